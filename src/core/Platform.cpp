@@ -1,0 +1,159 @@
+#include "core/Platform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStorageInfo>
+#include <QSysInfo>
+#include <QThread>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysinfo.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// nearest existing ancestor of a path (the path itself when it exists)
+QString existingAncestor(const QString& path)
+{
+    QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    while (!p.isEmpty() && !QFileInfo::exists(p)) {
+        const QString parent = QFileInfo(p).path();
+        if (parent == p)
+            break;
+        p = parent;
+    }
+    return p.isEmpty() ? QStringLiteral("/") : p;
+}
+
+quint64 kbField(const char* line, const char* name)
+{
+    const size_t n = std::strlen(name);
+    if (std::strncmp(line, name, n) != 0 || line[n] != ':')
+        return 0;
+    unsigned long long kb = 0;
+    if (std::sscanf(line + n + 1, "%llu", &kb) != 1)
+        return 0;
+    return quint64(kb) * 1024u;
+}
+
+} // namespace
+
+namespace Platform {
+
+void sleepMs(unsigned long ms) { QThread::msleep(ms); }
+
+bool memoryCounters(MemoryCounters& c)
+{
+    c = MemoryCounters();
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return false;
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+        if (quint64 v = kbField(line, "VmRSS"))
+            c.WorkingSetSize = v;
+        else if (quint64 v = kbField(line, "VmHWM"))
+            c.PeakWorkingSetSize = v;
+        else if (quint64 v = kbField(line, "VmSize"))
+            c.PagefileUsage = v;
+        else if (quint64 v = kbField(line, "VmPeak"))
+            c.PeakPagefileUsage = v;
+    }
+    std::fclose(f);
+    struct rusage ru;
+    if (getrusage(RUSAGE_SELF, &ru) == 0)
+        c.PageFaultCount = quint64(ru.ru_minflt) + quint64(ru.ru_majflt);
+    return true;
+}
+
+quint64 workingSetSize()
+{
+    // /proc/self/statm: size resident shared ... in pages
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f)
+        return 0;
+    unsigned long long size = 0, resident = 0;
+    const int n = std::fscanf(f, "%llu %llu", &size, &resident);
+    std::fclose(f);
+    if (n != 2)
+        return 0;
+    return quint64(resident) * quint64(sysconf(_SC_PAGESIZE));
+}
+
+quint64 totalPhysicalMemory()
+{
+    struct sysinfo si;
+    if (sysinfo(&si) != 0)
+        return 0;
+    return quint64(si.totalram) * quint64(si.mem_unit);
+}
+
+QString mountRoot(const QString& path)
+{
+    QStorageInfo info(existingAncestor(path));
+    QString root = info.isValid() ? info.rootPath() : QStringLiteral("/");
+    if (root.isEmpty())
+        root = QStringLiteral("/");
+    if (root.size() > 1 && root.endsWith(QLatin1Char('/')))
+        root.chop(1);
+    return root;
+}
+
+bool sameFileSystem(const QString& pathA, const QString& pathB)
+{
+    struct stat sa, sb;
+    const QByteArray a = QFile::encodeName(existingAncestor(pathA));
+    const QByteArray b = QFile::encodeName(existingAncestor(pathB));
+    if (::stat(a.constData(), &sa) != 0 || ::stat(b.constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev;
+}
+
+bool setFileTimes(const QString& fpath, const QDateTime& modified, const QDateTime& accessed)
+{
+    QFile f(fpath);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    bool ok = true;
+    if (modified.isValid())
+        ok = f.setFileTime(modified, QFileDevice::FileModificationTime) && ok;
+    if (accessed.isValid())
+        ok = f.setFileTime(accessed, QFileDevice::FileAccessTime) && ok;
+    return ok;
+}
+
+bool openDetached(const QString& path) { return startDetached(QStringLiteral("xdg-open"), {path}); }
+
+bool startDetached(const QString& program, const QStringList& args)
+{
+    if (program.isEmpty())
+        return false;
+    return QProcess::startDetached(program, args);
+}
+
+bool showInFolder(const QString& fpath)
+{
+    const QFileInfo fi(fpath);
+    return openDetached(fi.isDir() ? fi.absoluteFilePath() : fi.absolutePath());
+}
+
+QString defaultExplorer()
+{
+    const QString p = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    return p.isEmpty() ? QStringLiteral("xdg-open") : p;
+}
+
+QString toNative(const QString& path) { return QDir::toNativeSeparators(path); }
+
+QTextCodec* localCodec() { return QTextCodec::codecForLocale(); }
+
+QString bitText() { return QSysInfo::WordSize == 64 ? QStringLiteral("64bit") : QStringLiteral("32bit"); }
+
+} // namespace Platform

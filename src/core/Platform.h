@@ -1,0 +1,77 @@
+#pragma once
+
+// The only place that knows the operating system. Everything the program needs of the
+// machine (pauses, memory counters, file times, mount points, opening files in the
+// desktop's programs) goes through here.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QTextCodec>
+#include <QtGlobal>
+
+namespace Platform {
+
+// Pauses the calling thread.
+void sleepMs(unsigned long ms);
+
+// The process's memory counters, in bytes (page faults as a count). The names follow the
+// eight counters the program reports at exit; the quota-pool counters have no equivalent
+// here and are always 0.
+struct MemoryCounters
+{
+    quint64 PageFaultCount = 0;
+    quint64 PeakWorkingSetSize = 0;
+    quint64 WorkingSetSize = 0;
+    quint64 QuotaPeakPagedPoolUsage = 0;
+    quint64 QuotaPagedPoolUsage = 0;
+    quint64 QuotaPeakNonPagedPoolUsage = 0;
+    quint64 QuotaNonPagedPoolUsage = 0;
+    quint64 PagefileUsage = 0;
+    quint64 PeakPagefileUsage = 0;
+};
+
+// All counters; false when they cannot be read (the record then stays zero).
+bool memoryCounters(MemoryCounters& counters);
+
+// The resident set size of this process in bytes (0 when unknown). Cheap enough to call
+// after every file of a search.
+quint64 workingSetSize();
+
+// Total physical memory of the machine in bytes (0 when unknown).
+quint64 totalPhysicalMemory();
+
+// The mount point of the file system that holds path (the path need not exist: its nearest
+// existing ancestor decides). Always ends without "/" except for the root "/" itself.
+QString mountRoot(const QString& path);
+
+// True when both paths lie on the same file system (a rename between them can work).
+// A path that does not exist is judged by its nearest existing ancestor.
+bool sameFileSystem(const QString& pathA, const QString& pathB);
+
+// Sets the modification and access times of an existing file; the creation time cannot be
+// set on this system and is ignored. False when the file cannot be opened or changed.
+bool setFileTimes(const QString& fpath, const QDateTime& modified, const QDateTime& accessed);
+
+// Opens a file or folder in the desktop's default program, detached, never through a shell.
+bool openDetached(const QString& path);
+
+// Starts a program detached with an argument list (never a shell string).
+bool startDetached(const QString& program, const QStringList& args);
+
+// Opens the folder that holds fpath (a file manager cannot portably select one file).
+bool showInFolder(const QString& fpath);
+
+// The system's default program to show folders, used as the default of the explorer setting.
+QString defaultExplorer();
+
+// The path as external programs expect it.
+QString toNative(const QString& path);
+
+// The local 8-bit code page of text files.
+QTextCodec* localCodec();
+
+// Pointer width of this build: "64bit" or "32bit".
+QString bitText();
+
+} // namespace Platform
