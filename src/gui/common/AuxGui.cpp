@@ -1,1 +1,59 @@
 #include "gui/common/AuxGui.h"
+
+#include <QBrush>
+#include <QPalette>
+#include <QTableWidgetItem>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace AuxGui {
+
+QColor simValColor(float v)
+{
+    const float clamped = std::min(1.0f, std::max(0.0f, v));
+    const int hue = static_cast<int>(clamped * 240.0f);
+    return QColor::fromHsv(hue, 255, 255, 255).lighter(150);
+}
+
+void setColor(QWidget* widget, const QColor& fg, const QColor& bg)
+{
+    if (!widget)
+        return;
+    widget->setAutoFillBackground(true);
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::All, widget->foregroundRole(), fg);
+    pal.setColor(QPalette::All, widget->backgroundRole(), bg);
+    widget->setPalette(pal);
+}
+
+void resetColor(QWidget* widget)
+{
+    if (!widget)
+        return;
+    widget->setAutoFillBackground(false);
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::All, widget->foregroundRole(), Qt::black);
+    pal.setColor(QPalette::All, widget->backgroundRole(), Qt::white);
+    widget->setPalette(pal);
+}
+
+void setTextColor(QWidget* widget, const QColor& text, const QColor& base)
+{
+    if (!widget)
+        return;
+    QPalette pal;
+    pal.setColor(QPalette::All, QPalette::Text, text);
+    pal.setColor(QPalette::All, QPalette::Base, base);
+    widget->setPalette(pal);
+}
+
+void setItemColor(QTableWidgetItem* item, const QColor& fg, const QColor& bg)
+{
+    if (!item)
+        return;
+    item->setForeground(QBrush(fg));
+    item->setBackground(QBrush(bg));
+}
+
+} // namespace AuxGui

@@ -1,0 +1,578 @@
+#include "core/AuxFile.h"
+
+#include "core/Platform.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+namespace {
+
+// Files of fewer bytes are digested from one read, larger ones in reads of this size.
+constexpr qint64 MD5_CHUNK = 20000000;
+
+// What a default folder listing shows: files and folders (links to them included), no
+// hidden entries, no broken links.
+constexpr QDir::Filters LIST_FILTER = QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot;
+
+QString joinPath(const QString& dpath, const QString& name)
+{
+    if (dpath.endsWith(QLatin1Char('/')))
+        return dpath + name;
+    return dpath + QLatin1Char('/') + name;
+}
+
+// True when anything, a dangling link included, occupies the path.
+bool isTaken(const QString& path)
+{
+    const QFileInfo fi(path);
+    return fi.exists() || fi.isSymLink();
+}
+
+QFileInfoList listEntries(const QString& dpath, QDir::Filters filters, bool bSort)
+{
+    QFileInfoList entries = QDir(dpath).entryInfoList(filters, QDir::Unsorted);
+    if (bSort)
+        std::sort(entries.begin(), entries.end(),
+                  [](const QFileInfo& a, const QFileInfo& b) { return a.fileName() < b.fileName(); });
+    return entries;
+}
+
+// The canonical path of a sub-folder met in a walk: a real folder's follows from its
+// parent's without asking the file system; only a link needs resolving.
+QString childCanonical(const QString& parentCanonical, const QFileInfo& entry)
+{
+    if (entry.isSymLink())
+        return entry.canonicalFilePath();
+    return joinPath(parentCanonical, entry.fileName());
+}
+
+// Depth-first pre-order walk collecting files (and, with dirs, the folders themselves).
+// visited holds the canonical paths entered so far, so a link cycle ends.
+void walkTree(const QString& dpath, const QString& canon, bool bRecursive, bool bSort, QStringList* files,
+              QStringList* dirs, QSet<QString>& visited)
+{
+    QDir::Filters filters = QDir::NoDotAndDotDot;
+    if (files)
+        filters |= QDir::Files;
+    if (bRecursive || dirs)
+        filters |= QDir::Dirs;
+    const QFileInfoList entries = listEntries(dpath, filters, bSort);
+    QFileInfoList subDirs;
+    for (const QFileInfo& e : entries) {
+        if (e.isDir())
+            subDirs.append(e);
+        else if (files)
+            files->append(joinPath(dpath, e.fileName()));
+    }
+    for (const QFileInfo& d : subDirs) {
+        const QString path = joinPath(dpath, d.fileName());
+        const QString c = childCanonical(canon, d);
+        if (c.isEmpty() || visited.contains(c))
+            continue;
+        if (dirs)
+            dirs->append(path);
+        if (!bRecursive)
+            continue;
+        visited.insert(c);
+        walkTree(path, c, bRecursive, bSort, files, dirs, visited);
+    }
+}
+
+enum class RenameResult
+{
+    Done,
+    CrossDevice,
+    Failed
+};
+
+// One rename(2); the callers have made sure the target is free, since a plain rename would
+// replace an existing file or empty folder.
+RenameResult renameEntry(const QString& src, const QString& dst)
+{
+    errno = 0;
+    if (std::rename(QFile::encodeName(src).constData(), QFile::encodeName(dst).constData()) == 0)
+        return RenameResult::Done;
+    return errno == EXDEV ? RenameResult::CrossDevice : RenameResult::Failed;
+}
+
+// Copies one file to a free target, keeping its modification time.
+bool copyFile(const QString& src, const QString& dst)
+{
+    if (isTaken(dst))
+        return false;
+    if (!QFile::copy(src, dst))
+        return false;
+    const QFileInfo si(src);
+    Platform::setFileTimes(dst, si.lastModified(), si.lastRead());
+    return true;
+}
+
+// Removes a tree; links are removed, never entered. filters decide which entries are seen.
+bool removeTree(const QString& dpath, QDir::Filters filters)
+{
+    if (dpath.isEmpty())
+        return true;
+    const QFileInfo fi(dpath);
+    if (fi.isSymLink())
+        return QFile::remove(dpath);
+    if (!fi.isDir())
+        return true;
+    const QFileInfoList entries = listEntries(dpath, filters, false);
+    for (const QFileInfo& e : entries) {
+        const QString p = joinPath(dpath, e.fileName());
+        if (e.isDir() && !e.isSymLink()) {
+            if (!removeTree(p, filters))
+                return false;
+        } else if (!QFile::remove(p)) {
+            return false;
+        }
+    }
+    return QDir().rmdir(dpath);
+}
+
+bool copyDirTree(const QString& src, const QString& srcCanon, const QString& dst, QSet<QString>& visited)
+{
+    if (!removeTree(dst, LIST_FILTER))
+        return false;
+    if (!QDir().mkdir(dst))
+        return false;
+    // the new folder must not be copied into itself when it lies inside the source
+    const QString dstCanon = QFileInfo(dst).canonicalFilePath();
+    if (!dstCanon.isEmpty())
+        visited.insert(dstCanon);
+    // a copy is complete: hidden entries go with it
+    const QFileInfoList entries = listEntries(src, LIST_FILTER | QDir::Hidden, false);
+    for (const QFileInfo& e : entries) {
+        const QString from = joinPath(src, e.fileName());
+        const QString to = joinPath(dst, e.fileName());
+        if (e.isDir()) {
+            const QString c = childCanonical(srcCanon, e);
+            if (c.isEmpty() || visited.contains(c))
+                continue;
+            visited.insert(c);
+            if (!copyDirTree(from, c, to, visited))
+                return false;
+        } else if (!copyFile(from, to)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Moves src to a free dst: one rename on the same file system, else copy and remove.
+bool moveEntry(const QString& src, const QString& dst)
+{
+    if (src.isEmpty() || dst.isEmpty())
+        return false;
+    const QFileInfo si(src);
+    if (!si.exists() && !si.isSymLink())
+        return false;
+    if (isTaken(dst))
+        return false;
+    if (Platform::sameFileSystem(src, dst)) {
+        const RenameResult r = renameEntry(src, dst);
+        if (r == RenameResult::Done)
+            return true;
+        if (r == RenameResult::Failed)
+            return false;
+    }
+    if (si.isDir() && !si.isSymLink()) {
+        if (!AuxFile::copyDir(src, dst)) {
+            // the target was free, so what stands there now is this move's partial copy
+            removeTree(dst, LIST_FILTER | QDir::Hidden);
+            return false;
+        }
+        // everything was copied, hidden entries included, so all of the source goes
+        return removeTree(src, LIST_FILTER | QDir::Hidden);
+    }
+    if (!copyFile(src, dst))
+        return false;
+    return QFile::remove(src);
+}
+
+bool listsNoEntry(const QString& dpath)
+{
+    return QDir(dpath).entryList(LIST_FILTER).isEmpty();
+}
+
+// Breadth-first list of the real folders of a tree, starting with root; links are not
+// entered. With removeFiles every listed file (and link) is removed on the way.
+QStringList walkForRemoval(const QString& root, bool removeFiles, QStringList& failures, bool& ok)
+{
+    QStringList walk{root};
+    for (int i = 0; i < walk.size(); ++i) {
+        const QString d = walk.at(i);
+        const QFileInfoList entries = listEntries(d, LIST_FILTER, false);
+        for (const QFileInfo& e : entries) {
+            const QString p = joinPath(d, e.fileName());
+            if (e.isDir() && !e.isSymLink()) {
+                walk.append(p);
+            } else if (removeFiles && !QFile::remove(p)) {
+                failures.append(QStringLiteral("FAILED: remove file=") + QDir::toNativeSeparators(p));
+                ok = false;
+            }
+        }
+    }
+    return walk;
+}
+
+// Removes the walked folders that are empty, deepest first, leaving out the root.
+bool removeWalkedDirs(const QStringList& walk, QStringList& failures)
+{
+    bool ok = true;
+    for (int i = walk.size() - 1; i >= 1; --i) {
+        const QString p = QDir::toNativeSeparators(QDir::cleanPath(walk.at(i)));
+        if (!listsNoEntry(p))
+            continue;
+        if (!QDir().rmdir(p)) {
+            failures.append(QStringLiteral("FAILED: remove dir=") + p);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+// The names of the three "(n)" forms.
+QString pathForm(const QString& path, int n)
+{
+    return path + QLatin1Char('(') + QString::number(n) + QLatin1Char(')');
+}
+
+QString nameForm(const QString& path, int n, bool bFirstDot)
+{
+    const QString name = AuxFile::fileName(path);
+    const int dot = bFirstDot ? name.indexOf(QLatin1Char('.')) : name.lastIndexOf(QLatin1Char('.'));
+    QString varied;
+    if (dot < 0 || dot == name.size() - 1)
+        varied = (dot < 0 ? name : name.left(dot)) + QLatin1Char('(') + QString::number(n) + QLatin1Char(')');
+    else
+        varied = name.left(dot) + QLatin1Char('(') + QString::number(n) + QStringLiteral(").") + name.mid(dot + 1);
+    return AuxFile::replaceFileName(path, varied);
+}
+
+QString firstFreeNameForm(const QString& path, bool bFirstDot)
+{
+    if (!isTaken(path))
+        return path;
+    for (int n = 1;; ++n) {
+        const QString cand = nameForm(path, n, bFirstDot);
+        if (!isTaken(cand))
+            return cand;
+    }
+}
+
+} // namespace
+
+namespace AuxFile {
+
+QString fileName(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString parentPath(const QString& path)
+{
+    const int idx = path.lastIndexOf(QLatin1Char('/'));
+    return idx < 0 ? QString() : path.left(idx);
+}
+
+QString replaceFileName(const QString& path, const QString& name)
+{
+    const int idx = path.lastIndexOf(QLatin1Char('/'));
+    return idx < 0 ? name : path.left(idx + 1) + name;
+}
+
+QString prefixFileName(const QString& path, const QString& prefix)
+{
+    return replaceFileName(path, prefix + fileName(path));
+}
+
+QString suffixFileName(const QString& path, const QString& suffix)
+{
+    if (QFileInfo(path).isDir())
+        return path + suffix;
+    QStringList pieces = fileName(path).split(QLatin1Char('.'));
+    if (pieces.size() < 2)
+        return path + suffix;
+    pieces[pieces.size() - 2] += suffix;
+    return replaceFileName(path, pieces.join(QLatin1Char('.')));
+}
+
+QString completeBaseName(const QString& path)
+{
+    const QString name = fileName(path);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
+}
+
+QString suffixLower(const QString& path)
+{
+    const QString name = fileName(path);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1).toLower();
+}
+
+bool isSuffix(const QString& path, const QString& suffix)
+{
+    return suffixLower(path) == suffix;
+}
+
+bool isImageFile(const QString& path)
+{
+    static const QStringList suffixes{QStringLiteral("jpg"), QStringLiteral("png"),  QStringLiteral("jpeg"),
+                                      QStringLiteral("gif"), QStringLiteral("bmp"),  QStringLiteral("pbm"),
+                                      QStringLiteral("pgm"), QStringLiteral("tiff"), QStringLiteral("xbm"),
+                                      QStringLiteral("xpm")};
+    return suffixes.contains(suffixLower(path));
+}
+
+QString absolutePath(const QString& path)
+{
+    if (path.isEmpty())
+        return QString();
+    return QDir::cleanPath(QDir::current().absoluteFilePath(QDir::cleanPath(path)));
+}
+
+bool isDir(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+bool isFile(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+bool isDirTreeEmpty(const QString& dpath)
+{
+    const QString root = absolutePath(dpath);
+    if (!isDir(root))
+        return true;
+    QStringList walk{root};
+    QStringList canons{QFileInfo(root).canonicalFilePath()};
+    QSet<QString> visited{canons.first()};
+    for (int i = 0; i < walk.size(); ++i) {
+        const QFileInfoList entries = listEntries(walk.at(i), LIST_FILTER, false);
+        for (const QFileInfo& e : entries) {
+            if (!e.isDir())
+                return false;
+            const QString c = childCanonical(canons.at(i), e);
+            if (c.isEmpty() || visited.contains(c))
+                continue;
+            visited.insert(c);
+            walk.append(joinPath(walk.at(i), e.fileName()));
+            canons.append(c);
+        }
+    }
+    return true;
+}
+
+bool getFileList(const QString& dpath, QStringList& list, bool bRecursive, bool bSort)
+{
+    if (!isDir(dpath))
+        return false;
+    list.clear();
+    const QString canon = QFileInfo(dpath).canonicalFilePath();
+    QSet<QString> visited{canon};
+    walkTree(dpath, canon, bRecursive, bSort, &list, nullptr, visited);
+    return true;
+}
+
+QStringList getFileListAll(const QString& dpath, bool bImageOnly)
+{
+    QStringList list;
+    if (!getFileList(dpath, list, true, true))
+        return QStringList();
+    if (bImageOnly)
+        list.erase(std::remove_if(list.begin(), list.end(), [](const QString& p) { return !isImageFile(p); }),
+                   list.end());
+    return list;
+}
+
+bool getDirList(const QString& dpath, QStringList& list, bool bAll)
+{
+    if (!isDir(dpath))
+        return false;
+    list.clear();
+    const QString canon = QFileInfo(dpath).canonicalFilePath();
+    QSet<QString> visited{canon};
+    walkTree(dpath, canon, bAll, true, nullptr, &list, visited);
+    return true;
+}
+
+QString uniquePath(const QString& path)
+{
+    if (!isTaken(path))
+        return path;
+    for (int n = 1;; ++n) {
+        const QString cand = pathForm(path, n);
+        if (!isTaken(cand))
+            return cand;
+    }
+}
+
+QString uniquePathFrom(const QString& path, int& n)
+{
+    if (n <= 0) {
+        if (!isTaken(path))
+            return path;
+        n = 1;
+    }
+    QString cand = pathForm(path, n);
+    while (isTaken(cand)) {
+        cand = pathForm(path, n);
+        ++n;
+    }
+    return cand;
+}
+
+QString uniqueFilePath(const QString& path)
+{
+    return firstFreeNameForm(path, false);
+}
+
+bool moveFile(const QString& fpathSrc, const QString& fpathDst)
+{
+    return moveEntry(fpathSrc, fpathDst);
+}
+
+bool moveDir(const QString& dpathSrc, const QString& dpathDst)
+{
+    return moveEntry(dpathSrc, dpathDst);
+}
+
+bool moveDirUnique(const QString& dpathSrc, QString& target)
+{
+    if (dpathSrc.isEmpty() || target.isEmpty())
+        return false;
+    target = uniquePath(target);
+    return moveDir(dpathSrc, target);
+}
+
+bool moveUnique(const QString& src, QString& target)
+{
+    if (src.isEmpty() || target.isEmpty())
+        return false;
+    if (QFileInfo(src).isFile()) {
+        target = uniqueFilePath(target);
+        return moveFile(src, target);
+    }
+    target = uniquePath(target);
+    return moveDir(src, target);
+}
+
+bool renameFileUnique(const QString& fpathSrc, QString& target)
+{
+    if (fpathSrc.isEmpty() || target.isEmpty())
+        return false;
+    target = firstFreeNameForm(target, true);
+    if (!isTaken(fpathSrc))
+        return false;
+    return renameEntry(fpathSrc, target) == RenameResult::Done;
+}
+
+bool copyDir(const QString& dpathSrc, const QString& dpathDst)
+{
+    if (dpathSrc.isEmpty() || dpathDst.isEmpty() || !isDir(dpathSrc))
+        return false;
+    const QString canon = QFileInfo(dpathSrc).canonicalFilePath();
+    QSet<QString> visited{canon};
+    return copyDirTree(dpathSrc, canon, dpathDst, visited);
+}
+
+bool removeDir(const QString& dpath)
+{
+    return removeTree(dpath, LIST_FILTER);
+}
+
+bool clearDir(const QString& dpath, QStringList& failures, bool bRemoveSelf)
+{
+    const QString root = absolutePath(dpath);
+    if (root.isEmpty())
+        return false;
+    const QString rootNative = QDir::toNativeSeparators(root);
+    // a link is removed as such; what it points to is not this tree
+    if (QFileInfo(root).isSymLink()) {
+        if (!bRemoveSelf)
+            return listsNoEntry(root);
+        if (QFile::remove(root))
+            return true;
+        failures.append(QStringLiteral("FAILED: remove dir=") + rootNative);
+        return false;
+    }
+    bool ok = true;
+    const QStringList walk = walkForRemoval(root, true, failures, ok);
+    removeWalkedDirs(walk, failures);
+    if (bRemoveSelf) {
+        if (QDir().rmdir(root))
+            return true;
+        failures.append(QStringLiteral("FAILED: remove dir=") + rootNative);
+        return false;
+    }
+    return listsNoEntry(root);
+}
+
+bool removeEmptyDirs(const QString& dpath, QStringList& failures, bool bRemoveSelf)
+{
+    const QString root = absolutePath(dpath);
+    if (root.isEmpty() || QFileInfo(root).isSymLink())
+        return true;
+    bool ok = true;
+    const QStringList walk = walkForRemoval(root, false, failures, ok);
+    bool result = removeWalkedDirs(walk, failures);
+    if (bRemoveSelf && isDir(root) && listsNoEntry(root) && !QDir().rmdir(root)) {
+        failures.append(QStringLiteral("FAILED: remove dir=") + QDir::toNativeSeparators(root));
+        result = false;
+    }
+    return result;
+}
+
+QByteArray md5(const QString& fpath, qint64 limit)
+{
+    QFile f(fpath);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    const qint64 size = f.size();
+    qint64 remaining = limit >= 0 ? limit : -1;
+    if (size < MD5_CHUNK) {
+        const qint64 n = remaining >= 0 ? qMin(remaining, size) : size;
+        if (n > 0)
+            hash.addData(f.read(n));
+    } else {
+        QByteArray buf;
+        while (remaining != 0) {
+            const qint64 want = remaining >= 0 ? qMin(remaining, MD5_CHUNK) : MD5_CHUNK;
+            if (buf.size() < want)
+                buf.resize(int(want));
+            const qint64 got = f.read(buf.data(), want);
+            if (got <= 0)
+                break;
+            hash.addData(buf.constData(), int(got));
+            if (remaining > 0)
+                remaining -= got;
+        }
+    }
+    // a failed read gives no digest rather than the digest of part of the file
+    if (f.error() != QFileDevice::NoError)
+        return QByteArray();
+    return hash.result();
+}
+
+void setFileTime(const QString& fpath, const QDateTime& creation, const QDateTime& lastAccess,
+                 const QDateTime& lastWrite)
+{
+    Q_UNUSED(creation) // no settable creation time on this system
+    if (fpath.isEmpty())
+        return;
+    Platform::setFileTimes(fpath, lastWrite, lastAccess);
+}
+
+} // namespace AuxFile

@@ -1,0 +1,127 @@
+#pragma once
+
+// File and path helpers: path text, existence tests, folder listings, collision-free "(n)"
+// names, moves, copies and removals of files and folder trees, the MD5 digest of a file and
+// restoring file times. Stateless; safe to call from any thread.
+//
+// Paths use "/" as separator. Listings see what a default folder listing shows: no "." and
+// "..", no hidden entries (leading dot) and no broken links. A link to a folder is followed
+// by the listings and by copyDir, but no walk enters the same real folder twice, so link
+// cycles end. The removals never descend into a link: they remove the link itself.
+//
+// Moves never replace an existing file or folder: a move onto a taken name fails, and the
+// "Unique" variants choose a free "(n)" name first.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace AuxFile {
+
+// --- path text (no file-system access unless stated) ---
+
+// The part after the last "/" (the whole path without "/"; empty when it ends in "/").
+QString fileName(const QString& path);
+// Every "/"-part but the last, joined with "/" ("a/b/c" gives "a/b"; "c" gives "").
+QString parentPath(const QString& path);
+// The last "/"-part replaced by name.
+QString replaceFileName(const QString& path, const QString& name);
+// The last "/"-part with prefix put in front ("dir/x.jpg", "p_" gives "dir/p_x.jpg").
+QString prefixFileName(const QString& path, const QString& prefix);
+// suffix inserted before the last extension of the name ("dir/a.b.jpg", "_x" gives
+// "dir/a.b_x.jpg"); appended to the path when it names an existing folder or has no ".".
+QString suffixFileName(const QString& path, const QString& suffix);
+// The last "/"-part without its last suffix ("a.b.jpg" gives "a.b").
+QString completeBaseName(const QString& path);
+// The text after the last "." of the file name, lower-cased (empty when there is none).
+QString suffixLower(const QString& path);
+// suffixLower(path) == suffix (callers pass lower case, mostly "zip").
+bool isSuffix(const QString& path, const QString& suffix);
+// The suffix is one of jpg, png, jpeg, gif, bmp, pbm, pgm, tiff, xbm, xpm (any case).
+bool isImageFile(const QString& path);
+// The path cleaned ("." and ".." parts, doubled separators) and made absolute against the
+// current folder, with "/" separators.
+QString absolutePath(const QString& path);
+
+// --- tests ---
+
+bool isDir(const QString& path);
+bool isFile(const QString& path);
+// True when no file is listed anywhere in the folder's tree (empty sub-folders don't count).
+bool isDirTreeEmpty(const QString& dpath);
+
+// --- listings ---
+
+// False, list untouched, when the folder does not exist. Else the list is cleared and filled
+// with folder + "/" + name of every file; with recursive, sub-folders follow depth first in
+// pre-order; with sorted, names in plain case-sensitive character order.
+bool getFileList(const QString& dpath, QStringList& list, bool bRecursive, bool bSort);
+inline bool getFileList(const QString& dpath, QStringList* list, bool bRecursive, bool bSort)
+{
+    return list ? getFileList(dpath, *list, bRecursive, bSort) : false;
+}
+// Every file of the tree, recursive and sorted; with bImageOnly only image files.
+QStringList getFileListAll(const QString& dpath, bool bImageOnly);
+// False when the folder does not exist. Else the list is cleared and filled with every
+// sub-folder (folder + "/" + name) in name order; with bAll every deeper folder too, depth
+// first in pre-order.
+bool getDirList(const QString& dpath, QStringList& list, bool bAll);
+inline bool getDirList(const QString& dpath, QStringList* list, bool bAll)
+{
+    return list ? getDirList(dpath, *list, bAll) : false;
+}
+
+// --- unique names (a path that did not exist at the moment of the test) ---
+
+// The first of path, path + "(1)", path + "(2)" ... that does not exist.
+QString uniquePath(const QString& path);
+// From the counter n on: path itself when n <= 0 and free, else path + "(" + k + ")" for
+// the first free k >= max(n, 1); n stays when k == n, else becomes k + 1. The caller keeps
+// n between calls.
+QString uniquePathFrom(const QString& path, int& n);
+// The path when free, else the first free "dir/base(n).suffix" (base up to the last ".").
+QString uniqueFilePath(const QString& path);
+
+// --- moves, copies, removals ---
+
+// Moves a file: a rename within one file system, else (or when the rename reports a
+// cross-device move) copy then remove the source. Fails when the target exists.
+bool moveFile(const QString& fpathSrc, const QString& fpathDst);
+// Moves a folder tree (or a file) the same way; the copy uses copyDir, the removal
+// removeDir. Fails when the target exists.
+bool moveDir(const QString& dpathSrc, const QString& dpathDst);
+// target becomes the first free of target, target + "(1)" ... (written back); then moveDir.
+bool moveDirUnique(const QString& dpathSrc, QString& target);
+// A file: target becomes the first free "dir/base(n).suffix" and moveFile runs; a folder:
+// the naming of moveDirUnique and moveDir. The final target is written back.
+bool moveUnique(const QString& src, QString& target);
+// target becomes the first free "dir/base(n).rest" (base up to the first "."), written
+// back; then a plain rename within the file system (no copy).
+bool renameFileUnique(const QString& fpathSrc, QString& target);
+// Copies a folder tree: an existing tree at the target is removed first, the target folder
+// is made inside its existing parent, then every entry is copied. False at the first failure.
+bool copyDir(const QString& dpathSrc, const QString& dpathDst);
+// Removes the whole tree; true when the folder does not exist. Stops at the first failure.
+bool removeDir(const QString& dpath);
+// Removes every file of the tree, then every folder that is left empty, deepest first, and
+// with bRemoveSelf the folder itself. Each failure appends "FAILED: remove file=<path>" or
+// "FAILED: remove dir=<path>" to failures. Result: with bRemoveSelf whether the folder
+// could be removed, else whether it now lists no entry.
+bool clearDir(const QString& dpath, QStringList& failures, bool bRemoveSelf);
+// Removes every empty folder below dpath, deepest first, and with bRemoveSelf the folder
+// itself when it is then empty. False at any failed removal ("FAILED: remove dir=<path>").
+bool removeEmptyDirs(const QString& dpath, QStringList& failures, bool bRemoveSelf);
+
+// --- content and times ---
+
+// The 16 raw bytes of the MD5 digest of the file, of its first limit bytes when limit is 0
+// or more, of the whole file when negative; empty when the file cannot be opened or read.
+QByteArray md5(const QString& fpath, qint64 limit = -1);
+// Sets each valid time of the file (local date-times). The last-write and last-access
+// times are set; the creation time cannot be set on this system and is ignored. Creates
+// the file empty when it does not exist.
+void setFileTime(const QString& fpath, const QDateTime& creation, const QDateTime& lastAccess,
+                 const QDateTime& lastWrite);
+
+} // namespace AuxFile

@@ -1,0 +1,99 @@
+#include "core/AuxLog.h"
+
+#include "core/IniKey.h"
+#include "core/IniMng.h"
+#include "core/Platform.h"
+
+#include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QTextStream>
+
+namespace {
+
+const char* const PREFIXES[] = {"DEBUG    ", "INFO     ", "WARNING  ", "ERROR    ", "CRITICAL ", ""};
+
+// The open log. Without a stream (the file could not be opened) it writes nothing.
+struct Logger
+{
+    explicit Logger(const QString& fpath) : path(fpath), file(fpath)
+    {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+            return;
+        stream = new QTextStream(&file);
+        stream->setCodec(Platform::localCodec());
+    }
+    ~Logger()
+    {
+        if (stream)
+            stream->flush();
+        delete stream;
+        file.close();
+    }
+
+    QString path;
+    QFile file;
+    QTextStream* stream = nullptr;
+};
+
+// Guards the logger pointer and every write, so lines of different threads never mix.
+QMutex logLock;
+Logger* logger = nullptr;
+
+} // namespace
+
+void AuxLog::init(const QString& fpath)
+{
+    QMutexLocker locker(&logLock);
+    if (logger)
+        return;
+    logger = new Logger(fpath);
+}
+
+void AuxLog::close()
+{
+    QMutexLocker locker(&logLock);
+    delete logger;
+    logger = nullptr;
+}
+
+QString AuxLog::prefix(Level level)
+{
+    if (level < Debug || level > Plain)
+        return QString();
+    return QString::fromLatin1(PREFIXES[level]);
+}
+
+void AuxLog::write(Level level, const QString& text)
+{
+    // Read the gate before taking the log's lock: the settings store has a lock of its own
+    // and must never wait for the log.
+    if (!IniMng::getBool(IniKey::B_LOG))
+        return;
+    QMutexLocker locker(&logLock);
+    if (!logger || !logger->stream)
+        return;
+    QTextStream& out = *logger->stream;
+    out << PREFIXES[level] << text << '\n';
+    out.flush();
+}
+
+void AuxLog::info(QString text)
+{
+    write(Info, text);
+}
+
+void AuxLog::warning(QString text)
+{
+    write(Warning, text);
+}
+
+void AuxLog::error(QString text)
+{
+    write(Error, text);
+}
+
+void AuxLog::plain(QString text)
+{
+    write(Plain, text);
+}

@@ -1,0 +1,443 @@
+#include "core/AuxZip.h"
+
+#include "core/AuxFile.h"
+#include "core/Platform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QtDebug>
+
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipfileinfo.h>
+#include <quazipnewinfo.h>
+
+#include <algorithm>
+
+namespace {
+
+// The size of the next read of a copy loop: what is still expected, in reads of at most
+// READ_CHUNK bytes; a short probe once the expected bytes are in, to find the end.
+qint64 nextRead(qint64 remaining)
+{
+    return remaining > 0 ? qMin(remaining, AuxZip::READ_CHUNK) : qint64(65536);
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// The last run of digits of a name and the non-digit text right before it (back to the
+// previous digit or the start). False when the name has no digit.
+bool splitLastNumber(const QString& name, QStringRef& text, QStringRef& digits)
+{
+    int end = name.size();
+    while (end > 0 && !isAsciiDigit(name.at(end - 1)))
+        --end;
+    if (end == 0)
+        return false;
+    int start = end;
+    while (start > 0 && isAsciiDigit(name.at(start - 1)))
+        --start;
+    int textStart = start;
+    while (textStart > 0 && !isAsciiDigit(name.at(textStart - 1)))
+        --textStart;
+    digits = name.midRef(start, end - start);
+    text = name.midRef(textStart, start - textStart);
+    return true;
+}
+
+bool lessNaturalName(const QString& a, const QString& b)
+{
+    const bool aDigitFirst = !a.isEmpty() && isAsciiDigit(a.at(0));
+    const bool bDigitFirst = !b.isEmpty() && isAsciiDigit(b.at(0));
+    if (!aDigitFirst && !bDigitFirst) {
+        QStringRef ta, da, tb, db;
+        if (splitLastNumber(a, ta, da) && splitLastNumber(b, tb, db)) {
+            bool okA = false, okB = false;
+            const int na = da.toInt(&okA);
+            const int nb = db.toInt(&okB);
+            if (okA && okB && ta.compare(tb, Qt::CaseInsensitive) == 0)
+                return na < nb;
+        }
+    }
+    return a.toLower() < b.toLower();
+}
+
+// Reads the rest of the open entry (expected bytes) into memory. False when the entry
+// cannot be decoded, is larger than allowed, or holds other than the expected bytes.
+bool readEntry(QuaZipFile& zf, qint64 expected, qint64 allowed, QByteArray& data)
+{
+    data.clear();
+    if (expected > allowed || expected > AuxZip::MAX_ENTRY_SIZE)
+        return false;
+    data.reserve(int(expected));
+    while (data.size() < expected) {
+        const qint64 want = qMin(AuxZip::READ_CHUNK, expected - data.size());
+        const QByteArray part = zf.read(want);
+        if (part.isEmpty())
+            break;
+        data.append(part);
+    }
+    if (data.size() != expected)
+        return false;
+    char extra;
+    return zf.read(&extra, 1) == 0;
+}
+
+// Cleans an entry name for unpacking. Leading "../" parts are dropped; what is left must
+// stay inside the target: no absolute path, no drive, no ".." part (a "\" counts as a
+// separator for this test, as it would where archives are usually made). Returns the
+// parts of the relative path; ok false for a name that is refused.
+QStringList entryParts(const QString& rawName, bool& ok)
+{
+    QString name = rawName;
+    while (name.startsWith(QLatin1String("../")))
+        name.remove(0, 3);
+    ok = false;
+    if (name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')))
+        return QStringList();
+    if (name.size() >= 2 && name.at(1) == QLatin1Char(':'))
+        return QStringList();
+    QString probe = name;
+    probe.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QStringList probeParts = probe.split(QLatin1Char('/'));
+    for (const QString& p : probeParts)
+        if (p == QLatin1String(".."))
+            return QStringList();
+    QStringList parts;
+    for (const QString& p : name.split(QLatin1Char('/')))
+        if (!p.isEmpty() && p != QLatin1String("."))
+            parts.append(p);
+    ok = true;
+    return parts;
+}
+
+// Makes the folders of parts below target, refusing to pass through a link or a file.
+// Folders made here are appended to created.
+bool makeFolders(const QString& target, const QStringList& parts, int count, QStringList& created)
+{
+    QString cur = target;
+    for (int i = 0; i < count; ++i) {
+        cur += QLatin1Char('/') + parts.at(i);
+        const QFileInfo fi(cur);
+        if (fi.isSymLink())
+            return false;
+        if (fi.isDir())
+            continue;
+        if (fi.exists() || !QDir().mkdir(cur))
+            return false;
+        created.append(cur);
+    }
+    return true;
+}
+
+// Makes dpath with its missing parents, remembering the folders made.
+bool makePath(const QString& dpath, QStringList& created)
+{
+    const QString abs = AuxFile::absolutePath(dpath);
+    QStringList missing;
+    QString cur = abs;
+    while (!cur.isEmpty() && !QFileInfo(cur).exists() && !QFileInfo(cur).isSymLink()) {
+        missing.prepend(cur);
+        const QString parent = AuxFile::parentPath(cur);
+        if (parent == cur)
+            break;
+        cur = parent;
+    }
+    for (const QString& d : missing) {
+        if (!QDir().mkdir(d))
+            return false;
+        created.append(d);
+    }
+    return QFileInfo(abs).isDir();
+}
+
+// Removes the folders this unpacking made, deepest first, as far as they are empty.
+void removeCreated(const QStringList& created)
+{
+    for (int i = created.size() - 1; i >= 0; --i)
+        if (QDir(created.at(i))
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                .isEmpty())
+            QDir().rmdir(created.at(i));
+}
+
+// Copies the open entry into a new file at fpath. False on any read or write error, with
+// the incomplete file removed.
+bool extractEntry(QuaZipFile& zf, const QString& fpath, qint64 expected)
+{
+    QFile out(fpath);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    bool ok = true;
+    qint64 done = 0;
+    for (;;) {
+        const qint64 want = nextRead(expected - done);
+        const QByteArray part = zf.read(want);
+        if (part.isEmpty()) {
+            ok = zf.getZipError() == UNZ_OK && zf.atEnd();
+            break;
+        }
+        if (out.write(part) != part.size()) {
+            ok = false;
+            break;
+        }
+        done += part.size();
+    }
+    if (!out.flush())
+        ok = false;
+    out.close();
+    if (out.error() != QFileDevice::NoError)
+        ok = false;
+    zf.close();
+    if (zf.getZipError() != UNZ_OK)
+        ok = false;
+    if (!ok)
+        QFile::remove(fpath);
+    return ok;
+}
+
+// Every file of the tree below dpath, hidden ones included, links to folders followed once.
+void listForZip(const QString& dpath, const QString& canon, QStringList& files, QSet<QString>& visited)
+{
+    const QFileInfoList entries =
+        QDir(dpath).entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo& e : entries) {
+        const QString p = dpath + QLatin1Char('/') + e.fileName();
+        if (!e.isDir()) {
+            files.append(p);
+            continue;
+        }
+        const QString c = e.isSymLink() ? e.canonicalFilePath() : canon + QLatin1Char('/') + e.fileName();
+        if (c.isEmpty() || visited.contains(c))
+            continue;
+        visited.insert(c);
+        listForZip(p, c, files, visited);
+    }
+}
+
+// Stores one file as an entry of the open archive. False when anything fails.
+bool storeFile(QuaZip& archive, const QString& fpath, const QString& name)
+{
+    QFile in(fpath);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = in.size();
+    // the classic format holds 32-bit sizes only
+    if (size > qint64(0xFFFFFFFFLL))
+        return false;
+    QuaZipFile zf(&archive);
+    if (!zf.open(QIODevice::WriteOnly, QuaZipNewInfo(name, fpath), nullptr, 0, Z_DEFLATED, Z_DEFAULT_COMPRESSION))
+        return false;
+    bool ok = true;
+    qint64 done = 0;
+    for (;;) {
+        const qint64 want = nextRead(size - done);
+        const QByteArray part = in.read(want);
+        if (part.isEmpty())
+            break;
+        if (zf.write(part) != part.size() || zf.getZipError() != ZIP_OK) {
+            ok = false;
+            break;
+        }
+        done += part.size();
+        if (done > qint64(0xFFFFFFFFLL)) {
+            ok = false;
+            break;
+        }
+    }
+    if (in.error() != QFileDevice::NoError)
+        ok = false;
+    zf.close();
+    if (zf.getZipError() != ZIP_OK)
+        ok = false;
+    return ok;
+}
+
+} // namespace
+
+namespace AuxZip {
+
+bool lessNatural(const ZipEntryInfo& a, const ZipEntryInfo& b)
+{
+    return lessNaturalName(a.name, b.name);
+}
+
+bool getEntryList(const QString& zpath, QList<ZipEntryInfo>& list, bool bSkipDir, bool bSort)
+{
+    if (zpath.isEmpty() || !QFileInfo::exists(zpath))
+        return false;
+    list.clear();
+    QuaZip archive(zpath);
+    if (archive.open(QuaZip::mdUnzip)) {
+        qint64 budget = MAX_LIST_SIZE;
+        for (bool more = archive.goToFirstFile(); more; more = archive.goToNextFile()) {
+            QuaZipFileInfo64 info;
+            if (!archive.getCurrentFileInfo(&info))
+                continue;
+            if (bSkipDir && info.name.endsWith(QLatin1Char('/')))
+                continue;
+            ZipEntryInfo rec;
+            rec.name = info.name;
+            rec.dateTime = info.dateTime;
+            rec.size = quint32(qMin<quint64>(info.uncompressedSize, 0xFFFFFFFFULL));
+            QuaZipFile zf(&archive);
+            if (zf.open(QIODevice::ReadOnly)) {
+                const qint64 expected = qint64(qMin<quint64>(info.uncompressedSize, quint64(MAX_LIST_SIZE) + 1));
+                bool ok = readEntry(zf, expected, budget, rec.data);
+                zf.close();
+                if (zf.getZipError() != UNZ_OK)
+                    ok = false;
+                if (ok)
+                    budget -= rec.data.size();
+                else
+                    rec.data.clear();
+            }
+            list.append(rec);
+        }
+        archive.close();
+    }
+    if (bSort)
+        std::stable_sort(list.begin(), list.end(), lessNatural);
+    return true;
+}
+
+bool unzip(const QString& zpath, QString& dpath, bool bSubDir, QStringList* fpathList)
+{
+    if (zpath.isEmpty() || !QFileInfo(zpath).isFile())
+        return false;
+    if (fpathList)
+        fpathList->clear();
+
+    QStringList created; // folders made by this call, parents first
+    if (dpath.isEmpty()) {
+        QString target = QFileInfo(zpath).absolutePath();
+        if (bSubDir) {
+            const QString base = target + QLatin1Char('/') + AuxFile::completeBaseName(zpath);
+            target = base;
+            for (int n = 1; QFileInfo(target).exists() || QFileInfo(target).isSymLink(); ++n)
+                target = QStringLiteral("%1(%2)").arg(base).arg(n);
+        }
+        if (!makePath(target, created)) {
+            removeCreated(created);
+            return false;
+        }
+        dpath = target;
+    }
+    const QString target = AuxFile::absolutePath(dpath);
+
+    bool ok = true;        // false stops the unpacking
+    bool bRefused = false; // an entry was left out; the others are still unpacked
+    int nEntries = 0;
+    QuaZip archive(zpath);
+    if (!archive.open(QuaZip::mdUnzip)) {
+        ok = false;
+    } else {
+        for (bool more = archive.goToFirstFile(); more && ok; more = archive.goToNextFile()) {
+            ++nEntries;
+            QuaZipFile zf(&archive);
+            if (!zf.open(QIODevice::ReadOnly)) {
+                ok = false;
+                break;
+            }
+            QuaZipFileInfo64 info;
+            if (!zf.getFileInfo(&info)) {
+                zf.close();
+                ok = false;
+                break;
+            }
+            bool nameOk = false;
+            const QStringList parts = entryParts(info.name, nameOk);
+            if (!nameOk) {
+                zf.close();
+                bRefused = true;
+                continue;
+            }
+            const bool bFolderEntry = info.name.endsWith(QLatin1Char('/'));
+            if (bFolderEntry || parts.isEmpty()) {
+                zf.close();
+                if (!makePath(target, created) || !makeFolders(target, parts, parts.size(), created))
+                    bRefused = true;
+                continue;
+            }
+            if (!makePath(target, created) || !makeFolders(target, parts, parts.size() - 1, created)) {
+                zf.close();
+                bRefused = true;
+                continue;
+            }
+            const QString fpath = AuxFile::uniqueFilePath(target + QLatin1Char('/') + parts.join(QLatin1Char('/')));
+            const qint64 expected = qint64(qMin<quint64>(info.uncompressedSize, 0x7FFFFFFFFFFFFFFFULL));
+            if (!extractEntry(zf, fpath, expected)) {
+                ok = false;
+                break;
+            }
+            AuxFile::setFileTime(fpath, info.dateTime, QDateTime::currentDateTime(), info.dateTime);
+            if (fpathList)
+                fpathList->append(fpath);
+        }
+        if (archive.getZipError() != UNZ_OK)
+            ok = false;
+        archive.close();
+    }
+    if (nEntries == 0 || bRefused)
+        ok = false;
+    if (!ok)
+        removeCreated(created);
+    return ok;
+}
+
+bool zip(const QString& dpath, QString& zpath)
+{
+    if (dpath.isEmpty() || !QFileInfo(dpath).isDir())
+        return false;
+    QString folder = dpath;
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+
+    QStringList files;
+    const QString canon = QFileInfo(folder).canonicalFilePath();
+    QSet<QString> visited{canon};
+    listForZip(folder, canon, files, visited);
+
+    if (zpath.isEmpty()) {
+        QString cand = folder + QStringLiteral(".zip");
+        for (int n = 1; QFileInfo(cand).exists() || QFileInfo(cand).isSymLink(); ++n)
+            cand = QStringLiteral("%1(%2).zip").arg(folder).arg(n);
+        zpath = cand;
+    } else if (QFileInfo(zpath).exists() || QFileInfo(zpath).isSymLink()) {
+        return false; // never replace an existing file
+    }
+
+    QuaZip archive(zpath);
+    archive.setFileNameCodec(Platform::localCodec());
+    if (!archive.open(QuaZip::mdCreate)) {
+        qWarning("testCreate(): zip.open(): %d", archive.getZipError());
+        QFile::remove(zpath);
+        return false;
+    }
+    // an archive written inside the folder does not pack itself
+    const QString zipCanon = QFileInfo(zpath).canonicalFilePath();
+    const bool bInside = zipCanon.startsWith(canon + QLatin1Char('/'));
+    bool ok = true;
+    for (const QString& f : files) {
+        if (bInside && QFileInfo(f).canonicalFilePath() == zipCanon)
+            continue;
+        const QString name = f.mid(folder.size() + 1);
+        if (!storeFile(archive, f, name)) {
+            ok = false;
+            break;
+        }
+    }
+    archive.close();
+    if (archive.getZipError() != ZIP_OK)
+        ok = false;
+    if (!ok)
+        QFile::remove(zpath);
+    return ok;
+}
+
+} // namespace AuxZip

@@ -1,0 +1,117 @@
+#pragma once
+
+// The process-wide settings store: one value per setting id (IniKey), typed getters and
+// setters, a modified flag that decides whether the ini file is written, and the rule that
+// says where a deleted file goes in the dust box.
+//
+// Worker threads read the store while the GUI thread or a loader thread writes it, so one
+// (non-recursive) mutex guards the map and the flag in every getter and setter. Operations
+// that combine several reads and writes (defaults, validation, loading) take the lock per
+// step, never around a call to another public operation.
+
+#include "core/IniKey.h"
+
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class IniMng
+{
+public:
+    // The store; created with every default on first use.
+    static IniMng* instance();
+    // Deletes the store; the next access creates a fresh one with the defaults.
+    static void release();
+
+    // Process-wide getters: create the store when needed, then ask it. A missing id or a value
+    // that does not convert gives false, 0, 0.0, the empty string or the empty list.
+    static bool getBool(IniKey key) { return instance()->boolValue(key); }
+    static int getInt(IniKey key) { return instance()->intValue(key); }
+    static qint64 getInt64(IniKey key) { return instance()->int64Value(key); }
+    static double getDouble(IniKey key) { return instance()->doubleValue(key); }
+    static QString getString(IniKey key) { return instance()->stringValue(key); }
+    static QStringList getStringList(IniKey key) { return instance()->stringListValue(key); }
+    static QList<int> getIntList(IniKey key) { return instance()->intListValue(key); }
+    static QList<double> getDoubleList(IniKey key) { return instance()->doubleListValue(key); }
+
+    // Store-side getters.
+    bool boolValue(IniKey key) const;
+    int intValue(IniKey key) const;
+    qint64 int64Value(IniKey key) const;
+    double doubleValue(IniKey key) const;
+    QString stringValue(IniKey key) const;
+    QStringList stringListValue(IniKey key) const;
+    QList<int> intListValue(IniKey key) const;
+    QList<double> doubleListValue(IniKey key) const;
+    // The value as stored (its variant type is the type it was last stored in).
+    QVariant value(IniKey key) const;
+
+    // Setters: store the value in the setter's type; the modified flag is raised only when the
+    // value differs from the current one read in that type.
+    void setBool(IniKey key, bool value);
+    void setInt(IniKey key, int value);
+    void setInt64(IniKey key, qint64 value);
+    void setDouble(IniKey key, double value);
+    void setString(IniKey key, const QString& value);
+    void setStringList(IniKey key, const QStringList& value);
+    void setBoolList(IniKey key, const QList<bool>& value);
+    void setIntList(IniKey key, const QList<int>& value);
+    void setDoubleList(IniKey key, const QList<double>& value);
+
+    // True when a setter changed a value since the last defaults, load or save.
+    bool modified() const;
+
+    // The key text of an id (0 to 390); empty for any other id.
+    static QString keyName(IniKey key);
+    static QString keyName(int id);
+
+    // Fills every setting with its default and clears the modified flag.
+    void setDefault();
+
+    // Reads the ini file (the given path, remembered for later loads and saves; else the
+    // remembered one; else BIN_DIR + "/ruvo.ini"). A missing file changes nothing.
+    void load(const QString& path = QString());
+    // Writes the ini file when the store is modified (the given path, remembered; else the
+    // remembered one; else the program's folder + "/ruvo.ini").
+    void save(const QString& path = QString());
+    // "gen" for the current format, "org" for the older line format, empty for neither.
+    static QString iniFormat(const QString& path);
+    void loadGen(const QString& path);
+    void loadOrg(const QString& path);
+    void saveGen(const QString& path);
+    // Corrects and migrates the settings after a load.
+    void validate();
+    // The path remembered by the last load or save that was given one (empty when none was).
+    static QString rememberedPath();
+
+    // Where the file fpath ("/" separators) goes in the dust box: the common dust folder, or
+    // the dust folder on the file's own file system, created when missing.
+    QString dustPath(const QString& fpath) const;
+    static QString getDustPath(const QString& fpath) { return instance()->dustPath(fpath); }
+
+    // The memory limits (APP_MAX_SIZE, CACHE_APP_MAX_SIZE) in bytes for a machine with the
+    // given physical memory in bytes.
+    static QPair<qint64, qint64> memoryLimits(quint64 totalPhysicalBytes);
+
+private:
+    IniMng();
+    ~IniMng() = default;
+    IniMng(const IniMng&) = delete;
+    IniMng& operator=(const IniMng&) = delete;
+
+    QVariant valueLocked(int id) const;
+    void storeLocked(int id, const QVariant& value, bool changed);
+    void applyTableDefault(IniKey key);
+    void fitListLength(IniKey listKey, IniKey defKey, int n);
+    void fitStringListLength(IniKey listKey, const QString& filler, int n);
+    void migrateStageA();
+    void migrateStageB();
+
+    mutable QMutex mutex;
+    QMap<int, QVariant> values;
+    bool isModified = false;
+};

@@ -1,0 +1,254 @@
+#include "core/StartUp.h"
+
+#include "core/AuxFile.h"
+#include "core/AuxLog.h"
+#include "core/AuxTime.h"
+#include "core/IniKey.h"
+#include "core/IniMng.h"
+#include "core/Platform.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTemporaryDir>
+#include <QTime>
+#include <QTranslator>
+
+#include <cstdlib>
+
+namespace {
+
+// Removes the first occurrence of option and, when one follows, the argument after it, which
+// becomes value. False when the option is not there.
+bool takeValueOption(QStringList& args, const QString& option, QString& value, const QString& def)
+{
+    const int i = args.indexOf(option);
+    if (i < 0)
+        return false;
+    args.removeAt(i);
+    value = def;
+    if (i < args.size())
+        value = args.takeAt(i);
+    return true;
+}
+
+// Removes the first occurrence of option and every argument after it, which go to rest.
+bool takeRestOption(QStringList& args, const QString& option, QStringList& rest)
+{
+    const int i = args.indexOf(option);
+    if (i < 0)
+        return false;
+    rest = args.mid(i + 1);
+    args = args.mid(0, i);
+    return true;
+}
+
+// The user's name as a safe part of a file name.
+QString userTag()
+{
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = qEnvironmentVariable("LOGNAME");
+    QString tag;
+    for (const QChar c : qAsConst(user)) {
+        if (c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-') || c == QLatin1Char('.'))
+            tag += c;
+    }
+    return tag.isEmpty() ? QStringLiteral("user") : tag;
+}
+
+} // namespace
+
+namespace StartUp {
+
+Options scanOptions(QStringList args)
+{
+    Options opt;
+    opt.hasIni = takeValueOption(args, QStringLiteral("-ini"), opt.iniPath, QStringLiteral("ruvo.ini"));
+    opt.hasLog = takeValueOption(args, QStringLiteral("-log"), opt.logPath, QStringLiteral("log.txt"));
+    opt.version = args.contains(QStringLiteral("-v"));
+    opt.bun = args.contains(QStringLiteral("-bun"));
+    opt.ddebug = args.contains(QStringLiteral("-ddebug"));
+    opt.noddebug = args.contains(QStringLiteral("-noddebug")) || args.contains(QStringLiteral("-dnodebug"));
+    opt.frmredir = args.contains(QStringLiteral("-frmredir"));
+    opt.prof = takeRestOption(args, QStringLiteral("-prof"), opt.profArgs);
+    QStringList batchArgs;
+    opt.bcl = takeRestOption(args, QStringLiteral("-bcl"), batchArgs);
+    for (const QString& arg : qAsConst(batchArgs))
+        opt.batchWords << arg.split(QLatin1Char(','));
+    return opt;
+}
+
+int secondsOfDay(const QTime& t)
+{
+    return t.isValid() ? t.msecsSinceStartOfDay() / 1000 : 0;
+}
+
+void seedRandom()
+{
+    std::srand(unsigned(secondsOfDay(QTime::currentTime())));
+}
+
+void setBinDir(const QString& programDir)
+{
+    IniMng::instance()->setString(IniKey::BIN_DIR, programDir);
+}
+
+void loadIni(const Options& opt)
+{
+    if (opt.hasIni)
+        IniMng::instance()->load(AuxFile::absolutePath(opt.iniPath));
+    else
+        IniMng::instance()->load(QString());
+}
+
+void writeLogHeader()
+{
+    AuxLog::plain(QString());
+    AuxLog::info(QStringLiteral("----------------------------------------"));
+    AuxLog::info(QStringLiteral("Ruvo Ver. %1").arg(IniMng::getString(IniKey::VERSION)));
+    AuxLog::info(QStringLiteral("start at %1").arg(AuxTime::nowText()));
+}
+
+void openLog(const Options& opt)
+{
+    if (!opt.hasLog)
+        return;
+    IniMng::instance()->setBool(IniKey::B_LOG, true);
+    AuxLog::init(opt.logPath);
+    writeLogHeader();
+}
+
+QString pathBelowMountRoot(const QString& dpath)
+{
+    // The real path, so that a link on the way does not put the folder below another mount.
+    QString path = QFileInfo(dpath).canonicalFilePath();
+    if (path.isEmpty())
+        path = QDir::cleanPath(dpath);
+    const QString root = Platform::mountRoot(path);
+    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+    if (!path.startsWith(prefix))
+        return QString();
+    return path.mid(prefix.size());
+}
+
+QString fallbackDustFolder()
+{
+    const QString base = QDir::tempPath();
+    const QString stem = base + QStringLiteral("/ruvo-dust-") + userTag();
+    QFileInfo info(stem);
+    if (!info.exists() && !info.isSymLink())
+        QDir().mkdir(stem);
+    info.refresh();
+    // Only a real folder that is ours: changing its permissions fails for anyone else's.
+    const QFile::Permissions owner =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+    if (!info.isSymLink() && info.isDir() && QFile::setPermissions(stem, owner))
+        return stem;
+    QTemporaryDir fresh(stem + QStringLiteral("-XXXXXX"));
+    if (fresh.isValid()) {
+        fresh.setAutoRemove(false);
+        return fresh.path();
+    }
+    return stem;
+}
+
+void resolveDustFolders(const QString& programDir)
+{
+    IniMng* ini = IniMng::instance();
+    // An empty setting names no folder (made absolute it would be the current folder).
+    const QString setting = ini->stringValue(IniKey::DUST_PATH);
+    const QString p = setting.trimmed().isEmpty() ? QString() : AuxFile::absolutePath(setting);
+    if (!p.isEmpty() && QFileInfo(p).isDir()) {
+        ini->setString(IniKey::DUST_PATH, p);
+        const QString rel = pathBelowMountRoot(p);
+        if (!rel.isEmpty())
+            ini->setString(IniKey::DRIVE_DUST_PATH, rel);
+        return;
+    }
+    const QString q = programDir + QStringLiteral("/dust");
+    ini->setString(IniKey::DUST_PATH, q);
+    if (QFileInfo(q).isDir())
+        return;
+    if (QDir().mkpath(q)) {
+        const QString rel = pathBelowMountRoot(q);
+        if (!rel.isEmpty())
+            ini->setString(IniKey::DRIVE_DUST_PATH, rel);
+    } else {
+        ini->setString(IniKey::DUST_PATH, fallbackDustFolder());
+    }
+}
+
+QString versionText()
+{
+    return QStringLiteral("VER=%1\nBIT=%2\n").arg(IniMng::getString(IniKey::VERSION), Platform::bitText());
+}
+
+void applyFlags(const Options& opt)
+{
+    IniMng* ini = IniMng::instance();
+    if (opt.bun && !ini->boolValue(IniKey::BUN))
+        ini->setBool(IniKey::BUN, true);
+    if (opt.ddebug && !ini->boolValue(IniKey::DDEBUG))
+        ini->setBool(IniKey::DDEBUG, true);
+    if (opt.noddebug && ini->boolValue(IniKey::DDEBUG))
+        ini->setBool(IniKey::DDEBUG, false);
+    if (opt.frmredir && !ini->boolValue(IniKey::FRM_RE_DIRE))
+        ini->setBool(IniKey::FRM_RE_DIRE, true);
+}
+
+QString catalogueFor(const QString& lang, const QLocale& systemLocale)
+{
+    QString l = lang;
+    QString qm;
+    if (!l.isEmpty()) {
+        l = l.toLower();
+        qm = QStringLiteral(":/ruvo_%1.qm").arg(l);
+    }
+    if (l.isEmpty() || !QFileInfo(qm).isFile()) {
+        l = systemLocale.language() == QLocale::Japanese ? QStringLiteral("ja") : QStringLiteral("en");
+        qm = QStringLiteral(":/ruvo_%1.qm").arg(l);
+    }
+    return qm;
+}
+
+QString installTranslators(QCoreApplication* app)
+{
+    const QLocale system = QLocale::system();
+    const QString qm = catalogueFor(IniMng::getString(IniKey::LANG), system);
+
+    auto* qtCatalogue = new QTranslator(app);
+    if (qtCatalogue->load(QStringLiteral("qt_") + system.name(),
+                          QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtCatalogue);
+
+    // Installed last, so its texts win.
+    auto* catalogue = new QTranslator(app);
+    catalogue->load(qm);
+    QCoreApplication::installTranslator(catalogue);
+    return qm;
+}
+
+Plan prepare(QStringList arguments, const QString& programDir)
+{
+    Plan plan;
+    if (!arguments.isEmpty())
+        arguments.removeFirst();
+    seedRandom();
+    setBinDir(programDir);
+    plan.options = scanOptions(arguments);
+    loadIni(plan.options);
+    openLog(plan.options);
+    resolveDustFolders(programDir);
+    if (plan.options.version) {
+        plan.next = Next::PrintVersion;
+        return plan;
+    }
+    applyFlags(plan.options);
+    plan.next = plan.options.prof ? Next::Profile : Next::Window;
+    return plan;
+}
+
+} // namespace StartUp

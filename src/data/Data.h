@@ -1,0 +1,472 @@
+#pragma once
+
+// The mode-independent data set: the graph of nodes and edges that one result frame shows,
+// with a self side (the searched targets) and a query side (query images), path maps, the
+// node-to-edge multimaps, id counters, cache blocks and one lock. Every mode's data set
+// derives from it and overrides only its virtual operations.
+//
+// Sides: 0 both, 1 the self side, 2 the query side. Only the self side is saved.
+//
+// Locking: every operation documented "locked" takes `mutex` for its whole run; the lock is
+// not recursive, so nothing that holds it calls a locked operation. The unlocked forms
+// (containsNode, containsEdge, sideOfNode, sideOfEdge, pairSide) are for callers that hold
+// the lock or run while no other thread changes the lists. A mode takes its own lock before
+// this one, never after.
+
+#include "data/Edge.h"
+#include "data/Node.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QMultiHash>
+#include <QMultiMap>
+#include <QMutex>
+#include <QSet>
+#include <QString>
+#include <QVarLengthArray>
+#include <QVector>
+
+#include <algorithm>
+
+#include <atomic>
+
+// A list of pointers that also knows in O(1) whether it holds a pointer. It behaves as the
+// QList it wraps for reading; changes go through its own operations so that the membership
+// count stays right. Its non-const iterators are for reordering only (sorting): never assign
+// a pointer that was not in the list through them.
+template <typename T> class IndexedList
+{
+public:
+    using List = QList<T*>;
+    using const_iterator = typename List::const_iterator;
+    using iterator = typename List::iterator;
+
+    int size() const { return list.size(); }
+    int count() const { return list.size(); }
+    int length() const { return list.size(); }
+    bool isEmpty() const { return list.isEmpty(); }
+    bool empty() const { return list.isEmpty(); }
+    T* at(int i) const { return list.at(i); }
+    T* operator[](int i) const { return list.at(i); }
+    T* first() const { return list.first(); }
+    T* last() const { return list.last(); }
+    T* value(int i) const { return list.value(i); }
+    bool contains(T* p) const { return members.contains(p); }
+    int indexOf(T* p, int from = 0) const { return members.contains(p) ? list.indexOf(p, from) : -1; }
+    const List& toList() const { return list; }
+    operator const List&() const { return list; }
+
+    const_iterator begin() const { return list.cbegin(); }
+    const_iterator end() const { return list.cend(); }
+    const_iterator cbegin() const { return list.cbegin(); }
+    const_iterator cend() const { return list.cend(); }
+    const_iterator constBegin() const { return list.cbegin(); }
+    const_iterator constEnd() const { return list.cend(); }
+    iterator begin() { return list.begin(); }
+    iterator end() { return list.end(); }
+
+    void append(T* p)
+    {
+        list.append(p);
+        ++members[p];
+    }
+    void prepend(T* p)
+    {
+        list.prepend(p);
+        ++members[p];
+    }
+    void insert(int i, T* p)
+    {
+        list.insert(i, p);
+        ++members[p];
+    }
+    IndexedList& operator<<(T* p)
+    {
+        append(p);
+        return *this;
+    }
+    // Removes the first occurrence; false when the pointer is not in the list.
+    bool removeOne(T* p)
+    {
+        if (!members.contains(p) || !list.removeOne(p))
+            return false;
+        forget(p);
+        return true;
+    }
+    int removeAll(T* p)
+    {
+        if (!members.contains(p))
+            return 0;
+        int n = list.removeAll(p);
+        members.remove(p);
+        return n;
+    }
+    void removeAt(int i) { forget(list.takeAt(i)); }
+    T* takeAt(int i)
+    {
+        T* p = list.takeAt(i);
+        forget(p);
+        return p;
+    }
+    T* takeFirst() { return takeAt(0); }
+    T* takeLast() { return takeAt(list.size() - 1); }
+    void clear()
+    {
+        list.clear();
+        members.clear();
+    }
+    void reserve(int n)
+    {
+        list.reserve(n);
+        members.reserve(n);
+    }
+
+private:
+    void forget(T* p)
+    {
+        auto it = members.find(p);
+        if (it != members.end() && --it.value() <= 0)
+            members.erase(it);
+    }
+    List list;
+    QHash<T*, int> members; // pointer -> number of occurrences in list
+};
+
+// The node-to-edge multimap of one side: every edge filed under each of its two nodes, a
+// node's edges newest first (QMultiMap order). It also keeps the reverse filing, so that the
+// nodes of an edge are found without walking the map. Read it as the QMultiMap it wraps;
+// change it through insert and remove.
+class NodeEdgeMap
+{
+public:
+    using Map = QMultiMap<Node*, Edge*>;
+    using const_iterator = Map::const_iterator;
+
+    int size() const { return map.size(); }
+    int count() const { return map.size(); }
+    int count(Node* n) const { return map.count(n); }
+    int count(Node* n, Edge* e) const { return map.count(n, e); }
+    bool isEmpty() const { return map.isEmpty(); }
+    bool contains(Node* n) const { return map.contains(n); }
+    bool contains(Node* n, Edge* e) const { return map.contains(n, e); }
+    // The edges filed under a node, newest first.
+    QList<Edge*> values(Node* n) const { return map.values(n); }
+    QList<Edge*> values() const { return map.values(); }
+    QList<Node*> keys() const { return map.keys(); }
+    QList<Node*> uniqueKeys() const { return map.uniqueKeys(); }
+    const_iterator find(Node* n) const { return map.constFind(n); }
+    const_iterator constFind(Node* n) const { return map.constFind(n); }
+    const_iterator begin() const { return map.constBegin(); }
+    const_iterator end() const { return map.constEnd(); }
+    const_iterator constBegin() const { return map.constBegin(); }
+    const_iterator constEnd() const { return map.constEnd(); }
+    const Map& toMap() const { return map; }
+    operator const Map&() const { return map; }
+
+    // The nodes under which the edge is filed (normally its two nodes, a node twice for an
+    // edge that joins it to itself); empty when the edge is not filed here.
+    QList<Node*> nodesOf(Edge* e) const
+    {
+        QList<Node*> out;
+        auto it = reverse.constFind(e);
+        if (it != reverse.constEnd()) {
+            for (Node* n : *it)
+                out.append(n);
+        }
+        return out;
+    }
+    // Calls f with each node under which the edge is filed, without building a list.
+    template <typename F> void forEachNodeOf(Edge* e, F f) const
+    {
+        auto it = reverse.constFind(e);
+        if (it != reverse.constEnd()) {
+            for (Node* n : *it)
+                f(n);
+        }
+    }
+    // Whether the edge is filed under the node.
+    bool isFiledUnder(Edge* e, Node* n) const
+    {
+        auto it = reverse.constFind(e);
+        return it != reverse.constEnd() && std::find(it->cbegin(), it->cend(), n) != it->cend();
+    }
+    bool containsEdge(Edge* e) const { return reverse.contains(e); }
+
+    void insert(Node* n, Edge* e)
+    {
+        map.insert(n, e);
+        reverse[e].append(n);
+    }
+    // Removes every filing of e under n; the number removed.
+    int remove(Node* n, Edge* e)
+    {
+        int k = map.remove(n, e);
+        if (k > 0)
+            forget(e, n);
+        return k;
+    }
+    // Removes every filing under n.
+    int remove(Node* n)
+    {
+        const QList<Edge*> es = map.values(n);
+        for (Edge* e : es)
+            forget(e, n);
+        return map.remove(n);
+    }
+    // Removes every filing of e, under whichever nodes.
+    int removeEdge(Edge* e)
+    {
+        auto it = reverse.find(e);
+        if (it == reverse.end())
+            return 0;
+        const Ends ends = *it;
+        reverse.erase(it);
+        int k = 0;
+        for (Node* n : ends)
+            k += map.remove(n, e);
+        return k;
+    }
+    void clear()
+    {
+        map.clear();
+        reverse.clear();
+    }
+    void reserve(int edges) { reverse.reserve(edges); }
+
+private:
+    using Ends = QVarLengthArray<Node*, 2>;
+    void forget(Edge* e, Node* n)
+    {
+        auto it = reverse.find(e);
+        if (it == reverse.end())
+            return;
+        Ends kept;
+        for (Node* m : *it) {
+            if (m != n)
+                kept.append(m);
+        }
+        if (kept.isEmpty())
+            reverse.erase(it);
+        else
+            *it = kept;
+    }
+    Map map;
+    QHash<Edge*, Ends> reverse; // edge -> the nodes it is filed under
+};
+
+class Data
+{
+public:
+    // Fields, in the documented order. The data-file threads read and fill the lists and
+    // maps directly while nothing else uses the data set.
+    int imode = -1;                  // the result frame's mode entry index; names the cache folder
+    bool bOnMemory = true;           // false while in cache mode
+    QByteArray cacheKey;             // 32 hex digits of the MD5 of the data file's path; names the cache folder
+    bool bModified = false;          // unsaved changes
+    QString strDirBase;              // base folder; node paths are stored relative to it in data files
+    int uniNID = 0;                  // next node id
+    int uniEID = 0;                  // next edge id
+    IndexedList<Node> sNs;           // self-side nodes, owned
+    IndexedList<Node> sNq;           // query-side nodes, owned
+    int nCacheBlock = 10;            // nodes per cache block
+    QMap<int, qint64> mCacheBlock;   // counted blocks held in memory -> their summed Node::memSize
+    QList<int> lCacheBlock;          // the same blocks, most recently counted first; eviction takes the last
+    IndexedList<Edge> sEs;           // self-side edges, owned
+    IndexedList<Edge> sEq;           // query-side edges, owned
+    QMap<QString, Node*> mPathNodes; // absolute path -> node, self side
+    QMap<QString, Node*> mPathNodeq; // absolute path -> node, query side
+    qint64 nMemNode = 0;             // sum of mCacheBlock
+    qint64 nMemEdge = 0;             // summed Edge::memSize of the edges added since the last clear
+    NodeEdgeMap mNEs;                // self-side edges filed under each of their nodes
+    NodeEdgeMap mNEq;                // the same for the query side
+    bool bsEsSorted = false;         // sEs is in the mode's sorted order
+    bool bsEqSorted = false;         // sEq is in the mode's sorted order
+    std::atomic<bool> bAbort{false}; // stop request polled by long operations (indexLoadedNodes)
+    QMutex mutex;                    // guards every field above; not recursive
+
+    Data();
+    Data(const Data&) = delete;
+    Data& operator=(const Data&) = delete;
+    // Deletes no node and no edge: the modes' clear does.
+    virtual ~Data();
+
+    // ---- the 48 virtual operations, in their fixed order ----
+    virtual bool isModified();                                // locked
+    virtual void setModified();                               // locked
+    virtual void setDirBase(const QString& path);             // locked
+    virtual QString dirBase();                                // locked
+    virtual int newNID();                                     // locked
+    virtual int newEID();                                     // locked
+    virtual bool containsEdge(Edge* edge, int side);          // O(1), no lock
+    virtual bool containsNode(Node* node, int side);          // O(1), no lock
+    virtual bool containsEdgeLocked(Edge* edge, int side);    // locked
+    virtual bool containsNodeLocked(Node* node, int side);    // locked
+    virtual bool containsPath(const QString& path, int side); // locked; exact comparison
+    virtual int nodeCount(int side);                          // locked
+    // Side 1 or 2: the node at index (kept within the side's count by the caller); side 0
+    // counts through sNs, then sNq, null past the end; any other side null. Locked.
+    virtual Node* nodeAt(int index, int side);
+    // Side 0 looks on the self side first. Locked.
+    virtual Node* findNode(const QString& path, int side);
+    // The modes take the node out of the data set (not destroying it).
+    virtual void removeNode(Node* node);
+    virtual void reindexNode(Node* node);
+    virtual Node* newNode();
+    virtual Node* newNodeFromPath(const QString& path);
+    virtual Edge* newEdge(Node* a, Node* b, bool force);
+    virtual QList<Node*> candidateNodes(Node* node, int compType) = 0;
+    virtual bool isSimilar(Node* a, Node* b, QByteArray& text) = 0;
+    virtual QByteArray keyTextLocked(Node* a, Node* b);
+    virtual QByteArray simTextLocked(Node* a, Node* b, float* value);
+    virtual QByteArray matchTextLocked(Node* a, Node* b);
+    virtual QByteArray keyText(Node* a, Node* b);
+    virtual QByteArray simText(Node* a, Node* b, float* value);
+    virtual QByteArray matchText(Node* a, Node* b);
+    virtual float similarityLocked(Node* a, Node* b);
+    virtual float similarity(Node* a, Node* b);
+    virtual QList<Node*> nodesOfKey(const QByteArray& key);
+    virtual int edgeCount(int side);           // locked
+    virtual Edge* edgeAt(int index, int side); // locked; as nodeAt
+    // Files the edge on side 1 (sEs, mNEs under a then b) or 2 (sEq, mNEq); sets bModified,
+    // clears the side's sorted flag and adds the edge's memSize to nMemEdge. The data set
+    // owns the edge from then on. Locked.
+    virtual void addEdge(Node* a, Node* b, Edge* edge, int side);
+    // A copy of sEs (1), sEq (2), or sEs followed by sEq (0). Locked.
+    virtual QList<Edge*> edges(int side);
+    // out := the nodes under which the edge is filed, in mNEs for side 1 and in mNEq for any
+    // other side value. Locked.
+    virtual void nodesOfEdge(Edge* edge, QList<Node*>& out, int side);
+    // The edges filed under the given nodes, each once. Locked.
+    virtual QList<Edge*> edgesOfNodes(const QList<Node*>& nodes, int side);
+    // The nodes joined to the node by one edge, each once, the node itself left out. Locked.
+    virtual QList<Node*> connectedNodes(Node* node, int side);
+    // The newest edge filed under both nodes; side 0 looks on the self side when both nodes
+    // are self nodes, on the query side when exactly one is. Locked.
+    virtual Edge* edgeBetween(Node* a, Node* b, int side);
+    // Deletes the edge between a and b unless its level is above EDGE_LEVEL_DEF. Locked, in
+    // two holds.
+    virtual bool removeEdge(Node* a, Node* b, int side);
+    virtual void sortEdgesLocked(int side);
+    virtual void sortEdges(int side);
+    // True when the view settings hide the pair (node and edge level filters, similarity
+    // limits); false when it is shown.
+    virtual bool isFilteredOut(Node* a, Node* b);
+    virtual void indexLoadedNodes(const QMap<int, Node*>& loaded);
+    // Copies the stored node's data into the caller's node with Node::copyDataTo. Locked.
+    virtual void getNode(Node* stored, Node* out);
+    virtual void readHeader(QDataStream& s);
+    virtual void readHeader6(QDataStream& s);
+    virtual void writeHeader(QDataStream& s);
+    // A member dump on standard output, for diagnosis; no lock.
+    virtual void printDebug();
+    // ---- end of the 48 ----
+
+    // The name of isFilteredOut in the pipelines: true when the view filters leave the pair out.
+    bool passLevelFilter(Node* a, Node* b) { return isFilteredOut(a, b); }
+    void edges(QList<Edge*>& out, int side) { out = edges(side); }
+
+    // Copies the source into the stored node (Node::copyDataTo), then marks it dirty. Locked.
+    void setNode(Node* stored, Node* source);
+    // Removes the node's first occurrence from sNq when it is there, else from sNs; maps,
+    // edges and index untouched, the node not deleted. Also forgets the node in the cache
+    // bookkeeping. Locked.
+    void takeNode(Node* node);
+    void appendNodeS(Node* node); // locked; maps untouched
+    void appendNodeQ(Node* node); // locked; maps untouched
+    int sideOfEdge(Edge* edge);   // 2 query, 1 self, 0 neither; no lock
+    int sideOfNode(Node* node);   // 2 query, 1 self, 0 neither; no lock
+    // 1 when both nodes are self nodes, 2 when exactly one is, 0 when neither; no lock. An
+    // edge goes to this side: an edge with a query node belongs to the query side.
+    int pairSide(Node* a, Node* b);
+    void setAbort(bool flag) { bAbort = flag; }
+    // The mode number of the data set's dynamic type (1, 13, 17, 19, 20, 21), else 0.
+    int modeNumber() const;
+    bool isGroupLayout() const;
+
+    // Removes the node's entry from the path map of a side (1 or 2), found by its path; an
+    // entry that holds the node under another path is found by a walk. No lock: for the
+    // modes, which hold the lock while they take a node out.
+    void unmapPathNoLock(Node* node, int side);
+
+    // ---- node cache blocks ----
+    // Block b holds the self-side nodes whose nid / nCacheBlock is b. Entering cache mode
+    // counts the full blocks and writes the oldest ones to block files in the cache folder
+    // until the budget is met, clearing their nodes down to their ids; leaving it reads back
+    // exactly the blocks that were written out. The record of written blocks is kept by node,
+    // so nodes added later (a search or a load in cache mode) always stay in memory.
+    bool isCacheMode() const { return !bOnMemory; }
+    bool hasNoCacheKey(); // locked
+    // False when the node's contents are in a cache block file (the save then writes it as a
+    // placeholder). Locked.
+    bool isBlockInMemory(Node* node);
+    bool isBlockInMemoryNoLock(Node* node) const;
+    // CACHE_MEM_PATH/imode/key, or CACHE_MEM_PATH/imode/_default for an empty key. No lock.
+    QString cacheDirOf(const QByteArray& key) const;
+    QString cacheDir() const;
+    QString cacheBlockFile(int block) const; // cacheDir()/block
+    // Enters or leaves cache mode; false when a block cannot be written or read back.
+    bool setCacheMode(bool on);
+    // Evicts blocks until the budget or the four-block floor is reached; false when a block
+    // file cannot be written. The caller holds the lock.
+    bool evictBlocks();
+    // Forget the bookkeeping and delete the cache files of this data set's own cache folder
+    // and of "_default"; folders whose ".sig" ties them to another data file are kept.
+    // Nodes still held only in block files are read back first. Locked.
+    void clearCacheAll();
+    // The same for this data set's own cache folder only. Locked.
+    void clearCache();
+    // Number of blocks whose contents are in block files.
+    int blocksOnDisk();
+    // A placeholder node taken over from a data file saved with its cache: its contents are
+    // the record with the stored nid inside the block file fileName of the current cache
+    // folder. Leaving cache mode reads it back (keeping the node's current nid); the file
+    // itself belongs to that data file and is not deleted. No lock (the loader's thread).
+    void adoptCachedNode(Node* node, int storedNid, const QString& fileName);
+    // nid -> block file name for every record of the numbered block files in a cache folder,
+    // read with the node type of this data set's mode. No lock.
+    QMap<int, QString> scanCacheFolder(const QString& dir) const;
+    // Moves this data set's own block files into the cache folder of another key and takes
+    // that key (the save calls it when the data file's path names a new folder). False when
+    // a file cannot be moved; the key then stays. Locked.
+    bool moveCacheTo(const QByteArray& newKey);
+    // Writes cacheDir()/.sig: the data file's path as given, then a line end, in the local
+    // 8-bit encoding. False when it cannot be written. No lock.
+    bool writeCacheSignature(const QString& fpath) const;
+    // Whether the cache folder of key holds a ".sig" valid for the data file: the folder and
+    // the ".sig" exist, the ".sig" is not older than the data file, and its first line,
+    // trimmed, equals fpath exactly.
+    bool isCacheSignatureValid(const QByteArray& key, const QString& fpath) const;
+
+protected:
+    // A block of nodes whose contents are in a block file.
+    struct CacheBlockFile
+    {
+        QString fileName;        // inside cacheDir()
+        QVector<Node*> nodes;    // in file order; null where a node left the data set
+        QVector<int> storedNids; // the nid of each record in the file
+        QVector<int> nids;       // each node's nid when it was written or taken over
+        bool bOwn = true;        // written by this data set (deleted once read back)
+    };
+    QMap<int, QVector<Node*>> mCountedBlockNodes; // counted block in memory -> its nodes
+    QMap<QString, CacheBlockFile> mBlockFile;     // file name -> block held in it
+    QHash<Node*, QString> mNodeBlockFile;         // node -> file name of its block
+
+    // Reads every block back; nodes that cannot be restored are returned for removal. No lock.
+    bool readBackBlocksNoLock(QList<Node*>& lost);
+    bool readBackBlockNoLock(const QString& fileName, QList<Node*>& lost);
+    void forgetCacheBookkeepingNoLock();
+    // Takes a node out of the record of its block file (it left the data set, or now holds
+    // fresh contents in memory).
+    void detachFromBlockFileNoLock(Node* node);
+    void removeCacheFilesOf(const QString& dir);
+};
+
+// Writes qint32 n = the number of nodes, then each node's record in list order; false when
+// the file cannot be opened or written.
+bool writeNodeCacheBlock(const QList<Node*>& nodes, const QString& fpath);
+// Reads a block file into the nodes: the list is made to hold exactly the file's count of
+// nodes (new nodes of the mode appended, surplus ones deleted), then each is read in order.
+// False when the file cannot be opened, the stream fails or nodes of the mode cannot be made.
+bool readNodeCacheBlock(QList<Node*>& nodes, const QString& fpath, int mode);

@@ -1,0 +1,527 @@
+// The node cache blocks of Data: cache folders, block files, entering and leaving cache mode,
+// eviction under the memory budget and the clearing of cache files.
+
+#include "data/Data.h"
+
+#include "core/AuxFile.h"
+#include "core/AuxLog.h"
+#include "core/IniMng.h"
+#include "core/Platform.h"
+#include "data/AuxData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+
+// A block file names a number of records that the stream must be able to hold at least one
+// byte each of; anything above this is a damaged count.
+constexpr qint32 kMaxBlockRecords = 1 << 24;
+
+bool isBlockFileName(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    for (QChar c : name) {
+        if (!c.isDigit())
+            return false;
+    }
+    return true;
+}
+
+// The first line of a folder's ".sig", trimmed; empty when there is none.
+QString signatureOf(const QString& dir)
+{
+    QFile f(dir + QStringLiteral("/.sig"));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    QTextStream in(&f);
+    in.setCodec(Platform::localCodec());
+    return in.readLine().trimmed();
+}
+
+// Nodes of the block file, read with prototypes cloned from proto; false on any failure.
+bool readRecords(const QString& fpath, const Node* proto, int mode, QList<Node*>& out)
+{
+    out.clear();
+    QFile file(fpath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QDataStream s(&file);
+    s.setVersion(QDataStream::Qt_5_2);
+    qint32 n = 0;
+    s >> n;
+    if (s.status() != QDataStream::Ok || n < 0 || n > kMaxBlockRecords || n > file.size())
+        return false;
+    for (qint32 i = 0; i < n; ++i) {
+        Node* node = proto ? cloneNode(proto) : nullptr;
+        if (!node)
+            node = newNodeForMode(mode);
+        if (!node)
+            break;
+        node->read(s);
+        out.append(node);
+        if (s.status() != QDataStream::Ok)
+            break;
+    }
+    if (out.size() != n || s.status() != QDataStream::Ok) {
+        qDeleteAll(out);
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// ---- free block file functions ----
+
+bool writeNodeCacheBlock(const QList<Node*>& nodes, const QString& fpath)
+{
+    QFile file(fpath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QDataStream s(&file);
+    s.setVersion(QDataStream::Qt_5_2);
+    s << qint32(nodes.size());
+    for (const Node* n : nodes)
+        n->write(s);
+    const bool ok = s.status() == QDataStream::Ok && file.flush();
+    file.close();
+    return ok && file.error() == QFileDevice::NoError;
+}
+
+bool readNodeCacheBlock(QList<Node*>& nodes, const QString& fpath, int mode)
+{
+    QFile file(fpath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QDataStream s(&file);
+    s.setVersion(QDataStream::Qt_5_2);
+    qint32 n = 0;
+    s >> n;
+    if (s.status() != QDataStream::Ok || n < 0 || n > kMaxBlockRecords || n > file.size())
+        return false;
+    while (nodes.size() < n) {
+        Node* node = newNodeForMode(mode);
+        if (!node)
+            return false;
+        nodes.append(node);
+    }
+    while (nodes.size() > n)
+        delete nodes.takeLast();
+    for (Node* node : nodes)
+        node->read(s);
+    return s.status() == QDataStream::Ok;
+}
+
+// ---- folders and names ----
+
+bool Data::hasNoCacheKey()
+{
+    QMutexLocker lock(&mutex);
+    return cacheKey.isEmpty();
+}
+
+bool Data::isBlockInMemory(Node* node)
+{
+    QMutexLocker lock(&mutex);
+    return isBlockInMemoryNoLock(node);
+}
+
+bool Data::isBlockInMemoryNoLock(Node* node) const
+{
+    return !mNodeBlockFile.contains(node);
+}
+
+QString Data::cacheDirOf(const QByteArray& key) const
+{
+    const QString base = IniMng::getString(IniKey::CACHE_MEM_PATH) + QLatin1Char('/') + QString::number(imode);
+    if (key.isEmpty())
+        return base + QStringLiteral("/_default");
+    return base + QLatin1Char('/') + AuxData::bytesToText(key);
+}
+
+QString Data::cacheDir() const
+{
+    return cacheDirOf(cacheKey);
+}
+
+QString Data::cacheBlockFile(int block) const
+{
+    return cacheDir() + QLatin1Char('/') + QString::number(block);
+}
+
+int Data::blocksOnDisk()
+{
+    QMutexLocker lock(&mutex);
+    return mBlockFile.size();
+}
+
+// ---- entering and leaving cache mode ----
+
+bool Data::setCacheMode(bool on)
+{
+    if (on) {
+        QMutexLocker lock(&mutex);
+        bOnMemory = false;
+        // Block files are named by block number: while some are on disk the block size stays.
+        if (mBlockFile.isEmpty())
+            nCacheBlock = std::max(1, IniMng::getInt(IniKey::N_CACHE_BLOCK));
+        mCacheBlock.clear();
+        lCacheBlock.clear();
+        mCountedBlockNodes.clear();
+        nMemNode = 0;
+
+        // Full blocks by node id; the nodes of later ids always stay in memory. A block whose
+        // file is already on disk, or whose nodes are there, is not counted again.
+        const int k = sNs.size() / nCacheBlock;
+        QVector<QVector<Node*>> members(k);
+        for (Node* n : sNs) {
+            if (mNodeBlockFile.contains(n) || n->nid < 0)
+                continue;
+            const int b = n->nid / nCacheBlock;
+            if (b < k)
+                members[b].append(n);
+        }
+        for (int b = 0; b < k; ++b) {
+            if (members[b].isEmpty() || mBlockFile.contains(QString::number(b)))
+                continue;
+            qint64 sum = 0;
+            for (const Node* n : members[b])
+                sum += n->memSize();
+            mCacheBlock.insert(b, sum);
+            mCountedBlockNodes.insert(b, members[b]);
+            nMemNode += sum;
+            lCacheBlock.prepend(b);
+        }
+        return evictBlocks();
+    }
+
+    QList<Node*> lost;
+    bool result;
+    {
+        QMutexLocker lock(&mutex);
+        bOnMemory = true;
+        result = readBackBlocksNoLock(lost);
+        mCacheBlock.clear();
+        lCacheBlock.clear();
+        mCountedBlockNodes.clear();
+        nMemNode = 0;
+    }
+    // After the lock: the mode's removeNode takes its own lock before this one.
+    for (Node* n : lost)
+        removeNode(n);
+    return result;
+}
+
+bool Data::evictBlocks()
+{
+    const quint64 budget = quint64(IniMng::getInt64(IniKey::CACHE_APP_MAX_SIZE));
+    while (true) {
+        if (lCacheBlock.size() <= 4)
+            return true;
+        if (quint64(nMemNode + nMemEdge) <= budget)
+            return true;
+        const int c = lCacheBlock.takeLast();
+        const QVector<Node*> nodes = mCountedBlockNodes.value(c);
+        const QString name = QString::number(c);
+        const QString fpath = cacheDir() + QLatin1Char('/') + name;
+
+        // Every counted block is written: a file of that name that this data set did not
+        // write (counted blocks never have one of its own) is not trusted.
+        QDir().mkpath(cacheDir());
+        if (!writeNodeCacheBlock(QList<Node*>(nodes.begin(), nodes.end()), fpath)) {
+            QFile::remove(fpath);
+            AuxLog::warning(QStringLiteral("Failed write cache block %1").arg(fpath));
+            return false;
+        }
+        CacheBlockFile rec;
+        rec.fileName = name;
+        rec.bOwn = true;
+        for (Node* n : nodes) {
+            rec.nodes.append(n);
+            rec.storedNids.append(n->nid);
+            rec.nids.append(n->nid);
+            mNodeBlockFile.insert(n, name);
+        }
+        mBlockFile.insert(name, rec);
+        nMemNode -= mCacheBlock.take(c);
+        mCountedBlockNodes.remove(c);
+        for (Node* n : nodes)
+            n->clear();
+    }
+}
+
+bool Data::readBackBlocksNoLock(QList<Node*>& lost)
+{
+    bool ok = true;
+    // Ascending block order; numbered files first in numeric order.
+    QStringList names = mBlockFile.keys();
+    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const bool na = isBlockFileName(a), nb = isBlockFileName(b);
+        if (na != nb)
+            return na;
+        if (na && a.size() != b.size())
+            return a.size() < b.size();
+        return a < b;
+    });
+    for (const QString& name : names)
+        ok = readBackBlockNoLock(name, lost) && ok;
+    return ok;
+}
+
+bool Data::readBackBlockNoLock(const QString& fileName, QList<Node*>& lost)
+{
+    const CacheBlockFile rec = mBlockFile.take(fileName);
+    const QString fpath = cacheDir() + QLatin1Char('/') + fileName;
+
+    // The nodes still in the data set, with the nid their record carries in the file.
+    QHash<int, Node*> wanted;
+    const Node* proto = nullptr;
+    for (int i = 0; i < rec.nodes.size(); ++i) {
+        Node* n = rec.nodes.at(i);
+        if (!n)
+            continue;
+        mNodeBlockFile.remove(n);
+        if (!sNs.contains(n) || n->nid != rec.nids.at(i))
+            continue; // left the data set without telling the bookkeeping
+        wanted.insert(rec.storedNids.at(i), n);
+        if (!proto)
+            proto = n;
+    }
+
+    QList<Node*> records;
+    bool readable = readRecords(fpath, proto, modeNumber(), records);
+    if (readable && rec.bOwn && records.size() != rec.nodes.size())
+        readable = false; // not the file this data set wrote
+    QHash<int, Node*> byNid;
+    for (Node* r : records)
+        byNid.insert(r->nid, r);
+    if (readable) {
+        for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+            if (!byNid.contains(it.key())) {
+                readable = false;
+                break;
+            }
+        }
+    }
+
+    if (!readable) {
+        // The file may hold the only copy of these nodes: it is kept aside, never deleted.
+        if (QFile::exists(fpath)) {
+            const QString aside = AuxFile::uniquePath(fpath + QStringLiteral(".unreadable"));
+            QFile::rename(fpath, aside);
+            AuxLog::warning(QStringLiteral("Failed read cache block %1, kept as %2").arg(fpath, aside));
+        } else {
+            AuxLog::warning(QStringLiteral("Failed read cache block %1, file missing").arg(fpath));
+        }
+        qDeleteAll(records);
+        // Block by block, and within a block last node first.
+        for (int i = rec.nodes.size() - 1; i >= 0; --i) {
+            Node* n = rec.nodes.at(i);
+            if (n && wanted.value(rec.storedNids.at(i)) == n)
+                lost.append(n);
+        }
+        return false;
+    }
+
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+        Node* n = it.value();
+        const int keep = n->nid;
+        n->copyFrom(byNid.value(it.key()));
+        n->nid = keep;
+        n->bDirty = false;
+    }
+    qDeleteAll(records);
+    // A file taken over from a saved data file belongs to that file and stays.
+    if (rec.bOwn)
+        QFile::remove(fpath);
+    return true;
+}
+
+void Data::detachFromBlockFileNoLock(Node* node)
+{
+    auto it = mNodeBlockFile.find(node);
+    if (it == mNodeBlockFile.end())
+        return;
+    auto rt = mBlockFile.find(it.value());
+    if (rt != mBlockFile.end()) {
+        for (Node*& n : rt->nodes) {
+            if (n == node)
+                n = nullptr;
+        }
+    }
+    mNodeBlockFile.erase(it);
+}
+
+void Data::adoptCachedNode(Node* node, int storedNid, const QString& fileName)
+{
+    if (!node || fileName.isEmpty())
+        return;
+    detachFromBlockFileNoLock(node);
+    auto it = mBlockFile.find(fileName);
+    if (it == mBlockFile.end()) {
+        CacheBlockFile rec;
+        rec.fileName = fileName;
+        rec.bOwn = false;
+        it = mBlockFile.insert(fileName, rec);
+    }
+    it->nodes.append(node);
+    it->storedNids.append(storedNid);
+    it->nids.append(node->nid);
+    mNodeBlockFile.insert(node, fileName);
+}
+
+QMap<int, QString> Data::scanCacheFolder(const QString& dir) const
+{
+    QMap<int, QString> out;
+    // Records are read with the type of this data set's nodes.
+    const Node* proto = sNs.isEmpty() ? nullptr : sNs.first();
+    const QStringList names = QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& name : names) {
+        if (!isBlockFileName(name))
+            continue;
+        QList<Node*> records;
+        if (!readRecords(dir + QLatin1Char('/') + name, proto, modeNumber(), records))
+            continue;
+        for (Node* r : records) {
+            out.insert(r->nid, name);
+            delete r;
+        }
+    }
+    return out;
+}
+
+bool Data::moveCacheTo(const QByteArray& newKey)
+{
+    QMutexLocker lock(&mutex);
+    const QString oldDir = cacheDir();
+    const QString newDir = cacheDirOf(newKey);
+    if (QDir(oldDir).absolutePath() == QDir(newDir).absolutePath()) {
+        cacheKey = newKey;
+        return true;
+    }
+    if (!mBlockFile.isEmpty() && !QDir().mkpath(newDir))
+        return false;
+    // Own files move; files taken over from a saved data file are copied, since that file
+    // still needs them, and the copies are this data set's own from now on.
+    QStringList moved, copied;
+    bool ok = true;
+    for (auto it = mBlockFile.cbegin(); it != mBlockFile.cend() && ok; ++it) {
+        const QString src = oldDir + QLatin1Char('/') + it.key();
+        const QString dst = newDir + QLatin1Char('/') + it.key();
+        QFile::remove(dst);
+        if (it->bOwn) {
+            ok = QFile::rename(src, dst) || (QFile::copy(src, dst) && QFile::remove(src));
+            if (ok)
+                moved << it.key();
+        } else {
+            ok = QFile::copy(src, dst);
+            if (ok)
+                copied << it.key();
+        }
+    }
+    if (!ok) {
+        for (const QString& name : moved)
+            QFile::rename(newDir + QLatin1Char('/') + name, oldDir + QLatin1Char('/') + name);
+        for (const QString& name : copied)
+            QFile::remove(newDir + QLatin1Char('/') + name);
+        return false;
+    }
+    for (const QString& name : copied)
+        mBlockFile[name].bOwn = true;
+    cacheKey = newKey;
+    return true;
+}
+
+// ---- clearing ----
+
+void Data::forgetCacheBookkeepingNoLock()
+{
+    mCacheBlock.clear();
+    lCacheBlock.clear();
+    mCountedBlockNodes.clear();
+    mBlockFile.clear();
+    mNodeBlockFile.clear();
+    nMemNode = 0;
+}
+
+void Data::removeCacheFilesOf(const QString& dir)
+{
+    if (!QFileInfo(dir).isDir())
+        return;
+    // A folder whose ".sig" names a data file that exists belongs to that file: only the
+    // block files this data set wrote itself are removed from it.
+    const QString sig = signatureOf(dir);
+    const bool tied = !sig.isEmpty() && QFileInfo::exists(sig);
+    if (tied) {
+        for (auto it = mBlockFile.cbegin(); it != mBlockFile.cend(); ++it) {
+            if (it->bOwn)
+                QFile::remove(dir + QLatin1Char('/') + it.key());
+        }
+        return;
+    }
+    QStringList files;
+    AuxFile::getFileList(dir, files, true, false);
+    for (const QString& f : files)
+        QFile::remove(f);
+}
+
+void Data::clearCacheAll()
+{
+    QMutexLocker lock(&mutex);
+    const QString own = cacheDir();
+    const QString def = cacheDirOf(QByteArray());
+    removeCacheFilesOf(own);
+    if (QDir(own).absolutePath() != QDir(def).absolutePath())
+        removeCacheFilesOf(def);
+    forgetCacheBookkeepingNoLock();
+}
+
+void Data::clearCache()
+{
+    QList<Node*> lost;
+    {
+        QMutexLocker lock(&mutex);
+        // Nodes held only in block files come back before their files go.
+        readBackBlocksNoLock(lost);
+        removeCacheFilesOf(cacheDir());
+        forgetCacheBookkeepingNoLock();
+    }
+    for (Node* n : lost)
+        removeNode(n);
+}
+
+// ---- signature ----
+
+bool Data::writeCacheSignature(const QString& fpath) const
+{
+    const QString dir = cacheDir();
+    if (!QDir().mkpath(dir))
+        return false;
+    QFile f(dir + QStringLiteral("/.sig"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return false;
+    f.write(Platform::localCodec()->fromUnicode(fpath));
+    f.write("\n");
+    const bool ok = f.flush();
+    f.close();
+    return ok && f.error() == QFileDevice::NoError;
+}
+
+bool Data::isCacheSignatureValid(const QByteArray& key, const QString& fpath) const
+{
+    const QString dir = cacheDirOf(key);
+    const QFileInfo sig(dir + QStringLiteral("/.sig"));
+    if (!QFileInfo(dir).isDir() || !sig.isFile())
+        return false;
+    const QFileInfo data(fpath);
+    if (data.exists() && sig.lastModified() < data.lastModified())
+        return false;
+    return signatureOf(dir) == fpath;
+}

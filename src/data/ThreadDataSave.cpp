@@ -1,0 +1,267 @@
+#include "data/ThreadDataSave.h"
+
+#include "core/AuxFile.h"
+#include "core/AuxStr.h"
+#include "core/ModeMng.h"
+#include "core/Platform.h"
+#include "data/Data.h"
+#include "data/ThreadDataLoad.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QMutexLocker>
+#include <QTextStream>
+
+#include <cstdio>
+#include <memory>
+
+const char* const ThreadDataSave::VERSION_TEXT = "7_0";
+
+ThreadDataSave::ThreadDataSave(Data* data, QString fpath, bool bCompData)
+    : data(data), fpath(std::move(fpath)), bStop(false), bCompData(bCompData)
+{
+}
+
+void ThreadDataSave::slotStop()
+{
+    bStop = true;
+}
+
+bool ThreadDataSave::replaceFile(const QString& src, const QString& dst)
+{
+    // rename(2) swaps the name over an existing file in one step: at every moment the target
+    // holds either the old or the new contents
+    return std::rename(QFile::encodeName(src).constData(), QFile::encodeName(dst).constData()) == 0;
+}
+
+namespace {
+
+// Writes the signature file of a cache folder: one line naming the data file.
+bool writeSignature(const QString& dir, const QString& fpath)
+{
+    QFile sig(dir + QStringLiteral("/.sig"));
+    if (!sig.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return false;
+    QTextStream ts(&sig);
+    ts.setCodec(Platform::localCodec());
+    ts << fpath << '\n';
+    ts.flush();
+    sig.close();
+    return ts.status() == QTextStream::Ok && sig.error() == QFileDevice::NoError;
+}
+
+} // namespace
+
+void ThreadDataSave::run()
+{
+    const QString fname = AuxFile::fileName(fpath);
+    const QString failText = tr("ERR Failed Write File %1").arg(fname);
+    if (!data) {
+        emit sig_StatusProgressEnd(failText);
+        return;
+    }
+    const int mode = data->modeNumber();
+
+    // A fresh name beside the target; the target itself is only ever replaced in one rename.
+    const QString writePath = AuxFile::uniqueFilePath(fpath);
+    QFile file(writePath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        emit sig_StatusProgressEnd(failText);
+        return;
+    }
+
+    bool wasModified;
+    {
+        QMutexLocker lock(&data->mutex);
+        wasModified = data->bModified;
+        data->bModified = false;
+    }
+    auto giveUp = [&](const QString& text) {
+        if (file.isOpen())
+            file.close();
+        QFile::remove(writePath);
+        QMutexLocker lock(&data->mutex);
+        data->bModified = data->bModified || wasModified;
+        emit sig_StatusProgressEnd(text);
+    };
+
+    std::unique_ptr<Node> full(newNodeForMode(mode));
+    std::unique_ptr<Node> holder(newNodeForMode(mode));
+    if (!full || !holder) {
+        giveUp(failText);
+        return;
+    }
+
+    const int nNodes = data->sNs.size();
+    const int nEdges = data->sEs.size();
+    const int total = nNodes + 2 * nEdges;
+    const QString base = data->strDirBase;
+    const bool relative = !base.isEmpty();
+    const QDir baseDir(base);
+    const bool cacheMode = data->isCacheMode();
+
+    QDataStream ds(&file);
+    ds.setVersion(QDataStream::Qt_5_2);
+    ds << QStringLiteral("RUVO_") + ModeMng::tag(mode) + QLatin1Char('_') + QLatin1String(VERSION_TEXT);
+    ds << qint8(bCompData ? 1 : 0);
+    data->writeHeader(ds);
+    ds << qint32(total);
+    ds << (relative ? base : QString());
+    emit sig_progRange(0, total);
+
+    auto writeRecord = [&](Node* record) {
+        if (!relative) {
+            record->write(ds);
+            return;
+        }
+        const QString absPath = record->path;
+        record->path = baseDir.relativeFilePath(absPath);
+        record->write(ds);
+        record->path = absPath;
+    };
+
+    // A complete save needs the contents of the nodes whose block is on disk: they are read
+    // back from the cache folder one block file at a time, leaving the data set as it is.
+    CacheRecordReader reader(data, data->cacheDir());
+
+    bool failed = false;
+    int placeholders = 0;
+    int c = 0;
+
+    // ---- nodes
+    ds << qint32(nNodes);
+    for (int i = 0; i < nNodes && !failed; ++i) {
+        if (i % 16 == 0) {
+            if (bStop)
+                break;
+            emit sig_progVal(c);
+        }
+        Node* n = data->sNs.at(i);
+        const bool onDisk = cacheMode && !data->isBlockInMemory(n);
+        if (!bCompData) {
+            if (onDisk) {
+                ds << qint8(0);
+                holder->nid = n->nid;
+                holder->write(ds);
+                ++placeholders;
+            } else {
+                ds << qint8(1);
+                full->clear();
+                data->getNode(n, full.get());
+                writeRecord(full.get());
+            }
+        } else if (onDisk) {
+            Node* record = reader.record(n->nid);
+            if (record)
+                writeRecord(record);
+            else
+                failed = true; // the file would claim to be complete without this node
+        } else {
+            full->clear();
+            data->getNode(n, full.get());
+            writeRecord(full.get());
+        }
+        ++c;
+    }
+    full.reset();
+    holder.reset();
+    reader.release();
+
+    // ---- edges
+    if (!bStop && !failed) {
+        ds << qint32(nEdges);
+        for (int j = 0; j < nEdges; ++j) {
+            if (j % 16 == 0) {
+                if (bStop)
+                    break;
+                emit sig_progVal(c);
+            }
+            ds << *data->sEs.at(j);
+            ++c;
+        }
+    }
+
+    // ---- links: a triple (eid, nid, nid) per edge, written when its second node is met
+    if (!bStop && !failed) {
+        ds << qint32(nEdges);
+        QHash<Edge*, qint32> pending;
+        pending.reserve(nEdges);
+        int written = 0;
+        int pos = 0;
+        for (int i = 0; i < nNodes && !bStop && written < nEdges; ++i) {
+            Node* n = data->sNs.at(i);
+            const QList<Edge*> es = data->mNEs.values(n);
+            for (Edge* e : es) {
+                if (pos % 16 == 0) {
+                    if (bStop)
+                        break;
+                    emit sig_progVal(c);
+                }
+                ++pos;
+                if (!data->sEs.contains(e))
+                    continue;
+                auto it = pending.find(e);
+                if (it == pending.end()) {
+                    pending.insert(e, n->nid);
+                    continue;
+                }
+                ds << qint32(e->eid) << it.value() << qint32(n->nid);
+                pending.erase(it);
+                ++c;
+                if (++written == nEdges)
+                    break;
+            }
+        }
+        for (; written < nEdges; ++written)
+            ds << qint32(-1) << qint32(-1) << qint32(-1);
+    }
+
+    if (bStop) {
+        giveUp(tr("%1 save abort").arg(fname));
+        return;
+    }
+    bool ok = !failed && ds.status() == QDataStream::Ok && file.error() == QFileDevice::NoError;
+    ok = ok && file.flush();
+    file.close();
+    ok = ok && file.error() == QFileDevice::NoError;
+    if (!ok) {
+        giveUp(failText);
+        return;
+    }
+
+    // ---- cache folder: tie it to the file when nodes were kept as placeholders
+    QString sigDir;
+    if (!bCompData) {
+        const QByteArray newKey = AuxStr::md5OfText(fpath).toHex();
+        const QString oldDir = data->cacheDir();
+        const QString newDir = data->cacheDirOf(newKey);
+        if (QDir(oldDir).absolutePath() != QDir(newDir).absolutePath() && QFileInfo::exists(newDir))
+            AuxFile::removeDir(newDir); // the cache of the file being replaced
+        if (!data->moveCacheTo(newKey)) {
+            giveUp(failText);
+            return;
+        }
+        const bool needed = placeholders > 0;
+        if (needed)
+            QDir().mkpath(newDir);
+        if (QFileInfo(newDir).isDir()) {
+            if (writeSignature(newDir, fpath))
+                sigDir = newDir;
+            else if (needed) {
+                // without its signature the placeholders could never be read back
+                giveUp(failText);
+                return;
+            }
+        }
+    }
+
+    if (writePath != fpath && !replaceFile(writePath, fpath)) {
+        if (!sigDir.isEmpty())
+            QFile::remove(sigDir + QStringLiteral("/.sig"));
+        giveUp(failText);
+        return;
+    }
+    emit sig_StatusProgressEnd(tr("%1 save end").arg(fname));
+}

@@ -1,0 +1,166 @@
+#include "engine/ImgFeatureAvgHash.h"
+
+#include "core/AuxImg.h"
+#include "core/AuxLog.h"
+#include "core/IniKey.h"
+#include "core/IniMng.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <memory>
+
+// Decoded images above this size (at four bytes a pixel) are refused: a small file that
+// claims a huge picture would otherwise take all memory, once per worker thread.
+const qint64 ImgFeatureAvgHash::maxDecodeBytes = qint64(512) * 1024 * 1024;
+
+namespace {
+
+QImage readLimited(QImageReader& reader)
+{
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * qint64(size.height()) * 4 > ImgFeatureAvgHash::maxDecodeBytes)
+        return QImage();
+    return reader.read();
+}
+
+} // namespace
+
+ImgFeatureAvgHash::ImgFeatureAvgHash() = default;
+
+bool ImgFeatureAvgHash::isValidNbit(int n)
+{
+    return n >= 4 && n <= 64 && n % 4 == 0;
+}
+
+QImage ImgFeatureAvgHash::decodeImage(const QString& path, const QByteArray& bytes)
+{
+    if (bytes.isEmpty()) {
+        QImageReader reader(path);
+        return readLimited(reader);
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return QImage();
+    QImageReader reader(&buffer, QFileInfo(path).suffix().toLocal8Bit());
+    return readLimited(reader);
+}
+
+void ImgFeatureAvgHash::getFeature(const QString& path, const ImgFeatureAvgHash* para, FeatureAvgHash* out)
+{
+    extract(path, QByteArray(), para, out);
+}
+
+void ImgFeatureAvgHash::getFeatureFromBytes(const QString& path, const QByteArray& bytes, const ImgFeatureAvgHash* para,
+                                            FeatureAvgHash* out)
+{
+    extract(path, bytes, para, out);
+}
+
+void ImgFeatureAvgHash::extract(const QString& path, const QByteArray& bytes, const ImgFeatureAvgHash* para,
+                                FeatureAvgHash* out)
+{
+    if (!out)
+        return;
+    out->clear();
+    if (!para || !isValidNbit(para->nbit))
+        return;
+    const int nb = para->nbit;
+
+    QImage image = decodeImage(path, bytes);
+    if (image.isNull())
+        return;
+    image = image.scaled(nb, nb, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (image.isNull())
+        return;
+
+    // nbit is a multiple of 4, so the grey rows carry no padding and the first nbit x nbit
+    // bytes are exactly the pixels, row by row.
+    std::unique_ptr<unsigned char[]> gray(AuxImg::toGray(image));
+    if (!gray)
+        return;
+    const int npix = nb * nb;
+    const unsigned char* p = gray.get();
+
+    qint32 sum = 0;
+    for (int i = 0; i < npix; ++i)
+        sum += p[i];
+    const int mean = sum / npix;
+
+    QByteArray bits(npix / 8, '\0');
+    for (int k = 0; k < npix / 8; ++k) {
+        uchar byte = 0;
+        for (int j = 0; j < 8; ++j)
+            if (p[k * 8 + j] > mean)
+                byte |= uchar(1u << (7 - j));
+        bits[k] = char(byte);
+    }
+    out->hashBytes = bits;
+}
+
+bool ImgFeatureAvgHash::setPara(const QStringList& list)
+{
+    if (list.isEmpty())
+        return false;
+    if (list.at(0).toLower() != QStringLiteral("avghash"))
+        return false;
+    int value = 8;
+    if (list.size() > 1) {
+        bool ok = false;
+        const int v = list.at(1).toInt(&ok, 10);
+        if (ok) {
+            if (!isValidNbit(v)) {
+                AuxLog::warning(
+                    QStringLiteral("AvgHash nbit %1 refused (a multiple of 4 from 4 to 64), kept %2").arg(v).arg(nbit));
+                return true;
+            }
+            value = v;
+        }
+    }
+    nbit = value;
+    return true;
+}
+
+bool ImgFeatureAvgHash::setModelIndex(int n)
+{
+    modelIndex = n;
+    if (n < 0 || n >= kIniKeySlotCount)
+        return false;
+    return setPara(IniMng::getStringList(iniKeyUserDetector(n)));
+}
+
+QStringList ImgFeatureAvgHash::paraList() const
+{
+    QStringList detectorList;
+    QStringList featureList;
+    if (modelIndex >= 0 && modelIndex < kIniKeySlotCount) {
+        detectorList = IniMng::getStringList(iniKeyUserDetector(modelIndex));
+        featureList = IniMng::getStringList(iniKeyUserFs(modelIndex));
+    }
+    return QStringList{
+        QStringLiteral("nbit,") + QString::number(nbit),
+        QStringLiteral("modelIndex,") + QString::number(modelIndex),
+        QStringLiteral("DetectorPara,") + detectorList.join(QLatin1Char(',')),
+        QStringLiteral("FeaturePara,") + featureList.join(QLatin1Char(',')),
+    };
+}
+
+void ImgFeatureAvgHash::writePara(QDataStream& s) const
+{
+    s << qint32(nbit);
+}
+
+void ImgFeatureAvgHash::readPara(QDataStream& s)
+{
+    qint32 v = 0;
+    s >> v;
+    if (s.status() != QDataStream::Ok)
+        return;
+    if (!isValidNbit(v)) {
+        AuxLog::warning(QStringLiteral("AvgHash nbit %1 in the data file refused, kept %2").arg(v).arg(nbit));
+        return;
+    }
+    nbit = v;
+}

@@ -1,0 +1,738 @@
+#include "modes/DataBinFile.h"
+
+#include "core/AuxFile.h"
+#include "core/IniKey.h"
+#include "core/IniMng.h"
+#include "data/NodeBinGroup.h"
+#include "modes/NodeAvgHashGroup.h"
+#include "modes/NodeOpenCVGroup.h"
+
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QSet>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+
+const QByteArray KEY_11 = QByteArrayLiteral("1:1");
+const QByteArray KEY_10 = QByteArrayLiteral("1:0");
+
+NodeBinFile* asBin(Node* node)
+{
+    return dynamic_cast<NodeBinFile*>(node);
+}
+
+quint8 nodeLevelDef()
+{
+    return quint8(IniMng::getInt(IniKey::NODE_LEVEL_DEF));
+}
+
+quint8 edgeLevelDef()
+{
+    return quint8(IniMng::getInt(IniKey::EDGE_LEVEL_DEF));
+}
+
+// The file name as the match rule sees it: the last "/"-part, empty parts kept.
+QString lastPart(const QString& path)
+{
+    return path.section(QLatin1Char('/'), -1);
+}
+
+} // namespace
+
+DataBinFile::DataBinFile() = default;
+
+DataBinFile::~DataBinFile()
+{
+    QMutexLocker lm(&mutexMode);
+    clearNoLock();
+}
+
+// ---------------------------------------------------------------- digest index
+
+void DataBinFile::fileFN(const QByteArray& digest, Node* node)
+{
+    mFN.insert(digest, node);
+    mNF.insert(node, digest);
+}
+
+void DataBinFile::unfileFN(const QByteArray& digest, Node* node)
+{
+    if (mFN.remove(digest, node) > 0)
+        mNF.remove(node, digest);
+}
+
+void DataBinFile::unfileFNAll(Node* node)
+{
+    const QList<QByteArray> digests = mNF.values(node);
+    for (const QByteArray& d : digests)
+        mFN.remove(d, node);
+    mNF.remove(node);
+}
+
+QByteArray DataBinFile::filedDigest(Node* node) const
+{
+    QByteArray best;
+    bool found = false;
+    for (auto it = mNF.constFind(node); it != mNF.constEnd() && it.key() == node; ++it) {
+        if (!found || it.value() < best) {
+            best = it.value();
+            found = true;
+        }
+    }
+    return best;
+}
+
+// ---------------------------------------------------------------- Data's operations
+
+NodeBinFile* DataBinFile::findNode(const QString& path, int side)
+{
+    QMutexLocker lm(&mutexMode);
+    QMutexLocker ld(&mutex);
+    Node* n = nullptr;
+    if (side == 1)
+        n = mPathNodes.value(path, nullptr);
+    else if (side == 2)
+        n = mPathNodeq.value(path, nullptr);
+    else if (side == 0)
+        n = mPathNodeq.contains(path) ? mPathNodeq.value(path) : mPathNodes.value(path, nullptr);
+    return asBin(n);
+}
+
+void DataBinFile::removeNode(Node* node)
+{
+    if (!node)
+        return;
+    QMutexLocker lm(&mutexMode);
+    removeNodeNoLock(node);
+}
+
+void DataBinFile::removeNodeNoLock(Node* node)
+{
+    unfileFNAll(node);
+    {
+        QMutexLocker ld(&mutex);
+        bModified = true;
+        const QList<Edge*> es = mNEs.values(node);
+        for (Edge* e : es) {
+            if (!mNEs.containsEdge(e))
+                continue; // an edge filed twice under the node (a loop) was handled already
+            mNEs.removeEdge(e);
+            sEs.removeOne(e);
+            bsEsSorted = false;
+            delete e;
+        }
+        const QList<Edge*> eq = mNEq.values(node);
+        for (Edge* e : eq) {
+            if (!mNEq.containsEdge(e))
+                continue;
+            mNEq.removeEdge(e);
+            sEq.removeOne(e);
+            bsEqSorted = false;
+            delete e;
+        }
+        unmapPathNoLock(node, 1);
+        unmapPathNoLock(node, 2);
+    }
+    takeNode(node);
+}
+
+void DataBinFile::reindexNode(Node* node)
+{
+    NodeBinFile* bn = asBin(node);
+    if (!bn)
+        return;
+    const QByteArray digest = bn->md5;
+    const QList<QByteArray> filed = mNF.values(node);
+    bool present = false;
+    for (const QByteArray& d : filed) {
+        if (d != digest)
+            unfileFN(d, node);
+        else
+            present = true;
+    }
+    if (!present)
+        fileFN(digest, node);
+}
+
+NodeBinFile* DataBinFile::newNode()
+{
+    return new NodeBinFile(newNID(), QString(), QByteArray(), nodeLevelDef());
+}
+
+NodeBinFile* DataBinFile::newNodeFromPath(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return nullptr;
+    auto* node = new NodeBinFile(newNID(), path, AuxFile::md5(path), nodeLevelDef());
+    if (addNode(node, 1))
+        return node;
+    // The self side holds that file already: hand back the node that stands for it, so that
+    // a caller waiting for the returned node to appear in the data set is not left waiting.
+    const QString absPath = node->path;
+    delete node;
+    return findNode(absPath, 1);
+}
+
+Edge* DataBinFile::newEdge(Node* a, Node* b, bool force)
+{
+    const QByteArray text = matchTextLocked(a, b);
+    if (!force && text.isEmpty())
+        return nullptr;
+    int side;
+    {
+        QMutexLocker ld(&mutex);
+        // an edge that touches a query node belongs to the query side
+        const int ps = pairSide(a, b);
+        side = ps == 0 ? ((sNq.contains(a) || sNq.contains(b)) ? 2 : 1) : ps;
+    }
+    auto* e = new Edge(newEID(), text, edgeLevelDef());
+    addEdge(a, b, e, side);
+    return e;
+}
+
+QList<Node*> DataBinFile::candidateNodes(Node* node, int compType)
+{
+    QByteArray digest;
+    QList<Node*> out;
+    findNeighbours(digest, node, out, compType);
+    return out;
+}
+
+bool DataBinFile::isSimilar(Node* a, Node* b, QByteArray& text)
+{
+    text = matchTextLocked(a, b);
+    return !text.isEmpty();
+}
+
+QByteArray DataBinFile::matchTextLocked(Node* a, Node* b)
+{
+    QMutexLocker lm(&mutexMode);
+    return matchText(a, b);
+}
+
+QByteArray DataBinFile::matchText(Node* a, Node* b)
+{
+    if (!asBin(a) || !asBin(b))
+        return QByteArray();
+    // work on copies, so that the comparison sees one consistent state of each node
+    NodeBinFile ca, cb;
+    getNode(a, &ca);
+    getNode(b, &cb);
+    if (ca.md5 != cb.md5)
+        return QByteArray();
+    return lastPart(ca.path) == lastPart(cb.path) ? KEY_11 : KEY_10;
+}
+
+QList<Node*> DataBinFile::nodesOfKey(const QByteArray& key)
+{
+    QMutexLocker lm(&mutexMode);
+    QList<Node*> out;
+    QSet<Node*> seen;
+    for (auto it = mFN.constFind(key); it != mFN.constEnd() && it.key() == key; ++it) {
+        if (!seen.contains(it.value())) {
+            seen.insert(it.value());
+            out.append(it.value());
+        }
+    }
+    return out;
+}
+
+void DataBinFile::sortEdgesLocked(int side)
+{
+    QMutexLocker lm(&mutexMode);
+    sortEdges(side);
+}
+
+void DataBinFile::computeRanges(const IndexedList<Edge>& list, EdgeRange& r11, EdgeRange& r10)
+{
+    const QList<Edge*>& l = list.toList();
+    const int n = l.size();
+    // the list is sorted descending by text, so each class is one run found by bisection
+    int c = 0;
+    if (n > 0 && l.first()->key == KEY_11)
+        c = int(std::partition_point(l.begin(), l.end(), [](const Edge* e) { return e->key >= KEY_11; }) - l.begin());
+    r11.first = 0;
+    r11.end = c;
+    r10.first = c;
+    r10.end = c;
+    if (c < n && l.at(c)->key == KEY_10)
+        r10.end = int(std::partition_point(l.begin() + c, l.end(), [](const Edge* e) { return e->key >= KEY_10; }) -
+                      l.begin());
+}
+
+void DataBinFile::sortEdges(int side)
+{
+    QMutexLocker ld(&mutex);
+    auto byTextDescending = [](const Edge* x, const Edge* y) { return x->key > y->key; };
+    auto sortList = [&](IndexedList<Edge>& list, bool& flag) {
+        std::stable_sort(list.begin(), list.end(), byTextDescending);
+        flag = true;
+    };
+    if (side == 1) {
+        if (bsEsSorted)
+            return;
+        sortList(sEs, bsEsSorted);
+        computeRanges(sEs, rangeS11, rangeS10);
+    } else if (side == 2) {
+        if (bsEqSorted)
+            return;
+        sortList(sEq, bsEqSorted);
+        computeRanges(sEq, rangeQ11, rangeQ10);
+    } else if (side == 0) {
+        if (bsEsSorted && bsEqSorted)
+            return;
+        if (!bsEsSorted)
+            sortList(sEs, bsEsSorted);
+        if (!bsEqSorted)
+            sortList(sEq, bsEqSorted);
+        computeRanges(sEs, rangeS11, rangeS10);
+        computeRanges(sEq, rangeQ11, rangeQ10);
+    }
+}
+
+void DataBinFile::indexLoadedNodes(const QMap<int, Node*>& loaded)
+{
+    QMutexLocker lm(&mutexMode);
+    int k = 0;
+    for (auto it = loaded.constBegin(); it != loaded.constEnd(); ++it, ++k) {
+        if (k % 16 == 0 && bAbort)
+            break;
+        NodeBinFile copy;
+        getNode(it.value(), &copy);
+        fileFN(copy.md5, it.value());
+        QMutexLocker ld(&mutex);
+        mPathNodes.insert(copy.path, it.value());
+    }
+}
+
+void DataBinFile::printDebug()
+{
+    QTextStream out(stdout);
+    auto line = [&out](const QString& text) {
+        out << text << '\n';
+        out.flush();
+    };
+    auto mapSizes = [&](int size, int ukeys, int vals) {
+        line(QStringLiteral("    size()=%1").arg(size));
+        line(QStringLiteral("    ukey.size()=%1").arg(ukeys));
+        line(QStringLiteral("     val.size()=%1").arg(vals));
+    };
+    line(QStringLiteral("DataBinFile::printDebug()"));
+    line(QStringLiteral("  strDirBase=") + QString::fromLocal8Bit(strDirBase.toLocal8Bit()));
+    line(QStringLiteral("  uniNID=%1").arg(uniNID));
+    line(QStringLiteral("  uniEID=%1").arg(uniEID));
+    line(QStringLiteral("  sNs.size()=%1").arg(sNs.size()));
+    line(QStringLiteral("  sEs.size()=%1").arg(sEs.size()));
+    line(QStringLiteral("  sEq.size()=%1").arg(sEq.size()));
+    line(QStringLiteral("  mPathNodes.size()=%1").arg(mPathNodes.size()));
+    line(QStringLiteral("  mPathNodeq.size()=%1").arg(mPathNodeq.size()));
+    line(QStringLiteral("  mFN:"));
+    mapSizes(mFN.size(), mFN.uniqueKeys().size(), mFN.values().size());
+    line(QStringLiteral("  mNEs:"));
+    mapSizes(mNEs.size(), mNEs.uniqueKeys().size(), mNEs.values().size());
+    line(QStringLiteral("  mNEq:"));
+    mapSizes(mNEq.size(), mNEq.uniqueKeys().size(), mNEq.values().size());
+    line(QStringLiteral("  bsEsSorted:%1").arg(bsEsSorted ? 1 : 0));
+    line(QStringLiteral("  bsEqSorted:%1").arg(bsEqSorted ? 1 : 0));
+}
+
+// ---------------------------------------------------------------- the mode's operations
+
+bool DataBinFile::addNode(Node* node, int side)
+{
+    if (!node)
+        return false;
+    QMutexLocker lm(&mutexMode);
+    node->path = AuxFile::absolutePath(node->path);
+    NodeBinFile* bn = asBin(node);
+    if (!bn || (side != 1 && side != 2))
+        return false;
+    {
+        QMutexLocker ld(&mutex);
+        QMap<QString, Node*>& map = side == 1 ? mPathNodes : mPathNodeq;
+        if (map.contains(node->path))
+            return false;
+        bModified = true;
+        map.insert(node->path, node);
+    }
+    if (side == 1)
+        appendNodeS(node);
+    else
+        appendNodeQ(node);
+    fileFN(bn->md5, node);
+    return true;
+}
+
+void DataBinFile::clearNoLock()
+{
+    QMutexLocker ld(&mutex);
+    forgetCacheBookkeepingNoLock();
+    QSet<Node*> nodes;
+    for (Node* n : sNs)
+        nodes.insert(n);
+    for (Node* n : sNq)
+        nodes.insert(n);
+    for (Node* n : nodes)
+        delete n;
+    for (Edge* e : sEs)
+        delete e;
+    for (Edge* e : sEq)
+        delete e;
+    cacheKey.clear();
+    strDirBase.clear();
+    bModified = false;
+    sNs.clear();
+    sNq.clear();
+    sEs.clear();
+    sEq.clear();
+    mPathNodes.clear();
+    mPathNodeq.clear();
+    mNEs.clear();
+    mNEq.clear();
+    mFN.clear();
+    mNF.clear();
+    mCacheBlock.clear();
+    lCacheBlock.clear();
+    uniNID = 0;
+    uniEID = 0;
+    nMemNode = 0;
+    nMemEdge = 0;
+    bsEsSorted = false;
+    bsEqSorted = false;
+    rangeS11 = rangeS10 = rangeQ11 = rangeQ10 = EdgeRange();
+}
+
+void DataBinFile::clear()
+{
+    QMutexLocker lm(&mutexMode);
+    clearNoLock();
+}
+
+void DataBinFile::clearWithCache()
+{
+    QMutexLocker lm(&mutexMode);
+    clearCacheAll();
+    clearNoLock();
+}
+
+void DataBinFile::deleteQueryInfo()
+{
+    QMutexLocker lm(&mutexMode);
+    QSet<Node*> queryOnly;
+    {
+        QMutexLocker ld(&mutex);
+        for (Node* n : sNq) {
+            if (!sNs.contains(n))
+                queryOnly.insert(n);
+        }
+        for (Edge* e : sEq)
+            delete e;
+        sEq.clear();
+        sNq.clear();
+        mPathNodeq.clear();
+        mNEq.clear();
+        bsEqSorted = false;
+        rangeQ11 = rangeQ10 = EdgeRange();
+    }
+    for (Node* n : queryOnly) {
+        unfileFNAll(n);
+        delete n;
+    }
+}
+
+Edge* DataBinFile::findEdge(Node* a, Node* b)
+{
+    QMutexLocker lm(&mutexMode);
+    QMutexLocker ld(&mutex);
+    const int side = pairSide(a, b);
+    if (side != 1 && side != 2)
+        return nullptr;
+    const NodeEdgeMap& m = side == 1 ? mNEs : mNEq;
+    const QList<Edge*> es = m.values(b);
+    for (Edge* e : es) {
+        if (m.contains(a, e))
+            return e;
+    }
+    return nullptr;
+}
+
+bool DataBinFile::dropEdge(Node* a, Node* b)
+{
+    Edge* e = findEdge(a, b);
+    if (!e)
+        return false;
+    QMutexLocker lm(&mutexMode);
+    QMutexLocker ld(&mutex);
+    if (e->level > edgeLevelDef())
+        return false;
+    const int side = pairSide(a, b);
+    if (side == 1 && mNEs.containsEdge(e)) {
+        mNEs.removeEdge(e);
+        sEs.removeOne(e);
+        bsEsSorted = false;
+    } else if (side == 2 && mNEq.containsEdge(e)) {
+        mNEq.removeEdge(e);
+        sEq.removeOne(e);
+        bsEqSorted = false;
+    } else {
+        return false; // changed by another thread since the lookup
+    }
+    delete e;
+    return true;
+}
+
+bool DataBinFile::moveNodeToDust(Node* node, QString& dpath)
+{
+    if (!node)
+        return false;
+    QMutexLocker lm(&mutexMode);
+    Node copy;
+    getNode(node, &copy);
+    if (QFileInfo::exists(copy.path)) {
+        QString target = IniMng::getDustPath(copy.path);
+        if (!AuxFile::moveUnique(copy.path, target))
+            return false; // the file stays where it is, and so does its node
+        dpath = target;
+    }
+    removeNodeNoLock(node);
+    return true;
+}
+
+bool DataBinFile::renameNode(Node* node, QString& fpathNew)
+{
+    NodeBinFile* bn = asBin(node);
+    if (!bn)
+        return false;
+    QMutexLocker lm(&mutexMode);
+    NodeBinFile copy;
+    getNode(node, &copy);
+    const QString oldPath = copy.path;
+    fpathNew = AuxFile::absolutePath(fpathNew);
+    if (!AuxFile::moveUnique(oldPath, fpathNew))
+        return false;
+    copy.path = fpathNew;
+    setNode(node, &copy);
+
+    // the texts follow the new file name
+    for (int side = 1; side <= 2; ++side) {
+        QList<Edge*> es;
+        {
+            QMutexLocker ld(&mutex);
+            es = (side == 1 ? mNEs : mNEq).values(node);
+        }
+        for (Edge* e : es) {
+            QList<Node*> ns;
+            {
+                QMutexLocker ld(&mutex);
+                ns = (side == 1 ? mNEs : mNEq).nodesOf(e);
+            }
+            if (ns.size() != 2)
+                continue;
+            const QByteArray text = matchText(ns.at(0), ns.at(1));
+            QMutexLocker ld(&mutex);
+            e->key = text;
+        }
+    }
+
+    QMutexLocker ld(&mutex);
+    for (QMap<QString, Node*>* map : {&mPathNodes, &mPathNodeq}) {
+        auto it = map->find(oldPath);
+        if (it != map->end() && it.value() == node) {
+            map->erase(it);
+            map->insert(fpathNew, node);
+        }
+    }
+    return true;
+}
+
+void DataBinFile::edgeNodes(Edge* edge, QList<Node*>& out, int side)
+{
+    QMutexLocker lm(&mutexMode);
+    QMutexLocker ld(&mutex);
+    out.clear();
+    if (side != 1 && side != 2)
+        return;
+    NodeEdgeMap& m = side == 1 ? mNEs : mNEq;
+    QList<Node*> ns = m.nodesOf(edge);
+    if (ns.size() == 2) {
+        // in the order of the node-edge map
+        if (std::less<Node*>()(ns.at(1), ns.at(0)))
+            ns.swapItemsAt(0, 1);
+        out = ns;
+        return;
+    }
+    // an edge that is not filed under exactly two nodes cannot be shown: take it out
+    m.removeEdge(edge);
+    if (side == 1) {
+        if (sEs.removeOne(edge))
+            bsEsSorted = false;
+    } else if (sEq.removeOne(edge)) {
+        bsEqSorted = false;
+    }
+}
+
+QList<Node*> DataBinFile::linkedNodes(Node* node, int side)
+{
+    QMutexLocker lm(&mutexMode);
+    if (side != 1 && side != 2)
+        return QList<Node*>();
+    return connectedNodes(node, side);
+}
+
+QList<QByteArray> DataBinFile::uniqueKeysFN()
+{
+    QMutexLocker lm(&mutexMode);
+    return mFN.uniqueKeys();
+}
+
+void DataBinFile::edgeRange(int edgeClass, int side, int& first, int& end)
+{
+    QMutexLocker lm(&mutexMode);
+    sortEdges(side);
+    first = 0;
+    if (side != 1 && side != 2)
+        return;
+    QMutexLocker ld(&mutex);
+    end = side == 1 ? sEs.size() : sEq.size();
+    const EdgeRange& r11 = side == 1 ? rangeS11 : rangeQ11;
+    const EdgeRange& r10 = side == 1 ? rangeS10 : rangeQ10;
+    if (edgeClass == CLASS_11) {
+        first = r11.first;
+        end = r11.end;
+    } else if (edgeClass == CLASS_10) {
+        first = r10.first;
+        end = r10.end;
+    }
+}
+
+void DataBinFile::findNeighbours(QByteArray& digest, Node* node, QList<Node*>& out, int compType)
+{
+    QMutexLocker lm(&mutexMode);
+    out.clear();
+    digest = filedDigest(node);
+    for (auto it = mFN.constFind(digest); it != mFN.constEnd() && it.key() == digest; ++it) {
+        if (it.value() != node)
+            out.append(it.value());
+    }
+    const int neMax = IniMng::getInt(IniKey::NE_MAX);
+    if (neMax > 0) {
+        while (out.size() > neMax)
+            out.removeLast();
+    }
+    QMutexLocker ld(&mutex);
+    const bool inS = sNs.contains(node);
+    const bool inQ = sNq.contains(node);
+    for (int i = out.size() - 1; i >= 0; --i) {
+        const bool candQ = sNq.contains(out.at(i));
+        bool keep;
+        if (compType == 1)
+            keep = !candQ;
+        else if (inS)
+            keep = candQ;
+        else if (inQ)
+            keep = !candQ;
+        else
+            keep = true;
+        if (!keep)
+            out.removeAt(i);
+    }
+}
+
+void DataBinFile::reEdgeNode(Node* node, QList<Node*>& out)
+{
+    NodeBinFile* bn = asBin(node);
+    QMutexLocker lm(&mutexMode);
+    out.clear();
+    if (!bn)
+        return;
+    NodeBinFile copy;
+    getNode(node, &copy);
+
+    const bool wasFiled = mNF.contains(node);
+    const QByteArray oldDigest = filedDigest(node);
+    if (!wasFiled) {
+        fileFN(copy.md5, node);
+    } else if (oldDigest != copy.md5) {
+        for (auto it = mFN.constFind(oldDigest); it != mFN.constEnd() && it.key() == oldDigest; ++it) {
+            if (it.value() != node && !out.contains(it.value()))
+                out.append(it.value());
+        }
+        unfileFN(oldDigest, node);
+        fileFN(copy.md5, node);
+    }
+
+    QMutexLocker ld(&mutex);
+    for (int side = 1; side <= 2; ++side) {
+        NodeEdgeMap& m = side == 1 ? mNEs : mNEq;
+        IndexedList<Edge>& list = side == 1 ? sEs : sEq;
+        const QList<Edge*> es = m.values(node);
+        for (Edge* e : es) {
+            if (!m.containsEdge(e))
+                continue;
+            Node* other = nullptr;
+            const QList<Node*> ns = m.nodesOf(e);
+            for (Node* n : ns) {
+                if (n != node)
+                    other = n;
+            }
+            if (!other)
+                continue; // an edge from the node to itself keeps its digest
+            NodeBinFile* ob = asBin(other);
+            if (ob && ob->md5 == copy.md5)
+                continue;
+            if (!out.contains(other))
+                out.append(other);
+            m.removeEdge(e);
+            list.removeOne(e);
+            (side == 1 ? bsEsSorted : bsEqSorted) = false;
+            delete e;
+        }
+        // follow a path change in the side's path map
+        IndexedList<Node>& nodes = side == 1 ? sNs : sNq;
+        QMap<QString, Node*>& map = side == 1 ? mPathNodes : mPathNodeq;
+        if (nodes.contains(node) && map.value(copy.path, nullptr) != node) {
+            for (auto it = map.begin(); it != map.end(); ++it) {
+                if (it.value() == node) {
+                    map.erase(it);
+                    map.insert(copy.path, node);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- node transfer
+
+Node* addTargetFromNode(Data* source, Data* destination, Node* sourceNode)
+{
+    if (!source || !destination || !sourceNode)
+        return nullptr;
+    Node copy;
+    source->getNode(sourceNode, &copy);
+    switch (source->modeNumber()) {
+    case 1:
+    case 13:
+    case 20:
+        return destination->newNodeFromPath(copy.path);
+    case 17:
+    case 19:
+    case 21: {
+        bool bDir = false;
+        if (auto* g = dynamic_cast<NodeBinGroup*>(sourceNode))
+            bDir = g->bDir;
+        else if (auto* g = dynamic_cast<NodeOpenCVGroup*>(sourceNode))
+            bDir = g->bDir;
+        else if (auto* g = dynamic_cast<NodeAvgHashGroup*>(sourceNode))
+            bDir = g->bDir;
+        else
+            return nullptr;
+        return bDir ? destination->newNodeFromPath(copy.path) : nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}

@@ -1,0 +1,741 @@
+#include "core/AuxFile.h"
+#include "core/Platform.h"
+
+#include "support/TestSupport.h"
+
+#include <QtTest>
+
+using TestSupport::readFile;
+using TestSupport::writeFile;
+
+namespace {
+
+// Builds a tree below root: a name ending in "/" makes a folder, any other a file holding
+// its own relative path.
+void makeTree(const QString& root, const QStringList& entries)
+{
+    for (const QString& e : entries) {
+        if (e.endsWith(QLatin1Char('/')))
+            QVERIFY(QDir().mkpath(root + QLatin1Char('/') + e));
+        else
+            QVERIFY(writeFile(root + QLatin1Char('/') + e, e.toUtf8()));
+    }
+}
+
+QStringList prefixed(const QString& root, const QStringList& rel)
+{
+    QStringList out;
+    for (const QString& r : rel)
+        out << root + QLatin1Char('/') + r;
+    return out;
+}
+
+bool makeLink(const QString& target, const QString& link)
+{
+    return QFile::link(target, link);
+}
+
+// True when files in dpath really cannot be removed once it is read-only (not so for root).
+bool removalsCanBeRefused(const QString& dpath)
+{
+    const QString probe = dpath + QStringLiteral("/probe");
+    if (!writeFile(probe, "x"))
+        return false;
+    QFile::setPermissions(dpath, QFile::ReadOwner | QFile::ExeOwner);
+    const bool refused = !QFile::remove(probe);
+    QFile::setPermissions(dpath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::remove(probe);
+    return refused;
+}
+
+} // namespace
+
+class TestAuxFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pathText_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("arg");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("fileName of a path") << "fileName"
+                                            << "a/b/c.jpg"
+                                            << ""
+                                            << "c.jpg";
+        QTest::newRow("fileName without separator") << "fileName"
+                                                    << "c.jpg"
+                                                    << ""
+                                                    << "c.jpg";
+        QTest::newRow("fileName of a trailing slash") << "fileName"
+                                                      << "a/b/"
+                                                      << ""
+                                                      << "";
+        QTest::newRow("parentPath") << "parentPath"
+                                    << "a/b/c"
+                                    << ""
+                                    << "a/b";
+        QTest::newRow("parentPath of a drive path") << "parentPath"
+                                                    << "C:/p/x.jpg"
+                                                    << ""
+                                                    << "C:/p";
+        QTest::newRow("parentPath without separator") << "parentPath"
+                                                      << "c"
+                                                      << ""
+                                                      << "";
+        QTest::newRow("replaceFileName") << "replaceFileName"
+                                         << "dir/x.jpg"
+                                         << "y.png"
+                                         << "dir/y.png";
+        QTest::newRow("replaceFileName without folder") << "replaceFileName"
+                                                        << "x.jpg"
+                                                        << "y"
+                                                        << "y";
+        QTest::newRow("prefixFileName") << "prefixFileName"
+                                        << "dir/x.jpg"
+                                        << "p_"
+                                        << "dir/p_x.jpg";
+        QTest::newRow("suffixFileName before the last extension") << "suffixFileName"
+                                                                  << "dir/a.b.jpg"
+                                                                  << "_x"
+                                                                  << "dir/a.b_x.jpg";
+        QTest::newRow("suffixFileName without a dot") << "suffixFileName"
+                                                      << "d/a"
+                                                      << "_x"
+                                                      << "d/a_x";
+        QTest::newRow("suffixFileName of a dotted folder name in the path") << "suffixFileName"
+                                                                            << "no.such/a"
+                                                                            << "_x"
+                                                                            << "no.such/a_x";
+        QTest::newRow("completeBaseName") << "completeBaseName"
+                                          << "d/a.b.jpg"
+                                          << ""
+                                          << "a.b";
+        QTest::newRow("completeBaseName without suffix") << "completeBaseName"
+                                                         << "d.x/a"
+                                                         << ""
+                                                         << "a";
+        QTest::newRow("suffixLower") << "suffixLower"
+                                     << "d/X.JpG"
+                                     << ""
+                                     << "jpg";
+        QTest::newRow("suffixLower ignores dotted folders") << "suffixLower"
+                                                            << "d.zip/a"
+                                                            << ""
+                                                            << "";
+    }
+    void pathText()
+    {
+        QFETCH(QString, op);
+        QFETCH(QString, path);
+        QFETCH(QString, arg);
+        QFETCH(QString, expected);
+        QString got;
+        if (op == "fileName")
+            got = AuxFile::fileName(path);
+        else if (op == "parentPath")
+            got = AuxFile::parentPath(path);
+        else if (op == "replaceFileName")
+            got = AuxFile::replaceFileName(path, arg);
+        else if (op == "prefixFileName")
+            got = AuxFile::prefixFileName(path, arg);
+        else if (op == "suffixFileName")
+            got = AuxFile::suffixFileName(path, arg);
+        else if (op == "completeBaseName")
+            got = AuxFile::completeBaseName(path);
+        else if (op == "suffixLower")
+            got = AuxFile::suffixLower(path);
+        else
+            QFAIL("unknown op");
+        QCOMPARE(got, expected);
+    }
+
+    void suffixFileNameOfExistingFolder()
+    {
+        QTemporaryDir tmp;
+        const QString d = tmp.path() + "/f.v";
+        QVERIFY(QDir().mkpath(d));
+        QCOMPARE(AuxFile::suffixFileName(d, "_x"), tmp.path() + "/f.v_x");
+    }
+
+    void isImageFile_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("image");
+        QTest::newRow("upper-case JPG") << "d/X.JPG" << true;
+        QTest::newRow("jpeg") << "a.jpeg" << true;
+        QTest::newRow("TIFF") << "a.TIFF" << true;
+        QTest::newRow("xpm") << "a.xpm" << true;
+        QTest::newRow("pbm") << "a.pbm" << true;
+        QTest::newRow("tif is not among them") << "x.tif" << false;
+        QTest::newRow("ppm is not among them") << "x.ppm" << false;
+        QTest::newRow("no suffix") << "x" << false;
+        QTest::newRow("only the last suffix counts") << "x.tar.png" << true;
+        QTest::newRow("image suffix on a folder only") << "d.jpg/x" << false;
+        QTest::newRow("zip") << "a.zip" << false;
+    }
+    void isImageFile()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, image);
+        QCOMPARE(AuxFile::isImageFile(path), image);
+    }
+
+    void isSuffix()
+    {
+        QVERIFY(AuxFile::isSuffix("d/A.ZIP", "zip"));
+        QVERIFY(!AuxFile::isSuffix("d/a.zip.jpg", "zip"));
+        QVERIFY(!AuxFile::isSuffix("d.zip/a", "zip"));
+    }
+
+    void absolutePath()
+    {
+        QCOMPARE(AuxFile::absolutePath("/x//y/./z/../w/"), QStringLiteral("/x/y/w"));
+        QCOMPARE(AuxFile::absolutePath("a/./b/../c"), QDir::currentPath() + "/a/c");
+        QCOMPARE(AuxFile::absolutePath(""), QString());
+    }
+
+    void tests()
+    {
+        QTemporaryDir tmp;
+        makeTree(tmp.path(), {"f.jpg", "d/"});
+        QVERIFY(AuxFile::isFile(tmp.path() + "/f.jpg"));
+        QVERIFY(!AuxFile::isDir(tmp.path() + "/f.jpg"));
+        QVERIFY(AuxFile::isDir(tmp.path() + "/d"));
+        QVERIFY(!AuxFile::isFile(tmp.path() + "/d"));
+        QVERIFY(!AuxFile::isFile(tmp.path() + "/none"));
+        QVERIFY(!AuxFile::isDir(tmp.path() + "/none"));
+    }
+
+    void getFileList_data()
+    {
+        QTest::addColumn<bool>("recursive");
+        QTest::addColumn<bool>("sorted");
+        QTest::addColumn<QStringList>("expected");
+        // case-sensitive character order: "B" before "a"; a folder's files before its
+        // sub-folders, the first sub-folder's whole tree before the second
+        QTest::newRow("recursive, sorted")
+            << true << true
+            << QStringList{"B.txt", "a.jpg", "s1/y.jpg", "s1/deep/x.jpg", "s1/deep/z/w.png", "s2/z.png"};
+        QTest::newRow("this folder only") << false << true << QStringList{"B.txt", "a.jpg"};
+    }
+    void getFileList()
+    {
+        QFETCH(bool, recursive);
+        QFETCH(bool, sorted);
+        QFETCH(QStringList, expected);
+        QTemporaryDir tmp;
+        const QString root = tmp.path() + "/root";
+        makeTree(root, {"s2/z.png", "a.jpg", "B.txt", ".hidden.jpg", "s1/y.jpg", "s1/deep/x.jpg", "s1/deep/z/w.png",
+                        "s1/.h/x.jpg", "empty/"});
+        QStringList list{"stale"};
+        QVERIFY(AuxFile::getFileList(root, list, recursive, sorted));
+        QCOMPARE(list, prefixed(root, expected));
+    }
+
+    void getFileListUnsortedHasSameFiles()
+    {
+        QTemporaryDir tmp;
+        makeTree(tmp.path(), {"b.jpg", "a.jpg", "s/c.jpg"});
+        QStringList list;
+        QVERIFY(AuxFile::getFileList(tmp.path(), list, true, false));
+        list.sort();
+        QCOMPARE(list, prefixed(tmp.path(), {"a.jpg", "b.jpg", "s/c.jpg"}));
+    }
+
+    void getFileListOfMissingOrEmptyFolder()
+    {
+        QTemporaryDir tmp;
+        QStringList list{"kept"};
+        QVERIFY(!AuxFile::getFileList(tmp.path() + "/none", list, true, true));
+        QCOMPARE(list, QStringList{"kept"});
+        QVERIFY(AuxFile::getFileList(tmp.path(), list, true, true));
+        QVERIFY(list.isEmpty());
+        QVERIFY(AuxFile::getFileListAll(tmp.path() + "/none", false).isEmpty());
+    }
+
+    void getFileListAll()
+    {
+        QTemporaryDir tmp;
+        makeTree(tmp.path(), {"t.txt", "b.PNG", "s/a.jpg", "s/n.zip"});
+        QCOMPARE(AuxFile::getFileListAll(tmp.path(), true), prefixed(tmp.path(), {"b.PNG", "s/a.jpg"}));
+        QCOMPARE(AuxFile::getFileListAll(tmp.path(), false),
+                 prefixed(tmp.path(), {"b.PNG", "t.txt", "s/a.jpg", "s/n.zip"}));
+    }
+
+    void getDirList_data()
+    {
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("direct sub-folders") << false << QStringList{"a", "b"};
+        QTest::newRow("every folder, pre-order") << true << QStringList{"a", "a/x", "a/x/y", "a/z", "b"};
+    }
+    void getDirList()
+    {
+        QFETCH(bool, all);
+        QFETCH(QStringList, expected);
+        QTemporaryDir tmp;
+        makeTree(tmp.path(), {"b/", "a/z/", "a/x/y/f.jpg", "a/f.jpg", ".hid/"});
+        QStringList list{"stale"};
+        QVERIFY(AuxFile::getDirList(tmp.path(), list, all));
+        QCOMPARE(list, prefixed(tmp.path(), expected));
+        QVERIFY(!AuxFile::getDirList(tmp.path() + "/none", list, all));
+    }
+
+    void walksEndOnLinkCycles()
+    {
+        QTemporaryDir tmp;
+        const QString root = tmp.path() + "/root";
+        makeTree(root, {"a.jpg", "sub/b.jpg"});
+        QVERIFY(makeLink(root, root + "/sub/back"));
+        QStringList list;
+        QVERIFY(AuxFile::getFileList(root, list, true, true));
+        QCOMPARE(list, prefixed(root, {"a.jpg", "sub/b.jpg"}));
+        QVERIFY(AuxFile::getDirList(root, list, true));
+        QCOMPARE(list, prefixed(root, {"sub"}));
+        QVERIFY(!AuxFile::isDirTreeEmpty(root));
+    }
+
+    void linkToFolderIsListedLikeAFolder()
+    {
+        QTemporaryDir tmp;
+        makeTree(tmp.path(), {"other/o.jpg", "root/a.jpg"});
+        QVERIFY(makeLink(tmp.path() + "/other", tmp.path() + "/root/ln"));
+        QStringList list;
+        QVERIFY(AuxFile::getFileList(tmp.path() + "/root", list, true, true));
+        QCOMPARE(list, prefixed(tmp.path() + "/root", {"a.jpg", "ln/o.jpg"}));
+    }
+
+    void isDirTreeEmpty_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("nothing") << QStringList{} << true;
+        QTest::newRow("empty folders only") << QStringList{"a/b/", "c/"} << true;
+        QTest::newRow("a hidden file does not count") << QStringList{"a/.h"} << true;
+        QTest::newRow("a file deep down") << QStringList{"a/", "c/d/e/f.jpg"} << false;
+        QTest::newRow("a file at the top") << QStringList{"f"} << false;
+    }
+    void isDirTreeEmpty()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(bool, empty);
+        QTemporaryDir tmp;
+        makeTree(tmp.path(), entries);
+        QCOMPARE(AuxFile::isDirTreeEmpty(tmp.path()), empty);
+    }
+
+    void uniqueNames_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("taken");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("name form, free") << "file" << QStringList{} << "d/a.b.jpg"
+                                         << "d/a.b.jpg";
+        QTest::newRow("name form, before the last suffix")
+            << "file" << QStringList{"d/a.b.jpg", "d/a.b(1).jpg"} << "d/a.b.jpg"
+            << "d/a.b(2).jpg";
+        QTest::newRow("name form, no suffix") << "file" << QStringList{"d/a"} << "d/a"
+                                              << "d/a(1)";
+        QTest::newRow("name form, a taken folder") << "file" << QStringList{"d/a.jpg/"} << "d/a.jpg"
+                                                   << "d/a(1).jpg";
+        QTest::newRow("path form, free") << "path" << QStringList{} << "d/t"
+                                         << "d/t";
+        QTest::newRow("path form, whole path") << "path" << QStringList{"d/a.b.jpg", "d/a.b.jpg(1)"} << "d/a.b.jpg"
+                                               << "d/a.b.jpg(2)";
+    }
+    void uniqueNames()
+    {
+        QFETCH(QString, form);
+        QFETCH(QStringList, taken);
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        QTemporaryDir tmp;
+        makeTree(tmp.path(), taken);
+        const QString p = tmp.path() + "/" + path;
+        const QString got = form == "file" ? AuxFile::uniqueFilePath(p) : AuxFile::uniquePath(p);
+        QCOMPARE(got, tmp.path() + "/" + expected);
+    }
+
+    void danglingLinkCountsAsTaken()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(makeLink(tmp.path() + "/nowhere.jpg", tmp.path() + "/p.jpg"));
+        QCOMPARE(AuxFile::uniqueFilePath(tmp.path() + "/p.jpg"), tmp.path() + "/p(1).jpg");
+        QCOMPARE(AuxFile::uniquePath(tmp.path() + "/p.jpg"), tmp.path() + "/p.jpg(1)");
+    }
+
+    void uniquePathFrom_data()
+    {
+        QTest::addColumn<QStringList>("taken");
+        QTest::addColumn<int>("counter");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("counterAfter");
+        QTest::newRow("first candidate free") << QStringList{"p"} << 1 << "p(1)" << 1;
+        QTest::newRow("two taken") << QStringList{"p", "p(1)", "p(2)"} << 1 << "p(3)" << 4;
+        QTest::newRow("from a later counter") << QStringList{"p(3)"} << 3 << "p(4)" << 5;
+        QTest::newRow("counter 0, path free") << QStringList{} << 0 << "p" << 0;
+        QTest::newRow("counter 0, path taken") << QStringList{"p"} << 0 << "p(1)" << 1;
+    }
+    void uniquePathFrom()
+    {
+        QFETCH(QStringList, taken);
+        QFETCH(int, counter);
+        QFETCH(QString, expected);
+        QFETCH(int, counterAfter);
+        QTemporaryDir tmp;
+        makeTree(tmp.path(), taken);
+        int n = counter;
+        QCOMPARE(AuxFile::uniquePathFrom(tmp.path() + "/p", n), tmp.path() + "/" + expected);
+        QCOMPARE(n, counterAfter);
+    }
+
+    // A move never replaces what is at the target, for files and folders alike (a plain
+    // rename here would replace a file or an empty folder).
+    void movesNeverReplace_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("file onto a file") << "moveFile"
+                                          << "s.jpg"
+                                          << "t.jpg";
+        QTest::newRow("file onto an empty folder") << "moveFile"
+                                                   << "s.jpg"
+                                                   << "e/";
+        QTest::newRow("folder onto an empty folder") << "moveDir"
+                                                     << "sd/"
+                                                     << "e/";
+        QTest::newRow("folder onto a folder") << "moveDir"
+                                              << "sd/"
+                                              << "td/";
+        QTest::newRow("folder onto a file") << "moveDir"
+                                            << "sd/"
+                                            << "t.jpg";
+        QTest::newRow("file by moveDir onto a file") << "moveDir"
+                                                     << "s.jpg"
+                                                     << "t.jpg";
+    }
+    void movesNeverReplace()
+    {
+        QFETCH(QString, op);
+        QFETCH(QString, source);
+        QFETCH(QString, target);
+        QTemporaryDir tmp;
+        makeTree(tmp.path(), {"s.jpg", "t.jpg", "e/", "sd/f.jpg", "td/g.jpg"});
+        const QString src = tmp.path() + "/" + source.chopped(source.endsWith('/') ? 1 : 0);
+        const QString dst = tmp.path() + "/" + target.chopped(target.endsWith('/') ? 1 : 0);
+        const bool moved = op == "moveFile" ? AuxFile::moveFile(src, dst) : AuxFile::moveDir(src, dst);
+        QVERIFY(!moved);
+        QCOMPARE(readFile(tmp.path() + "/s.jpg"), QByteArray("s.jpg"));
+        QCOMPARE(readFile(tmp.path() + "/t.jpg"), QByteArray("t.jpg"));
+        QCOMPARE(readFile(tmp.path() + "/sd/f.jpg"), QByteArray("sd/f.jpg"));
+        QCOMPARE(readFile(tmp.path() + "/td/g.jpg"), QByteArray("td/g.jpg"));
+        QVERIFY(QDir(tmp.path() + "/e").isEmpty());
+    }
+
+    void movesRefuseEmptyOrMissingPaths()
+    {
+        QTemporaryDir tmp;
+        makeTree(tmp.path(), {"s.jpg"});
+        QVERIFY(!AuxFile::moveFile("", tmp.path() + "/x"));
+        QVERIFY(!AuxFile::moveFile(tmp.path() + "/s.jpg", ""));
+        QVERIFY(!AuxFile::moveDir("", tmp.path() + "/x"));
+        QVERIFY(!AuxFile::moveFile(tmp.path() + "/none", tmp.path() + "/x"));
+        QVERIFY(!QFileInfo::exists(tmp.path() + "/x"));
+    }
+
+    void moveFileAndDir()
+    {
+        QTemporaryDir tmp;
+        makeTree(tmp.path(), {"s.jpg", "sd/f.jpg", "sd/in/g.jpg", "to/"});
+        QVERIFY(AuxFile::moveFile(tmp.path() + "/s.jpg", tmp.path() + "/to/s2.jpg"));
+        QCOMPARE(readFile(tmp.path() + "/to/s2.jpg"), QByteArray("s.jpg"));
+        QVERIFY(!QFileInfo::exists(tmp.path() + "/s.jpg"));
+        QVERIFY(AuxFile::moveDir(tmp.path() + "/sd", tmp.path() + "/to/sd"));
+        QCOMPARE(readFile(tmp.path() + "/to/sd/in/g.jpg"), QByteArray("sd/in/g.jpg"));
+        QVERIFY(!QFileInfo::exists(tmp.path() + "/sd"));
+    }
+
+    void moveDirUnique()
+    {
+        QTemporaryDir tmp;
+        makeTree(tmp.path(), {"src/f.jpg", "t/", "t(1)/"});
+        QString target = tmp.path() + "/t";
+        QVERIFY(AuxFile::moveDirUnique(tmp.path() + "/src", target));
+        QCOMPARE(target, tmp.path() + "/t(2)");
+        QCOMPARE(readFile(tmp.path() + "/t(2)/f.jpg"), QByteArray("src/f.jpg"));
+        QVERIFY(QDir(tmp.path() + "/t").isEmpty());
+    }
+
+    void moveUnique_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a file gets the name form") << "s.jpg"
+                                                   << "d/a(1).jpg";
+        QTest::newRow("a folder gets the path form") << "sd"
+                                                     << "d/a.jpg(1)";
+    }
+    void moveUnique()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, expected);
+        QTemporaryDir tmp;
+        makeTree(tmp.path(), {"s.jpg", "sd/f.jpg", "d/a.jpg"});
+        QString target = tmp.path() + "/d/a.jpg";
+        QVERIFY(AuxFile::moveUnique(tmp.path() + "/" + source, target));
+        QCOMPARE(target, tmp.path() + "/" + expected);
+        QVERIFY(QFileInfo::exists(target));
+        QVERIFY(!QFileInfo::exists(tmp.path() + "/" + source));
+        QCOMPARE(readFile(tmp.path() + "/d/a.jpg"), QByteArray("d/a.jpg"));
+    }
+
+    void renameFileUnique()
+    {
+        QTemporaryDir tmp;
+        makeTree(tmp.path(), {"d/s.jpg", "d/a.b.jpg", "d/n"});
+        QString target = tmp.path() + "/d/a.b.jpg";
+        QVERIFY(AuxFile::renameFileUnique(tmp.path() + "/d/s.jpg", target));
+        QCOMPARE(target, tmp.path() + "/d/a(1).b.jpg");
+        QCOMPARE(readFile(target), QByteArray("d/s.jpg"));
+        QCOMPARE(readFile(tmp.path() + "/d/a.b.jpg"), QByteArray("d/a.b.jpg"));
+
+        makeTree(tmp.path(), {"d/t.jpg"});
+        target = tmp.path() + "/d/n";
+        QVERIFY(AuxFile::renameFileUnique(tmp.path() + "/d/t.jpg", target));
+        QCOMPARE(target, tmp.path() + "/d/n(1)");
+
+        target = tmp.path() + "/d/x.jpg";
+        QVERIFY(!AuxFile::renameFileUnique(tmp.path() + "/d/none.jpg", target));
+        QVERIFY(!QFileInfo::exists(tmp.path() + "/d/x.jpg"));
+    }
+
+    // Between two file systems a move copies and then removes the source.
+    void moveAcrossFileSystems()
+    {
+        QTemporaryDir tmp;
+        QTemporaryDir shm(QStringLiteral("/dev/shm/ruvo-test-XXXXXX"));
+        if (!shm.isValid() || Platform::sameFileSystem(tmp.path(), shm.path()))
+            QSKIP("needs /dev/shm on a file system of its own");
+        makeTree(tmp.path(), {"s.jpg", "sd/f.jpg", "sd/in/g.jpg", "sd/.h"});
+        makeTree(shm.path(), {"taken.jpg"});
+        const QDateTime mtime(QDate(2020, 1, 2), QTime(3, 4, 6));
+        AuxFile::setFileTime(tmp.path() + "/s.jpg", QDateTime(), QDateTime(), mtime);
+
+        QVERIFY(!AuxFile::moveFile(tmp.path() + "/s.jpg", shm.path() + "/taken.jpg"));
+        QCOMPARE(readFile(shm.path() + "/taken.jpg"), QByteArray("taken.jpg"));
+
+        QVERIFY(AuxFile::moveFile(tmp.path() + "/s.jpg", shm.path() + "/s.jpg"));
+        QCOMPARE(readFile(shm.path() + "/s.jpg"), QByteArray("s.jpg"));
+        QCOMPARE(QFileInfo(shm.path() + "/s.jpg").lastModified(), mtime);
+        QVERIFY(!QFileInfo::exists(tmp.path() + "/s.jpg"));
+
+        QVERIFY(AuxFile::moveDir(tmp.path() + "/sd", shm.path() + "/sd"));
+        QCOMPARE(readFile(shm.path() + "/sd/in/g.jpg"), QByteArray("sd/in/g.jpg"));
+        QCOMPARE(readFile(shm.path() + "/sd/.h"), QByteArray("sd/.h"));
+        QVERIFY(!QFileInfo::exists(tmp.path() + "/sd"));
+
+        // back again onto a taken folder: refused, nothing copied over it
+        makeTree(tmp.path(), {"sd/keep.jpg"});
+        QVERIFY(!AuxFile::moveDir(shm.path() + "/sd", tmp.path() + "/sd"));
+        QCOMPARE(QDir(tmp.path() + "/sd").entryList(QDir::Files), QStringList{"keep.jpg"});
+        QVERIFY(QFileInfo::exists(shm.path() + "/sd/f.jpg"));
+    }
+
+    void copyDir()
+    {
+        QTemporaryDir tmp;
+        makeTree(tmp.path(), {"src/a.jpg", "src/s/b.jpg", "src/e/", "src/.h", "dst/old.jpg"});
+        QVERIFY(makeLink(tmp.path() + "/src", tmp.path() + "/src/s/loop"));
+        QVERIFY(AuxFile::copyDir(tmp.path() + "/src", tmp.path() + "/dst"));
+        QStringList list;
+        QVERIFY(AuxFile::getFileList(tmp.path() + "/dst", list, true, true));
+        QCOMPARE(list, prefixed(tmp.path() + "/dst", {"a.jpg", "s/b.jpg"}));
+        QCOMPARE(readFile(tmp.path() + "/dst/.h"), QByteArray("src/.h"));
+        QVERIFY(QFileInfo(tmp.path() + "/dst/e").isDir());
+        QVERIFY(!QFileInfo::exists(tmp.path() + "/dst/old.jpg"));
+        // the parent of the target must exist
+        QVERIFY(!AuxFile::copyDir(tmp.path() + "/src", tmp.path() + "/none/dst"));
+    }
+
+    void removeDir()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(AuxFile::removeDir(tmp.path() + "/none"));
+        makeTree(tmp.path(), {"t/a.jpg", "t/s/b.jpg", "t/e/", "other/o.jpg"});
+        QVERIFY(makeLink(tmp.path() + "/other", tmp.path() + "/t/s/ln"));
+        QVERIFY(AuxFile::removeDir(tmp.path() + "/t"));
+        QVERIFY(!QFileInfo::exists(tmp.path() + "/t"));
+        QCOMPARE(readFile(tmp.path() + "/other/o.jpg"), QByteArray("other/o.jpg"));
+    }
+
+    void removeDirKeepsFolderWithHiddenFile()
+    {
+        QTemporaryDir tmp;
+        makeTree(tmp.path(), {"t/a.jpg", "t/.h"});
+        QVERIFY(!AuxFile::removeDir(tmp.path() + "/t"));
+        QVERIFY(QFileInfo::exists(tmp.path() + "/t/.h"));
+    }
+
+    void clearDirRemovesLinksNotTheirTargets_data()
+    {
+        QTest::addColumn<bool>("removeSelf");
+        QTest::newRow("keep the folder") << false;
+        QTest::newRow("remove the folder") << true;
+    }
+    void clearDirRemovesLinksNotTheirTargets()
+    {
+        QFETCH(bool, removeSelf);
+        QTemporaryDir tmp;
+        makeTree(tmp.path(), {"t/a.jpg", "t/s/b.jpg", "t/s/e/", "other/o.jpg", "other/sub/p.jpg"});
+        QVERIFY(makeLink(tmp.path() + "/other", tmp.path() + "/t/s/ln"));
+        QVERIFY(makeLink(tmp.path() + "/other/o.jpg", tmp.path() + "/t/fl.jpg"));
+        QStringList failures;
+        QVERIFY(AuxFile::clearDir(tmp.path() + "/t", failures, removeSelf));
+        QVERIFY(failures.isEmpty());
+        QCOMPARE(QFileInfo(tmp.path() + "/t").isDir(), !removeSelf);
+        if (!removeSelf)
+            QVERIFY(QDir(tmp.path() + "/t").isEmpty());
+        QCOMPARE(readFile(tmp.path() + "/other/o.jpg"), QByteArray("other/o.jpg"));
+        QCOMPARE(readFile(tmp.path() + "/other/sub/p.jpg"), QByteArray("other/sub/p.jpg"));
+    }
+
+    void clearDirOfALinkRemovesOnlyTheLink()
+    {
+        QTemporaryDir tmp;
+        makeTree(tmp.path(), {"other/o.jpg", "dust/"});
+        QVERIFY(makeLink(tmp.path() + "/other", tmp.path() + "/dust/ln"));
+        QStringList failures;
+        QVERIFY(AuxFile::clearDir(tmp.path() + "/dust/ln", failures, true));
+        QVERIFY(!QFileInfo(tmp.path() + "/dust/ln").isSymLink());
+        QCOMPARE(readFile(tmp.path() + "/other/o.jpg"), QByteArray("other/o.jpg"));
+    }
+
+    void clearDirReportsWhatStays()
+    {
+        QTemporaryDir tmp;
+        const QString t = tmp.path() + "/t";
+        makeTree(t, {"a.jpg", "x/b.jpg", "x/locked/f.jpg", "y/c.jpg"});
+        if (!removalsCanBeRefused(t + "/x/locked"))
+            QSKIP("file permissions do not stop removals for this user");
+        QFile::setPermissions(t + "/x/locked", QFile::ReadOwner | QFile::ExeOwner);
+        QStringList failures{"earlier"};
+        const bool cleared = AuxFile::clearDir(t, failures, false);
+        QFile::setPermissions(t + "/x/locked", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(!cleared);
+        QCOMPARE(failures, QStringList({"earlier", "FAILED: remove file=" + t + "/x/locked/f.jpg"}));
+        QVERIFY(QFileInfo::exists(t + "/x/locked/f.jpg"));
+        QVERIFY(!QFileInfo::exists(t + "/a.jpg"));
+        QVERIFY(!QFileInfo::exists(t + "/x/b.jpg"));
+        QVERIFY(!QFileInfo::exists(t + "/y"));
+    }
+
+    void removeEmptyDirs_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<bool>("removeSelf");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<bool>("rootLeft");
+        QTest::addColumn<QStringList>("failed");
+        QTest::newRow("keeps folders with files")
+            << QStringList{"a/b/c/", "a/d/f.jpg", "e/"} << false << QStringList{"a", "a/d"} << true << QStringList{};
+        QTest::newRow("a non-empty root stays with the flag")
+            << QStringList{"a/b/", "f.jpg"} << true << QStringList{} << true << QStringList{};
+        QTest::newRow("an emptied root goes with the flag")
+            << QStringList{"a/b/", "c/"} << true << QStringList{} << false << QStringList{};
+        // the listing does not see the hidden file, so the folder looks empty but cannot go
+        QTest::newRow("a hidden file keeps its folder")
+            << QStringList{"a/.h", "b/"} << false << QStringList{"a"} << true << QStringList{"a"};
+    }
+    void removeEmptyDirs()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(bool, removeSelf);
+        QFETCH(QStringList, left);
+        QFETCH(bool, rootLeft);
+        QFETCH(QStringList, failed);
+        QTemporaryDir tmp;
+        const QString root = tmp.path() + "/r";
+        QVERIFY(QDir().mkpath(root));
+        makeTree(root, entries);
+        QStringList failures;
+        QCOMPARE(AuxFile::removeEmptyDirs(root, failures, removeSelf), failed.isEmpty());
+        QStringList expectedFailures;
+        for (const QString& f : failed)
+            expectedFailures << "FAILED: remove dir=" + root + "/" + f;
+        QCOMPARE(failures, expectedFailures);
+        QCOMPARE(QFileInfo(root).isDir(), rootLeft);
+        if (rootLeft) {
+            QStringList dirs;
+            QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                dirs << it.next().mid(root.size() + 1);
+            dirs.sort();
+            QCOMPARE(dirs, left);
+        }
+        // files are never touched
+        for (const QString& e : entries)
+            if (!e.endsWith('/'))
+                QVERIFY(QFileInfo::exists(root + "/" + e));
+    }
+
+    void md5_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<QByteArray>("hex");
+        QTest::newRow("empty file") << QByteArray() << qint64(-1) << QByteArray("d41d8cd98f00b204e9800998ecf8427e");
+        QTest::newRow("abc") << QByteArray("abc") << qint64(-1) << QByteArray("900150983cd24fb0d6963f7d28e17f72");
+        QTest::newRow("first three bytes")
+            << QByteArray("abcdef") << qint64(3) << QByteArray("900150983cd24fb0d6963f7d28e17f72");
+        QTest::newRow("limit beyond the end")
+            << QByteArray("abc") << qint64(100) << QByteArray("900150983cd24fb0d6963f7d28e17f72");
+        QTest::newRow("exactly one chunk")
+            << QByteArray(20000000, '\0') << qint64(-1) << QByteArray("10e4462c9d0b08e7f0b304c4fbfeafa3");
+        QTest::newRow("over one chunk") << QByteArray(25000000, '\0') << qint64(-1)
+                                        << QByteArray("bac9c8ebd0d68ef0c6ec8169e49d5d5d");
+        QTest::newRow("first chunk of a larger file")
+            << QByteArray(25000000, '\0') << qint64(20000000) << QByteArray("10e4462c9d0b08e7f0b304c4fbfeafa3");
+    }
+    void md5()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(qint64, limit);
+        QFETCH(QByteArray, hex);
+        QTemporaryDir tmp;
+        const QString f = tmp.path() + "/f.bin";
+        QVERIFY(writeFile(f, content));
+        const QByteArray digest = AuxFile::md5(f, limit);
+        QCOMPARE(digest.size(), 16);
+        QCOMPARE(digest.toHex(), hex);
+    }
+
+    void md5OfMissingFile()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(AuxFile::md5(tmp.path() + "/none").isEmpty());
+        QVERIFY(AuxFile::md5(tmp.path()).isEmpty());
+    }
+
+    void setFileTime()
+    {
+        QTemporaryDir tmp;
+        const QString f = tmp.path() + "/f.jpg";
+        QVERIFY(writeFile(f, "x"));
+        const QDateTime write(QDate(2019, 5, 6), QTime(7, 8, 10));
+        const QDateTime access(QDate(2021, 2, 3), QTime(4, 5, 6));
+        AuxFile::setFileTime(f, QDateTime(), access, write);
+        QCOMPARE(QFileInfo(f).lastModified(), write);
+        QCOMPARE(QFileInfo(f).lastRead(), access);
+        // invalid times leave the file's times alone
+        AuxFile::setFileTime(f, QDateTime(), QDateTime(), QDateTime());
+        QCOMPARE(QFileInfo(f).lastModified(), write);
+        QCOMPARE(readFile(f), QByteArray("x"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAuxFile)
+#include "TestAuxFile.moc"

@@ -1,0 +1,469 @@
+#include "core/AuxFile.h"
+#include "core/AuxZip.h"
+
+#include "support/TestSupport.h"
+
+#include <QtTest>
+
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipnewinfo.h>
+
+using TestSupport::makeZip;
+using TestSupport::readFile;
+using TestSupport::writeFile;
+using TestSupport::ZipEntry;
+
+namespace {
+
+// Zip times have a resolution of two seconds.
+const QDateTime kTime(QDate(2019, 5, 6), QTime(7, 8, 10));
+
+QStringList namesOf(const QList<ZipEntryInfo>& list)
+{
+    QStringList names;
+    for (const ZipEntryInfo& e : list)
+        names << e.name;
+    return names;
+}
+
+ZipEntryInfo entry(const QString& name)
+{
+    ZipEntryInfo e;
+    e.name = name;
+    return e;
+}
+
+// Bytes that show where they stand: every 4096 bytes the offset is written, so a chunk
+// lost, doubled or moved shows.
+QByteArray pattern(int size)
+{
+    QByteArray b(size, '\0');
+    for (int i = 0; i + 4 <= size; i += 4096)
+        memcpy(b.data() + i, &i, 4);
+    return b;
+}
+
+// Bytes that do not compress (a fixed linear congruential sequence).
+QByteArray noise(int size)
+{
+    QByteArray b(size, Qt::Uninitialized);
+    quint32 x = 12345;
+    for (int i = 0; i < size; ++i) {
+        x = x * 1103515245u + 12345u;
+        b.data()[i] = char(x >> 24);
+    }
+    return b;
+}
+
+// Everything below dpath, relative, sorted (hidden entries included).
+QStringList treeOf(const QString& dpath)
+{
+    QStringList out;
+    QDirIterator it(dpath, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << it.next().mid(dpath.size() + 1);
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+class TestAuxZip : public QObject
+{
+    Q_OBJECT
+private slots:
+    void lessNatural_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("aFirst");
+        QTest::addColumn<bool>("bFirst");
+        QTest::newRow("numbers in a folder") << "a/2.jpg"
+                                             << "a/10.jpg" << true << false;
+        QTest::newRow("text before the number ignores case") << "img2.jpg"
+                                                             << "IMG10.jpg" << true << false;
+        QTest::newRow("a leading digit compares as text") << "10.jpg"
+                                                          << "2.jpg" << true << false;
+        QTest::newRow("equal numbers are equal") << "a01.jpg"
+                                                 << "a1.jpg" << false << false;
+        QTest::newRow("different text before the number") << "b2.jpg"
+                                                          << "a10.jpg" << false << true;
+        QTest::newRow("only the last number counts") << "x9/a2.jpg"
+                                                     << "x1/a10.jpg" << true << false;
+        QTest::newRow("no digits: lower-cased text") << "B.jpg"
+                                                     << "a.jpg" << false << true;
+        QTest::newRow("beyond 32 bits: text") << "a99999999999.jpg"
+                                              << "a2.jpg" << false << true;
+    }
+    void lessNatural()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, aFirst);
+        QFETCH(bool, bFirst);
+        QCOMPARE(AuxZip::lessNatural(entry(a), entry(b)), aFirst);
+        QCOMPARE(AuxZip::lessNatural(entry(b), entry(a)), bFirst);
+    }
+
+    void getEntryList_data()
+    {
+        QTest::addColumn<bool>("skip");
+        QTest::addColumn<bool>("sort");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("natural order without folders") << true << true << QStringList{"b/2.jpg", "b/10.jpg"};
+        QTest::newRow("archive order") << false << false << QStringList{"b/10.jpg", "b/2.jpg", "b/"};
+    }
+    void getEntryList()
+    {
+        QFETCH(bool, skip);
+        QFETCH(bool, sort);
+        QFETCH(QStringList, names);
+        QTemporaryDir tmp;
+        const QString z = tmp.path() + "/a.zip";
+        QVERIFY(makeZip(z, {{"b/10.jpg", "ten", kTime}, {"b/2.jpg", "two!", kTime}, {"b/", {}, kTime}}));
+        QList<ZipEntryInfo> list{entry("stale")};
+        QVERIFY(AuxZip::getEntryList(z, list, skip, sort));
+        QCOMPARE(namesOf(list), names);
+        for (const ZipEntryInfo& e : list) {
+            const QByteArray expected = e.name == "b/10.jpg" ? "ten" : e.name == "b/2.jpg" ? "two!" : "";
+            QCOMPARE(e.data, expected);
+            QCOMPARE(e.size, quint32(expected.size()));
+            QCOMPARE(e.dateTime, kTime);
+        }
+    }
+
+    void sortKeepsArchiveOrderOfEqualNames()
+    {
+        QTemporaryDir tmp;
+        const QString z = tmp.path() + "/a.zip";
+        QVERIFY(makeZip(z, {{"a1.jpg", "x", {}}, {"b.jpg", "x", {}}, {"a01.jpg", "x", {}}, {"A1.jpg", "x", {}}}));
+        QList<ZipEntryInfo> list;
+        QVERIFY(AuxZip::getEntryList(z, list, true, true));
+        QCOMPARE(namesOf(list), QStringList({"a1.jpg", "a01.jpg", "A1.jpg", "b.jpg"}));
+    }
+
+    void getEntryListOfMissingOrForeignFile()
+    {
+        QTemporaryDir tmp;
+        QList<ZipEntryInfo> list{entry("kept")};
+        QVERIFY(!AuxZip::getEntryList(tmp.path() + "/none.zip", list, true, true));
+        QCOMPARE(namesOf(list), QStringList{"kept"});
+        QVERIFY(writeFile(tmp.path() + "/bad.zip", "this is not an archive"));
+        QVERIFY(AuxZip::getEntryList(tmp.path() + "/bad.zip", list, true, true));
+        QVERIFY(list.isEmpty());
+    }
+
+    void largeEntriesComeBackWhole()
+    {
+        QTemporaryDir tmp;
+        const QString z = tmp.path() + "/big.zip";
+        const QByteArray exact = pattern(52428800);
+        const QByteArray over = pattern(60000000);
+        QVERIFY(makeZip(z, {{"exact.bin", exact, {}}, {"over.bin", over, {}}}));
+        QList<ZipEntryInfo> list;
+        QVERIFY(AuxZip::getEntryList(z, list, true, false));
+        QCOMPARE(list.size(), 2);
+        QVERIFY(list.at(0).data == exact);
+        QVERIFY(list.at(1).data == over);
+        QCOMPARE(list.at(1).size, quint32(60000000));
+    }
+
+    // An entry larger than one listing may hold is listed as unreadable instead of being
+    // inflated into memory; the entries around it are read as usual.
+    void oversizeEntryIsUnreadable()
+    {
+        QTemporaryDir tmp;
+        const QString z = tmp.path() + "/bomb.zip";
+        const qint64 hugeSize = AuxZip::MAX_ENTRY_SIZE + 1;
+        {
+            QuaZip archive(z);
+            QVERIFY(archive.open(QuaZip::mdCreate));
+            const QList<QPair<QString, qint64>> entries{{"a.jpg", 3}, {"huge.jpg", hugeSize}, {"c.jpg", 3}};
+            const QByteArray zeros(1 << 20, '\0');
+            for (const auto& e : entries) {
+                QuaZipFile out(&archive);
+                QVERIFY(out.open(QIODevice::WriteOnly, QuaZipNewInfo(e.first), nullptr, 0, Z_DEFLATED, 1));
+                for (qint64 done = 0; done < e.second;) {
+                    const qint64 n = qMin<qint64>(zeros.size(), e.second - done);
+                    QCOMPARE(out.write(zeros.constData(), n), n);
+                    done += n;
+                }
+                out.close();
+                QCOMPARE(out.getZipError(), 0);
+            }
+            archive.close();
+        }
+        QList<ZipEntryInfo> list;
+        QVERIFY(AuxZip::getEntryList(z, list, true, false));
+        QCOMPARE(namesOf(list), QStringList({"a.jpg", "huge.jpg", "c.jpg"}));
+        QCOMPARE(list.at(0).data, QByteArray(3, '\0'));
+        QVERIFY(list.at(1).data.isEmpty());
+        QCOMPARE(list.at(1).size, quint32(hugeSize));
+        QCOMPARE(list.at(2).data, QByteArray(3, '\0'));
+    }
+
+    void corruptEntryIsUnreadable()
+    {
+        QTemporaryDir tmp;
+        const QString z = tmp.path() + "/c.zip";
+        const QByteArray body = noise(100000);
+        QVERIFY(makeZip(z, {{"a.jpg", body, {}}, {"b.jpg", "fine", {}}}));
+        // damage the compressed data of the first entry, behind its local header
+        QByteArray bytes = readFile(z);
+        for (int i = 200; i < 300; ++i)
+            bytes[i] = char(bytes[i] ^ 0x5a);
+        QVERIFY(writeFile(z, bytes));
+        QList<ZipEntryInfo> list;
+        QVERIFY(AuxZip::getEntryList(z, list, true, false));
+        QCOMPARE(namesOf(list), QStringList({"a.jpg", "b.jpg"}));
+        QVERIFY(list.at(0).data.isEmpty());
+        QCOMPARE(list.at(1).data, QByteArray("fine"));
+    }
+
+    void unzipIntoOwnSubFolder()
+    {
+        QTemporaryDir tmp;
+        const QString z = tmp.path() + "/x.zip";
+        QVERIFY(makeZip(z, {{"s/", {}, kTime}, {"a.jpg", "A", kTime}, {"s/b.jpg", "B", kTime}, {"e/", {}, kTime}}));
+        QVERIFY(QDir().mkpath(tmp.path() + "/x"));
+        for (int round = 1; round <= 2; ++round) {
+            QString dpath;
+            QStringList extracted{"stale"};
+            QVERIFY(AuxZip::unzip(z, dpath, true, &extracted));
+            const QString expected = tmp.path() + QStringLiteral("/x(%1)").arg(round);
+            QCOMPARE(dpath, expected);
+            QCOMPARE(extracted, QStringList({expected + "/a.jpg", expected + "/s/b.jpg"}));
+            QCOMPARE(treeOf(expected), QStringList({"a.jpg", "e", "s", "s/b.jpg"}));
+            QCOMPARE(readFile(expected + "/s/b.jpg"), QByteArray("B"));
+            QCOMPARE(QFileInfo(expected + "/s/b.jpg").lastModified(), kTime);
+        }
+        QVERIFY(QDir(tmp.path() + "/x").isEmpty());
+    }
+
+    void unzipIntoArchiveFolder()
+    {
+        QTemporaryDir tmp;
+        const QString z = tmp.path() + "/x.zip";
+        QVERIFY(makeZip(z, {{"p.jpg", "new", kTime}}));
+        QVERIFY(writeFile(tmp.path() + "/p.jpg", "old"));
+        QString dpath;
+        QStringList extracted;
+        QVERIFY(AuxZip::unzip(z, dpath, false, &extracted));
+        QCOMPARE(dpath, tmp.path());
+        QCOMPARE(extracted, QStringList{tmp.path() + "/p(1).jpg"});
+        QCOMPARE(readFile(tmp.path() + "/p.jpg"), QByteArray("old"));
+        QCOMPARE(readFile(tmp.path() + "/p(1).jpg"), QByteArray("new"));
+    }
+
+    // Entry names come from outside: none may lead out of the target folder.
+    void unzipEntryNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("extractedAs"); // empty: refused
+        QTest::newRow("leading ../ dropped") << "../../a.jpg"
+                                             << "a.jpg";
+        QTest::newRow("./ and doubled separators") << "./s//c.jpg"
+                                                   << "s/c.jpg";
+        QTest::newRow(".. further in") << "a/../../b.jpg"
+                                       << "";
+        QTest::newRow(".. at the end of a folder entry") << "a/../"
+                                                         << "";
+        QTest::newRow("absolute path") << "/abs.jpg"
+                                       << "";
+        QTest::newRow("drive path") << "C:/x.jpg"
+                                    << "";
+        QTest::newRow("backslash climb") << "..\\x.jpg"
+                                         << "";
+        QTest::newRow("backslash climb further in") << "a/..\\..\\b.jpg"
+                                                    << "";
+    }
+    void unzipEntryNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, extractedAs);
+        QTemporaryDir tmp;
+        const QString z = tmp.path() + "/in/h.zip";
+        QVERIFY(makeZip(z, {{name, "hostile", kTime}, {"ok.jpg", "fine", kTime}}));
+        const QString out = tmp.path() + "/out";
+        QString dpath = out + "/t/u";
+        QVERIFY(QDir().mkpath(dpath));
+        QStringList extracted;
+        const bool ok = AuxZip::unzip(z, dpath, false, &extracted);
+        QCOMPARE(ok, !extractedAs.isEmpty());
+        QCOMPARE(dpath, out + "/t/u");
+        QCOMPARE(readFile(dpath + "/ok.jpg"), QByteArray("fine"));
+        QStringList expectedTree{"t", "t/u", "t/u/ok.jpg"};
+        if (!extractedAs.isEmpty()) {
+            QCOMPARE(readFile(dpath + "/" + extractedAs), QByteArray("hostile"));
+            expectedTree << "t/u/" + extractedAs;
+            if (extractedAs.contains('/'))
+                expectedTree << "t/u/" + AuxFile::parentPath(extractedAs);
+        }
+        expectedTree.sort();
+        QCOMPARE(treeOf(out), expectedTree);
+        QCOMPARE(treeOf(tmp.path() + "/in"), QStringList{"h.zip"});
+        QCOMPARE(extracted.size(), extractedAs.isEmpty() ? 1 : 2);
+    }
+
+    void unzipNeverWritesThroughLinks()
+    {
+        QTemporaryDir tmp;
+        const QString outside = tmp.path() + "/outside";
+        const QString t = tmp.path() + "/t";
+        QVERIFY(QDir().mkpath(outside));
+        QVERIFY(QDir().mkpath(t));
+        QVERIFY(QFile::link(outside, t + "/ln"));
+        QVERIFY(QFile::link(outside + "/made.jpg", t + "/p.jpg"));
+        const QString z = tmp.path() + "/l.zip";
+        QVERIFY(makeZip(z, {{"ln/evil.jpg", "evil", kTime}, {"p.jpg", "p", kTime}}));
+        QString dpath = t;
+        QStringList extracted;
+        QVERIFY(!AuxZip::unzip(z, dpath, false, &extracted));
+        QCOMPARE(extracted, QStringList{t + "/p(1).jpg"});
+        QCOMPARE(readFile(t + "/p(1).jpg"), QByteArray("p"));
+        QVERIFY(QDir(outside).isEmpty());
+    }
+
+    void unzipFailureRemovesOnlyWhatItMade_data()
+    {
+        QTest::addColumn<bool>("subDir");
+        QTest::addColumn<bool>("givenTarget");
+        QTest::newRow("own sub-folder") << true << false;
+        QTest::newRow("archive folder") << false << false;
+        QTest::newRow("given target") << false << true;
+    }
+    void unzipFailureRemovesOnlyWhatItMade()
+    {
+        QFETCH(bool, subDir);
+        QFETCH(bool, givenTarget);
+        QTemporaryDir tmp;
+        const QString z = tmp.path() + "/x.zip";
+        QVERIFY(writeFile(z, "this is not an archive"));
+        QVERIFY(QDir().mkpath(tmp.path() + "/keep/empty"));
+        QVERIFY(QDir().mkpath(tmp.path() + "/given/old"));
+        const QStringList before = treeOf(tmp.path());
+        QString dpath = givenTarget ? tmp.path() + "/given" : QString();
+        QVERIFY(!AuxZip::unzip(z, dpath, subDir));
+        QCOMPARE(treeOf(tmp.path()), before);
+    }
+
+    void unzipFailureRemovesFoldersItMade()
+    {
+        QTemporaryDir tmp;
+        const QString z = tmp.path() + "/x.zip";
+        // a refused name makes the result false, so the folders made on the way go again
+        QVERIFY(makeZip(z, {{"a/b/", {}, kTime}, {"/abs.jpg", "x", kTime}}));
+        QString dpath = tmp.path() + "/new/t";
+        QVERIFY(!AuxZip::unzip(z, dpath, false));
+        QCOMPARE(treeOf(tmp.path()), QStringList{"x.zip"});
+    }
+
+    void unzipEmptyOrMissingArchive()
+    {
+        QTemporaryDir tmp;
+        QString dpath;
+        QVERIFY(!AuxZip::unzip(tmp.path() + "/none.zip", dpath, true));
+        QVERIFY(dpath.isEmpty());
+        QVERIFY(makeZip(tmp.path() + "/e.zip", {}));
+        QVERIFY(!AuxZip::unzip(tmp.path() + "/e.zip", dpath, true));
+        QCOMPARE(treeOf(tmp.path()), QStringList{"e.zip"});
+    }
+
+    void zipFolder()
+    {
+        QTemporaryDir tmp;
+        const QString f = tmp.path() + "/f";
+        QVERIFY(writeFile(f + "/a.jpg", "A"));
+        QVERIFY(writeFile(f + "/s/b.jpg", "B"));
+        QVERIFY(writeFile(f + "/.hidden", "H"));
+        QVERIFY(QDir().mkpath(f + "/empty"));
+        for (const QString& expected : {tmp.path() + "/f.zip", tmp.path() + "/f(1).zip"}) {
+            QString zpath;
+            QVERIFY(AuxZip::zip(f, zpath));
+            QCOMPARE(zpath, expected);
+            QStringList names = TestSupport::zipEntryNames(zpath);
+            names.sort();
+            QCOMPARE(names, QStringList({".hidden", "a.jpg", "s/b.jpg"}));
+        }
+        QList<ZipEntryInfo> list;
+        QVERIFY(AuxZip::getEntryList(tmp.path() + "/f.zip", list, true, true));
+        QCOMPARE(list.at(2).name, QStringLiteral("s/b.jpg"));
+        QCOMPARE(list.at(2).data, QByteArray("B"));
+    }
+
+    void zipAndUnzipKeepTimes()
+    {
+        QTemporaryDir tmp;
+        const QString f = tmp.path() + "/f";
+        QVERIFY(writeFile(f + "/s/a.jpg", "A"));
+        AuxFile::setFileTime(f + "/s/a.jpg", QDateTime(), QDateTime(), kTime);
+        QString zpath;
+        QVERIFY(AuxZip::zip(f, zpath));
+        QString dpath = tmp.path() + "/back";
+        QVERIFY(AuxZip::unzip(zpath, dpath, false));
+        QCOMPARE(readFile(dpath + "/s/a.jpg"), QByteArray("A"));
+        QCOMPARE(QFileInfo(dpath + "/s/a.jpg").lastModified(), kTime);
+    }
+
+    void zipEmptyFolder()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(QDir().mkpath(tmp.path() + "/e/sub"));
+        QString zpath;
+        QVERIFY(AuxZip::zip(tmp.path() + "/e", zpath));
+        QVERIFY(QFileInfo(zpath).isFile());
+        QVERIFY(TestSupport::zipEntryNames(zpath).isEmpty());
+    }
+
+    void zipRefusals()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(writeFile(tmp.path() + "/f/a.jpg", "A"));
+        QString zpath;
+        QVERIFY(!AuxZip::zip(tmp.path() + "/none", zpath));
+        QVERIFY(!AuxZip::zip(tmp.path() + "/f/a.jpg", zpath));
+        zpath = tmp.path() + "/no/such/folder/f.zip";
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^testCreate\\(\\): zip\\.open\\(\\): -?\\d+$"));
+        QVERIFY(!AuxZip::zip(tmp.path() + "/f", zpath));
+        // an existing file is never replaced
+        QVERIFY(writeFile(tmp.path() + "/old.zip", "keep me"));
+        zpath = tmp.path() + "/old.zip";
+        QVERIFY(!AuxZip::zip(tmp.path() + "/f", zpath));
+        QCOMPARE(readFile(tmp.path() + "/old.zip"), QByteArray("keep me"));
+    }
+
+    // A file that cannot be stored makes the packing fail, and no partial archive stays.
+    void zipFailsOnUnreadableFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("no read permission") << "permission";
+        QTest::newRow("read error") << "read error";
+    }
+    void zipFailsOnUnreadableFile()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir tmp;
+        const QString f = tmp.path() + "/f";
+        QVERIFY(writeFile(f + "/a.jpg", "A"));
+        if (kind == "permission") {
+            QVERIFY(writeFile(f + "/locked.jpg", "L"));
+            QFile::setPermissions(f + "/locked.jpg", QFileDevice::Permissions());
+            if (QFile(f + "/locked.jpg").open(QIODevice::ReadOnly))
+                QSKIP("file permissions do not stop reading for this user");
+        } else {
+            // a file that opens but fails to read
+            if (!QFile(QStringLiteral("/proc/self/mem")).exists())
+                QSKIP("no /proc/self/mem here");
+            QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), f + "/mem.jpg"));
+        }
+        QString zpath;
+        QVERIFY(!AuxZip::zip(f, zpath));
+        QCOMPARE(zpath, tmp.path() + "/f.zip");
+        QVERIFY(!QFileInfo::exists(zpath));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAuxZip)
+#include "TestAuxZip.moc"

@@ -1,0 +1,547 @@
+#include "core/IniKey.h"
+#include "core/IniMng.h"
+
+#include "support/TestSupport.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(IniKey)
+
+namespace {
+
+// Reads key with the getter that matches the type of expected; lists come back as lists of
+// variants so that they compare by value.
+QVariant current(IniKey key, const QVariant& expected)
+{
+    switch (expected.userType()) {
+    case QMetaType::Bool:
+        return IniMng::getBool(key);
+    case QMetaType::Int:
+        return IniMng::getInt(key);
+    case QMetaType::LongLong:
+        return IniMng::getInt64(key);
+    case QMetaType::Double:
+        return IniMng::getDouble(key);
+    case QMetaType::QString:
+        return IniMng::getString(key);
+    case QMetaType::QStringList:
+        return IniMng::getStringList(key);
+    default: {
+        // a list of variants: ints or doubles by the first expected element (doubles when empty)
+        const QVariantList exp = expected.toList();
+        QVariantList out;
+        if (!exp.isEmpty() && exp.first().userType() == QMetaType::Int) {
+            for (int v : IniMng::getIntList(key))
+                out << v;
+        } else {
+            for (double v : IniMng::getDoubleList(key))
+                out << v;
+        }
+        return out;
+    }
+    }
+}
+
+QVariantList doubles(std::initializer_list<double> l)
+{
+    QVariantList out;
+    for (double d : l)
+        out << d;
+    return out;
+}
+
+QVariantList ints(std::initializer_list<int> l)
+{
+    QVariantList out;
+    for (int i : l)
+        out << i;
+    return out;
+}
+
+const QStringList kStageBModes{
+    "BIN_FILE",  "OPENCV_FILE.2",   "OPENCV_FILE.6",   "OPENCV_FILE.7",   "OPENCV_FILE.11", "--",
+    "BIN_GROUP", "OPENCV_GROUP.12", "OPENCV_GROUP.13", "OPENCV_GROUP.14", "OPENCV_GROUP.15"};
+
+} // namespace
+
+class TestIniFile : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir tmp;
+    int serial = 0;
+
+    // A fresh file name for every fixture (Qt's settings class caches files by name).
+    QString freshPath(const QString& suffix = "ini")
+    {
+        return tmp.filePath(QString("f%1.%2").arg(++serial).arg(suffix));
+    }
+
+    QString writeIni(const QByteArray& text)
+    {
+        const QString path = freshPath();
+        if (!TestSupport::writeFile(path, text))
+            return QString();
+        return path;
+    }
+
+    QStringList keysInFile(const QString& path)
+    {
+        QStringList keys;
+        for (const QByteArray& line : TestSupport::readFile(path).split('\n')) {
+            const int eq = line.indexOf('=');
+            if (eq > 0)
+                keys << QString::fromLatin1(line.left(eq));
+        }
+        return keys;
+    }
+
+private slots:
+    void init() { IniMng::release(); }
+    void cleanupTestCase() { IniMng::release(); }
+
+    // Runs first: nothing is remembered yet.
+    void loadWithoutPathReadsTheProgramFolder()
+    {
+        QVERIFY(IniMng::rememberedPath().isEmpty());
+        const QString dir = tmp.filePath("program");
+        QVERIFY(TestSupport::writeFile(dir + "/ruvo.ini", "[General]\nLANG=en\n"));
+        IniMng* ini = IniMng::instance();
+        ini->setString(IniKey::BIN_DIR, dir);
+        QVERIFY(ini->modified());
+        ini->load(QString());
+        QCOMPARE(IniMng::getString(IniKey::LANG), QString("en"));
+        QVERIFY(!ini->modified());
+        QVERIFY(IniMng::rememberedPath().isEmpty());
+    }
+
+    void missingFileKeepsStoreAndFlag()
+    {
+        IniMng* ini = IniMng::instance();
+        ini->setString(IniKey::LANG, "en");
+        ini->load(tmp.filePath("absent.ini"));
+        QCOMPARE(ini->stringValue(IniKey::LANG), QString("en"));
+        QVERIFY(ini->modified());
+    }
+
+    void iniFormat_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("current") << QByteArray("[General]\nLANG=en\n") << "gen";
+        QTest::newRow("current, any case, CRLF") << QByteArray("[GENERAL]\r\nLANG=en\r\n") << "gen";
+        QTest::newRow("blank lines first") << QByteArray("\n  \n[General]\nLANG=en\n") << "gen";
+        QTest::newRow("comment first") << QByteArray("; my settings\n# more\n[General]\n") << "gen";
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[General]\n") << "gen";
+        QTest::newRow("older") << QByteArray("LANG\tS\tja\nN_THREAD\tI\t2\n") << "org";
+        QTest::newRow("older, lower case") << QByteArray("lang\ts\tja\n") << "org";
+        QTest::newRow("older after a blank line") << QByteArray("\nLANG\tS\tja\n") << "org";
+        QTest::newRow("older with a blank, not a tab") << QByteArray("LANG S ja\n") << "";
+        QTest::newRow("older not starting with LANG") << QByteArray("N_THREAD\tI\t2\nLANG\tS\tja\n") << "";
+        QTest::newRow("other section") << QByteArray("[Other]\nLANG=en\n") << "";
+        QTest::newRow("empty") << QByteArray() << "";
+    }
+    void iniFormat()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, format);
+        QCOMPARE(IniMng::iniFormat(writeIni(text)), format);
+    }
+
+    void iniFormatOfMissingFile() { QCOMPARE(IniMng::iniFormat(tmp.filePath("none.ini")), QString()); }
+
+    void leadingCommentDoesNotLoseTheFile()
+    {
+        const QString path = writeIni("; edited by hand\n\n[General]\nLANG=en\nN_THREAD=3\n");
+        IniMng::instance()->load(path);
+        QCOMPARE(IniMng::getString(IniKey::LANG), QString("en"));
+        QCOMPARE(IniMng::getInt(IniKey::N_THREAD), 3);
+    }
+
+    void currentFormatValue_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<IniKey>("key");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("string") << QByteArray("LANG=en") << IniKey::LANG << QVariant(QString("en"));
+        QTest::newRow("int") << QByteArray("N_THREAD=4") << IniKey::N_THREAD << QVariant(4);
+        QTest::newRow("int that is no number keeps its value")
+            << QByteArray("N_CACHE_BLOCK=abc") << IniKey::N_CACHE_BLOCK << QVariant(10);
+        QTest::newRow("bool true") << QByteArray("LOAD_SAFE=true") << IniKey::LOAD_SAFE << QVariant(true);
+        QTest::newRow("bool false") << QByteArray("B_LIMIT_MEM=false") << IniKey::B_LIMIT_MEM << QVariant(false);
+        QTest::newRow("double") << QByteArray("VIEW_SIM_VAL_VALID=0.55") << IniKey::VIEW_SIM_VAL_VALID
+                                << QVariant(0.55);
+        QTest::newRow("int64") << QByteArray("APP_MAX_SIZE=123456789012") << IniKey::APP_MAX_SIZE
+                               << QVariant(Q_INT64_C(123456789012));
+        QTest::newRow("string list") << QByteArray("RECENT_FILE_LIST=/a/x.ruvo, /b/y.ruvo") << IniKey::RECENT_FILE_LIST
+                                     << QVariant(QStringList{"/a/x.ruvo", "/b/y.ruvo"});
+        QTest::newRow("single text for a list")
+            << QByteArray("QUERY_PATH_LIST=/q") << IniKey::QUERY_PATH_LIST << QVariant(QStringList{"/q"});
+        QTest::newRow("empty list is kept empty")
+            << QByteArray("TOOLBAR_BIN_ID=@Invalid()") << IniKey::TOOLBAR_BIN_ID << QVariant(QStringList());
+        QTest::newRow("quoted text with commas")
+            << QByteArray("TABLE_STATE=\"2,1//30,40\"") << IniKey::TABLE_STATE << QVariant(QString("2,1//30,40"));
+        QTest::newRow("int list of texts") << QByteArray("GRP_SIM_TYPE_LIST=1, 3, 1, 3, 1, 3")
+                                           << IniKey::GRP_SIM_TYPE_LIST << QVariant(ints({1, 3, 1, 3, 1, 3}));
+        QTest::newRow("int list drops what is no number, then fills up")
+            << QByteArray("GRP_SIM_TYPE_LIST=x, 3") << IniKey::GRP_SIM_TYPE_LIST << QVariant(ints({3, 2, 2, 2, 2, 2}));
+        QTest::newRow("double list") << QByteArray("VIEW_SIM_VAL_LIMIT_HIGH_LIST=0.9, 0.95, 1, 1, 1, 1")
+                                     << IniKey::VIEW_SIM_VAL_LIMIT_HIGH_LIST
+                                     << QVariant(doubles({0.9, 0.95, 1, 1, 1, 1}));
+        QTest::newRow("absent key keeps the default")
+            << QByteArray("OTHER=1") << IniKey::RECENT_FILE_MAX << QVariant(8);
+    }
+    void currentFormatValue()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(IniKey, key);
+        QFETCH(QVariant, expected);
+        IniMng::instance()->load(writeIni("[General]\n" + line + "\n"));
+        QCOMPARE(current(key, expected), expected);
+        QVERIFY(!IniMng::instance()->modified());
+    }
+
+    void currentFormatKeepsTheDefaultsType()
+    {
+        IniMng::instance()->load(writeIni("[General]\nN_THREAD=4\nGRP_SIM_TYPE_LIST=1, 3, 1, 3, 1, 3\n"));
+        QCOMPARE(IniMng::instance()->value(IniKey::N_THREAD).userType(), int(QMetaType::Int));
+        const QVariantList list = IniMng::instance()->value(IniKey::GRP_SIM_TYPE_LIST).toList();
+        QCOMPARE(list.size(), 6);
+        QCOMPARE(list.first().userType(), int(QMetaType::Int));
+    }
+
+    void roundTrip()
+    {
+        const QString path = freshPath();
+        const QString japanese = QStringLiteral("フォルダ - 写真");
+        {
+            IniMng* ini = IniMng::instance();
+            ini->setString(IniKey::LANG, "en");
+            ini->setString(IniKey::MAINWINDOW_STATE, japanese);
+            ini->setString(IniKey::COMP_EMP_HEAD, "<b style=\"x; y\">");
+            ini->setStringList(IniKey::TOOLBAR_SYS_ID, {});
+            ini->setStringList(IniKey::RECENT_FILE_LIST, {"/one, with comma.ruvo"});
+            ini->setStringList(IniKey::FRM_MODE_LIST, {"BIN_FILE", "--", "BIN_GROUP"});
+            ini->setIntList(IniKey::GRP_SIM_TYPE_LIST, {3, 1});
+            ini->setDoubleList(IniKey::VIEW_SIM_VAL_VALID_LIST, {0.25, 0.125});
+            ini->setInt64(IniKey::CACHE_APP_MAX_SIZE, Q_INT64_C(9000000000));
+            ini->setDouble(IniKey::IMGF_SIZE_LIMIT_RATE, 0.1);
+            ini->setBool(IniKey::CONFIRM_CLOSE_EVENT, false);
+            ini->save(path);
+            QVERIFY(!ini->modified());
+        }
+        IniMng::release();
+        IniMng::instance()->load(path);
+        QCOMPARE(IniMng::getString(IniKey::LANG), QString("en"));
+        QCOMPARE(IniMng::getString(IniKey::MAINWINDOW_STATE), japanese);
+        QCOMPARE(IniMng::getString(IniKey::COMP_EMP_HEAD), QString("<b style=\"x; y\">"));
+        QCOMPARE(IniMng::getStringList(IniKey::TOOLBAR_SYS_ID), QStringList());
+        QCOMPARE(IniMng::getStringList(IniKey::RECENT_FILE_LIST), QStringList{"/one, with comma.ruvo"});
+        QCOMPARE(IniMng::getIntList(IniKey::GRP_SIM_TYPE_LIST), (QList<int>{3, 1}));
+        QCOMPARE(IniMng::getDoubleList(IniKey::VIEW_SIM_VAL_VALID_LIST), (QList<double>{0.25, 0.125}));
+        QCOMPARE(IniMng::getInt64(IniKey::CACHE_APP_MAX_SIZE), Q_INT64_C(9000000000));
+        QCOMPARE(IniMng::getDouble(IniKey::IMGF_SIZE_LIMIT_RATE), 0.1);
+        QCOMPARE(IniMng::getBool(IniKey::CONFIRM_CLOSE_EVENT), false);
+        // one-element lists of numbers survive too
+        IniMng::instance()->setStringList(IniKey::FRM_MODE_LIST, {"BIN_FILE"});
+        IniMng::instance()->setIntList(IniKey::GRP_SIM_TYPE_LIST, {3});
+        const QString single = freshPath();
+        IniMng::instance()->save(single);
+        IniMng::release();
+        IniMng::instance()->load(single);
+        QCOMPARE(IniMng::getIntList(IniKey::GRP_SIM_TYPE_LIST), QList<int>{3});
+    }
+
+    void saveLeavesOutProgramKeys()
+    {
+        const QString path = writeIni("[General]\nVERSION=1.0\nBIN_DIR=/old\nB_LOG=true\nBUN=true\nFOREIGN=kept\n");
+        IniMng* ini = IniMng::instance();
+        ini->setBool(IniKey::BUN, false);
+        ini->setBool(IniKey::B_LOG, true);
+        ini->setString(IniKey::BIN_DIR, "/program");
+        QVERIFY(ini->modified());
+        ini->saveGen(path);
+        const QByteArray text = TestSupport::readFile(path);
+        QVERIFY(text.startsWith("[General]"));
+        const QStringList keys = keysInFile(path);
+        QVERIFY(!keys.contains("VERSION"));
+        QVERIFY(!keys.contains("BIN_DIR"));
+        QVERIFY(!keys.contains("B_LOG"));
+        QVERIFY(keys.contains("FOREIGN"));
+        QVERIFY(text.contains("\nBUN=true")); // left as it was, not the store's false
+        QVERIFY(keys.contains("LANG"));
+        QVERIFY(keys.contains("USER49_FS"));
+        QVERIFY(keys.contains("DDEBUG"));
+
+        // a file without BUN gets none
+        const QString fresh = freshPath();
+        ini->setBool(IniKey::BUN, true);
+        ini->saveGen(fresh);
+        QVERIFY(!keysInFile(fresh).contains("BUN"));
+        QVERIFY(keysInFile(fresh).contains("INI_VER"));
+    }
+
+    void saveWritesOnlyWhenModified()
+    {
+        const QByteArray text("[General]\nLANG = en\n");
+        const QString path = writeIni(text);
+        IniMng* ini = IniMng::instance();
+        ini->load(path);
+        ini->setString(IniKey::LANG, "en"); // same value: still unmodified
+        ini->save(QString());
+        QCOMPARE(TestSupport::readFile(path), text);
+
+        ini->setInt(IniKey::N_THREAD, 6);
+        ini->save(QString());
+        QVERIFY(!ini->modified());
+        QVERIFY(TestSupport::readFile(path).contains("\nN_THREAD=6"));
+    }
+
+    void failedSaveStaysModified()
+    {
+        QVERIFY(TestSupport::writeFile(tmp.filePath("blocker"), "a file, not a folder"));
+        IniMng* ini = IniMng::instance();
+        ini->setInt(IniKey::N_THREAD, 5);
+        ini->saveGen(tmp.filePath("blocker/ruvo.ini"));
+        QVERIFY(ini->modified());
+        const QString good = freshPath();
+        ini->saveGen(good);
+        QVERIFY(!ini->modified());
+        QVERIFY(TestSupport::readFile(good).contains("\nN_THREAD=5"));
+    }
+
+    void loadPathIsRememberedForTheSave()
+    {
+        const QString path = writeIni("[General]\nLANG=en\n");
+        IniMng::instance()->load(path);
+        QCOMPARE(IniMng::rememberedPath(), path);
+        IniMng::instance()->setInt(IniKey::RECENT_FILE_MAX, 3);
+        IniMng::instance()->save(QString());
+        QVERIFY(TestSupport::readFile(path).contains("\nRECENT_FILE_MAX=3"));
+        // a later load without a path reads the same file, whatever BIN_DIR says
+        IniMng::release();
+        IniMng::instance()->setString(IniKey::BIN_DIR, tmp.filePath("elsewhere"));
+        IniMng::instance()->load(QString());
+        QCOMPARE(IniMng::getInt(IniKey::RECENT_FILE_MAX), 3);
+    }
+
+    void unrecognisedFileIsNotRead()
+    {
+        const QString path = writeIni("[Other]\nLANG=en\n");
+        IniMng::instance()->setInt(IniKey::N_THREAD, 2);
+        IniMng::instance()->load(path);
+        QCOMPARE(IniMng::getString(IniKey::LANG), QString("ja"));
+        QVERIFY(!IniMng::instance()->modified());
+    }
+
+    void olderFormatValue_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<IniKey>("key");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("I") << QByteArray("N_THREAD\tI\t4") << IniKey::N_THREAD << QVariant(4);
+        QTest::newRow("I that is no number") << QByteArray("N_THREAD\tI\tfour") << IniKey::N_THREAD << QVariant(0);
+        QTest::newRow("D") << QByteArray("VIEW_SIM_VAL_VALID\tD\t0.65") << IniKey::VIEW_SIM_VAL_VALID << QVariant(0.65);
+        QTest::newRow("S keeps inner blanks")
+            << QByteArray("DUST_PATH\tS\t  /my dust  box ") << IniKey::DUST_PATH << QVariant(QString("/my dust  box"));
+        QTest::newRow("S without value") << QByteArray("KB_DELETE\tS") << IniKey::KB_DELETE << QVariant(QString());
+        QTest::newRow("B zero") << QByteArray("B_LIMIT_MEM\tB\t0") << IniKey::B_LIMIT_MEM << QVariant(false);
+        QTest::newRow("B non-zero") << QByteArray("LOAD_SAFE\tB\t2") << IniKey::LOAD_SAFE << QVariant(true);
+        QTest::newRow("SL") << QByteArray("RECENT_FILE_LIST\tSL\t/a.ruvo\t/b.ruvo") << IniKey::RECENT_FILE_LIST
+                            << QVariant(QStringList{"/a.ruvo", "/b.ruvo"});
+        QTest::newRow("SL keeps empty fields") << QByteArray("QUERY_PATH_LIST\tSL\ta\t\tb") << IniKey::QUERY_PATH_LIST
+                                               << QVariant(QStringList{"a", "", "b"});
+        QTest::newRow("C") << QByteArray("MAINWINDOW_STATE\tC\t#ff0000") << IniKey::MAINWINDOW_STATE
+                           << QVariant(QString("#ff0000"));
+        QTest::newRow("two blanks before the type: skipped")
+            << QByteArray("N_CACHE_BLOCK  I 7") << IniKey::N_CACHE_BLOCK << QVariant(10);
+        QTest::newRow("unknown type letter")
+            << QByteArray("N_CACHE_BLOCK\tX\t7") << IniKey::N_CACHE_BLOCK << QVariant(10);
+        QTest::newRow("missing value: skipped") << QByteArray("NE_MAX\tI") << IniKey::NE_MAX << QVariant(10);
+        QTest::newRow("blank separators") << QByteArray("NE_MAX I 12") << IniKey::NE_MAX << QVariant(12);
+        QTest::newRow("int list from texts") << QByteArray("GRP_SIM_TYPE_LIST\tSL\t3\t1\t3\t1\t3\t1")
+                                             << IniKey::GRP_SIM_TYPE_LIST << QVariant(ints({3, 1, 3, 1, 3, 1}));
+    }
+    void olderFormatValue()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(IniKey, key);
+        QFETCH(QVariant, expected);
+        IniMng::instance()->load(writeIni("LANG\tS\ten\n" + line + "\n"));
+        QCOMPARE(IniMng::getString(IniKey::LANG), QString("en"));
+        QCOMPARE(current(key, expected), expected);
+        QVERIFY(!IniMng::instance()->modified());
+    }
+
+    void olderFormatKeepsTheLettersType()
+    {
+        IniMng::instance()->load(writeIni("LANG\tS\tja\nN_THREAD\tS\t3\nLOAD_SAFE\tI\t1\n"));
+        QCOMPARE(IniMng::instance()->value(IniKey::N_THREAD).userType(), int(QMetaType::QString));
+        QCOMPARE(IniMng::getInt(IniKey::N_THREAD), 3);
+        QCOMPARE(IniMng::instance()->value(IniKey::LOAD_SAFE).userType(), int(QMetaType::Int));
+        QCOMPARE(IniMng::getBool(IniKey::LOAD_SAFE), true);
+    }
+
+    void validation_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<IniKey>("key");
+        QTest::addColumn<QVariant>("expected");
+        // the default mode list has six entries and one separator
+        QTest::newRow("mode index past the entries") << QByteArray("I_MODE=9") << IniKey::I_MODE << QVariant(0);
+        QTest::newRow("mode index of the last entry") << QByteArray("I_MODE=5") << IniKey::I_MODE << QVariant(5);
+        QTest::newRow("mode index one past") << QByteArray("I_MODE=6") << IniKey::I_MODE << QVariant(0);
+        QTest::newRow("mode index one past with the categoriser")
+            << QByteArray("I_MODE=6\nFRM_RE_DIRE=true") << IniKey::I_MODE << QVariant(6);
+        QTest::newRow("negative mode index") << QByteArray("I_MODE=-1") << IniKey::I_MODE << QVariant(0);
+        QTest::newRow("mode index against a loaded list")
+            << QByteArray("FRM_MODE_LIST=BIN_FILE, --, BIN_GROUP\nI_MODE=2") << IniKey::I_MODE << QVariant(0);
+        QTest::newRow("node level 255") << QByteArray("NODE_LEVEL_DEF=255") << IniKey::NODE_LEVEL_DEF << QVariant(255);
+        QTest::newRow("node level 256 would wrap")
+            << QByteArray("NODE_LEVEL_DEF=256") << IniKey::NODE_LEVEL_DEF << QVariant(0);
+        QTest::newRow("node level -1") << QByteArray("NODE_LEVEL_DEF=-1") << IniKey::NODE_LEVEL_DEF << QVariant(0);
+        QTest::newRow("edge level 257") << QByteArray("EDGE_LEVEL_DEF=257") << IniKey::EDGE_LEVEL_DEF << QVariant(0);
+        QTest::newRow("edge level 0") << QByteArray("EDGE_LEVEL_DEF=0") << IniKey::EDGE_LEVEL_DEF << QVariant(0);
+        QTest::newRow("short list filled with its default")
+            << QByteArray("VIEW_SIM_VAL_LIMIT_LOW_LIST=0.1, 0.2\nVIEW_SIM_VAL_LIMIT_LOW_DEF=0.6")
+            << IniKey::VIEW_SIM_VAL_LIMIT_LOW_LIST << QVariant(doubles({0.1, 0.2, 0.6, 0.6, 0.6, 0.6}));
+        QTest::newRow("default seven cut to six") << QByteArray("LANG=ja") << IniKey::VIEW_SIM_VAL_LIMIT_EDGE_LIST
+                                                  << QVariant(doubles({0.7, 0.7, 0.7, 0.7, 0.7, 0.7}));
+        QTest::newRow("long group list cut") << QByteArray("GRP_SIM_TYPE_LIST=1, 2, 3, 1, 2, 3, 1, 2")
+                                             << IniKey::GRP_SIM_TYPE_LIST << QVariant(ints({1, 2, 3, 1, 2, 3}));
+        QTest::newRow("valid list filled") << QByteArray("VIEW_SIM_VAL_VALID_LIST=0.5, 0.5\nFRM_MODE_LIST=A, B, C")
+                                           << IniKey::VIEW_SIM_VAL_VALID_LIST << QVariant(doubles({0.5, 0.5, 0.8}));
+        QTest::newRow("high list cut to a loaded list")
+            << QByteArray("FRM_MODE_LIST=A, --, B") << IniKey::VIEW_SIM_VAL_LIMIT_HIGH_LIST
+            << QVariant(doubles({1.0, 1.0}));
+        QTest::newRow("empty suffix list stays empty") << QByteArray("USER_MODE_SUFFIX_LIST=@Invalid()")
+                                                       << IniKey::USER_MODE_SUFFIX_LIST << QVariant(QStringList());
+        QTest::newRow("one suffix filled with .x.ruvo")
+            << QByteArray("USER_MODE_SUFFIX_LIST=.a.ruvo") << IniKey::USER_MODE_SUFFIX_LIST
+            << QVariant(QStringList{".a.ruvo", ".x.ruvo", ".x.ruvo", ".x.ruvo", ".x.ruvo", ".x.ruvo"});
+        QTest::newRow("one name filled with empty texts")
+            << QByteArray("USER_MODE_NAME_LIST=mine") << IniKey::USER_MODE_NAME_LIST
+            << QVariant(QStringList{"mine", "", "", "", "", ""});
+        QTest::newRow("long explanations cut") << QByteArray("FRM_MODE_LIST=A, B\nUSER_MODE_EXPLAIN_LIST=a, b, c")
+                                               << IniKey::USER_MODE_EXPLAIN_LIST << QVariant(QStringList{"a", "b"});
+        QTest::newRow("edge filter 8") << QByteArray("VIEW_EDGE_FILTER_LEVEL_ENUM=8")
+                                       << IniKey::VIEW_EDGE_FILTER_LEVEL_ENUM << QVariant(1);
+        QTest::newRow("edge filter 7") << QByteArray("VIEW_EDGE_FILTER_LEVEL_ENUM=7")
+                                       << IniKey::VIEW_EDGE_FILTER_LEVEL_ENUM << QVariant(7);
+        QTest::newRow("node filter -1") << QByteArray("VIEW_NODE_FILTER_LEVEL_ENUM=-1")
+                                        << IniKey::VIEW_NODE_FILTER_LEVEL_ENUM << QVariant(1);
+        QTest::newRow("node comparison 6") << QByteArray("VIEW_NODE_COMP=6") << IniKey::VIEW_NODE_COMP << QVariant(1);
+        QTest::newRow("node comparison 5") << QByteArray("VIEW_NODE_COMP=5") << IniKey::VIEW_NODE_COMP << QVariant(5);
+        QTest::newRow("node name 4") << QByteArray("VIEW_NODE_NAME=4") << IniKey::VIEW_NODE_NAME << QVariant(0);
+        QTest::newRow("node name 3") << QByteArray("VIEW_NODE_NAME=3") << IniKey::VIEW_NODE_NAME << QVariant(3);
+        QTest::newRow("image view 4") << QByteArray("IMG_VIEW_MODE_ENUM=4") << IniKey::IMG_VIEW_MODE_ENUM
+                                      << QVariant(1);
+        QTest::newRow("image view 0") << QByteArray("IMG_VIEW_MODE_ENUM=0") << IniKey::IMG_VIEW_MODE_ENUM
+                                      << QVariant(0);
+    }
+    void validation()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(IniKey, key);
+        QFETCH(QVariant, expected);
+        IniMng::instance()->load(writeIni("[General]\n" + lines + "\n"));
+        QCOMPARE(current(key, expected), expected);
+        QVERIFY(!IniMng::instance()->modified());
+    }
+
+    void migrationStages_data()
+    {
+        QTest::addColumn<int>("iniVer");
+        QTest::addColumn<bool>("stageA");
+        QTest::addColumn<bool>("stageB");
+        QTest::addColumn<int>("iniVerAfter");
+        QTest::newRow("0") << 0 << false << true << 5;
+        QTest::newRow("negative") << -2 << false << true << 5;
+        QTest::newRow("1") << 1 << true << true << 5;
+        QTest::newRow("2") << 2 << false << true << 5;
+        QTest::newRow("3") << 3 << false << true << 5;
+        QTest::newRow("4") << 4 << false << false << 5;
+        QTest::newRow("5") << 5 << false << false << 5;
+        QTest::newRow("later") << 7 << false << false << 7;
+    }
+    void migrationStages()
+    {
+        QFETCH(int, iniVer);
+        QFETCH(bool, stageA);
+        QFETCH(bool, stageB);
+        QFETCH(int, iniVerAfter);
+        // two entries of an early layout: stage A adds the two group entries and one element
+        // for each to three of the per-mode lists
+        const QByteArray text = "[General]\nINI_VER=" + QByteArray::number(iniVer) +
+                                "\nFRM_MODE_LIST=BIN_FILE, OPENCV_FILE.2\nI_MODE=1\n"
+                                "GRP_SIM_TYPE_LIST=1, 1\nVIEW_SIM_VAL_LIMIT_HIGH_LIST=0.9, 0.9\n";
+        IniMng::instance()->load(writeIni(text));
+        QCOMPARE(IniMng::getInt(IniKey::INI_VER), iniVerAfter);
+        QCOMPARE(IniMng::getIntList(IniKey::GRP_SIM_TYPE_LIST), stageA ? (QList<int>{1, 1, 2, 2}) : (QList<int>{1, 1}));
+        QCOMPARE(IniMng::getDoubleList(IniKey::VIEW_SIM_VAL_VALID_LIST).size(), stageA ? 4 : 2);
+        QCOMPARE(IniMng::getDoubleList(IniKey::VIEW_SIM_VAL_LIMIT_EDGE_LIST).size(), stageA ? 4 : 2);
+        QCOMPARE(IniMng::getDoubleList(IniKey::VIEW_SIM_VAL_LIMIT_HIGH_LIST), (QList<double>{0.9, 0.9}));
+        QCOMPARE(IniMng::getStringList(IniKey::FRM_MODE_LIST),
+                 stageB ? kStageBModes : (QStringList{"BIN_FILE", "OPENCV_FILE.2"}));
+        QCOMPARE(IniMng::getInt(IniKey::I_MODE), stageB ? 0 : 1);
+        QVERIFY(!IniMng::instance()->modified());
+    }
+
+    void stageAKeepsPresentGroupEntries()
+    {
+        IniMng::instance()->load(writeIni("[General]\nINI_VER=1\n"
+                                          "FRM_MODE_LIST=BIN_FILE, --, BIN_GROUP, OPENCV_GROUP.10\n"
+                                          "GRP_SIM_TYPE_LIST=1, 3, 1\n"));
+        QCOMPARE(IniMng::getIntList(IniKey::GRP_SIM_TYPE_LIST), (QList<int>{1, 3, 1}));
+        QCOMPARE(IniMng::getStringList(IniKey::FRM_MODE_LIST), kStageBModes);
+    }
+
+    void stageBReplacesTheSlots()
+    {
+        IniMng::instance()->load(writeIni("[General]\nINI_VER=3\n"
+                                          "USER_MODE_NAME_LIST=a, b\nUSER_MODE_SUFFIX_LIST=.a, .b\n"
+                                          "ACT_MODE_OPENCV2_DETECTOR=7\nACT_MODE_OPENCV2_ETC=x, y, z\n"
+                                          "ACT_MODE_OPENCV20_DETECTOR=3\nACT_MODE_OPENCV20_ETC=p, q, r\n"
+                                          "USER2_DETECTOR=ORB, 1\nUSER1_FS=1, 2\nUSER0_FS=9\nUSER20_DETECTOR=FAST\n"));
+        QCOMPARE(IniMng::getStringList(IniKey::USER_MODE_NAME_LIST), QStringList());
+        QCOMPARE(IniMng::getStringList(IniKey::USER_MODE_SUFFIX_LIST), QStringList());
+        QCOMPARE(IniMng::getInt(IniKey::ACT_MODE_OPENCV2_DETECTOR), 2);
+        QCOMPARE(IniMng::getStringList(IniKey::ACT_MODE_OPENCV2_ETC),
+                 (QStringList{QStringLiteral("ファイル - FAST"), QStringLiteral("(モード説明)"), ".fst_f.ruvo"}));
+        QCOMPARE(IniMng::getStringList(IniKey::ACT_MODE_OPENCV15_ETC),
+                 (QStringList{QStringLiteral("フォルダZIP - BRISK"), QStringLiteral("(モード説明)"), ".bri_g.ruvo"}));
+        QCOMPARE(IniMng::getInt(IniKey::ACT_MODE_OPENCV16_DETECTOR), -1);
+        QCOMPARE(IniMng::getStringList(IniKey::ACT_MODE_OPENCV16_ETC), QStringList());
+        QCOMPARE(IniMng::getInt(IniKey::ACT_MODE_OPENCV20_DETECTOR), -1);
+        QCOMPARE(IniMng::getStringList(IniKey::ACT_MODE_OPENCV20_ETC), QStringList());
+        QCOMPARE(IniMng::getStringList(IniKey::USER2_DETECTOR), (QStringList{"FAST", "1", "true"}));
+        QCOMPARE(IniMng::getStringList(IniKey::USER6_DETECTOR),
+                 (QStringList{"MSER", "5", "60", "14400", ".25", ".2", "200", "1.01", ".003", "5"}));
+        QCOMPARE(IniMng::getStringList(IniKey::USER7_DETECTOR),
+                 (QStringList{"ORB", "500", "1.2", "8", "31", "0", "2", "0", "31"}));
+        QCOMPARE(IniMng::getStringList(IniKey::USER8_DETECTOR), (QStringList{"BRISK", "30", "3", "1.0"}));
+        QCOMPARE(IniMng::getStringList(IniKey::USER9_DETECTOR), QStringList());
+        QCOMPARE(IniMng::getStringList(IniKey::USER20_DETECTOR), QStringList());
+        QCOMPARE(IniMng::getStringList(IniKey::USER0_FS),
+                 (QStringList{"256", "256", "10", "10", "8", "40", "0.90", "0"}));
+        QCOMPARE(IniMng::getStringList(IniKey::USER1_FS), QStringList());
+        // the per-mode lists keep the length the checks gave them before the migration
+        QCOMPARE(IniMng::getIntList(IniKey::GRP_SIM_TYPE_LIST).size(), 6);
+    }
+
+    void nextLoadFitsListsToMigratedLayout()
+    {
+        const QString path = writeIni("[General]\nINI_VER=2\n");
+        IniMng::instance()->load(path);
+        IniMng::instance()->setInt(IniKey::N_THREAD, 2);
+        IniMng::instance()->save(path);
+        IniMng::release();
+        IniMng::instance()->load(path);
+        QCOMPARE(IniMng::getStringList(IniKey::FRM_MODE_LIST), kStageBModes);
+        QCOMPARE(IniMng::getIntList(IniKey::GRP_SIM_TYPE_LIST).size(), 10);
+        QCOMPARE(IniMng::getDoubleList(IniKey::VIEW_SIM_VAL_LIMIT_LOW_LIST).size(), 10);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIniFile)
+#include "TestIniFile.moc"

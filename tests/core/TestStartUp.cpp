@@ -1,0 +1,497 @@
+// Start-up: the command-line scan and its order, the ini load, the log header, the dust
+// folders, the switches, the catalogue choice, and the program itself run with "-v".
+#include "core/AuxLog.h"
+#include "core/IniMng.h"
+#include "core/Platform.h"
+#include "core/StartUp.h"
+
+#include "support/TestSupport.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using StartUp::Options;
+
+namespace {
+
+// One line per field that the scan fills, so a table row can name what it expects.
+QStringList describe(const Options& o)
+{
+    QStringList d;
+    if (o.hasIni)
+        d << "ini=" + o.iniPath;
+    if (o.hasLog)
+        d << "log=" + o.logPath;
+    if (o.version)
+        d << "v";
+    if (o.bun)
+        d << "bun";
+    if (o.ddebug)
+        d << "ddebug";
+    if (o.noddebug)
+        d << "noddebug";
+    if (o.frmredir)
+        d << "frmredir";
+    if (o.prof)
+        d << "prof=" + o.profArgs.join('|');
+    if (o.bcl)
+        d << "bcl=" + o.batchWords.join('|');
+    return d;
+}
+
+const QString HYPHENS = QStringLiteral("----------------------------------------"); // 40
+
+} // namespace
+
+class TestStartUp : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir* dir = nullptr;
+    QString savedCwd;
+    QString path(const QString& name) const { return dir->filePath(name); }
+
+    // Runs the program in folder cwd with no display and a home inside the test's folder.
+    bool runRuvo(const QStringList& args, const QString& cwd, QByteArray& out, int& exitCode)
+    {
+        QProcess proc;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("QT_QPA_PLATFORM");
+        env.insert("HOME", path("home"));
+        env.insert("XDG_RUNTIME_DIR", path("runtime"));
+        QDir().mkpath(path("home"));
+        QDir().mkpath(path("runtime"));
+        QFile::setPermissions(path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        proc.setProcessEnvironment(env);
+        proc.setWorkingDirectory(cwd);
+        proc.start(QStringLiteral(RUVO_EXE), args);
+        if (!proc.waitForFinished(30000)) {
+            proc.kill();
+            proc.waitForFinished();
+            return false;
+        }
+        out = proc.readAllStandardOutput();
+        exitCode = proc.exitStatus() == QProcess::NormalExit ? proc.exitCode() : -1;
+        return true;
+    }
+
+    static void checkHeader(const QStringList& lines, int from)
+    {
+        QVERIFY(lines.size() >= from + 4);
+        QCOMPARE(lines.at(from), QString());
+        QCOMPARE(lines.at(from + 1), "INFO     " + HYPHENS);
+        QCOMPARE(lines.at(from + 2), QStringLiteral("INFO     Ruvo Ver. 6.1.0"));
+        const QRegularExpression start(R"(^INFO     start at \d{4}/\d\d/\d\d \d\d:\d\d:\d\d\.\d{3}$)");
+        QVERIFY2(start.match(lines.at(from + 3)).hasMatch(), qPrintable(lines.at(from + 3)));
+    }
+
+    static QStringList fileLines(const QString& fpath)
+    {
+        QStringList lines = QString::fromLocal8Bit(TestSupport::readFile(fpath)).split('\n');
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+
+private slots:
+    void init()
+    {
+        dir = new QTemporaryDir;
+        QVERIFY(dir->isValid());
+        savedCwd = QDir::currentPath();
+        IniMng::release();
+    }
+    void cleanup()
+    {
+        QDir::setCurrent(savedCwd);
+        AuxLog::close();
+        IniMng::release();
+        delete dir;
+        dir = nullptr;
+    }
+
+    // Runs first: once a load is given a path the store remembers it for the whole process.
+    void iniFromProgramFolderWithoutOption()
+    {
+        QVERIFY(TestSupport::writeFile(path("prog/ruvo.ini"), "[General]\nLANG=en\n"));
+        QVERIFY(TestSupport::writeFile(path("cwd/ruvo.ini"), "[General]\nLANG=xx\n"));
+        QVERIFY(QDir::setCurrent(path("cwd")));
+        StartUp::prepare({"ruvo"}, path("prog"));
+        QCOMPARE(IniMng::getString(IniKey::BIN_DIR), path("prog"));
+        QCOMPARE(IniMng::getString(IniKey::LANG), QStringLiteral("en"));
+    }
+
+    void scanOptions_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("nothing") << QStringList() << QStringList();
+        QTest::newRow("stray arguments ignored") << QStringList{"x", "-unknown"} << QStringList();
+        QTest::newRow("-log takes -v as its file") << QStringList{"-log", "-v"} << QStringList{"log=-v"};
+        QTest::newRow("-log last") << QStringList{"-v", "-log"} << QStringList{"log=log.txt", "v"};
+        QTest::newRow("-ini last") << QStringList{"-bun", "-ini"} << QStringList{"ini=ruvo.ini", "bun"};
+        QTest::newRow("-ini before -log in the scan")
+            << QStringList{"-log", "-ini", "a.ini"} << QStringList{"ini=a.ini", "log=log.txt"};
+        QTest::newRow("-ini takes -log as its file") << QStringList{"-ini", "-log", "x.txt"} << QStringList{"ini=-log"};
+        QTest::newRow("-ini takes -v") << QStringList{"-ini", "-v"} << QStringList{"ini=-v"};
+        QTest::newRow("first occurrence counts")
+            << QStringList{"-log", "a.txt", "-log", "b.txt"} << QStringList{"log=a.txt"};
+        QTest::newRow("empty value is taken") << QStringList{"-log", "", "-v"} << QStringList{"log=", "v"};
+        QTest::newRow("options are case-sensitive") << QStringList{"-V", "-LOG", "-Bun"} << QStringList();
+        QTest::newRow("switches") << QStringList{"-frmredir", "-ddebug", "-bun"}
+                                  << QStringList{"bun", "ddebug", "frmredir"};
+        QTest::newRow("-ddebug with -noddebug")
+            << QStringList{"-ddebug", "-noddebug"} << QStringList{"ddebug", "noddebug"};
+        QTest::newRow("-dnodebug spelling") << QStringList{"-dnodebug"} << QStringList{"noddebug"};
+        QTest::newRow("-prof takes -bcl and the rest")
+            << QStringList{"-prof", "bf", "/photos", "-bcl", "cm,1"} << QStringList{"prof=bf|/photos|-bcl|cm,1"};
+        QTest::newRow("-bcl before -prof")
+            << QStringList{"-bcl", "cm,1", "-prof", "bf"} << QStringList{"prof=bf", "bcl=cm|1"};
+        QTest::newRow("switch behind -prof still seen")
+            << QStringList{"-prof", "bf", "-v"} << QStringList{"v", "prof=bf|-v"};
+        QTest::newRow("-prof alone") << QStringList{"-prof"} << QStringList{"prof="};
+        QTest::newRow("-bcl split keeping empty parts")
+            << QStringList{"-bcl", "foo,,cm,1"} << QStringList{"bcl=foo||cm|1"};
+        QTest::newRow("-bcl over several arguments")
+            << QStringList{"-bcl", "cm,1", "ad,/photos"} << QStringList{"bcl=cm|1|ad|/photos"};
+        QTest::newRow("-bcl takes a later -log")
+            << QStringList{"-bcl", "ca,true", "-log", "x"} << QStringList{"log=x", "bcl=ca|true"};
+        QTest::newRow("-bcl with an empty argument") << QStringList{"-bcl", ""} << QStringList{"bcl="};
+    }
+    void scanOptions()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, expected);
+        QCOMPARE(describe(StartUp::scanOptions(args)), expected);
+    }
+
+    // "-v" ends after the dust step and before the switches; "-prof" comes after them.
+    void prepareStopsWhereTheOrderSays()
+    {
+        QVERIFY(QDir().mkpath(path("prog")));
+        QVERIFY(QDir::setCurrent(dir->path()));
+        StartUp::Plan plan = StartUp::prepare({"ruvo", "-ddebug", "-v", "-ini", path("a.ini")}, path("prog"));
+        QCOMPARE(plan.next, StartUp::Next::PrintVersion);
+        QVERIFY(QFileInfo(path("prog/dust")).isDir());
+        QCOMPARE(IniMng::getString(IniKey::DUST_PATH), path("prog/dust"));
+        QVERIFY(!IniMng::getBool(IniKey::DDEBUG));
+
+        IniMng::release();
+        plan =
+            StartUp::prepare({"ruvo", "-prof", "bf", "x", "-bcl", "cm,1", "-bun", "-ini", path("a.ini")}, path("prog"));
+        QCOMPARE(plan.next, StartUp::Next::Profile);
+        QVERIFY(IniMng::getBool(IniKey::BUN));
+        QCOMPARE(plan.options.profArgs, (QStringList{"bf", "x", "-bcl", "cm,1", "-bun"}));
+        QVERIFY(!plan.options.bcl);
+        QVERIFY(plan.options.batchWords.isEmpty());
+
+        IniMng::release();
+        plan = StartUp::prepare({"ruvo", "-bcl", "cm,2,ad", "/photos", "-ini", path("a.ini")}, path("prog"));
+        QCOMPARE(plan.next, StartUp::Next::Window);
+        // "-ini" is taken out first, wherever it stands
+        QCOMPARE(plan.options.batchWords, (QStringList{"cm", "2", "ad", "/photos"}));
+    }
+
+    void batchWordsKeepEmptyParts()
+    {
+        const Options o = StartUp::scanOptions({"-bcl", "foo,,cm,1", ",exit"});
+        QCOMPARE(o.batchWords, (QStringList{"foo", "", "cm", "1", "", "exit"}));
+    }
+
+    void secondsOfDay_data()
+    {
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("midnight") << QTime(0, 0, 0) << 0;
+        QTest::newRow("milliseconds dropped") << QTime(0, 0, 1, 999) << 1;
+        QTest::newRow("noon") << QTime(12, 0, 0) << 43200;
+        QTest::newRow("last second") << QTime(23, 59, 59, 999) << 86399;
+    }
+    void secondsOfDay()
+    {
+        QFETCH(QTime, time);
+        QFETCH(int, seconds);
+        QCOMPARE(StartUp::secondsOfDay(time), seconds);
+    }
+
+    void iniPathRelativeToCurrentFolder()
+    {
+        QVERIFY(TestSupport::writeFile(path("cwd/ruvo.ini"), "[General]\nLANG=en\n"));
+        QVERIFY(TestSupport::writeFile(path("prog/ruvo.ini"), "[General]\nLANG=xx\n"));
+        QVERIFY(QDir::setCurrent(path("cwd")));
+        // "-ini" as the last argument: "ruvo.ini" in the current folder, not the program's
+        StartUp::prepare({"ruvo", "-ini"}, path("prog"));
+        QCOMPARE(IniMng::getString(IniKey::LANG), QStringLiteral("en"));
+        QCOMPARE(IniMng::rememberedPath(), path("cwd/ruvo.ini"));
+
+        IniMng::release();
+        QVERIFY(TestSupport::writeFile(path("cwd/sub/other.ini"), "[General]\nLANG=zz\n"));
+        StartUp::prepare({"ruvo", "-ini", "sub/../sub/other.ini"}, path("prog"));
+        QCOMPARE(IniMng::getString(IniKey::LANG), QStringLiteral("zz"));
+        QCOMPARE(IniMng::rememberedPath(), path("cwd/sub/other.ini"));
+    }
+
+    void logHeader()
+    {
+        QVERIFY(QDir::setCurrent(dir->path()));
+        QVERIFY(TestSupport::writeFile(path("log.txt"), "INFO     earlier\n"));
+        const Options o = StartUp::scanOptions({"-log"});
+        StartUp::openLog(o);
+        QVERIFY(IniMng::getBool(IniKey::B_LOG));
+        const QStringList lines = fileLines(path("log.txt"));
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines.at(0), QStringLiteral("INFO     earlier"));
+        checkHeader(lines, 1);
+    }
+
+    void noLogWithoutOption()
+    {
+        QVERIFY(QDir::setCurrent(dir->path()));
+        StartUp::openLog(StartUp::scanOptions({"-v"}));
+        QVERIFY(!IniMng::getBool(IniKey::B_LOG));
+        AuxLog::info("x");
+        QVERIFY(!QFile::exists(path("log.txt")));
+    }
+
+    void flags_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("ddebugBefore");
+        QTest::addColumn<bool>("ddebug");
+        QTest::addColumn<bool>("bun");
+        QTest::addColumn<bool>("frmRedir");
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("none") << QStringList() << false << false << false << false << false;
+        QTest::newRow("-ddebug") << QStringList{"-ddebug"} << false << true << false << false << true;
+        QTest::newRow("-ddebug and -noddebug")
+            << QStringList{"-noddebug", "-ddebug"} << false << false << false << false << true;
+        QTest::newRow("-noddebug on false changes nothing")
+            << QStringList{"-noddebug"} << false << false << false << false << false;
+        QTest::newRow("-dnodebug clears") << QStringList{"-dnodebug"} << true << false << false << false << true;
+        QTest::newRow("-bun") << QStringList{"-bun"} << false << false << true << false << true;
+        QTest::newRow("-frmredir") << QStringList{"-frmredir"} << false << false << false << true << true;
+    }
+    void flags()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, ddebugBefore);
+        QFETCH(bool, ddebug);
+        QFETCH(bool, bun);
+        QFETCH(bool, frmRedir);
+        QFETCH(bool, modified);
+        IniMng* ini = IniMng::instance();
+        if (ddebugBefore) {
+            ini->setBool(IniKey::DDEBUG, true);
+            ini->save(path("flags.ini")); // clears the modified flag
+        }
+        QVERIFY(!ini->modified());
+        StartUp::applyFlags(StartUp::scanOptions(args));
+        QCOMPARE(IniMng::getBool(IniKey::DDEBUG), ddebug);
+        QCOMPARE(IniMng::getBool(IniKey::BUN), bun);
+        QCOMPARE(IniMng::getBool(IniKey::FRM_RE_DIRE), frmRedir);
+        QCOMPARE(ini->modified(), modified);
+    }
+
+    void versionText()
+    {
+        QCOMPARE(StartUp::versionText(), QStringLiteral("VER=6.1.0\nBIT=64bit\n"));
+        IniMng::instance()->setString(IniKey::VERSION, "9.9");
+        QCOMPARE(StartUp::versionText(), QStringLiteral("VER=9.9\nBIT=64bit\n"));
+    }
+
+    // --- dust folders ---
+
+    void existingDustFolderKept()
+    {
+        QVERIFY(QDir().mkpath(path("cwd/mydust")));
+        QVERIFY(QDir::setCurrent(path("cwd")));
+        IniMng::instance()->setString(IniKey::DUST_PATH, "./sub/../mydust");
+        StartUp::resolveDustFolders(path("prog"));
+        const QString dust = IniMng::getString(IniKey::DUST_PATH);
+        QCOMPARE(dust, path("cwd/mydust"));
+        QVERIFY(!QFileInfo::exists(path("prog/dust")));
+        // the same folder relative to the mount point of its file system
+        const QString rel = IniMng::getString(IniKey::DRIVE_DUST_PATH);
+        QVERIFY(!rel.isEmpty());
+        QVERIFY(!rel.startsWith('/'));
+        QVERIFY(!rel.startsWith(".."));
+        const QString root = Platform::mountRoot(dust);
+        QCOMPARE(QDir::cleanPath(root + '/' + rel), QFileInfo(dust).canonicalFilePath());
+    }
+
+    void missingDustFolderMadeInProgramFolder_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::newRow("missing folder") << "./nowhere";
+        QTest::newRow("empty setting is not the current folder") << "";
+        QTest::newRow("a file is no folder") << "afile";
+    }
+    void missingDustFolderMadeInProgramFolder()
+    {
+        QFETCH(QString, setting);
+        QVERIFY(TestSupport::writeFile(path("cwd/afile"), "x"));
+        QVERIFY(QDir().mkpath(path("prog")));
+        QVERIFY(QDir::setCurrent(path("cwd")));
+        IniMng::instance()->setString(IniKey::DUST_PATH, setting);
+        StartUp::resolveDustFolders(path("prog"));
+        QCOMPARE(IniMng::getString(IniKey::DUST_PATH), path("prog/dust"));
+        QVERIFY(QFileInfo(path("prog/dust")).isDir());
+        const QString rel = IniMng::getString(IniKey::DRIVE_DUST_PATH);
+        QCOMPARE(QDir::cleanPath(Platform::mountRoot(path("prog/dust")) + '/' + rel),
+                 QFileInfo(path("prog/dust")).canonicalFilePath());
+        QCOMPARE(TestSupport::readFile(path("cwd/afile")), QByteArray("x"));
+    }
+
+    void programDustFolderAlreadyThere()
+    {
+        QVERIFY(QDir().mkpath(path("prog/dust")));
+        QVERIFY(QDir::setCurrent(dir->path()));
+        IniMng::instance()->setString(IniKey::DUST_PATH, "./nowhere");
+        StartUp::resolveDustFolders(path("prog"));
+        QCOMPARE(IniMng::getString(IniKey::DUST_PATH), path("prog/dust"));
+        QCOMPARE(IniMng::getString(IniKey::DRIVE_DUST_PATH), QStringLiteral("temp_dust"));
+    }
+
+    // The program's folder cannot hold a dust folder: a folder of our own inside the temporary
+    // folder is used, never the temporary folder itself (emptying the dust box would wipe it).
+    void dustFallbackInsideTemporaryFolder()
+    {
+        QVERIFY(TestSupport::writeFile(path("prog"), "not a folder"));
+        QVERIFY(QDir().mkpath(path("tmp")));
+        QVERIFY(TestSupport::writeFile(path("tmp/other.txt"), "someone's file"));
+        QVERIFY(QDir::setCurrent(dir->path()));
+        const QByteArray oldTmp = qgetenv("TMPDIR");
+        const QByteArray oldUser = qgetenv("USER");
+        qputenv("TMPDIR", QFile::encodeName(path("tmp")));
+        qputenv("USER", "tester");
+        IniMng::instance()->setString(IniKey::DUST_PATH, "./nowhere");
+        StartUp::resolveDustFolders(path("prog"));
+        const QString dust = IniMng::getString(IniKey::DUST_PATH);
+        qputenv("TMPDIR", oldTmp);
+        qputenv("USER", oldUser);
+        QCOMPARE(dust, path("tmp/ruvo-dust-tester"));
+        QVERIFY(QFileInfo(dust).isDir());
+        QCOMPARE(IniMng::getString(IniKey::DRIVE_DUST_PATH), QStringLiteral("temp_dust"));
+        QCOMPARE(TestSupport::readFile(path("prog")), QByteArray("not a folder"));
+    }
+
+    void dustFallbackIgnoresPlantedLink()
+    {
+        QVERIFY(QDir().mkpath(path("tmp")));
+        QVERIFY(QDir().mkpath(path("victim")));
+        QVERIFY(TestSupport::writeFile(path("victim/keep.txt"), "keep"));
+        QVERIFY(QFile::link(path("victim"), path("tmp/ruvo-dust-tester")));
+        const QByteArray oldTmp = qgetenv("TMPDIR");
+        const QByteArray oldUser = qgetenv("USER");
+        qputenv("TMPDIR", QFile::encodeName(path("tmp")));
+        qputenv("USER", "tester");
+        const QString dust = StartUp::fallbackDustFolder();
+        qputenv("TMPDIR", oldTmp);
+        qputenv("USER", oldUser);
+        QVERIFY(dust.startsWith(path("tmp/ruvo-dust-tester-")));
+        QVERIFY(QFileInfo(dust).isDir());
+        QVERIFY(!QFileInfo(dust).isSymLink());
+        QCOMPARE(QDir(dust).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    }
+
+    void pathBelowMountRoot()
+    {
+        const QString root = Platform::mountRoot(dir->path());
+        QCOMPARE(StartUp::pathBelowMountRoot(root), QString());
+        QVERIFY(QDir().mkpath(path("a/b")));
+        const QString real = QFileInfo(path("a/b")).canonicalFilePath();
+        const QString rel = StartUp::pathBelowMountRoot(path("a/b"));
+        QVERIFY(rel.endsWith("a/b"));
+        QCOMPARE(QDir::cleanPath(root + '/' + rel), real);
+        // through a link: the real folder decides
+        QVERIFY(QFile::link(path("a"), path("link")));
+        QCOMPARE(StartUp::pathBelowMountRoot(path("link/b")), rel);
+    }
+
+    // --- catalogues ---
+
+    void catalogueFor_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("qm");
+        const QLocale ja(QLocale::Japanese, QLocale::Japan);
+        const QLocale en(QLocale::English, QLocale::UnitedStates);
+        const QLocale de(QLocale::German, QLocale::Germany);
+        QTest::newRow("ja on any system") << "ja" << en << ":/ruvo_ja.qm";
+        QTest::newRow("JA in capitals") << "JA" << de << ":/ruvo_ja.qm";
+        QTest::newRow("en on a Japanese system") << "en" << ja << ":/ruvo_en.qm";
+        QTest::newRow("unknown on a Japanese system") << "fr" << ja << ":/ruvo_ja.qm";
+        QTest::newRow("unknown elsewhere") << "fr" << de << ":/ruvo_en.qm";
+        QTest::newRow("empty on a Japanese system") << "" << ja << ":/ruvo_ja.qm";
+        QTest::newRow("empty elsewhere") << "" << en << ":/ruvo_en.qm";
+        QTest::newRow("a path is no catalogue") << "ja.qm/../ja" << de << ":/ruvo_en.qm";
+    }
+    void catalogueFor()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QLocale, locale);
+        QFETCH(QString, qm);
+        QVERIFY(QFileInfo(":/ruvo_ja.qm").isFile());
+        QVERIFY(QFileInfo(":/ruvo_en.qm").isFile());
+        QCOMPARE(StartUp::catalogueFor(lang, locale), qm);
+    }
+
+    void installTranslatorsFollowsLang()
+    {
+        IniMng::instance()->setString(IniKey::LANG, "EN");
+        QCOMPARE(StartUp::installTranslators(QCoreApplication::instance()), QStringLiteral(":/ruvo_en.qm"));
+        QCOMPARE(IniMng::getString(IniKey::LANG), QStringLiteral("EN")); // the setting stays
+    }
+
+    // --- the program ---
+
+    void programPrintsVersionWithoutDisplay()
+    {
+        QVERIFY(TestSupport::writeFile(path("ruvo.ini"), "[General]\nDUST_PATH=" + path("dust").toUtf8() + "\n"));
+        QVERIFY(QDir().mkpath(path("dust")));
+        QByteArray out;
+        int code = -2;
+        QVERIFY(runRuvo({"-ini", "ruvo.ini", "-v"}, dir->path(), out, code));
+        QCOMPARE(out, QByteArray("VER=6.1.0\nBIT=64bit\n"));
+        QCOMPARE(code, 0);
+        QVERIFY(!QFile::exists(path("log.txt")));
+    }
+
+    void programLogsHeaderBeforeVersion()
+    {
+        QVERIFY(TestSupport::writeFile(path("ruvo.ini"), "[General]\nDUST_PATH=" + path("dust").toUtf8() + "\n"));
+        QVERIFY(QDir().mkpath(path("dust")));
+        QByteArray out;
+        int code = -2;
+        QVERIFY(runRuvo({"-log", "l.txt", "-ini", "ruvo.ini", "-v"}, dir->path(), out, code));
+        QCOMPARE(out, QByteArray("VER=6.1.0\nBIT=64bit\n"));
+        QCOMPARE(code, 0);
+        const QStringList lines = fileLines(path("l.txt"));
+        QCOMPARE(lines.size(), 4);
+        checkHeader(lines, 0);
+        // -v ends before the settings are saved
+        QCOMPARE(TestSupport::readFile(path("ruvo.ini")), "[General]\nDUST_PATH=" + path("dust").toUtf8() + "\n");
+    }
+
+    // "-log -v" names a log file "-v" and goes on towards the window instead of printing.
+    void programLogFileNamedLikeOption()
+    {
+        QVERIFY(TestSupport::writeFile(path("ruvo.ini"), "[General]\nDUST_PATH=" + path("dust").toUtf8() + "\n"));
+        QVERIFY(QDir().mkpath(path("dust")));
+        QByteArray out;
+        int code = -2;
+        QVERIFY(runRuvo({"-ini", "ruvo.ini", "-log", "-v", "-bcl", "exit"}, dir->path(), out, code));
+        QVERIFY2(!out.contains("VER="), out.constData());
+        const QStringList lines = fileLines(path("-v"));
+        QVERIFY(lines.size() >= 4);
+        checkHeader(lines, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartUp)
+#include "TestStartUp.moc"

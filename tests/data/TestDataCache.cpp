@@ -1,0 +1,413 @@
+#include "core/AuxFile.h"
+#include "core/IniMng.h"
+#include "core/Platform.h"
+#include "data/Data.h"
+#include "data/NodeBinFile.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+class CacheData : public Data
+{
+public:
+    QList<Node*> removed;
+
+    ~CacheData() override
+    {
+        qDeleteAll(sNs.toList());
+        qDeleteAll(removed);
+    }
+    QList<Node*> candidateNodes(Node*, int) override { return {}; }
+    bool isSimilar(Node*, Node*, QByteArray&) override { return false; }
+    void removeNode(Node* n) override
+    {
+        QMutexLocker lock(&mutex);
+        unmapPathNoLock(n, 1);
+        lock.unlock();
+        takeNode(n);
+        removed.append(n);
+    }
+};
+
+struct Snapshot
+{
+    int nid;
+    QString path;
+    QByteArray md5;
+    int level;
+};
+
+} // namespace
+
+class TestDataCache : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir* tmp = nullptr;
+    QString cacheRoot;
+
+    // n image-less files with distinct contents, each a self-side node with nid = position.
+    void fill(CacheData& d, int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            const QString f = tmp->filePath(QStringLiteral("files/f%1.bin").arg(d.uniNID));
+            QVERIFY(TestSupport::writeFile(f, QByteArray::number(d.uniNID) + "-content"));
+            auto* node = new NodeBinFile(d.newNID(), f, AuxFile::md5(f), 1 + d.uniNID % 3);
+            node->bDirty = false; // as a load leaves them
+            d.appendNodeS(node);
+            d.mPathNodes.insert(f, node);
+        }
+    }
+    QList<Snapshot> snapshot(const Data& d)
+    {
+        QList<Snapshot> out;
+        for (Node* n : d.sNs) {
+            auto* b = static_cast<NodeBinFile*>(n);
+            out.append({b->nid, b->path, b->md5, int(b->level)});
+        }
+        return out;
+    }
+    void compareTo(const Data& d, const QList<Snapshot>& want)
+    {
+        QCOMPARE(d.sNs.size(), want.size());
+        for (int i = 0; i < want.size(); ++i) {
+            auto* b = static_cast<NodeBinFile*>(d.sNs.at(i));
+            QCOMPARE(b->nid, want[i].nid);
+            QCOMPARE(b->path, want[i].path);
+            QCOMPARE(b->md5, want[i].md5);
+            QCOMPARE(int(b->level), want[i].level);
+            QVERIFY(!b->bDirty);
+        }
+    }
+    QStringList blockFiles(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+private slots:
+    void init()
+    {
+        IniMng::release();
+        tmp = new QTemporaryDir;
+        cacheRoot = tmp->filePath(QStringLiteral("cache"));
+        IniMng::instance()->setString(IniKey::CACHE_MEM_PATH, cacheRoot);
+        IniMng::instance()->setInt(IniKey::N_CACHE_BLOCK, 10);
+        IniMng::instance()->setInt64(IniKey::CACHE_APP_MAX_SIZE, 0);
+    }
+    void cleanup()
+    {
+        delete tmp;
+        tmp = nullptr;
+        IniMng::release();
+    }
+
+    void folderNames()
+    {
+        CacheData d;
+        d.imode = 3;
+        QCOMPARE(d.cacheDir(), cacheRoot + QStringLiteral("/3/_default"));
+        QCOMPARE(d.cacheBlockFile(12), cacheRoot + QStringLiteral("/3/_default/12"));
+        d.cacheKey = "0123456789abcdef0123456789abcdef";
+        QCOMPARE(d.cacheDir(), cacheRoot + QStringLiteral("/3/0123456789abcdef0123456789abcdef"));
+    }
+
+    // Node count, block size, budget -> blocks written out.
+    void eviction_data()
+    {
+        QTest::addColumn<int>("nodes");
+        QTest::addColumn<qint64>("budget");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("25 nodes: two blocks, never evicted") << 25 << qint64(0) << QStringList();
+        QTest::newRow("four blocks stay whatever the budget") << 45 << qint64(0) << QStringList();
+        QTest::newRow("six blocks: oldest two go") << 65 << qint64(0) << QStringList{"0", "1"};
+        QTest::newRow("budget large enough") << 65 << qint64(1) << QStringList();
+    }
+    void eviction()
+    {
+        QFETCH(int, nodes);
+        QFETCH(qint64, budget);
+        QFETCH(QStringList, files);
+        CacheData d;
+        d.imode = 3;
+        fill(d, nodes);
+        if (budget > 0)
+            budget = 1 << 30;
+        IniMng::instance()->setInt64(IniKey::CACHE_APP_MAX_SIZE, budget);
+        QVERIFY(d.setCacheMode(true));
+        QVERIFY(d.isCacheMode());
+        const QString dir = cacheRoot + QStringLiteral("/3/_default");
+        QCOMPARE(blockFiles(dir), files);
+        QCOMPARE(d.blocksOnDisk(), files.size());
+        const int counted = nodes / 10;
+        QCOMPARE(d.mCacheBlock.size(), counted - files.size());
+        QCOMPARE(d.lCacheBlock.size(), counted - files.size());
+        qint64 sum = 0;
+        for (qint64 v : d.mCacheBlock)
+            sum += v;
+        QCOMPARE(d.nMemNode, sum);
+        // the evicted nodes keep their ids only
+        for (Node* n : d.sNs) {
+            const bool out = files.contains(QString::number(n->nid / 10));
+            QCOMPARE(!d.isBlockInMemory(n), out);
+            QCOMPARE(n->path.isEmpty(), out);
+            QCOMPARE(featureSize(n) == 0, out);
+        }
+    }
+
+    void leavingRestoresEveryNode()
+    {
+        CacheData d;
+        d.imode = 1;
+        fill(d, 70);
+        const QList<Snapshot> before = snapshot(d);
+        QVERIFY(d.setCacheMode(true));
+        const QString dir = cacheRoot + QStringLiteral("/1/_default");
+        QCOMPARE(blockFiles(dir), (QStringList{"0", "1", "2"}));
+        // a block file holds the count and the node records in list order
+        QByteArray expected;
+        {
+            QDataStream s(&expected, QIODevice::WriteOnly);
+            s.setVersion(QDataStream::Qt_5_2);
+            s << qint32(10);
+            for (int i = 0; i < 10; ++i) {
+                const Snapshot& n = before[i];
+                NodeBinFile(n.nid, n.path, n.md5, n.level).write(s);
+            }
+        }
+        QCOMPARE(TestSupport::readFile(dir + QStringLiteral("/0")), expected);
+
+        QVERIFY(d.setCacheMode(false));
+        QVERIFY(!d.isCacheMode());
+        compareTo(d, before);
+        QVERIFY(blockFiles(dir).isEmpty());
+        QVERIFY(d.removed.isEmpty());
+        QCOMPARE(d.blocksOnDisk(), 0);
+        QVERIFY(d.mCacheBlock.isEmpty());
+
+        // entering again writes the blocks anew
+        QVERIFY(d.setCacheMode(true));
+        QCOMPARE(blockFiles(dir), (QStringList{"0", "1", "2"}));
+        QVERIFY(d.setCacheMode(false));
+        compareTo(d, before);
+    }
+
+    void nodesAddedInCacheModeSurvive()
+    {
+        CacheData d;
+        d.imode = 0;
+        fill(d, 60);
+        QVERIFY(d.setCacheMode(true));
+        QCOMPARE(d.blocksOnDisk(), 2);
+        fill(d, 25); // a later search adds nodes while blocks are on disk
+        const QList<Snapshot> added = snapshot(d).mid(60);
+        for (Node* n : d.sNs.toList().mid(60))
+            QVERIFY(d.isBlockInMemory(n)); // a save writes them in full
+        QVERIFY(d.setCacheMode(false));
+        QVERIFY(d.removed.isEmpty());
+        QCOMPARE(d.sNs.size(), 85);
+        const QList<Snapshot> after = snapshot(d);
+        for (int i = 0; i < 25; ++i)
+            QCOMPARE(after[60 + i].md5, added[i].md5);
+        for (Node* n : d.sNs)
+            QVERIFY(featureSize(n) > 0);
+    }
+
+    void reenteringKeepsWrittenBlocks()
+    {
+        CacheData d;
+        fill(d, 60);
+        const QList<Snapshot> before = snapshot(d);
+        QVERIFY(d.setCacheMode(true));
+        // a second switch while blocks are out must not write the cleared nodes over them
+        QVERIFY(d.setCacheMode(true));
+        QVERIFY(d.setCacheMode(false));
+        for (Node* n : d.sNs)
+            n->bDirty = false;
+        compareTo(d, before);
+    }
+
+    void storedNodeOfEvictedBlockKeepsNewContents()
+    {
+        CacheData d;
+        fill(d, 60);
+        QVERIFY(d.setCacheMode(true));
+        Node* evicted = d.sNs.at(3);
+        NodeBinFile fresh(evicted->nid, tmp->filePath("new.bin"), QByteArray(16, 'z'), 7);
+        d.setNode(evicted, &fresh);
+        QVERIFY(d.isBlockInMemory(evicted));
+        QVERIFY(d.setCacheMode(false));
+        QCOMPARE(static_cast<NodeBinFile*>(evicted)->md5, QByteArray(16, 'z'));
+        QCOMPARE(evicted->path, tmp->filePath("new.bin"));
+    }
+
+    void foreignBlockFileIsNotTrusted()
+    {
+        CacheData d;
+        fill(d, 60);
+        const QList<Snapshot> before = snapshot(d);
+        // a stale file of another data set where block 0 will go
+        const QString dir = cacheRoot + QStringLiteral("/-1/_default");
+        QByteArray stale;
+        {
+            QDataStream s(&stale, QIODevice::WriteOnly);
+            s.setVersion(QDataStream::Qt_5_2);
+            s << qint32(10);
+            for (int i = 0; i < 10; ++i)
+                NodeBinFile(i, QStringLiteral("/stale/%1").arg(i), QByteArray(16, 's'), 9).write(s);
+        }
+        QVERIFY(TestSupport::writeFile(dir + QStringLiteral("/0"), stale));
+        for (Node* n : d.sNs)
+            n->bDirty = false; // clean blocks: the old rule would have skipped the write
+        QVERIFY(d.setCacheMode(true));
+        QVERIFY(TestSupport::readFile(dir + QStringLiteral("/0")) != stale);
+        QVERIFY(d.setCacheMode(false));
+        compareTo(d, before);
+    }
+
+    void unreadableBlockIsKeptAside_data()
+    {
+        QTest::addColumn<QByteArray>("damage");
+        QTest::newRow("cut short") << QByteArray("cut");
+        QTest::newRow("wrong count") << QByteArray("count");
+        QTest::newRow("missing") << QByteArray("missing");
+    }
+    void unreadableBlockIsKeptAside()
+    {
+        QFETCH(QByteArray, damage);
+        CacheData d;
+        fill(d, 60);
+        QVERIFY(d.setCacheMode(true));
+        const QString f = d.cacheBlockFile(0);
+        QByteArray bytes = TestSupport::readFile(f);
+        if (damage == "cut")
+            bytes.chop(20);
+        else if (damage == "count")
+            bytes[3] = 9;
+        if (damage == "missing")
+            QVERIFY(QFile::remove(f));
+        else
+            QVERIFY(TestSupport::writeFile(f, bytes));
+
+        QVERIFY(!d.setCacheMode(false));
+        // the unreadable file is renamed aside with its bytes, never deleted
+        QVERIFY(!QFileInfo::exists(f));
+        if (damage != "missing")
+            QCOMPARE(TestSupport::readFile(f + QStringLiteral(".unreadable")), bytes);
+        // block 0's placeholders leave the data set, last node first; block 1 is restored
+        QCOMPARE(d.removed.size(), 10);
+        QCOMPARE(d.removed.first()->nid, 9);
+        QCOMPARE(d.sNs.size(), 50);
+        for (Node* n : d.sNs)
+            QVERIFY(featureSize(n) > 0);
+    }
+
+    void unwritableFolderFailsAndKeepsNodes()
+    {
+        CacheData d;
+        fill(d, 60);
+        // a file where the cache folder must go
+        QVERIFY(TestSupport::writeFile(cacheRoot + QStringLiteral("/-1"), "in the way"));
+        QVERIFY(!d.setCacheMode(true));
+        for (Node* n : d.sNs)
+            QVERIFY(featureSize(n) > 0);
+        QVERIFY(d.isBlockInMemory(d.sNs.at(0)));
+    }
+
+    void takenOverPlaceholderIsRestored()
+    {
+        CacheData d;
+        d.imode = 2;
+        d.cacheKey = "00112233445566778899aabbccddeeff";
+        fill(d, 2);
+        // a saved data file's block: the record of stored nid 3
+        const QString f = tmp->filePath("files/f3.bin");
+        QVERIFY(TestSupport::writeFile(f, "three"));
+        NodeBinFile rec(3, f, AuxFile::md5(f), 4);
+        QDir().mkpath(d.cacheDir());
+        QVERIFY(writeNodeCacheBlock({&rec}, d.cacheDir() + QStringLiteral("/0")));
+        QCOMPARE(d.scanCacheFolder(d.cacheDir()), (QMap<int, QString>{{3, QStringLiteral("0")}}));
+
+        auto* placeholder = new NodeBinFile(d.newNID(), QString(), QByteArray(), 0);
+        d.sNs.append(placeholder);
+        d.adoptCachedNode(placeholder, 3, QStringLiteral("0"));
+        QVERIFY(!d.isBlockInMemory(placeholder));
+        QVERIFY(d.setCacheMode(false));
+        QCOMPARE(placeholder->nid, 2); // keeps its own id
+        QCOMPARE(placeholder->path, f);
+        QCOMPARE(placeholder->md5, rec.md5);
+        QCOMPARE(int(placeholder->level), 4);
+        // the file belongs to the saved data file and stays
+        QVERIFY(QFileInfo::exists(d.cacheDir() + QStringLiteral("/0")));
+    }
+
+    void moveCacheToNewKey()
+    {
+        CacheData d;
+        fill(d, 60);
+        const QList<Snapshot> before = snapshot(d);
+        QVERIFY(d.setCacheMode(true));
+        const QString oldDir = d.cacheDir();
+        QVERIFY(d.moveCacheTo("ffffffffffffffffffffffffffffffff"));
+        QVERIFY(blockFiles(oldDir).isEmpty());
+        QCOMPARE(blockFiles(d.cacheDir()), (QStringList{"0", "1"}));
+        QVERIFY(d.setCacheMode(false));
+        compareTo(d, before);
+    }
+
+    void signatureNamesDataFile()
+    {
+        CacheData d;
+        d.imode = 4;
+        const QString dataFile = tmp->filePath("x.bf.ruvo");
+        QVERIFY(TestSupport::writeFile(dataFile, "data"));
+        const QDateTime now = QDateTime::currentDateTime();
+        QVERIFY(Platform::setFileTimes(dataFile, now.addSecs(-60), now.addSecs(-60)));
+        d.cacheKey = "0123456789abcdef0123456789abcdef";
+        QVERIFY(d.writeCacheSignature(dataFile));
+        QCOMPARE(TestSupport::readFile(d.cacheDir() + QStringLiteral("/.sig")), dataFile.toLocal8Bit() + "\n");
+        QVERIFY(d.isCacheSignatureValid(d.cacheKey, dataFile));
+        QVERIFY(!d.isCacheSignatureValid(d.cacheKey, tmp->filePath("other.bf.ruvo")));
+        QVERIFY(!d.isCacheSignatureValid("ffffffffffffffffffffffffffffffff", dataFile));
+        // a data file newer than its ".sig"
+        QVERIFY(Platform::setFileTimes(dataFile, now.addSecs(60), now.addSecs(60)));
+        QVERIFY(!d.isCacheSignatureValid(d.cacheKey, dataFile));
+    }
+
+    void clearKeepsFoldersOfOtherDataFiles()
+    {
+        CacheData d;
+        d.imode = 5;
+        fill(d, 60);
+        QVERIFY(d.setCacheMode(true));
+        const QString own = d.cacheDir();
+        // the cache folder of another saved data file of the same mode entry
+        const QString dataFile = tmp->filePath("y.bf.ruvo");
+        QVERIFY(TestSupport::writeFile(dataFile, "data"));
+        const QString other = cacheRoot + QStringLiteral("/5/aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
+        QVERIFY(TestSupport::writeFile(other + QStringLiteral("/.sig"), dataFile.toLocal8Bit() + "\n"));
+        QVERIFY(TestSupport::writeFile(other + QStringLiteral("/0"), "its block"));
+
+        d.clearCacheAll();
+        QVERIFY(blockFiles(own).isEmpty());
+        QCOMPARE(blockFiles(other), (QStringList{".sig", "0"}));
+        QCOMPARE(d.blocksOnDisk(), 0);
+        QVERIFY(d.mCacheBlock.isEmpty());
+        QCOMPARE(d.nMemNode, qint64(0));
+    }
+
+    void clearCacheReadsNodesBackFirst()
+    {
+        CacheData d;
+        fill(d, 60);
+        const QList<Snapshot> before = snapshot(d);
+        QVERIFY(d.setCacheMode(true));
+        d.clearCache();
+        QVERIFY(blockFiles(d.cacheDir()).isEmpty());
+        compareTo(d, before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataCache)
+#include "TestDataCache.moc"

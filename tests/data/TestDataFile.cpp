@@ -1,0 +1,633 @@
+#include "core/AuxFile.h"
+#include "core/IniKey.h"
+#include "core/IniMng.h"
+#include "data/ThreadDataLoad.h"
+#include "data/ThreadDataSave.h"
+#include "modes/DataBinFile.h"
+#include "support/TestSupport.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+// The bytes of a data stream written out by hand: big-endian integers, strings as a byte
+// count and UTF-16 code units, byte arrays as a count and the bytes.
+struct Bytes
+{
+    QByteArray b;
+    Bytes& i8(int v)
+    {
+        b.append(char(v));
+        return *this;
+    }
+    Bytes& i32(qint32 v)
+    {
+        const quint32 u = quint32(v);
+        for (int s = 24; s >= 0; s -= 8)
+            b.append(char((u >> s) & 0xff));
+        return *this;
+    }
+    Bytes& str(const QString& t)
+    {
+        i32(t.size() * 2);
+        for (QChar c : t) {
+            b.append(char(c.unicode() >> 8));
+            b.append(char(c.unicode() & 0xff));
+        }
+        return *this;
+    }
+    Bytes& nullStr() { return i32(-1); }
+    Bytes& raw(const QByteArray& x)
+    {
+        i32(x.size());
+        b.append(x);
+        return *this;
+    }
+    // a Bin file node record: nid, path, digest, level
+    Bytes& node(qint32 nid, const QString& path, const QByteArray& md5, int level)
+    {
+        i32(nid);
+        if (path.isNull())
+            nullStr();
+        else
+            str(path);
+        if (md5.isNull())
+            i32(-1);
+        else
+            raw(md5);
+        return i8(level);
+    }
+};
+
+// Runs a data-file thread the way a frame does (waiting in place, processing events) and
+// gives every end message it sent.
+template <typename T> QStringList runThread(T& thread)
+{
+    QSignalSpy spy(&thread, &T::sig_StatusProgressEnd);
+    thread.start();
+    while (!thread.wait(10))
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QStringList out;
+    for (const QList<QVariant>& args : qAsConst(spy))
+        out << args.at(0).toString();
+    return out;
+}
+
+QStringList save(Data& data, const QString& fpath, bool complete)
+{
+    ThreadDataSave t(&data, fpath, complete);
+    return runThread(t);
+}
+
+QStringList load(Data& data, const QString& fpath)
+{
+    ThreadDataLoad t(&data, fpath);
+    return runThread(t);
+}
+
+// The nodes of the self side as "nid|path|md5 hex|level", sorted.
+QStringList nodeTexts(Data& data, bool withNid = true)
+{
+    QStringList out;
+    for (Node* n : data.sNs) {
+        auto* b = dynamic_cast<NodeBinFile*>(n);
+        out << (withNid ? QString::number(n->nid) + '|' : QString()) + n->path + '|' +
+                   QString::fromLatin1(b ? b->md5.toHex() : QByteArray("?")) + '|' + QString::number(n->level);
+    }
+    out.sort();
+    return out;
+}
+
+// The edges of the self side as "pathA|pathB|key|level", the smaller path first, sorted.
+QStringList edgeTexts(Data& data)
+{
+    QStringList out;
+    for (Edge* e : data.sEs) {
+        QList<Node*> ns;
+        data.nodesOfEdge(e, ns, 1);
+        if (ns.size() != 2)
+            continue;
+        QString a = ns.at(0)->path, b = ns.at(1)->path;
+        if (b < a)
+            std::swap(a, b);
+        out << a + '|' + b + '|' + QString::fromLatin1(e->key) + '|' + QString::number(e->level);
+    }
+    out.sort();
+    return out;
+}
+
+QByteArray keyOf(const QString& fpath)
+{
+    return QCryptographicHash::hash(fpath.toLocal8Bit(), QCryptographicHash::Md5).toHex();
+}
+
+// One file per name with the given contents, and the Bin file data set a search gives.
+void buildFromFiles(DataBinFile& data, const QString& dir, const QList<QPair<QString, QByteArray>>& files)
+{
+    for (const auto& f : files) {
+        const QString p = dir + '/' + f.first;
+        QVERIFY(TestSupport::writeFile(p, f.second));
+        NodeBinFile* n = data.newNodeFromPath(p);
+        QVERIFY(n);
+        const QList<Node*> cands = data.candidateNodes(n, 1);
+        for (Node* c : cands)
+            data.newEdge(n, c, false);
+    }
+}
+
+// The small data set whose file is pinned below.
+void buildSmall(DataBinFile& data)
+{
+    data.setDirBase("/r");
+    QVERIFY(data.addNode(new NodeBinFile(data.newNID(), "/r/a.jpg", QByteArray(16, '\x11'), 1), 1));
+    QVERIFY(data.addNode(new NodeBinFile(data.newNID(), "/r/s/b.jpg", QByteArray(16, '\x11'), 2), 1));
+    QVERIFY(data.addNode(new NodeBinFile(data.newNID(), "/other/c.jpg", QByteArray(16, '\x22'), 1), 1));
+    data.addEdge(data.sNs.at(0), data.sNs.at(1), new Edge(data.newEID(), "1:0", 3), 1);
+}
+
+QByteArray smallFileBytes()
+{
+    Bytes b;
+    b.str("RUVO_BF_7_0").i8(1).i32(3 + 2 * 1).str("/r");
+    b.i32(3)
+        .node(0, "a.jpg", QByteArray(16, '\x11'), 1)
+        .node(1, "s/b.jpg", QByteArray(16, '\x11'), 2)
+        .node(2, "../other/c.jpg", QByteArray(16, '\x22'), 1);
+    b.i32(1).i32(0).raw("1:0").i8(3);
+    b.i32(1).i32(0).i32(0).i32(1);
+    return b.b;
+}
+
+qulonglong inodeOf(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qulonglong(st.st_ino) : 0;
+}
+
+} // namespace
+
+class TestDataFile : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir tmp;
+
+private slots:
+    void init()
+    {
+        IniMng::release();
+        IniMng::instance()->setString(IniKey::CACHE_MEM_PATH, tmp.path() + "/cache");
+        IniMng::instance()->setString(IniKey::DUST_PATH, tmp.path() + "/dust");
+    }
+    void cleanupTestCase() { IniMng::release(); }
+
+    void emptyDataSetFile_data()
+    {
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray magic = QByteArray::fromHex("00000016"
+                                                     "00520055005600"
+                                                     "4f005f00420046005f0037005f0030");
+        // complete flag, progress total 0, empty base folder, three counts 0
+        QTest::newRow("complete") << true
+                                  << magic + QByteArray::fromHex("01"
+                                                                 "00000000"
+                                                                 "ffffffff"
+                                                                 "00000000"
+                                                                 "00000000"
+                                                                 "00000000");
+        QTest::newRow("keeping the cache") << false
+                                           << magic + QByteArray::fromHex("00"
+                                                                          "00000000"
+                                                                          "ffffffff"
+                                                                          "00000000"
+                                                                          "00000000"
+                                                                          "00000000");
+    }
+    void emptyDataSetFile()
+    {
+        QFETCH(bool, complete);
+        QFETCH(QByteArray, bytes);
+        DataBinFile data;
+        const QString f = tmp.path() + "/empty.bf.ruvo";
+        QFile::remove(f);
+        QCOMPARE(save(data, f, complete), QStringList{"empty.bf.ruvo save end"});
+        QCOMPARE(TestSupport::readFile(f), bytes);
+        // only a save that keeps the cache ties the data set to the file's cache folder
+        QCOMPARE(data.cacheKey, complete ? QByteArray() : keyOf(f));
+    }
+
+    void smallDataSetFile()
+    {
+        DataBinFile data;
+        buildSmall(data);
+        data.setModified();
+        const QString f = tmp.path() + "/small.bf.ruvo";
+        QCOMPARE(save(data, f, true), QStringList{"small.bf.ruvo save end"});
+        QCOMPARE(TestSupport::readFile(f).toHex(), smallFileBytes().toHex());
+        QVERIFY(!data.isModified());
+        // the data set's own paths stay absolute
+        QCOMPARE(data.sNs.at(1)->path, QString("/r/s/b.jpg"));
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("complete") << true;
+        QTest::newRow("keeping the cache, nothing cached") << false;
+    }
+    void roundTrip()
+    {
+        QFETCH(bool, complete);
+        QTemporaryDir d;
+        DataBinFile data;
+        data.setDirBase(d.path());
+        buildFromFiles(data, d.path(),
+                       {{"a/x.png", "one"}, {"b/x.png", "one"}, {"c/y.png", "one"}, {"d/z.png", "two"}});
+        data.sNs.at(2)->level = 7;
+        data.sEs.at(0)->level = 4;
+        // a node without a digest (a file that could not be read) and a raised edge to it
+        auto* blank = new NodeBinFile(data.newNID(), d.path() + "/e/broken.png", QByteArray(), 1);
+        QVERIFY(TestSupport::writeFile(blank->path, ""));
+        QVERIFY(data.addNode(blank, 1));
+        data.addEdge(data.sNs.at(3), blank, new Edge(data.newEID(), "", 9), 1);
+        const QStringList nodes = nodeTexts(data);
+        const QStringList edges = edgeTexts(data);
+        QCOMPARE(edges.size(), 4);
+
+        const QString f = d.path() + "/all.bf.ruvo";
+        QCOMPARE(save(data, f, complete), QStringList{"all.bf.ruvo save end"});
+
+        DataBinFile back;
+        QCOMPARE(load(back, f), QStringList{"all.bf.ruvo load end"});
+        QCOMPARE(nodeTexts(back), nodes);
+        QCOMPARE(edgeTexts(back), edges);
+        QCOMPARE(back.dirBase(), d.path());
+        QCOMPARE(back.uniNID, 5);
+        QVERIFY(!back.isModified());
+        // the loaded nodes are indexed: path maps, digests, edge classes
+        NodeBinFile* x = back.findNode(d.path() + "/a/x.png", 1);
+        QVERIFY(x);
+        QCOMPARE(back.nodesOfKey(x->md5).size(), 3);
+        int first = 0, end = 0;
+        back.edgeRange(DataBinFile::CLASS_10, 1, first, end);
+        QCOMPARE(end - first, 2);
+
+        // the same file again adds nothing
+        QCOMPARE(load(back, f), QStringList{"all.bf.ruvo load end"});
+        QCOMPARE(nodeTexts(back), nodes);
+        QCOMPARE(back.edgeCount(1), 4);
+    }
+
+    void collidingIdsAreRenumbered()
+    {
+        const QString f = tmp.path() + "/small.bf.ruvo";
+        QVERIFY(TestSupport::writeFile(f, smallFileBytes()));
+        DataBinFile data;
+        QVERIFY(data.addNode(new NodeBinFile(data.newNID(), "/mine/1.jpg", QByteArray(16, 'm'), 1), 1));
+        QVERIFY(data.addNode(new NodeBinFile(data.newNID(), "/mine/2.jpg", QByteArray(16, 'm'), 1), 1));
+        data.addEdge(data.sNs.at(0), data.sNs.at(1), new Edge(data.newEID(), "1:0", 1), 1);
+        QCOMPARE(load(data, f), QStringList{"small.bf.ruvo load end"});
+        // the stored base "/r" does not exist here: the file's own folder takes its place
+        const QString r = tmp.path();
+        const QString c = AuxFile::absolutePath(r + "/../other/c.jpg");
+        QCOMPARE(data.dirBase(), r);
+        QCOMPARE(nodeTexts(data), QStringList({"0|/mine/1.jpg|" + QByteArray(16, 'm').toHex() + "|1",
+                                               "1|/mine/2.jpg|" + QByteArray(16, 'm').toHex() + "|1",
+                                               "2|" + r + "/a.jpg|" + QByteArray(16, '\x11').toHex() + "|1",
+                                               "3|" + r + "/s/b.jpg|" + QByteArray(16, '\x11').toHex() + "|2",
+                                               "4|" + c + "|" + QByteArray(16, '\x22').toHex() + "|1"}));
+        QCOMPARE(edgeTexts(data), QStringList({"/mine/1.jpg|/mine/2.jpg|1:0|1", r + "/a.jpg|" + r + "/s/b.jpg|1:0|3"}));
+        QCOMPARE(data.uniNID, 5);
+        // every loaded edge gets a fresh id
+        QCOMPARE(data.uniEID, 2);
+        QCOMPARE(data.findNode(r + "/s/b.jpg", 1)->nid, 3);
+    }
+
+    void otherModeFileChangesNothing()
+    {
+        const QString f = tmp.path() + "/group.bg.ruvo";
+        Bytes b;
+        b.str("RUVO_BG_7_0").i8(1).i32(0).nullStr().i32(0).i32(0).i32(0);
+        QVERIFY(TestSupport::writeFile(f, b.b));
+        // even a valid signature for that file must not be taken over
+        const QString cacheDir = tmp.path() + "/cache/0/" + QString::fromLatin1(keyOf(f));
+        QVERIFY(TestSupport::writeFile(cacheDir + "/.sig", f.toLocal8Bit() + "\n"));
+        DataBinFile data;
+        data.imode = 0;
+        buildSmall(data);
+        const QStringList before = nodeTexts(data);
+        QCOMPARE(load(data, f), QStringList{"ERR UnSupport Format group.bg.ruvo"});
+        QCOMPARE(nodeTexts(data), before);
+        QCOMPARE(data.edgeCount(1), 1);
+        QVERIFY(data.cacheKey.isEmpty());
+        QCOMPARE(data.dirBase(), QString("/r"));
+    }
+
+    void missingFile()
+    {
+        DataBinFile data;
+        QCOMPARE(load(data, tmp.path() + "/none.bf.ruvo"), QStringList{"ERR Failed Open File none.bf.ruvo"});
+    }
+
+    void damagedFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray good = smallFileBytes();
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("not a data file") << QByteArray("this is just some text, not a data file\n");
+        QTest::newRow("cut inside the magic") << good.left(10);
+        QTest::newRow("cut inside a node record") << good.left(60);
+        QTest::newRow("cut inside the edge block") << good.left(good.size() - 16);
+        QTest::newRow("cut inside the link block") << good.left(good.size() - 4);
+        Bytes huge;
+        huge.str("RUVO_BF_7_0").i8(1).i32(0).nullStr().i32(0x7fffffff);
+        QTest::newRow("node count beyond the file") << huge.b;
+        Bytes negative;
+        negative.str("RUVO_BF_7_0").i8(1).i32(0).nullStr().i32(0).i32(-5).i32(0);
+        QTest::newRow("negative edge count") << negative.b;
+    }
+    void damagedFile()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString f = tmp.path() + "/damaged.bf.ruvo";
+        QVERIFY(TestSupport::writeFile(f, bytes));
+        DataBinFile data;
+        QCOMPARE(load(data, f), QStringList{"ERR UnSupport Format damaged.bf.ruvo"});
+        QCOMPARE(data.nodeCount(0), 0);
+        QCOMPARE(data.edgeCount(0), 0);
+        QVERIFY(data.mPathNodes.isEmpty());
+        QCOMPARE(data.uniNID, 0);
+    }
+
+    void saveOverExistingFile()
+    {
+        QTemporaryDir d;
+        const QString f = d.path() + "/x.bf.ruvo";
+        QVERIFY(TestSupport::writeFile(f, "old data file"));
+        // a user's file already has the first free name: the save must pass it by
+        QVERIFY(TestSupport::writeFile(d.path() + "/x.bf(1).ruvo", "user file"));
+        const qulonglong oldInode = inodeOf(f);
+        DataBinFile data;
+        buildSmall(data);
+        QCOMPARE(save(data, f, true), QStringList{"x.bf.ruvo save end"});
+        QCOMPARE(TestSupport::readFile(f), smallFileBytes());
+        QCOMPARE(TestSupport::readFile(d.path() + "/x.bf(1).ruvo"), QByteArray("user file"));
+        QVERIFY(!QFile::exists(d.path() + "/x.bf(2).ruvo"));
+        // the target was replaced by a new file, not written over in place
+        QVERIFY(inodeOf(f) != oldInode);
+    }
+
+    void failedSaveKeepsOldFile_data()
+    {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("file system full") << true;
+        QTest::newRow("folder missing") << false;
+    }
+    void failedSaveKeepsOldFile()
+    {
+        QFETCH(bool, fullDisk);
+        QTemporaryDir d;
+        const QString f = fullDisk ? d.path() + "/x.bf.ruvo" : d.path() + "/gone/x.bf.ruvo";
+        const QByteArray old = "the good old data file";
+        if (fullDisk)
+            QVERIFY(TestSupport::writeFile(f, old));
+        DataBinFile data;
+        for (int i = 0; i < 300; ++i)
+            QVERIFY(data.addNode(new NodeBinFile(data.newNID(), QStringLiteral("/some/long/folder/name/%1.png").arg(i),
+                                                 QByteArray(16, char(i)), 1),
+                                 1));
+        QVERIFY(data.isModified());
+
+        QStringList end;
+        if (fullDisk) {
+            // files of this process cannot grow beyond 4 KiB: writes fail as on a full disk
+            struct rlimit saved;
+            QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+            auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            struct rlimit small = saved;
+            small.rlim_cur = 4096;
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+            end = save(data, f, true);
+            setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, oldHandler);
+        } else {
+            end = save(data, f, true);
+        }
+        QCOMPARE(end, QStringList{"ERR Failed Write File x.bf.ruvo"});
+        if (fullDisk)
+            QCOMPARE(TestSupport::readFile(f), old);
+        else
+            QVERIFY(!QFile::exists(f));
+        QCOMPARE(QDir(AuxFile::parentPath(f)).entryList(QDir::Files).size(), fullDisk ? 1 : 0);
+        QVERIFY(data.isModified());
+    }
+
+    void stoppedSave()
+    {
+        QTemporaryDir d;
+        const QString f = d.path() + "/x.bf.ruvo";
+        QVERIFY(TestSupport::writeFile(f, "old"));
+        DataBinFile data;
+        buildSmall(data);
+        ThreadDataSave t(&data, f, true);
+        t.slotStop();
+        QCOMPARE(runThread(t), QStringList{"x.bf.ruvo save abort"});
+        QCOMPARE(TestSupport::readFile(f), QByteArray("old"));
+        QCOMPARE(QDir(d.path()).entryList(QDir::Files), QStringList{"x.bf.ruvo"});
+        QVERIFY(data.isModified());
+    }
+
+    void stoppedLoadAddsNothing()
+    {
+        const QString f = tmp.path() + "/small.bf.ruvo";
+        QVERIFY(TestSupport::writeFile(f, smallFileBytes()));
+        DataBinFile data;
+        ThreadDataLoad t(&data, f);
+        t.slotStop();
+        QCOMPARE(runThread(t), QStringList{"small.bf.ruvo load end"});
+        QCOMPARE(data.nodeCount(0), 0);
+        QVERIFY(data.mPathNodes.isEmpty());
+    }
+
+    // nodes whose block is on disk travel as placeholders and come back from the cache folder
+    void cacheKeptAcrossSaveAndLoad_data()
+    {
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("keeping the cache") << false;
+        QTest::newRow("complete save in cache mode") << true;
+    }
+    void cacheKeptAcrossSaveAndLoad()
+    {
+        QFETCH(bool, complete);
+        QTemporaryDir d;
+        IniMng::instance()->setString(IniKey::CACHE_MEM_PATH, d.path() + "/cache");
+        IniMng::instance()->setInt(IniKey::N_CACHE_BLOCK, 2);
+        IniMng::instance()->setInt64(IniKey::CACHE_APP_MAX_SIZE, 1);
+        DataBinFile data;
+        data.imode = 0;
+        QList<QPair<QString, QByteArray>> files;
+        for (int i = 0; i < 12; ++i)
+            files.append({QStringLiteral("f%1.png").arg(i, 2, 10, QLatin1Char('0')), QByteArray::number(i % 3)});
+        buildFromFiles(data, d.path(), files);
+        const QStringList nodes = nodeTexts(data);
+        const QStringList edges = edgeTexts(data);
+        QVERIFY(data.setCacheMode(true));
+        QVERIFY(data.blocksOnDisk() > 0);
+        QVERIFY(data.sNs.at(0)->path.isEmpty()); // block 0 is on disk
+
+        const QString f = d.path() + "/cached.bf.ruvo";
+        QCOMPARE(save(data, f, complete), QStringList{"cached.bf.ruvo save end"});
+        if (!complete) {
+            QCOMPARE(data.cacheKey, keyOf(f));
+            QFile sig(data.cacheDirOf(keyOf(f)) + "/.sig");
+            QVERIFY(sig.open(QIODevice::ReadOnly | QIODevice::Text));
+            QCOMPARE(QString::fromLocal8Bit(sig.readLine()).trimmed(), f);
+        }
+
+        DataBinFile back;
+        back.imode = 0;
+        QCOMPARE(load(back, f), QStringList{"cached.bf.ruvo load end"});
+        QCOMPARE(nodeTexts(back), nodes);
+        QCOMPARE(edgeTexts(back), edges);
+
+        // the data set itself gets every node back
+        QVERIFY(data.setCacheMode(false));
+        QCOMPARE(nodeTexts(data), nodes);
+    }
+
+    void placeholderNeedsValidSignature_data()
+    {
+        QTest::addColumn<QString>("sig");   // text of the ".sig"; "-" for none
+        QTest::addColumn<bool>("sigOlder"); // the ".sig" is older than the data file
+        QTest::addColumn<bool>("filled");
+        QTest::newRow("no signature") << "-" << false << false;
+        QTest::newRow("signature names another file") << "/elsewhere/p.bf.ruvo" << false << false;
+        QTest::newRow("signature older than the file") << "" << true << false;
+        QTest::newRow("valid signature") << "" << false << true;
+    }
+    void placeholderNeedsValidSignature()
+    {
+        QFETCH(QString, sig);
+        QFETCH(bool, sigOlder);
+        QFETCH(bool, filled);
+        QTemporaryDir d;
+        IniMng::instance()->setString(IniKey::CACHE_MEM_PATH, d.path() + "/cache");
+        const QString f = d.path() + "/p.bf.ruvo";
+        const QByteArray md5a(16, 'a'), md5b(16, 'b');
+        // node 0 in memory, node 1 a placeholder, node 2 in memory; edges 0-1 and 0-2
+        Bytes b;
+        const QString r = d.path();
+        b.str("RUVO_BF_7_0").i8(0).i32(3 + 4).str(r);
+        b.i32(3)
+            .i8(1)
+            .node(0, "a.jpg", md5a, 1)
+            .i8(0)
+            .node(1, QString(), QByteArray(), 0)
+            .i8(1)
+            .node(2, "c.jpg", md5a, 1);
+        b.i32(2).i32(0).raw("1:0").i8(1).i32(1).raw("1:0").i8(1);
+        b.i32(2).i32(0).i32(0).i32(1).i32(1).i32(0).i32(2);
+        QVERIFY(TestSupport::writeFile(f, b.b));
+        const QString cacheDir = d.path() + "/cache/0/" + QString::fromLatin1(keyOf(f));
+        Bytes block;
+        block.i32(2).node(0, r + "/a.jpg", md5a, 1).node(1, r + "/b.jpg", md5b, 5);
+        QVERIFY(TestSupport::writeFile(cacheDir + "/0", block.b));
+        if (sig != "-")
+            QVERIFY(TestSupport::writeFile(cacheDir + "/.sig", (sig.isEmpty() ? f : sig).toLocal8Bit() + "\n"));
+        QFile df(f);
+        QVERIFY(df.open(QIODevice::ReadWrite));
+        const QDateTime now = QDateTime::currentDateTime();
+        QVERIFY(df.setFileTime(sigOlder ? now.addSecs(60) : now.addSecs(-60), QFileDevice::FileModificationTime));
+        df.close();
+
+        DataBinFile data;
+        data.imode = 0;
+        QCOMPARE(load(data, f), QStringList{"p.bf.ruvo load end"});
+        const QString na = "0|" + r + "/a.jpg|" + md5a.toHex() + "|1";
+        const QString nb = "1|" + r + "/b.jpg|" + md5b.toHex() + "|5";
+        const QString nc = "2|" + r + "/c.jpg|" + md5a.toHex() + "|1";
+        const QString eab = r + "/a.jpg|" + r + "/b.jpg|1:0|1";
+        const QString eac = r + "/a.jpg|" + r + "/c.jpg|1:0|1";
+        if (filled) {
+            QCOMPARE(nodeTexts(data), QStringList({na, nb, nc}));
+            QCOMPARE(edgeTexts(data), QStringList({eab, eac}));
+            QCOMPARE(data.cacheKey, keyOf(f));
+        } else {
+            QCOMPARE(nodeTexts(data), QStringList({na, nc}));
+            QCOMPARE(edgeTexts(data), QStringList{eac});
+            QVERIFY(data.cacheKey.isEmpty());
+        }
+    }
+
+    void rerootBase_data()
+    {
+        QTest::addColumn<QString>("fileDir");
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("last shared folder name") << "/e/backup/photos"
+                                                 << "/d/photos/2010"
+                                                 << "/e/backup/photos/2010";
+        QTest::newRow("deeper rest") << "/e/photos"
+                                     << "/d/photos/2010/summer"
+                                     << "/e/photos/2010/summer";
+        QTest::newRow("nothing shared") << "/e/backup"
+                                        << "/d/photos/2010"
+                                        << "/e/backup";
+    }
+    void rerootBase()
+    {
+        QFETCH(QString, fileDir);
+        QFETCH(QString, base);
+        QFETCH(QString, expected);
+        QCOMPARE(ThreadDataLoad::rerootBase(base, fileDir + "/x.bf.ruvo"), expected);
+    }
+
+    void movedFolderIsFound()
+    {
+        QTemporaryDir d;
+        const QString f = d.path() + "/backup/photos/m.bf.ruvo";
+        Bytes b;
+        b.str("RUVO_BF_7_0").i8(1).i32(1).str("/gone/photos/2010").i32(1).node(0, "sub/a.jpg", QByteArray(16, 'a'), 1);
+        b.i32(0).i32(0);
+        QVERIFY(TestSupport::writeFile(f, b.b));
+        DataBinFile data;
+        QCOMPARE(load(data, f), QStringList{"m.bf.ruvo load end"});
+        QCOMPARE(data.dirBase(), d.path() + "/backup/photos/2010");
+        QVERIFY(data.findNode(d.path() + "/backup/photos/2010/sub/a.jpg", 1));
+    }
+
+    void loadSafeSkipsVanishedFiles_data()
+    {
+        QTest::addColumn<bool>("safe");
+        QTest::newRow("LOAD_SAFE on") << true;
+        QTest::newRow("LOAD_SAFE off") << false;
+    }
+    void loadSafeSkipsVanishedFiles()
+    {
+        QFETCH(bool, safe);
+        QTemporaryDir d;
+        DataBinFile data;
+        buildFromFiles(data, d.path(), {{"a.png", "one"}, {"b.png", "one"}, {"c.png", "one"}});
+        const QString f = d.path() + "/s.bf.ruvo";
+        QCOMPARE(save(data, f, true), QStringList{"s.bf.ruvo save end"});
+        QVERIFY(QFile::remove(d.path() + "/b.png"));
+        IniMng::instance()->setBool(IniKey::LOAD_SAFE, safe);
+        DataBinFile back;
+        QCOMPARE(load(back, f), QStringList{"s.bf.ruvo load end"});
+        QCOMPARE(back.nodeCount(1), safe ? 2 : 3);
+        QCOMPARE(back.edgeCount(1), safe ? 1 : 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataFile)
+#include "TestDataFile.moc"

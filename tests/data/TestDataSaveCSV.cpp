@@ -1,0 +1,124 @@
+#include "core/IniMng.h"
+#include "data/ThreadDataSaveCSV.h"
+#include "modes/DataBinFile.h"
+#include "support/TestSupport.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QStringList runExport(Data& data, const QString& fpath)
+{
+    ThreadDataSaveCSV t(&data, fpath, true);
+    QSignalSpy spy(&t, &ThreadDataSaveCSV::sig_StatusProgressEnd);
+    t.start();
+    while (!t.wait(10))
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QStringList out;
+    for (const QList<QVariant>& args : qAsConst(spy))
+        out << args.at(0).toString();
+    return out;
+}
+
+Node* addNode(DataBinFile& data, const QString& path)
+{
+    auto* n = new NodeBinFile(data.newNID(), path, QByteArray(16, 'k'), 1);
+    return data.addNode(n, 1) ? n : nullptr;
+}
+
+} // namespace
+
+class TestDataSaveCSV : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir tmp;
+
+private slots:
+    void cleanupTestCase() { IniMng::release(); }
+
+    void lines()
+    {
+        DataBinFile data;
+        Node* b = addNode(data, "/p/b.jpg");
+        Node* a = addNode(data, "/p/a.jpg");
+        Node* c = addNode(data, "/p/c,1.jpg");
+        // the second node has the smaller path; a comma inside a path stays as it is
+        data.addEdge(b, a, new Edge(data.newEID(), "1:0", 3), 1);
+        data.addEdge(a, c, new Edge(data.newEID(), "0.85", 0), 1);
+        data.addEdge(c, b, new Edge(data.newEID(), "1:1", 255), 1);
+        // a query-side edge is not exported
+        auto* q = new NodeBinFile(data.newNID(), "/q/a.jpg", QByteArray(16, 'k'), 1);
+        QVERIFY(data.addNode(q, 2));
+        data.addEdge(q, a, new Edge(data.newEID(), "1:1", 1), 2);
+
+        const QString f = tmp.path() + "/edges.csv";
+        QCOMPARE(runExport(data, f), QStringList{"edges.csv save end"});
+        QCOMPARE(TestSupport::readFile(f), QByteArray("/p/a.jpg,/p/b.jpg,1:0,3\n"
+                                                      "/p/a.jpg,/p/c,1.jpg,0.85,0\n"
+                                                      "/p/b.jpg,/p/c,1.jpg,1:1,255\n"));
+        QVERIFY(data.isModified()); // the export is no save: unsaved changes stay unsaved
+    }
+
+    void noEdges()
+    {
+        DataBinFile data;
+        addNode(data, "/p/a.jpg");
+        const QString f = tmp.path() + "/none.csv";
+        QCOMPARE(runExport(data, f), QStringList{"none.csv save end"});
+        QVERIFY(QFile::exists(f));
+        QCOMPARE(TestSupport::readFile(f), QByteArray());
+    }
+
+    void replacesExistingFile()
+    {
+        QTemporaryDir d;
+        const QString f = d.path() + "/x.csv";
+        QVERIFY(TestSupport::writeFile(f, "old export\n"));
+        DataBinFile data;
+        Node* a = addNode(data, "/p/a.jpg");
+        Node* b = addNode(data, "/p/b.jpg");
+        data.addEdge(a, b, new Edge(data.newEID(), "1:1", 1), 1);
+        QCOMPARE(runExport(data, f), QStringList{"x.csv save end"});
+        QCOMPARE(TestSupport::readFile(f), QByteArray("/p/a.jpg,/p/b.jpg,1:1,1\n"));
+        QCOMPARE(QDir(d.path()).entryList(QDir::Files), QStringList{"x.csv"});
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("stopped") << true << "x.csv save abort";
+        QTest::newRow("folder missing") << false << "ERR Failed Write File x.csv";
+    }
+    void failures()
+    {
+        QFETCH(bool, stop);
+        QFETCH(QString, end);
+        QTemporaryDir d;
+        const QString f = stop ? d.path() + "/x.csv" : d.path() + "/gone/x.csv";
+        if (stop)
+            QVERIFY(TestSupport::writeFile(f, "old export\n"));
+        DataBinFile data;
+        Node* a = addNode(data, "/p/a.jpg");
+        Node* b = addNode(data, "/p/b.jpg");
+        data.addEdge(a, b, new Edge(data.newEID(), "1:1", 1), 1);
+        ThreadDataSaveCSV t(&data, f, false);
+        if (stop)
+            t.slotStop();
+        QSignalSpy spy(&t, &ThreadDataSaveCSV::sig_StatusProgressEnd);
+        t.start();
+        QVERIFY(t.wait(5000));
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.at(0).at(0).toString(), end);
+        if (stop)
+            QCOMPARE(TestSupport::readFile(f), QByteArray("old export\n"));
+        QCOMPARE(QDir(d.path()).entryList(QDir::Files).size(), stop ? 1 : 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataSaveCSV)
+#include "TestDataSaveCSV.moc"

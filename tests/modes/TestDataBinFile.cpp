@@ -1,0 +1,534 @@
+#include "core/AuxFile.h"
+#include "core/IniKey.h"
+#include "core/IniMng.h"
+#include "modes/DataBinFile.h"
+#include "support/TestSupport.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QtTest>
+
+#include <cstdio>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// A data set built the way the search builds one: a node per file, then an edge to every
+// candidate whose match text is not empty.
+void addFiles(DataBinFile& data, const QStringList& paths)
+{
+    for (const QString& p : paths) {
+        NodeBinFile* n = data.newNodeFromPath(p);
+        QVERIFY2(n, qPrintable(p));
+        const QList<Node*> cands = data.candidateNodes(n, 1);
+        for (Node* c : cands)
+            data.newEdge(n, c, false);
+    }
+}
+
+// The edges of the self side as "pathA|pathB|key|level" with the smaller path first.
+QStringList edgeTexts(DataBinFile& data)
+{
+    QStringList out;
+    const QList<Edge*> es = data.edges(1);
+    for (Edge* e : es) {
+        QList<Node*> ns;
+        data.nodesOfEdge(e, ns, 1);
+        if (ns.size() != 2)
+            continue;
+        QString a = ns.at(0)->path, b = ns.at(1)->path;
+        if (b < a)
+            std::swap(a, b);
+        out << a + '|' + b + '|' + QString::fromLatin1(e->key) + '|' + QString::number(e->level);
+    }
+    out.sort();
+    return out;
+}
+
+NodeBinFile* nodeWithDigest(DataBinFile& data, const QString& path, char digestByte)
+{
+    auto* n = new NodeBinFile(data.newNID(), path, QByteArray(16, digestByte), 1);
+    return data.addNode(n, 1) ? n : nullptr;
+}
+
+} // namespace
+
+class TestDataBinFile : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir tmp;
+    QString dir(const QString& rel) const { return tmp.path() + '/' + rel; }
+
+private slots:
+    void init()
+    {
+        IniMng::release();
+        IniMng::instance()->setBool(IniKey::B_UNION_DUST, true);
+        IniMng::instance()->setString(IniKey::DUST_PATH, tmp.path() + "/dust");
+        IniMng::instance()->setString(IniKey::CACHE_MEM_PATH, tmp.path() + "/cache");
+        QDir().mkpath(tmp.path() + "/dust");
+    }
+    void cleanupTestCase() { IniMng::release(); }
+
+    void matchText_data()
+    {
+        QTest::addColumn<QString>("nameA");
+        QTest::addColumn<QString>("nameB");
+        QTest::addColumn<bool>("sameContent");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("copy, same name") << "p/a.png"
+                                         << "q/a.png" << true << QByteArray("1:1");
+        QTest::newRow("copy, other name") << "p/a.png"
+                                          << "q/b.png" << true << QByteArray("1:0");
+        QTest::newRow("names differ in case") << "p/a.png"
+                                              << "q/A.png" << true << QByteArray("1:0");
+        QTest::newRow("other content") << "p/a.png"
+                                       << "q/a.png" << false << QByteArray();
+    }
+    void matchText()
+    {
+        QFETCH(QString, nameA);
+        QFETCH(QString, nameB);
+        QFETCH(bool, sameContent);
+        QFETCH(QByteArray, text);
+        QTemporaryDir d;
+        const QString a = d.path() + '/' + nameA, b = d.path() + '/' + nameB;
+        QVERIFY(TestSupport::writeFile(a, "picture one"));
+        QVERIFY(TestSupport::writeFile(b, sameContent ? "picture one" : "picture two"));
+        DataBinFile data;
+        NodeBinFile* na = data.newNodeFromPath(a);
+        NodeBinFile* nb = data.newNodeFromPath(b);
+        QVERIFY(na && nb);
+        QByteArray got;
+        QCOMPARE(data.isSimilar(na, nb, got), !text.isEmpty());
+        QCOMPARE(got, text);
+        Edge* e = data.newEdge(na, nb, false);
+        QCOMPARE(e != nullptr, !text.isEmpty());
+        QCOMPARE(data.edgeCount(1), text.isEmpty() ? 0 : 1);
+        // force makes the edge whatever the text
+        Edge* forced = data.newEdge(na, nb, true);
+        QVERIFY(forced);
+        QCOMPARE(forced->key, text);
+    }
+
+    void newNodeFromPath()
+    {
+        DataBinFile data;
+        QCOMPARE(data.newNodeFromPath(dir("no/such.png")), nullptr);
+        QVERIFY(TestSupport::writeFile(dir("n/x.png"), "x"));
+        NodeBinFile* n = data.newNodeFromPath(dir("n/x.png"));
+        QVERIFY(n);
+        QCOMPARE(n->md5, QCryptographicHash::hash("x", QCryptographicHash::Md5));
+        QCOMPARE(data.findNode(dir("n/x.png"), 1), n);
+        // the same file again: no second node, the known one comes back
+        QCOMPARE(data.newNodeFromPath(dir("n/x.png")), n);
+        QCOMPARE(data.nodeCount(1), 1);
+    }
+
+    void edgeRanges_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("keys");
+        QTest::addColumn<int>("end11");
+        QTest::addColumn<int>("first10");
+        QTest::addColumn<int>("end10");
+        QTest::newRow("no edges") << QList<QByteArray>() << 0 << 0 << 0;
+        QTest::newRow("only 1:1") << QList<QByteArray>{"1:1", "1:1", "1:1"} << 3 << 3 << 3;
+        QTest::newRow("only 1:0") << QList<QByteArray>{"1:0", "1:0"} << 0 << 0 << 2;
+        QTest::newRow("one of each") << QList<QByteArray>{"1:0", "1:1"} << 1 << 1 << 2;
+        QTest::newRow("forced empty text last") << QList<QByteArray>{"", "1:0", "1:1", "1:0"} << 1 << 1 << 3;
+    }
+    void edgeRanges()
+    {
+        QFETCH(QList<QByteArray>, keys);
+        QFETCH(int, end11);
+        QFETCH(int, first10);
+        QFETCH(int, end10);
+        DataBinFile data;
+        for (int i = 0; i < keys.size(); ++i) {
+            NodeBinFile* a = nodeWithDigest(data, QStringLiteral("/r/a%1.png").arg(i), char(i));
+            NodeBinFile* b = nodeWithDigest(data, QStringLiteral("/r/b%1.png").arg(i), char(i));
+            data.addEdge(a, b, new Edge(data.newEID(), keys.at(i), 1), 1);
+        }
+        int first = -1, end = -1;
+        data.edgeRange(DataBinFile::CLASS_11, 1, first, end);
+        QCOMPARE(first, 0);
+        QCOMPARE(end, end11);
+        data.edgeRange(DataBinFile::CLASS_10, 1, first, end);
+        QCOMPARE(first, first10);
+        QCOMPARE(end, end10);
+        data.edgeRange(0, 1, first, end);
+        QCOMPARE(first, 0);
+        QCOMPARE(end, keys.size());
+        if (!keys.isEmpty() && keys.contains(QByteArray()))
+            QCOMPARE(data.edgeAt(keys.size() - 1, 1)->key, QByteArray());
+    }
+
+    void neighbourCut_data()
+    {
+        QTest::addColumn<int>("neMax");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("NE_MAX 10") << 10 << 10;
+        QTest::newRow("NE_MAX 0 keeps all") << 0 << 15;
+    }
+    void neighbourCut()
+    {
+        QFETCH(int, neMax);
+        QFETCH(int, expected);
+        IniMng::instance()->setInt(IniKey::NE_MAX, neMax);
+        DataBinFile data;
+        QList<Node*> others;
+        for (int i = 0; i < 15; ++i)
+            others << nodeWithDigest(data, QStringLiteral("/r/o%1.png").arg(i), 'd');
+        NodeBinFile* n = nodeWithDigest(data, "/r/n.png", 'd');
+        QByteArray digest;
+        QList<Node*> out;
+        data.findNeighbours(digest, n, out, 1);
+        QCOMPARE(digest, QByteArray(16, 'd'));
+        QCOMPARE(out.size(), expected);
+        // the most recently filed come first
+        for (int i = 0; i < out.size(); ++i)
+            QCOMPARE(out.at(i), others.at(14 - i));
+    }
+
+    void queryNodeAmongQueryNodes()
+    {
+        DataBinFile data;
+        auto* q1 = new NodeBinFile(data.newNID(), "/q/1.png", QByteArray(16, 'q'), 1);
+        auto* q2 = new NodeBinFile(data.newNID(), "/q/2.png", QByteArray(16, 'q'), 1);
+        QVERIFY(data.addNode(q1, 2));
+        QVERIFY(data.addNode(q2, 2));
+        QByteArray digest;
+        QList<Node*> out;
+        data.findNeighbours(digest, q1, out, 2);
+        QVERIFY(out.isEmpty());
+        // a self node with the same digest is a candidate of the query node
+        NodeBinFile* s = nodeWithDigest(data, "/s/1.png", 'q');
+        data.findNeighbours(digest, q1, out, 2);
+        QCOMPARE(out, QList<Node*>{s});
+        // and a query side path is refused once
+        QVERIFY(!data.addNode(new NodeBinFile(0, "/q/1.png", QByteArray(), 1), 2));
+    }
+
+    // copies and near-copies in real folders: the edges and classes a search gives
+    void searchFolder()
+    {
+        QTemporaryDir d;
+        const QString a = d.path() + "/a/x.png", b = d.path() + "/b/x.png", c = d.path() + "/c/y.png",
+                      z = d.path() + "/d/z.png";
+        QVERIFY(TestSupport::makeImage(a, 16, 16, 1));
+        QVERIFY(TestSupport::writeFile(b, TestSupport::readFile(a)));
+        QVERIFY(TestSupport::writeFile(c, TestSupport::readFile(a)));
+        QVERIFY(TestSupport::makeImage(z, 16, 16, 2));
+        DataBinFile data;
+        addFiles(data, {a, b, c, z});
+        QCOMPARE(edgeTexts(data),
+                 QStringList({a + '|' + b + "|1:1|1", a + '|' + c + "|1:0|1", b + '|' + c + "|1:0|1"}));
+        int first = 0, end = 0;
+        data.edgeRange(DataBinFile::CLASS_11, 1, first, end);
+        QCOMPARE(first, 0);
+        QCOMPARE(end, 1);
+        data.edgeRange(DataBinFile::CLASS_10, 1, first, end);
+        QCOMPARE(first, 1);
+        QCOMPARE(end, 3);
+        QCOMPARE(data.nodesOfKey(data.findNode(a, 1)->md5).size(), 3);
+        QCOMPARE(data.uniqueKeysFN().size(), 2);
+    }
+
+    void moveNodeToDust()
+    {
+        QTemporaryDir d;
+        const QString a = d.path() + "/a/x.png", b = d.path() + "/b/x.png";
+        QVERIFY(TestSupport::writeFile(a, "same"));
+        QVERIFY(TestSupport::writeFile(b, "same"));
+        // the dust box already holds an x.png: the file gets the next free name
+        QVERIFY(TestSupport::writeFile(tmp.path() + "/dust/x.png", "older"));
+        DataBinFile data;
+        addFiles(data, {a, b});
+        QCOMPARE(data.edgeCount(1), 1);
+        NodeBinFile* na = data.findNode(a, 1);
+        const QByteArray digest = na->md5;
+        QString dust = "untouched";
+        QVERIFY(data.moveNodeToDust(na, dust));
+        QCOMPARE(dust, tmp.path() + "/dust/x(1).png");
+        QVERIFY(QFile::exists(dust));
+        QVERIFY(!QFile::exists(a));
+        QCOMPARE(TestSupport::readFile(tmp.path() + "/dust/x.png"), QByteArray("older"));
+        delete na;
+        QCOMPARE(data.nodeCount(1), 1);
+        QCOMPARE(data.edgeCount(1), 0);
+        QVERIFY(!data.containsPath(a, 1));
+        QCOMPARE(data.nodesOfKey(digest), QList<Node*>{data.findNode(b, 1)});
+        QVERIFY(data.isModified());
+    }
+
+    void moveNodeToDustFails()
+    {
+        // a dust folder that cannot take the file: nothing may change
+        IniMng::instance()->setString(IniKey::DUST_PATH, tmp.path() + "/no/such/dust");
+        QTemporaryDir d;
+        const QString a = d.path() + "/x.png", b = d.path() + "/y.png";
+        QVERIFY(TestSupport::writeFile(a, "same"));
+        QVERIFY(TestSupport::writeFile(b, "same"));
+        DataBinFile data;
+        addFiles(data, {a, b});
+        NodeBinFile* na = data.findNode(a, 1);
+        QString dust = "untouched";
+        QVERIFY(!data.moveNodeToDust(na, dust));
+        QCOMPARE(dust, QString("untouched"));
+        QVERIFY(QFile::exists(a));
+        QCOMPARE(data.findNode(a, 1), na);
+        QCOMPARE(data.edgeCount(1), 1);
+        QCOMPARE(data.nodesOfKey(na->md5).size(), 2);
+    }
+
+    void moveNodeToDustFileGone()
+    {
+        QTemporaryDir d;
+        const QString a = d.path() + "/x.png", b = d.path() + "/y.png";
+        QVERIFY(TestSupport::writeFile(a, "same"));
+        QVERIFY(TestSupport::writeFile(b, "same"));
+        DataBinFile data;
+        addFiles(data, {a, b});
+        NodeBinFile* na = data.findNode(a, 1);
+        QVERIFY(QFile::remove(a));
+        QString dust = "untouched";
+        QVERIFY(data.moveNodeToDust(na, dust));
+        QCOMPARE(dust, QString("untouched"));
+        delete na;
+        QCOMPARE(data.nodeCount(1), 1);
+        QCOMPARE(data.edgeCount(1), 0);
+    }
+
+    void renameNode()
+    {
+        QTemporaryDir d;
+        const QString a = d.path() + "/p/x.png", b = d.path() + "/q/x.png", c = d.path() + "/q/y.png";
+        for (const QString& p : {a, b, c})
+            QVERIFY(TestSupport::writeFile(p, "same"));
+        QVERIFY(TestSupport::writeFile(d.path() + "/p/y.png", "taken"));
+        DataBinFile data;
+        addFiles(data, {a, b, c});
+        NodeBinFile* na = data.findNode(a, 1);
+        // y.png is taken in p: the file and the node get y(1).png, and the texts follow
+        QString target = d.path() + "/p/./y.png";
+        QVERIFY(data.renameNode(na, target));
+        const QString renamed = d.path() + "/p/y(1).png";
+        QCOMPARE(target, renamed);
+        QCOMPARE(na->path, renamed);
+        QVERIFY(QFile::exists(renamed) && !QFile::exists(a));
+        QCOMPARE(data.findNode(renamed, 1), na);
+        QCOMPARE(data.findNode(a, 1), nullptr);
+        QCOMPARE(edgeTexts(data),
+                 QStringList({renamed + '|' + b + "|1:0|1", renamed + '|' + c + "|1:0|1", b + '|' + c + "|1:0|1"}));
+        QCOMPARE(TestSupport::readFile(d.path() + "/p/y.png"), QByteArray("taken"));
+
+        // a move into a folder that does not exist fails and changes nothing
+        QString t2 = d.path() + "/r/y.png";
+        QVERIFY(!data.renameNode(data.findNode(b, 1), t2)); // no folder r: the move fails
+        QVERIFY(QFile::exists(b));
+        QCOMPARE(data.findNode(b, 1)->path, b);
+    }
+
+    void reEdgeNode()
+    {
+        QTemporaryDir d;
+        const QString a = d.path() + "/a.png", b = d.path() + "/b.png", c = d.path() + "/c.png";
+        QVERIFY(TestSupport::writeFile(a, "one"));
+        QVERIFY(TestSupport::writeFile(b, "one"));
+        QVERIFY(TestSupport::writeFile(c, "two"));
+        DataBinFile data;
+        addFiles(data, {a, b, c});
+        QCOMPARE(data.edgeCount(1), 1);
+        NodeBinFile* na = data.findNode(a, 1);
+        const QByteArray oldDigest = na->md5;
+        // a's file now holds c's content
+        QVERIFY(TestSupport::writeFile(a, "two"));
+        na->md5 = AuxFile::md5(a);
+        QByteArray filed;
+        QList<Node*> cands;
+        data.findNeighbours(filed, na, cands, 1);
+        QCOMPARE(filed, oldDigest); // still filed under the old digest until re-filed
+        QList<Node*> partners;
+        data.reEdgeNode(na, partners);
+        QCOMPARE(partners, QList<Node*>{data.findNode(b, 1)});
+        QCOMPARE(data.edgeCount(1), 0);
+        data.findNeighbours(filed, na, cands, 1);
+        QCOMPARE(filed, AuxFile::md5(c));
+        QCOMPARE(cands, QList<Node*>{data.findNode(c, 1)});
+        QCOMPARE(data.nodesOfKey(oldDigest), QList<Node*>{data.findNode(b, 1)});
+    }
+
+    void clearAndQueryDrop()
+    {
+        DataBinFile data;
+        NodeBinFile* s = nodeWithDigest(data, "/s/1.png", 'k');
+        auto* q = new NodeBinFile(data.newNID(), "/q/1.png", QByteArray(16, 'k'), 1);
+        QVERIFY(data.addNode(q, 2));
+        QVERIFY(data.newEdge(q, s, false));
+        QCOMPARE(data.edgeCount(2), 1); // an edge that touches a query node is a query edge
+        QCOMPARE(data.edgeCount(1), 0);
+        data.deleteQueryInfo();
+        QCOMPARE(data.nodeCount(2), 0);
+        QCOMPARE(data.edgeCount(2), 0);
+        QCOMPARE(data.nodesOfKey(QByteArray(16, 'k')), QList<Node*>{s});
+        data.clear();
+        QCOMPARE(data.nodeCount(0), 0);
+        QVERIFY(data.uniqueKeysFN().isEmpty());
+        QCOMPARE(data.newNID(), 0);
+        QVERIFY(!data.isModified());
+    }
+
+    void dropEdgeKeepsRaisedLevel_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("default level") << 1 << true;
+        QTest::newRow("lowered") << 0 << true;
+        QTest::newRow("raised by the user") << 2 << false;
+    }
+    void dropEdgeKeepsRaisedLevel()
+    {
+        QFETCH(int, level);
+        QFETCH(bool, dropped);
+        DataBinFile data;
+        NodeBinFile* a = nodeWithDigest(data, "/r/a.png", 'x');
+        NodeBinFile* b = nodeWithDigest(data, "/r/b.png", 'x');
+        Edge* e = data.newEdge(a, b, false);
+        QVERIFY(e);
+        e->level = quint8(level);
+        QCOMPARE(data.findEdge(b, a), e);
+        QCOMPARE(data.dropEdge(a, b), dropped);
+        QCOMPARE(data.edgeCount(1), dropped ? 0 : 1);
+        QCOMPARE(data.findEdge(a, b), dropped ? nullptr : e);
+    }
+
+    void edgeNodesRepairsLooseEdge()
+    {
+        DataBinFile data;
+        NodeBinFile* a = nodeWithDigest(data, "/r/a.png", 'x');
+        NodeBinFile* b = nodeWithDigest(data, "/r/b.png", 'x');
+        Edge* good = data.newEdge(a, b, false);
+        // an edge filed under one node only cannot be shown and leaves the side
+        auto* loose = new Edge(data.newEID(), "1:0", 1);
+        data.sEs.append(loose);
+        data.mNEs.insert(a, loose);
+        QList<Node*> out;
+        data.edgeNodes(good, out, 1);
+        QCOMPARE(out.size(), 2);
+        QVERIFY(out.contains(a) && out.contains(b));
+        data.edgeNodes(loose, out, 1);
+        QVERIFY(out.isEmpty());
+        QCOMPARE(data.edgeCount(1), 1);
+        QVERIFY(!data.mNEs.contains(a, loose));
+        delete loose;
+    }
+
+    void printDebugLabels()
+    {
+        DataBinFile data;
+        NodeBinFile* a = nodeWithDigest(data, "/r/a.png", 'x');
+        NodeBinFile* b = nodeWithDigest(data, "/r/b.png", 'x');
+        data.newEdge(a, b, false);
+        data.setDirBase("/r");
+        QTemporaryFile capture;
+        QVERIFY(capture.open());
+        fflush(stdout);
+        const int saved = dup(fileno(stdout));
+        dup2(capture.handle(), fileno(stdout));
+        data.printDebug();
+        fflush(stdout);
+        dup2(saved, fileno(stdout));
+        close(saved);
+        capture.seek(0);
+        QCOMPARE(QString::fromLocal8Bit(capture.readAll()), QString("DataBinFile::printDebug()\n"
+                                                                    "  strDirBase=/r\n"
+                                                                    "  uniNID=2\n"
+                                                                    "  uniEID=1\n"
+                                                                    "  sNs.size()=2\n"
+                                                                    "  sEs.size()=1\n"
+                                                                    "  sEq.size()=0\n"
+                                                                    "  mPathNodes.size()=2\n"
+                                                                    "  mPathNodeq.size()=0\n"
+                                                                    "  mFN:\n"
+                                                                    "    size()=2\n"
+                                                                    "    ukey.size()=1\n"
+                                                                    "     val.size()=2\n"
+                                                                    "  mNEs:\n"
+                                                                    "    size()=2\n"
+                                                                    "    ukey.size()=2\n"
+                                                                    "     val.size()=2\n"
+                                                                    "  mNEq:\n"
+                                                                    "    size()=0\n"
+                                                                    "    ukey.size()=0\n"
+                                                                    "     val.size()=0\n"
+                                                                    "  bsEsSorted:0\n"
+                                                                    "  bsEqSorted:0\n"));
+    }
+
+    // the search calls the data set from several workers at once: no deadlock, nothing lost
+    void concurrentWorkers()
+    {
+        DataBinFile data;
+        const int nThreads = 4, perThread = 150;
+        std::vector<std::thread> workers;
+        for (int t = 0; t < nThreads; ++t) {
+            workers.emplace_back([&data, t, perThread] {
+                for (int i = 0; i < perThread; ++i) {
+                    auto* n = new NodeBinFile(data.newNID(), QStringLiteral("/w%1/%2.png").arg(t).arg(i),
+                                              QByteArray(16, char(i % 5)), 1);
+                    if (!data.addNode(n, 1)) {
+                        delete n;
+                        continue;
+                    }
+                    const QList<Node*> cands = data.candidateNodes(n, 1);
+                    for (Node* c : cands) {
+                        if (!data.findEdge(n, c))
+                            data.newEdge(n, c, false);
+                    }
+                    QByteArray text;
+                    data.isSimilar(n, n, text);
+                }
+            });
+        }
+        for (std::thread& w : workers)
+            w.join();
+        QCOMPARE(data.nodeCount(1), nThreads * perThread);
+        QCOMPARE(data.mPathNodes.size(), nThreads * perThread);
+        QCOMPARE(data.mFN.size(), nThreads * perThread);
+        QCOMPARE(data.uniqueKeysFN().size(), 5);
+        QVERIFY(data.edgeCount(1) > 0);
+        QCOMPARE(data.mNEs.size(), 2 * data.edgeCount(1));
+        // the same file name in two folders gives "1:1", any other pair "1:0"
+        int first = 0, end11 = 0, end10 = 0;
+        data.edgeRange(DataBinFile::CLASS_11, 1, first, end11);
+        data.edgeRange(DataBinFile::CLASS_10, 1, first, end10);
+        QCOMPARE(first, end11);
+        QCOMPARE(end10, data.edgeCount(1));
+        QVERIFY(end11 > 0);
+        for (int i = 0; i < data.edgeCount(1); ++i)
+            QCOMPARE(data.edgeAt(i, 1)->key, QByteArray(i < end11 ? "1:1" : "1:0"));
+    }
+
+    void addTargetFromFileNode()
+    {
+        QTemporaryDir d;
+        const QString a = d.path() + "/a.png";
+        QVERIFY(TestSupport::writeFile(a, "one"));
+        DataBinFile src, dst;
+        NodeBinFile* na = src.newNodeFromPath(a);
+        Node* made = addTargetFromNode(&src, &dst, na);
+        QVERIFY(made);
+        QCOMPARE(dst.findNode(a, 1), made);
+        QVERIFY(QFile::remove(a));
+        NodeBinFile* gone = nodeWithDigest(src, d.path() + "/b.png", 'b');
+        QCOMPARE(addTargetFromNode(&src, &dst, gone), nullptr);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataBinFile)
+#include "TestDataBinFile.moc"
