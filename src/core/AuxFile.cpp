@@ -73,13 +73,17 @@ void walkTree(const QString& dpath, const QString& canon, bool bRecursive, bool 
     }
     for (const QFileInfo& d : subDirs) {
         const QString path = joinPath(dpath, d.fileName());
+        if (!bRecursive) {
+            // listed, not entered: a link to a folder met before is still a sub-folder here
+            if (dirs)
+                dirs->append(path);
+            continue;
+        }
         const QString c = childCanonical(canon, d);
         if (c.isEmpty() || visited.contains(c))
             continue;
         if (dirs)
             dirs->append(path);
-        if (!bRecursive)
-            continue;
         visited.insert(c);
         walkTree(path, c, bRecursive, bSort, files, dirs, visited);
     }
@@ -110,7 +114,14 @@ bool copyFile(const QString& src, const QString& dst)
     if (!QFile::copy(src, dst))
         return false;
     const QFileInfo si(src);
-    Platform::setFileTimes(dst, si.lastModified(), si.lastRead());
+    if (!Platform::setFileTimes(dst, si.lastModified(), si.lastRead())) {
+        // the copy took over a read-only mode, and the times are set through an open file
+        const QFileDevice::Permissions perms = QFile::permissions(dst);
+        if (!(perms & QFileDevice::WriteOwner) && QFile::setPermissions(dst, perms | QFileDevice::WriteOwner)) {
+            Platform::setFileTimes(dst, si.lastModified(), si.lastRead());
+            QFile::setPermissions(dst, perms);
+        }
+    }
     return true;
 }
 
@@ -166,6 +177,25 @@ bool copyDirTree(const QString& src, const QString& srcCanon, const QString& dst
     return true;
 }
 
+// Moves src to a free dst on another file system: copy, then remove the source. A failed
+// copy takes its partial result away again; a failed removal leaves both copies.
+bool copyThenRemove(const QString& src, const QString& dst)
+{
+    const QFileInfo si(src);
+    if (si.isDir() && !si.isSymLink()) {
+        if (!AuxFile::copyDir(src, dst)) {
+            // the target was free, so what stands there now is this move's partial copy
+            removeTree(dst, LIST_FILTER | QDir::Hidden);
+            return false;
+        }
+        // everything was copied, hidden entries included, so all of the source goes
+        return removeTree(src, LIST_FILTER | QDir::Hidden);
+    }
+    if (!copyFile(src, dst))
+        return false;
+    return QFile::remove(src);
+}
+
 // Moves src to a free dst: one rename on the same file system, else copy and remove.
 bool moveEntry(const QString& src, const QString& dst)
 {
@@ -183,18 +213,7 @@ bool moveEntry(const QString& src, const QString& dst)
         if (r == RenameResult::Failed)
             return false;
     }
-    if (si.isDir() && !si.isSymLink()) {
-        if (!AuxFile::copyDir(src, dst)) {
-            // the target was free, so what stands there now is this move's partial copy
-            removeTree(dst, LIST_FILTER | QDir::Hidden);
-            return false;
-        }
-        // everything was copied, hidden entries included, so all of the source goes
-        return removeTree(src, LIST_FILTER | QDir::Hidden);
-    }
-    if (!copyFile(src, dst))
-        return false;
-    return QFile::remove(src);
+    return copyThenRemove(src, dst);
 }
 
 bool listsNoEntry(const QString& dpath)
@@ -475,7 +494,11 @@ bool renameFileUnique(const QString& fpathSrc, QString& target)
     target = firstFreeNameForm(target, true);
     if (!isTaken(fpathSrc))
         return false;
-    return renameEntry(fpathSrc, target) == RenameResult::Done;
+    const RenameResult r = renameEntry(fpathSrc, target);
+    if (r != RenameResult::CrossDevice)
+        return r == RenameResult::Done;
+    // the dust box may lie on another mount: there the rename becomes a checked copy+remove
+    return copyThenRemove(fpathSrc, target);
 }
 
 bool copyDir(const QString& dpathSrc, const QString& dpathDst)

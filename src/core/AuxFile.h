@@ -97,7 +97,8 @@ bool moveDirUnique(const QString& dpathSrc, QString& target);
 // the naming of moveDirUnique and moveDir. The final target is written back.
 bool moveUnique(const QString& src, QString& target);
 // target becomes the first free "dir/base(n).rest" (base up to the first "."), written
-// back; then a plain rename within the file system (no copy).
+// back; then a plain rename. Only where the rename reports a cross-device move is the file
+// copied and the source removed (the copy never replaces anything).
 bool renameFileUnique(const QString& fpathSrc, QString& target);
 // Copies a folder tree: an existing tree at the target is removed first, the target folder
 // is made inside its existing parent, then every entry is copied. False at the first failure.

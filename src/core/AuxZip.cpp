@@ -31,19 +31,21 @@ bool isAsciiDigit(QChar c)
 }
 
 // The last run of digits of a name and the non-digit text right before it (back to the
-// previous digit or the start). False when the name has no digit.
+// previous digit or the start), as "(\D*)(\d+)\D*$" finds them: any Unicode decimal digit
+// counts, so a run of full-width digits is found too (and then fails the 32-bit reading,
+// falling back to text order). False when the name has no digit.
 bool splitLastNumber(const QString& name, QStringRef& text, QStringRef& digits)
 {
     int end = name.size();
-    while (end > 0 && !isAsciiDigit(name.at(end - 1)))
+    while (end > 0 && !name.at(end - 1).isDigit())
         --end;
     if (end == 0)
         return false;
     int start = end;
-    while (start > 0 && isAsciiDigit(name.at(start - 1)))
+    while (start > 0 && name.at(start - 1).isDigit())
         --start;
     int textStart = start;
-    while (textStart > 0 && !isAsciiDigit(name.at(textStart - 1)))
+    while (textStart > 0 && !name.at(textStart - 1).isDigit())
         --textStart;
     digits = name.midRef(start, end - start);
     text = name.midRef(textStart, start - textStart);

@@ -378,7 +378,9 @@ public:
     int sideOfEdge(Edge* edge);   // 2 query, 1 self, 0 neither; no lock
     int sideOfNode(Node* node);   // 2 query, 1 self, 0 neither; no lock
     // 1 when both nodes are self nodes, 2 when exactly one is, 0 when neither; no lock. An
-    // edge goes to this side: an edge with a query node belongs to the query side.
+    // edge with a query node belongs to the query side, so a new edge is filed with
+    // addEdge(a, b, edge, pairSide(a, b)); a pair that answers 0 (two query nodes, or a node
+    // that has left the data set) gets no edge at all.
     int pairSide(Node* a, Node* b);
     void setAbort(bool flag) { bAbort = flag; }
     // The mode number of the data set's dynamic type (1, 13, 17, 19, 20, 21), else 0.
@@ -411,11 +413,15 @@ public:
     // Evicts blocks until the budget or the four-block floor is reached; false when a block
     // file cannot be written. The caller holds the lock.
     bool evictBlocks();
-    // Forget the bookkeeping and delete the cache files of this data set's own cache folder
-    // and of "_default"; folders whose ".sig" ties them to another data file are kept.
-    // Nodes still held only in block files are read back first. Locked.
+    // For the modes' clear, whose nodes go away: forgets the bookkeeping and deletes the cache
+    // files of this data set's own cache folder and of "_default". A folder whose ".sig" names
+    // an existing data file belongs to that file: only the block files this data set wrote
+    // are deleted from it. Other folders of the mode entry are never touched. Locked.
     void clearCacheAll();
-    // The same for this data set's own cache folder only. Locked.
+    // For the user's "clear cache": reads back every node held only in a block file, then
+    // deletes the cache files of the own folder (with the same rule) and forgets the
+    // bookkeeping. Nodes that cannot be read back are removed with removeNode. Locked, but
+    // not around the removals.
     void clearCache();
     // Number of blocks whose contents are in block files.
     int blocksOnDisk();
@@ -456,6 +462,8 @@ protected:
     // Reads every block back; nodes that cannot be restored are returned for removal. No lock.
     bool readBackBlocksNoLock(QList<Node*>& lost);
     bool readBackBlockNoLock(const QString& fileName, QList<Node*>& lost);
+    // Empties every record of the cache blocks (the modes' clear calls it with the lock held,
+    // before deleting the nodes).
     void forgetCacheBookkeepingNoLock();
     // Takes a node out of the record of its block file (it left the data set, or now holds
     // fresh contents in memory).

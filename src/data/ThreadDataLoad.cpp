@@ -126,6 +126,13 @@ QString ThreadDataLoad::rerootBase(const QString& base, const QString& fpath)
 
 namespace {
 
+// AuxFile::absolutePath without asking the system for the working folder when the path is
+// absolute already (the same result; a search or a load makes every node path this way).
+QString absoluteNodePath(const QString& path)
+{
+    return QDir::isAbsolutePath(path) ? QDir::cleanPath(path) : AuxFile::absolutePath(path);
+}
+
 struct Link
 {
     Edge* edge;
@@ -242,7 +249,7 @@ void ThreadDataLoad::run()
             node->path = base + QLatin1Char('/') + node->path;
         }
         if (keep) {
-            node->path = AuxFile::absolutePath(node->path);
+            node->path = absoluteNodePath(node->path);
             if (node->path.isEmpty() || knownPaths.contains(node->path) || kept.contains(storedNid) ||
                 (bLoadSafe && !QFileInfo::exists(node->path)))
                 keep = false;
@@ -339,11 +346,12 @@ void ThreadDataLoad::run()
         bCommitted = true;
         data->setAbort(false);
     }
-    const bool bAdoptKey = bSigValid && data->blocksOnDisk() == 0;
+    // The data set does not take the file's cache key: the placeholders were filled from the
+    // file's cache folder above, so nothing of it is needed any more, and with its key the
+    // data set's later evictions would write over (and its clear delete) the block files
+    // that the data file still depends on.
     {
         QMutexLocker lock(&data->mutex);
-        if (bAdoptKey && data->cacheKey.isEmpty())
-            data->cacheKey = fileKey;
         data->strDirBase = base;
 
         QSet<int> used;

@@ -6,7 +6,8 @@
 //
 // The file is read whole before anything is added, so a damaged file or a stop leaves the
 // data set exactly as it was. Nodes that a save kept as placeholders are filled from the
-// block files of the file's cache folder when its ".sig" is valid, and skipped otherwise.
+// block files of the file's cache folder when its ".sig" is valid, and skipped otherwise; the
+// data set never takes over that folder, which stays the data file's.
 
 #include <QHash>
 #include <QMap>

@@ -10,6 +10,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutexLocker>
 #include <QTextStream>
@@ -50,6 +51,31 @@ bool writeSignature(const QString& dir, const QString& fpath)
     ts.flush();
     sig.close();
     return ts.status() == QTextStream::Ok && sig.error() == QFileDevice::NoError;
+}
+
+// The first line of a cache folder's ".sig", trimmed; empty when there is none.
+QString signatureLine(const QString& dir)
+{
+    QFile sig(dir + QStringLiteral("/.sig"));
+    if (!sig.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    QTextStream ts(&sig);
+    ts.setCodec(Platform::localCodec());
+    return ts.readLine().trimmed();
+}
+
+// The names of the numbered block files of a cache folder.
+QStringList blockFileNames(const QString& dir)
+{
+    QStringList out;
+    const QStringList names = QDir(dir).entryList(QDir::Files);
+    for (const QString& name : names) {
+        bool isNumber = false;
+        name.toLongLong(&isNumber);
+        if (isNumber && !name.startsWith(QLatin1Char('-')) && !name.startsWith(QLatin1Char('+')))
+            out << name;
+    }
+    return out;
 }
 
 } // namespace
@@ -208,7 +234,8 @@ void ThreadDataSave::run()
                     continue;
                 }
                 ds << qint32(e->eid) << it.value() << qint32(n->nid);
-                pending.erase(it);
+                // remove by key: QHash::erase(iterator) walks the buckets for the next entry
+                pending.remove(e);
                 ++c;
                 if (++written == nEdges)
                     break;
@@ -231,26 +258,70 @@ void ThreadDataSave::run()
         return;
     }
 
-    // ---- cache folder: tie it to the file when nodes were kept as placeholders
-    QString sigDir;
+    // ---- cache folder: tie it to the file when nodes may be kept as placeholders
+    // Nothing another file needs is destroyed before the new file stands at the target: the
+    // cache of the file being replaced is only set aside until the final rename has worked,
+    // and a folder that another existing data file depends on keeps copies of its block files.
+    QString sigDir, aside, newDir;
+    QByteArray oldKey;
+    bool moved = false;
+    auto undoCache = [&]() {
+        if (!sigDir.isEmpty())
+            QFile::remove(sigDir + QStringLiteral("/.sig"));
+        if (moved)
+            data->moveCacheTo(oldKey);
+        if (!aside.isEmpty()) {
+            QDir().rmdir(newDir);
+            QDir().rename(aside, newDir);
+        }
+    };
     if (!bCompData) {
+        oldKey = data->cacheKey;
         const QByteArray newKey = AuxStr::md5OfText(fpath).toHex();
         const QString oldDir = data->cacheDir();
-        const QString newDir = data->cacheDirOf(newKey);
-        if (QDir(oldDir).absolutePath() != QDir(newDir).absolutePath() && QFileInfo::exists(newDir))
-            AuxFile::removeDir(newDir); // the cache of the file being replaced
-        if (!data->moveCacheTo(newKey)) {
-            giveUp(failText);
-            return;
+        newDir = data->cacheDirOf(newKey);
+        const bool differ = QDir(oldDir).absolutePath() != QDir(newDir).absolutePath();
+        if (differ) {
+            if (QFileInfo::exists(newDir)) {
+                aside = AuxFile::uniquePath(newDir + QStringLiteral(".replaced"));
+                if (!QDir().rename(newDir, aside)) {
+                    aside.clear();
+                    giveUp(failText);
+                    return;
+                }
+            }
+            const QString owner = signatureLine(oldDir);
+            const bool tied = !owner.isEmpty() && owner != fpath && QFileInfo(owner).isFile();
+            const QStringList before = tied ? blockFileNames(oldDir) : QStringList();
+            if (!data->moveCacheTo(newKey)) {
+                undoCache();
+                giveUp(failText);
+                return;
+            }
+            moved = true;
+            // the other data file still needs the block files that just moved away
+            for (const QString& name : before) {
+                const QString src = newDir + QLatin1Char('/') + name;
+                const QString dst = oldDir + QLatin1Char('/') + name;
+                if (!QFileInfo::exists(dst) && QFileInfo::exists(src) && !QFile::copy(src, dst)) {
+                    undoCache();
+                    giveUp(failText);
+                    return;
+                }
+            }
+        } else {
+            data->moveCacheTo(newKey); // same folder: only the key is taken
         }
         const bool needed = placeholders > 0;
         if (needed)
             QDir().mkpath(newDir);
         if (QFileInfo(newDir).isDir()) {
-            if (writeSignature(newDir, fpath))
-                sigDir = newDir;
-            else if (needed) {
+            if (writeSignature(newDir, fpath)) {
+                if (differ)
+                    sigDir = newDir;
+            } else if (needed) {
                 // without its signature the placeholders could never be read back
+                undoCache();
                 giveUp(failText);
                 return;
             }
@@ -258,10 +329,11 @@ void ThreadDataSave::run()
     }
 
     if (writePath != fpath && !replaceFile(writePath, fpath)) {
-        if (!sigDir.isEmpty())
-            QFile::remove(sigDir + QStringLiteral("/.sig"));
+        undoCache();
         giveUp(failText);
         return;
     }
+    if (!aside.isEmpty())
+        AuxFile::removeDir(aside); // the cache of the file just replaced
     emit sig_StatusProgressEnd(tr("%1 save end").arg(fname));
 }

@@ -7,6 +7,7 @@
 #include "modes/NodeAvgHashGroup.h"
 #include "modes/NodeOpenCVGroup.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QSet>
@@ -38,6 +39,13 @@ quint8 edgeLevelDef()
 QString lastPart(const QString& path)
 {
     return path.section(QLatin1Char('/'), -1);
+}
+
+// AuxFile::absolutePath without asking the system for the working folder when the path is
+// absolute already (the same result; a search or a load makes every node path this way).
+QString absoluteNodePath(const QString& path)
+{
+    return QDir::isAbsolutePath(path) ? QDir::cleanPath(path) : AuxFile::absolutePath(path);
 }
 
 } // namespace
@@ -184,10 +192,14 @@ Edge* DataBinFile::newEdge(Node* a, Node* b, bool force)
     int side;
     {
         QMutexLocker ld(&mutex);
-        // an edge that touches a query node belongs to the query side
-        const int ps = pairSide(a, b);
-        side = ps == 0 ? ((sNq.contains(a) || sNq.contains(b)) ? 2 : 1) : ps;
+        // an edge that touches a query node belongs to the query side; two query nodes, or a
+        // node that is not in the data set, get no edge at all
+        side = pairSide(a, b);
+        if (side == 2 && !sNq.contains(a) && !sNq.contains(b))
+            side = 0;
     }
+    if (side == 0)
+        return nullptr;
     auto* e = new Edge(newEID(), text, edgeLevelDef());
     addEdge(a, b, e, side);
     return e;
@@ -221,7 +233,8 @@ QByteArray DataBinFile::matchText(Node* a, Node* b)
     NodeBinFile ca, cb;
     getNode(a, &ca);
     getNode(b, &cb);
-    if (ca.md5 != cb.md5)
+    // A file that could not be read has no digest; two of them are not copies of each other.
+    if (ca.md5.isEmpty() || cb.md5.isEmpty() || ca.md5 != cb.md5)
         return QByteArray();
     return lastPart(ca.path) == lastPart(cb.path) ? KEY_11 : KEY_10;
 }
@@ -295,7 +308,8 @@ void DataBinFile::sortEdges(int side)
 
 void DataBinFile::indexLoadedNodes(const QMap<int, Node*>& loaded)
 {
-    QMutexLocker lm(&mutexMode);
+    // No mode lock: the loaders call this while nothing else uses the data set, and the
+    // readers of older files hold the mode lock themselves for the whole load.
     int k = 0;
     for (auto it = loaded.constBegin(); it != loaded.constEnd(); ++it, ++k) {
         if (k % 16 == 0 && bAbort)
@@ -346,7 +360,7 @@ bool DataBinFile::addNode(Node* node, int side)
     if (!node)
         return false;
     QMutexLocker lm(&mutexMode);
-    node->path = AuxFile::absolutePath(node->path);
+    node->path = absoluteNodePath(node->path);
     NodeBinFile* bn = asBin(node);
     if (!bn || (side != 1 && side != 2))
         return false;

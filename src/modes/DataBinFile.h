@@ -60,13 +60,15 @@ public:
     // self side. A path the self side already holds gives the node that holds it.
     NodeBinFile* newNodeFromPath(const QString& path) override;
     // The edge of the pair when their digests are equal (or force is set): a new edge with
-    // the match text, added to the side of the pair; else null.
+    // the match text, added to the side of the pair (Data::pairSide); else null. A pair
+    // without a side (two query nodes, or a node not in the data set) gets no edge.
     Edge* newEdge(Node* a, Node* b, bool force) override;
     QList<Node*> candidateNodes(Node* node, int compType) override;
     bool isSimilar(Node* a, Node* b, QByteArray& text) override;
     QByteArray matchTextLocked(Node* a, Node* b) override;
     // "1:1" for equal digests and equal file names (case-sensitive), "1:0" for equal digests
-    // and different names, empty for different digests. Takes no mode lock.
+    // and different names, empty for different digests or when either node has no digest
+    // (an unreadable file, or a node whose contents are in a cache block). Takes no mode lock.
     QByteArray matchText(Node* a, Node* b) override;
     // The nodes filed under a digest, each once.
     QList<Node*> nodesOfKey(const QByteArray& key) override;
@@ -75,7 +77,8 @@ public:
     // they are sorted already, and computes the class ranges. Takes no mode lock.
     void sortEdges(int side) override;
     // Files freshly loaded nodes in the digest index and the self side's path map, in
-    // ascending order of their stored ids; stops early when bAbort is raised.
+    // ascending order of their stored ids; stops early when bAbort is raised. Takes no mode
+    // lock (a loader that holds it may call this).
     void indexLoadedNodes(const QMap<int, Node*>& loaded) override;
     void printDebug() override;
 

@@ -35,6 +35,24 @@ bool makeLink(const QString& target, const QString& link)
     return QFile::link(target, link);
 }
 
+// Marks a file immutable for as long as it lives (root ignores file permissions, not this
+// flag); isSet is false where the file system or the user cannot set it.
+struct ImmutableFile
+{
+    explicit ImmutableFile(const QString& path) : fpath(path)
+    {
+        isSet =
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), fpath}) == 0 && !QFile::remove(fpath);
+    }
+    ~ImmutableFile()
+    {
+        if (isSet)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), fpath});
+    }
+    QString fpath;
+    bool isSet = false;
+};
+
 // True when files in dpath really cannot be removed once it is read-only (not so for root).
 bool removalsCanBeRefused(const QString& dpath)
 {
@@ -545,6 +563,48 @@ private slots:
         QVERIFY(QFileInfo::exists(shm.path() + "/sd/f.jpg"));
     }
 
+    // Renaming a zip group into a dust box on another mount: the rename cannot cross, so
+    // the file is copied and the source removed, still under a free name.
+    void renameFileUniqueAcrossFileSystems()
+    {
+        QTemporaryDir tmp;
+        QTemporaryDir shm(QStringLiteral("/dev/shm/ruvo-test-XXXXXX"));
+        if (!shm.isValid() || Platform::sameFileSystem(tmp.path(), shm.path()))
+            QSKIP("needs /dev/shm on a file system of its own");
+        makeTree(tmp.path(), {"g.zip", "h.zip"});
+        makeTree(shm.path(), {"g.zip"});
+        QString target = shm.path() + "/g.zip";
+        QVERIFY(AuxFile::renameFileUnique(tmp.path() + "/g.zip", target));
+        QCOMPARE(target, shm.path() + "/g(1).zip");
+        QCOMPARE(readFile(target), QByteArray("g.zip"));
+        QCOMPARE(readFile(shm.path() + "/g.zip"), QByteArray("g.zip"));
+        QVERIFY(!QFileInfo::exists(tmp.path() + "/g.zip"));
+
+        // a copy that cannot be written leaves the source in place and reports failure
+        QVERIFY(QDir().mkpath(shm.path() + "/ro"));
+        if (!removalsCanBeRefused(shm.path() + "/ro"))
+            return;
+        QFile::setPermissions(shm.path() + "/ro", QFile::ReadOwner | QFile::ExeOwner);
+        target = shm.path() + "/ro/h.zip";
+        const bool moved = AuxFile::renameFileUnique(tmp.path() + "/h.zip", target);
+        QFile::setPermissions(shm.path() + "/ro", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(!moved);
+        QCOMPARE(readFile(tmp.path() + "/h.zip"), QByteArray("h.zip"));
+    }
+
+    // Listing only the direct sub-folders enters none, so a link back to the folder itself
+    // is one of them.
+    void getDirListNamesEveryLinkedSubFolder()
+    {
+        QTemporaryDir tmp;
+        makeTree(tmp.path(), {"a/f.jpg"});
+        QVERIFY(makeLink(tmp.path(), tmp.path() + "/self"));
+        QVERIFY(makeLink(tmp.path() + "/a", tmp.path() + "/b"));
+        QStringList list;
+        QVERIFY(AuxFile::getDirList(tmp.path(), list, false));
+        QCOMPARE(list, prefixed(tmp.path(), {"a", "b", "self"}));
+    }
+
     void copyDir()
     {
         QTemporaryDir tmp;
@@ -619,12 +679,19 @@ private slots:
         QTemporaryDir tmp;
         const QString t = tmp.path() + "/t";
         makeTree(t, {"a.jpg", "x/b.jpg", "x/locked/f.jpg", "y/c.jpg"});
-        if (!removalsCanBeRefused(t + "/x/locked"))
-            QSKIP("file permissions do not stop removals for this user");
-        QFile::setPermissions(t + "/x/locked", QFile::ReadOwner | QFile::ExeOwner);
+        QScopedPointer<ImmutableFile> immutable;
+        const bool byPermissions = removalsCanBeRefused(t + "/x/locked");
+        if (byPermissions) {
+            QFile::setPermissions(t + "/x/locked", QFile::ReadOwner | QFile::ExeOwner);
+        } else {
+            immutable.reset(new ImmutableFile(t + "/x/locked/f.jpg"));
+            if (!immutable->isSet)
+                QSKIP("neither file permissions nor the immutable flag stop removals here");
+        }
         QStringList failures{"earlier"};
         const bool cleared = AuxFile::clearDir(t, failures, false);
-        QFile::setPermissions(t + "/x/locked", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (byPermissions)
+            QFile::setPermissions(t + "/x/locked", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(!cleared);
         QCOMPARE(failures, QStringList({"earlier", "FAILED: remove file=" + t + "/x/locked/f.jpg"}));
         QVERIFY(QFileInfo::exists(t + "/x/locked/f.jpg"));

@@ -96,6 +96,12 @@ private slots:
                                                      << "a.jpg" << false << true;
         QTest::newRow("beyond 32 bits: text") << "a99999999999.jpg"
                                               << "a2.jpg" << false << true;
+        // full-width digits are digits too: the text before the last number is "a" in both
+        QTest::newRow("full-width digits bound the text") << "b１a10.jpg"
+                                                          << "b２a9.jpg" << false << true;
+        // full-width numbers are found but not read as numbers: text order
+        QTest::newRow("full-width number: text") << "x１０.jpg"
+                                                 << "x９.jpg" << true << false;
     }
     void lessNatural()
     {

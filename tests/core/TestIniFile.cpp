@@ -252,6 +252,35 @@ private slots:
         QCOMPARE(IniMng::getIntList(IniKey::GRP_SIM_TYPE_LIST), QList<int>{3});
     }
 
+    // Every setting that the file holds reads back as it was written, whatever its text looks
+    // like to the ini format (blanks, commas, quotes, semicolons, empty lists, Japanese).
+    void everyDefaultSurvivesTheFile()
+    {
+        const QString path = freshPath();
+        IniMng* ini = IniMng::instance();
+        QMap<int, QVariant> before;
+        for (int id = 1; id <= 389; ++id)
+            before.insert(id, ini->value(IniKey(id)));
+        ini->setInt(IniKey::N_THREAD, 1); // the file is written only when modified
+        ini->setBool(IniKey::LOAD_SAFE, true);
+        ini->setBool(IniKey::LOAD_SAFE, false);
+        ini->save(path);
+        IniMng::release();
+        IniMng::instance()->setString(IniKey::LANG, "changed");
+        IniMng::instance()->setString(IniKey::KB_DOUBLE_CLICK, "changed");
+        IniMng::instance()->setStringList(IniKey::TOOLBAR_SYS_LBL, {"changed"});
+        IniMng::instance()->load(path);
+        for (int id = 1; id <= 389; ++id) {
+            const IniKey key = IniKey(id);
+            // the per-mode lists are fitted to the six mode entries after every load
+            if (id >= int(IniKey::GRP_SIM_TYPE_LIST) && id <= int(IniKey::VIEW_SIM_VAL_LIMIT_EDGE_LIST)) {
+                QCOMPARE(IniMng::instance()->value(key).toList(), before.value(id).toList().mid(0, 6));
+                continue;
+            }
+            QVERIFY2(IniMng::instance()->value(key) == before.value(id), qPrintable(IniMng::keyName(id)));
+        }
+    }
+
     void saveLeavesOutProgramKeys()
     {
         const QString path = writeIni("[General]\nVERSION=1.0\nBIN_DIR=/old\nB_LOG=true\nBUN=true\nFOREIGN=kept\n");
@@ -380,6 +409,29 @@ private slots:
         QCOMPARE(IniMng::getInt(IniKey::N_THREAD), 3);
         QCOMPARE(IniMng::instance()->value(IniKey::LOAD_SAFE).userType(), int(QMetaType::Int));
         QCOMPARE(IniMng::getBool(IniKey::LOAD_SAFE), true);
+    }
+
+    // The older format is read, never written: the next save turns the same file into the
+    // current format, and what the older file said is still there afterwards.
+    void olderFileIsRewrittenInTheCurrentFormat()
+    {
+        const QString path = writeIni("LANG\tS\ten\nN_THREAD\tI\t3\nLOAD_SAFE\tI\t1\n"
+                                      "DUST_PATH\tS\t/my dust\nRECENT_FILE_LIST\tSL\t/a.ruvo\t/b.ruvo\n");
+        IniMng::instance()->load(path);
+        IniMng::instance()->setInt(IniKey::NE_MAX, 7);
+        IniMng::instance()->save(QString());
+        const QByteArray text = TestSupport::readFile(path);
+        QVERIFY(text.startsWith("[General]\n"));
+        QVERIFY(!text.contains('\t'));
+
+        IniMng::release();
+        IniMng::instance()->load(path);
+        QCOMPARE(IniMng::getString(IniKey::LANG), QString("en"));
+        QCOMPARE(IniMng::getInt(IniKey::N_THREAD), 3);
+        QCOMPARE(IniMng::instance()->value(IniKey::LOAD_SAFE), QVariant(true));
+        QCOMPARE(IniMng::getString(IniKey::DUST_PATH), QString("/my dust"));
+        QCOMPARE(IniMng::getStringList(IniKey::RECENT_FILE_LIST), (QStringList{"/a.ruvo", "/b.ruvo"}));
+        QCOMPARE(IniMng::getInt(IniKey::NE_MAX), 7);
     }
 
     void validation_data()

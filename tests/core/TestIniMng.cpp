@@ -280,6 +280,14 @@ private slots:
         QCOMPARE(IniMng::getInt64(IniKey::CACHE_APP_MAX_SIZE), limits.second);
     }
 
+    // The programs the frames start: the desktop's opener, by default and with no arguments.
+    void programDefaultsNameTheDesktopOpener()
+    {
+        QCOMPARE(QFileInfo(IniMng::getString(IniKey::EXPLORER_PATH)).fileName(), QString("xdg-open"));
+        QCOMPARE(IniMng::getString(IniKey::BROWSER_PATH), QString("xdg-open"));
+        QCOMPARE(IniMng::getStringList(IniKey::BROWSER_ARG_LIST), QStringList());
+    }
+
     void getterConversions_data()
     {
         QTest::addColumn<QVariant>("stored");

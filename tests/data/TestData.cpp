@@ -430,6 +430,46 @@ private slots:
         QVERIFY(d.isFilteredOut(q, r)); // two query nodes are never shown as a pair
     }
 
+    void concurrentEdgesAndQueries()
+    {
+        PlainData d;
+        QList<Node*> nodes;
+        for (int i = 0; i < 50; ++i)
+            nodes.append(d.add(QStringLiteral("/n%1").arg(i), 1));
+        const int writers = 4, perWriter = 500;
+        QList<QThread*> threads;
+        for (int w = 0; w < writers; ++w) {
+            threads.append(QThread::create([&d, &nodes, w] {
+                for (int i = 0; i < perWriter; ++i) {
+                    Node* a = nodes[(w * 7 + i) % nodes.size()];
+                    Node* b = nodes[(w * 13 + i * 3 + 1) % nodes.size()];
+                    d.addEdge(a, b, new Edge(d.newEID(), "0.90", 1), 1);
+                }
+            }));
+        }
+        threads.append(QThread::create([&d, &nodes] {
+            for (int i = 0; i < 2000; ++i) {
+                d.edgeBetween(nodes[i % 50], nodes[(i * 7) % 50], 0);
+                d.connectedNodes(nodes[i % 50], 1);
+                d.containsNodeLocked(nodes[i % 50], 1);
+            }
+        }));
+        for (QThread* t : threads)
+            t->start();
+        for (QThread* t : threads) {
+            QVERIFY(t->wait(30000));
+            delete t;
+        }
+        QCOMPARE(d.edgeCount(1), writers * perWriter);
+        QCOMPARE(d.mNEs.size(), 2 * writers * perWriter);
+        QCOMPARE(d.uniEID, writers * perWriter);
+        QList<Node*> ends;
+        for (Edge* e : d.edges(1)) {
+            d.nodesOfEdge(e, ends, 1);
+            QCOMPARE(ends.size(), 2);
+        }
+    }
+
     void modeNumberOfUnlistedClass()
     {
         PlainData d;

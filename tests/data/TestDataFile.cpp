@@ -561,12 +561,64 @@ private slots:
         if (filled) {
             QCOMPARE(nodeTexts(data), QStringList({na, nb, nc}));
             QCOMPARE(edgeTexts(data), QStringList({eab, eac}));
-            QCOMPARE(data.cacheKey, keyOf(f));
         } else {
             QCOMPARE(nodeTexts(data), QStringList({na, nc}));
             QCOMPARE(edgeTexts(data), QStringList{eac});
-            QVERIFY(data.cacheKey.isEmpty());
         }
+        // the folder stays the data file's: the data set keeps its own cache elsewhere
+        QVERIFY(data.cacheKey.isEmpty());
+    }
+
+    // The cache folder of a saved file must outlive what other data sets do with their own
+    // caches after loading it, and a "save as" of the data set that wrote it.
+    void savedCacheFolderSurvives_data()
+    {
+        QTest::addColumn<bool>("saveAs");
+        QTest::newRow("a loader evicts and clears its cache") << false;
+        QTest::newRow("the writer saves under another name") << true;
+    }
+    void savedCacheFolderSurvives()
+    {
+        QFETCH(bool, saveAs);
+        QTemporaryDir d;
+        IniMng::instance()->setString(IniKey::CACHE_MEM_PATH, d.path() + "/cache");
+        IniMng::instance()->setInt(IniKey::N_CACHE_BLOCK, 2);
+        IniMng::instance()->setInt64(IniKey::CACHE_APP_MAX_SIZE, 1);
+        DataBinFile data;
+        data.imode = 0;
+        QList<QPair<QString, QByteArray>> files;
+        for (int i = 0; i < 12; ++i)
+            files.append({QStringLiteral("f%1.png").arg(i, 2, 10, QLatin1Char('0')), QByteArray::number(i % 3)});
+        buildFromFiles(data, d.path(), files);
+        const QStringList nodes = nodeTexts(data);
+        const QStringList edges = edgeTexts(data);
+        QVERIFY(data.setCacheMode(true));
+        QVERIFY(data.blocksOnDisk() > 0);
+        const QString f = d.path() + "/x.bf.ruvo";
+        QCOMPARE(save(data, f, false), QStringList{"x.bf.ruvo save end"});
+
+        if (saveAs) {
+            const QString g = d.path() + "/y.bf.ruvo";
+            QCOMPARE(save(data, g, false), QStringList{"y.bf.ruvo save end"});
+            DataBinFile other;
+            other.imode = 0;
+            QCOMPARE(load(other, g), QStringList{"y.bf.ruvo load end"});
+            QCOMPARE(nodeTexts(other), nodes);
+        } else {
+            DataBinFile other;
+            other.imode = 0;
+            QCOMPARE(load(other, f), QStringList{"x.bf.ruvo load end"});
+            QCOMPARE(nodeTexts(other), nodes);
+            QVERIFY(other.setCacheMode(true));
+            QVERIFY(other.blocksOnDisk() > 0);
+            other.clearWithCache();
+        }
+
+        DataBinFile back;
+        back.imode = 0;
+        QCOMPARE(load(back, f), QStringList{"x.bf.ruvo load end"});
+        QCOMPARE(nodeTexts(back), nodes);
+        QCOMPARE(edgeTexts(back), edges);
     }
 
     void rerootBase_data()

@@ -10,6 +10,7 @@
 #include <QTemporaryFile>
 #include <QtTest>
 
+#include <atomic>
 #include <cstdio>
 #include <thread>
 #include <unistd.h>
@@ -114,6 +115,66 @@ private slots:
         Edge* forced = data.newEdge(na, nb, true);
         QVERIFY(forced);
         QCOMPARE(forced->key, text);
+    }
+
+    void noEdgeWithoutDigestOrSide_data()
+    {
+        QTest::addColumn<int>("sideA"); // 1 self, 2 query, 0 not added to the data set
+        QTest::addColumn<int>("sideB");
+        QTest::addColumn<bool>("digests");
+        QTest::newRow("two unreadable files") << 1 << 1 << false;
+        QTest::newRow("two query nodes") << 2 << 2 << true;
+        QTest::newRow("a node not in the data set") << 1 << 0 << true;
+    }
+    void noEdgeWithoutDigestOrSide()
+    {
+        QFETCH(int, sideA);
+        QFETCH(int, sideB);
+        QFETCH(bool, digests);
+        DataBinFile data;
+        const QByteArray digest = digests ? QByteArray(16, 'e') : QByteArray();
+        auto* a = new NodeBinFile(data.newNID(), "/r/a.png", digest, 1);
+        auto* b = new NodeBinFile(data.newNID(), "/s/a.png", digest, 1);
+        if (sideA)
+            QVERIFY(data.addNode(a, sideA));
+        if (sideB)
+            QVERIFY(data.addNode(b, sideB));
+        QByteArray text = "unchanged";
+        if (!digests) {
+            QVERIFY(!data.isSimilar(a, b, text));
+            QCOMPARE(text, QByteArray());
+        }
+        QCOMPARE(data.newEdge(a, b, false), nullptr);
+        QCOMPARE(data.edgeCount(0), 0);
+        QVERIFY(data.mNEs.isEmpty() && data.mNEq.isEmpty());
+        if (!sideA)
+            delete a;
+        if (!sideB)
+            delete b;
+    }
+
+    // the readers of older files hold the mode lock while they index what they loaded
+    void indexLoadedNodesUnderModeLock()
+    {
+        DataBinFile data;
+        auto* n = new NodeBinFile(7, "/r/a.png", QByteArray(16, 'i'), 1);
+        data.sNs.append(n);
+        QMap<int, Node*> loaded;
+        loaded.insert(7, n);
+        data.mutexMode.lock();
+        std::atomic<bool> done{false};
+        std::thread worker([&] {
+            data.indexLoadedNodes(loaded);
+            done = true;
+        });
+        for (int i = 0; i < 200 && !done; ++i)
+            QThread::msleep(10);
+        const bool finished = done;
+        data.mutexMode.unlock();
+        worker.join();
+        QVERIFY(finished);
+        QCOMPARE(data.findNode("/r/a.png", 1), n);
+        QCOMPARE(data.nodesOfKey(QByteArray(16, 'i')), QList<Node*>{n});
     }
 
     void newNodeFromPath()
