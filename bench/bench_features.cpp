@@ -73,8 +73,11 @@ void measure(const char* label, const QStringList& files, int nThreads,
     for (std::thread& th : threads)
         th.join();
     const double sec = qMax<qint64>(1, timer.nsecsElapsed()) / 1e9;
-    std::printf("%-28s threads %2d  images %6d  empty %5d  %8.3f s  %10.1f features/s\n", label, nThreads,
-                int(files.size()), empty.load(), sec, files.size() / sec);
+    // QString::asprintf writes numbers the same under every locale.
+    const QString line = QString::asprintf("%-28s threads %2d  images %6d  empty %5d  %8.3f s  %10.1f features/s\n",
+                                           label, nThreads, int(files.size()), empty.load(), sec, files.size() / sec);
+    std::fputs(line.toLocal8Bit().constData(), stdout);
+    std::fflush(stdout);
 }
 
 } // namespace

@@ -258,13 +258,11 @@ void Data::addEdge(Node* a, Node* b, Edge* edge, int side)
     bModified = true;
     if (side == 1) {
         sEs.append(edge);
-        mNEs.insert(a, edge);
-        mNEs.insert(b, edge);
+        mNEs.insertEdge(a, b, edge);
         bsEsSorted = false;
     } else if (side == 2) {
         sEq.append(edge);
-        mNEq.insert(a, edge);
-        mNEq.insert(b, edge);
+        mNEq.insertEdge(a, b, edge);
         bsEqSorted = false;
     }
     if (edge)
@@ -487,12 +485,10 @@ bool Data::isFilteredOut(Node* a, Node* b)
 {
     if (!a || !b)
         return true;
+    // The neighbour searches call this for every candidate: each setting is read only when
+    // the answer depends on it.
     const int nodeFilter = IniMng::getInt(IniKey::VIEW_NODE_FILTER_LEVEL_ENUM);
-    const int nodeVal = IniMng::getInt(IniKey::VIEW_NODE_FILTER_LEVEL_VAL);
-    const int edgeFilter = IniMng::getInt(IniKey::VIEW_EDGE_FILTER_LEVEL_ENUM);
-    const int edgeVal = IniMng::getInt(IniKey::VIEW_EDGE_FILTER_LEVEL_VAL);
-    const float high = float(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_HIGH));
-    const float low = float(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_LOW));
+    const int nodeVal = nodeFilter >= 2 && nodeFilter <= 5 ? IniMng::getInt(IniKey::VIEW_NODE_FILTER_LEVEL_VAL) : 0;
 
     int edgeLevel = 0;
     QByteArray key;
@@ -510,8 +506,12 @@ bool Data::isFilteredOut(Node* a, Node* b)
         edgeLevel = int(e->level);
         key = e->key;
     }
+    const int edgeFilter = IniMng::getInt(IniKey::VIEW_EDGE_FILTER_LEVEL_ENUM);
+    const int edgeVal = edgeFilter >= 2 && edgeFilter <= 5 ? IniMng::getInt(IniKey::VIEW_EDGE_FILTER_LEVEL_VAL) : 0;
     if (!edgeFilterShows(edgeFilter, edgeVal, edgeLevel))
         return true;
+    const float high = float(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_HIGH));
+    const float low = float(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_LOW));
     const QString text = AuxData::bytesToText(key);
     const int slash = text.indexOf(QLatin1Char('/'));
     bool ok = false;

@@ -199,6 +199,16 @@ public:
         map.insert(n, e);
         reverse[e].append(n);
     }
+    // Files the edge under a, then under b: the same as insert(a, e) and insert(b, e), with
+    // one lookup of the reverse filing instead of two.
+    void insertEdge(Node* a, Node* b, Edge* e)
+    {
+        map.insert(a, e);
+        map.insert(b, e);
+        Ends& ends = reverse[e];
+        ends.append(a);
+        ends.append(b);
+    }
     // Removes every filing of e under n; the number removed.
     int remove(Node* n, Edge* e)
     {
@@ -255,6 +265,8 @@ private:
     Map map;
     QHash<Edge*, Ends> reverse; // edge -> the nodes it is filed under
 };
+
+class ImgFeatureOpenCV;
 
 class Data
 {
@@ -363,6 +375,11 @@ public:
     virtual void printDebug();
     // ---- end of the 48 ----
 
+    // The keypoint extractor parameters of a data set that computes keypoint features (the
+    // OpenCV file data set overrides it); null in every other data set. computeNodeFeature
+    // uses them to recompute an OpenCV file node's feature.
+    virtual const ImgFeatureOpenCV* openCVExtractor() const { return nullptr; }
+
     // The name of isFilteredOut in the pipelines: true when the view filters leave the pair out.
     bool passLevelFilter(Node* a, Node* b) { return isFilteredOut(a, b); }
     void edges(QList<Edge*>& out, int side) { out = edges(side); }
@@ -428,7 +445,10 @@ public:
     // A placeholder node taken over from a data file saved with its cache: its contents are
     // the record with the stored nid inside the block file fileName of the current cache
     // folder. Leaving cache mode reads it back (keeping the node's current nid); the file
-    // itself belongs to that data file and is not deleted. No lock (the loader's thread).
+    // itself belongs to that data file and is not deleted. Once read back the node is filed
+    // in mPathNodes under its path and handed to the mode's reindexNode, so that findNode,
+    // containsPath and the mode's index find it as any other node. No lock (the loader's
+    // thread).
     void adoptCachedNode(Node* node, int storedNid, const QString& fileName);
     // nid -> block file name for every record of the numbered block files in a cache folder,
     // read with the node type of this data set's mode. No lock.
@@ -453,15 +473,19 @@ protected:
         QVector<Node*> nodes;    // in file order; null where a node left the data set
         QVector<int> storedNids; // the nid of each record in the file
         QVector<int> nids;       // each node's nid when it was written or taken over
+        QVector<QString> paths;  // each node's path when it was written (empty when taken over)
         bool bOwn = true;        // written by this data set (deleted once read back)
     };
     QMap<int, QVector<Node*>> mCountedBlockNodes; // counted block in memory -> its nodes
     QMap<QString, CacheBlockFile> mBlockFile;     // file name -> block held in it
     QHash<Node*, QString> mNodeBlockFile;         // node -> file name of its block
 
-    // Reads every block back; nodes that cannot be restored are returned for removal. No lock.
-    bool readBackBlocksNoLock(QList<Node*>& lost);
-    bool readBackBlockNoLock(const QString& fileName, QList<Node*>& lost);
+    // Reads every block back; nodes that cannot be restored are returned for removal, nodes
+    // that were not filed under their restored path (taken-over placeholders) are filed in
+    // mPathNodes and returned in restored, for the mode's reindexNode once the lock is
+    // released. No lock.
+    bool readBackBlocksNoLock(QList<Node*>& lost, QList<Node*>& restored);
+    bool readBackBlockNoLock(const QString& fileName, QList<Node*>& lost, QList<Node*>& restored);
     // Empties every record of the cache blocks (the modes' clear calls it with the lock held,
     // before deleting the nodes).
     void forgetCacheBookkeepingNoLock();

@@ -9,6 +9,7 @@
 #include "core/Platform.h"
 #include "data/AuxData.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -202,18 +203,20 @@ bool Data::setCacheMode(bool on)
         return evictBlocks();
     }
 
-    QList<Node*> lost;
+    QList<Node*> lost, restored;
     bool result;
     {
         QMutexLocker lock(&mutex);
         bOnMemory = true;
-        result = readBackBlocksNoLock(lost);
+        result = readBackBlocksNoLock(lost, restored);
         mCacheBlock.clear();
         lCacheBlock.clear();
         mCountedBlockNodes.clear();
         nMemNode = 0;
     }
-    // After the lock: the mode's removeNode takes its own lock before this one.
+    // After the lock: the mode's operations take its own lock before this one.
+    for (Node* n : restored)
+        reindexNode(n);
     for (Node* n : lost)
         removeNode(n);
     return result;
@@ -247,6 +250,7 @@ bool Data::evictBlocks()
             rec.nodes.append(n);
             rec.storedNids.append(n->nid);
             rec.nids.append(n->nid);
+            rec.paths.append(n->path);
             mNodeBlockFile.insert(n, name);
         }
         mBlockFile.insert(name, rec);
@@ -257,7 +261,7 @@ bool Data::evictBlocks()
     }
 }
 
-bool Data::readBackBlocksNoLock(QList<Node*>& lost)
+bool Data::readBackBlocksNoLock(QList<Node*>& lost, QList<Node*>& restored)
 {
     bool ok = true;
     // Ascending block order; numbered files first in numeric order.
@@ -271,11 +275,11 @@ bool Data::readBackBlocksNoLock(QList<Node*>& lost)
         return a < b;
     });
     for (const QString& name : names)
-        ok = readBackBlockNoLock(name, lost) && ok;
+        ok = readBackBlockNoLock(name, lost, restored) && ok;
     return ok;
 }
 
-bool Data::readBackBlockNoLock(const QString& fileName, QList<Node*>& lost)
+bool Data::readBackBlockNoLock(const QString& fileName, QList<Node*>& lost, QList<Node*>& restored)
 {
     const CacheBlockFile rec = mBlockFile.take(fileName);
     const QString fpath = cacheDir() + QLatin1Char('/') + fileName;
@@ -324,8 +328,12 @@ bool Data::readBackBlockNoLock(const QString& fileName, QList<Node*>& lost)
         // Block by block, and within a block last node first.
         for (int i = rec.nodes.size() - 1; i >= 0; --i) {
             Node* n = rec.nodes.at(i);
-            if (n && wanted.value(rec.storedNids.at(i)) == n)
+            if (n && wanted.value(rec.storedNids.at(i)) == n) {
+                // Still filed under the path it had: the mode's removeNode finds the entry by it.
+                if (n->path.isEmpty())
+                    n->path = rec.paths.value(i);
                 lost.append(n);
+            }
         }
         return false;
     }
@@ -336,6 +344,18 @@ bool Data::readBackBlockNoLock(const QString& fileName, QList<Node*>& lost)
         n->copyFrom(byNid.value(it.key()));
         n->nid = keep;
         n->bDirty = false;
+        // An evicted node stayed filed under its path; a node taken over as a placeholder
+        // learns its path only now and must become findable, and the mode must file it.
+        if (mPathNodes.value(n->path, nullptr) != n) {
+            auto stale = mPathNodes.find(QString());
+            if (stale != mPathNodes.end() && stale.value() == n)
+                mPathNodes.erase(stale);
+            if (!mPathNodes.contains(n->path))
+                mPathNodes.insert(n->path, n);
+            else
+                AuxLog::warning(QStringLiteral("Cached node %1 is in the data set twice").arg(n->path));
+            restored.append(n);
+        }
     }
     qDeleteAll(records);
     // A file taken over from a saved data file belongs to that file and stays.
@@ -374,6 +394,7 @@ void Data::adoptCachedNode(Node* node, int storedNid, const QString& fileName)
     it->nodes.append(node);
     it->storedNids.append(storedNid);
     it->nids.append(node->nid);
+    it->paths.append(QString());
     mNodeBlockFile.insert(node, fileName);
 }
 
@@ -456,13 +477,17 @@ void Data::removeCacheFilesOf(const QString& dir)
     if (!QFileInfo(dir).isDir())
         return;
     // A folder whose ".sig" names a data file that exists belongs to that file: only the
-    // block files this data set wrote itself are removed from it.
+    // block files this data set wrote itself after that file was saved are removed from it.
+    // A block file that is not newer than the ".sig" may hold the contents of the file's
+    // placeholders and stays.
     const QString sig = signatureOf(dir);
     const bool tied = !sig.isEmpty() && QFileInfo::exists(sig);
     if (tied) {
+        const QDateTime saved = QFileInfo(dir + QStringLiteral("/.sig")).lastModified();
         for (auto it = mBlockFile.cbegin(); it != mBlockFile.cend(); ++it) {
-            if (it->bOwn)
-                QFile::remove(dir + QLatin1Char('/') + it.key());
+            const QString f = dir + QLatin1Char('/') + it.key();
+            if (it->bOwn && QFileInfo(f).lastModified() > saved)
+                QFile::remove(f);
         }
         return;
     }
@@ -485,14 +510,16 @@ void Data::clearCacheAll()
 
 void Data::clearCache()
 {
-    QList<Node*> lost;
+    QList<Node*> lost, restored;
     {
         QMutexLocker lock(&mutex);
         // Nodes held only in block files come back before their files go.
-        readBackBlocksNoLock(lost);
+        readBackBlocksNoLock(lost, restored);
         removeCacheFilesOf(cacheDir());
         forgetCacheBookkeepingNoLock();
     }
+    for (Node* n : restored)
+        reindexNode(n);
     for (Node* n : lost)
         removeNode(n);
 }

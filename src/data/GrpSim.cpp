@@ -8,31 +8,49 @@
 
 namespace {
 
-QList<bool> imageFlags(const QStringList& candidates)
+// Indices of the entries taken from a list of n entries, isImage(i) telling whether entry i is
+// an image. The passes stop as soon as they have their images, so FIRST and BOUND2 look at a
+// few entries of a large group only.
+template <typename IsImage> QList<int> pick(int n, int type, IsImage isImage)
 {
-    QList<bool> flags;
-    flags.reserve(candidates.size());
-    for (const QString& c : candidates)
-        flags.append(AuxFile::isImageFile(c));
-    return flags;
+    QList<int> picked;
+    switch (type) {
+    case GrpSim::FIRST:
+        for (int i = 0; i < n; ++i)
+            if (isImage(i)) {
+                picked.append(i);
+                break;
+            }
+        break;
+    case GrpSim::BOUND2: {
+        int b = n;
+        for (int i = 0; i < n && picked.size() < 2; ++i)
+            if (isImage(i)) {
+                picked.append(i);
+                if (picked.size() == 2)
+                    b = i;
+            }
+        QList<int> back;
+        for (int i = n - 1; i > b && back.size() < 2; --i)
+            if (isImage(i))
+                back.prepend(i);
+        picked += back;
+        break;
+    }
+    case GrpSim::FULL:
+        for (int i = 0; i < n; ++i)
+            if (isImage(i))
+                picked.append(i);
+        break;
+    default:
+        break;
+    }
+    return picked;
 }
 
-QList<bool> imageFlags(const QList<ZipEntryInfo>& entries)
+QList<int> pickFiles(const QStringList& files, int type)
 {
-    QList<bool> flags;
-    flags.reserve(entries.size());
-    for (const ZipEntryInfo& e : entries)
-        flags.append(AuxFile::isImageFile(e.name));
-    return flags;
-}
-
-QStringList joinDir(const QString& folder, const QStringList& names)
-{
-    QStringList paths;
-    paths.reserve(names.size());
-    for (const QString& n : names)
-        paths.append(folder + QLatin1Char('/') + n);
-    return paths;
+    return pick(files.size(), type, [&files](int i) { return AuxFile::isImageFile(files.at(i)); });
 }
 
 // Features of the selected files, in selection order.
@@ -40,9 +58,21 @@ template <typename F, typename Compute>
 void fromFiles(const QStringList& files, QList<F>& out, int type, Compute compute)
 {
     out.clear();
-    const QList<int> picked = GrpSim::selectIndices(imageFlags(files), type);
-    for (int i : picked)
+    for (int i : pickFiles(files, type))
         out.append(compute(files.at(i)));
+}
+
+// The same for names inside a folder: the candidate of a name is folder + "/" + name, made only
+// for the entries a pass looks at.
+template <typename F, typename Compute>
+void fromDir(const QString& folder, const QStringList& names, QList<F>& out, int type, Compute compute)
+{
+    out.clear();
+    const auto candidate = [&folder, &names](int i) { return folder + QLatin1Char('/') + names.at(i); };
+    const QList<int> picked =
+        pick(names.size(), type, [&candidate](int i) { return AuxFile::isImageFile(candidate(i)); });
+    for (int i : picked)
+        out.append(compute(candidate(i)));
 }
 
 // Features of the selected zip entries; the selected names and bytes are taken first, the
@@ -51,7 +81,8 @@ template <typename F, typename Compute>
 void fromEntries(const QList<ZipEntryInfo>& entries, QList<F>& out, int type, Compute compute)
 {
     out.clear();
-    const QList<int> picked = GrpSim::selectIndices(imageFlags(entries), type);
+    const QList<int> picked =
+        pick(entries.size(), type, [&entries](int i) { return AuxFile::isImageFile(entries.at(i).name); });
     QList<QPair<QString, QByteArray>> taken;
     taken.reserve(picked.size());
     for (int i : picked)
@@ -64,40 +95,7 @@ void fromEntries(const QList<ZipEntryInfo>& entries, QList<F>& out, int type, Co
 
 QList<int> GrpSim::selectIndices(const QList<bool>& isImage, int type)
 {
-    QList<int> picked;
-    const int n = isImage.size();
-    switch (type) {
-    case FIRST:
-        for (int i = 0; i < n; ++i)
-            if (isImage.at(i)) {
-                picked.append(i);
-                break;
-            }
-        break;
-    case BOUND2: {
-        int b = n;
-        for (int i = 0; i < n && picked.size() < 2; ++i)
-            if (isImage.at(i)) {
-                picked.append(i);
-                if (picked.size() == 2)
-                    b = i;
-            }
-        QList<int> back;
-        for (int i = n - 1; i > b && back.size() < 2; --i)
-            if (isImage.at(i))
-                back.prepend(i);
-        picked += back;
-        break;
-    }
-    case FULL:
-        for (int i = 0; i < n; ++i)
-            if (isImage.at(i))
-                picked.append(i);
-        break;
-    default:
-        break;
-    }
-    return picked;
+    return pick(isImage.size(), type, [&isImage](int i) { return isImage.at(i); });
 }
 
 void GrpSim::md5FromFiles(const QStringList& files, QList<QByteArray>& out, int type)
@@ -107,7 +105,7 @@ void GrpSim::md5FromFiles(const QStringList& files, QList<QByteArray>& out, int 
 
 void GrpSim::md5FromDir(const QString& folder, const QStringList& names, QList<QByteArray>& out, int type)
 {
-    md5FromFiles(joinDir(folder, names), out, type);
+    fromDir(folder, names, out, type, [](const QString& path) { return AuxFile::md5(path, -1); });
 }
 
 void GrpSim::md5FromZipEntries(const QList<ZipEntryInfo>& entries, QList<QByteArray>& out, int type)
@@ -128,7 +126,11 @@ void GrpSim::avgHashFromFiles(const QStringList& files, const ImgFeatureAvgHash*
 void GrpSim::avgHashFromDir(const QString& folder, const QStringList& names, const ImgFeatureAvgHash* para,
                             QList<FeatureAvgHash>& out, int type)
 {
-    avgHashFromFiles(joinDir(folder, names), para, out, type);
+    fromDir(folder, names, out, type, [para](const QString& path) {
+        FeatureAvgHash f;
+        ImgFeatureAvgHash::getFeature(path, para, &f);
+        return f;
+    });
 }
 
 void GrpSim::avgHashFromZipEntries(const QList<ZipEntryInfo>& entries, const ImgFeatureAvgHash* para,
@@ -156,7 +158,11 @@ void GrpSim::openCVFromFiles(const QStringList& files, const ImgFeatureOpenCV* p
 void GrpSim::openCVFromDir(const QString& folder, const QStringList& names, const ImgFeatureOpenCV* para,
                            QList<FeatureOpenCV>& out, int type)
 {
-    openCVFromFiles(joinDir(folder, names), para, out, type);
+    fromDir(folder, names, out, type, [para](const QString& path) {
+        FeatureOpenCV f;
+        ImgFeatureOpenCV::getFeature(path, para, &f);
+        return f;
+    });
 }
 
 void GrpSim::openCVFromZipEntries(const QList<ZipEntryInfo>& entries, const ImgFeatureOpenCV* para,

@@ -1,5 +1,6 @@
 #include "data/Node.h"
 
+#include "data/Data.h"
 #include "data/NodeBinFile.h"
 #include "data/NodeBinGroup.h"
 #include "engine/ImgFeatureOpenCV.h"
@@ -8,11 +9,6 @@
 #include "modes/NodeOpenCVDir.h"
 #include "modes/NodeOpenCVFile.h"
 #include "modes/NodeOpenCVGroup.h"
-
-#if __has_include("modes/DataOpenCVFile.h")
-#include "modes/DataOpenCVFile.h"
-#define RUVO_HAVE_DATA_OPENCV_FILE 1
-#endif
 
 #include <QFile>
 
@@ -276,15 +272,13 @@ void computeNodeFeature(Node* node, Data* data)
         return;
     }
     if (isType<NodeOpenCVFile>(node)) {
-#ifdef RUVO_HAVE_DATA_OPENCV_FILE
-        auto* d = dynamic_cast<DataOpenCVFile*>(data);
-        if (!d)
+        // Only a data set that extracts keypoint features supplies the parameters; with any
+        // other the node keeps the feature it has.
+        const ImgFeatureOpenCV* para = data ? data->openCVExtractor() : nullptr;
+        if (!para)
             return;
         auto* n = static_cast<NodeOpenCVFile*>(node);
-        ImgFeatureOpenCV::getFeature(n->path, d->getImgFeature(), &n->feature);
-#else
-        (void)data;
-#endif
+        ImgFeatureOpenCV::getFeature(n->path, para, &n->feature);
     }
 }
 

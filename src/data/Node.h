@@ -82,8 +82,9 @@ int featureSize(const Node* node);
 Node* newNodeForMode(int mode);
 
 // Recomputes the feature of a file node from its file: the MD5 of a Bin file node, the
-// keypoint histogram of an OpenCV file node with the extractor of its data set (which must
-// be the OpenCV file data set). Every other node type is left as it is.
+// keypoint histogram of an OpenCV file node with the extractor parameters of its data set
+// (Data::openCVExtractor; a data set that gives none leaves the feature as it is). Every
+// other node type is left as it is.
 void computeNodeFeature(Node* node, Data* data);
 
 // Record helpers shared by the node types: a list is a quint32 count and that many items;

@@ -13,8 +13,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutexLocker>
+#include <QSet>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -53,29 +55,10 @@ bool writeSignature(const QString& dir, const QString& fpath)
     return ts.status() == QTextStream::Ok && sig.error() == QFileDevice::NoError;
 }
 
-// The first line of a cache folder's ".sig", trimmed; empty when there is none.
-QString signatureLine(const QString& dir)
+// Removes a cache folder with everything in it, the hidden ".sig" included.
+void removeCacheFolder(const QString& dir)
 {
-    QFile sig(dir + QStringLiteral("/.sig"));
-    if (!sig.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
-    QTextStream ts(&sig);
-    ts.setCodec(Platform::localCodec());
-    return ts.readLine().trimmed();
-}
-
-// The names of the numbered block files of a cache folder.
-QStringList blockFileNames(const QString& dir)
-{
-    QStringList out;
-    const QStringList names = QDir(dir).entryList(QDir::Files);
-    for (const QString& name : names) {
-        bool isNumber = false;
-        name.toLongLong(&isNumber);
-        if (isNumber && !name.startsWith(QLatin1Char('-')) && !name.startsWith(QLatin1Char('+')))
-            out << name;
-    }
-    return out;
+    QDir(dir).removeRecursively();
 }
 
 } // namespace
@@ -150,10 +133,11 @@ void ThreadDataSave::run()
 
     // A complete save needs the contents of the nodes whose block is on disk: they are read
     // back from the cache folder one block file at a time, leaving the data set as it is.
-    CacheRecordReader reader(data, data->cacheDir());
+    const QString ownDir = data->cacheDir();
+    CacheRecordReader reader(data, ownDir);
 
     bool failed = false;
-    int placeholders = 0;
+    QSet<QString> placeholderBlocks; // the block files that hold the placeholders' contents
     int c = 0;
 
     // ---- nodes
@@ -167,11 +151,20 @@ void ThreadDataSave::run()
         Node* n = data->sNs.at(i);
         const bool onDisk = cacheMode && !data->isBlockInMemory(n);
         if (!bCompData) {
-            if (onDisk) {
+            const QString block = onDisk ? QString::number(n->nid / std::max(1, data->nCacheBlock)) : QString();
+            if (onDisk && QFileInfo::exists(ownDir + QLatin1Char('/') + block)) {
                 ds << qint8(0);
                 holder->nid = n->nid;
                 holder->write(ds);
-                ++placeholders;
+                placeholderBlocks.insert(block);
+            } else if (onDisk) {
+                // its contents are not where a placeholder would find them: written in full
+                Node* record = reader.record(n->nid);
+                ds << qint8(1);
+                if (record)
+                    writeRecord(record);
+                else
+                    failed = true;
             } else {
                 ds << qint8(1);
                 full->clear();
@@ -258,73 +251,50 @@ void ThreadDataSave::run()
         return;
     }
 
-    // ---- cache folder: tie it to the file when nodes may be kept as placeholders
-    // Nothing another file needs is destroyed before the new file stands at the target: the
-    // cache of the file being replaced is only set aside until the final rename has worked,
-    // and a folder that another existing data file depends on keeps copies of its block files.
-    QString sigDir, aside, newDir;
-    QByteArray oldKey;
-    bool moved = false;
+    // ---- cache folder of the file: the block files its placeholders need, and its ".sig"
+    // The data file gets a folder of its own, keyed by its path, with copies of those block
+    // files. The data set keeps its own folder, so what it does later with its block files
+    // (reading them back and deleting them when it leaves cache mode, clearing its cache)
+    // never touches what the data file needs, and a "save as" leaves the older file's folder
+    // alone. The folder of a file being replaced is only set aside until the final rename.
+    QString fileDir, aside;
+    bool madeFileDir = false;
     auto undoCache = [&]() {
-        if (!sigDir.isEmpty())
-            QFile::remove(sigDir + QStringLiteral("/.sig"));
-        if (moved)
-            data->moveCacheTo(oldKey);
-        if (!aside.isEmpty()) {
-            QDir().rmdir(newDir);
-            QDir().rename(aside, newDir);
-        }
+        if (madeFileDir)
+            removeCacheFolder(fileDir);
+        if (!aside.isEmpty())
+            QDir().rename(aside, fileDir);
     };
     if (!bCompData) {
-        oldKey = data->cacheKey;
-        const QByteArray newKey = AuxStr::md5OfText(fpath).toHex();
-        const QString oldDir = data->cacheDir();
-        newDir = data->cacheDirOf(newKey);
-        const bool differ = QDir(oldDir).absolutePath() != QDir(newDir).absolutePath();
-        if (differ) {
-            if (QFileInfo::exists(newDir)) {
-                aside = AuxFile::uniquePath(newDir + QStringLiteral(".replaced"));
-                if (!QDir().rename(newDir, aside)) {
+        const QByteArray fileKey = AuxStr::md5OfText(fpath).toHex();
+        fileDir = data->cacheDirOf(fileKey);
+        const bool needed = !placeholderBlocks.isEmpty();
+        if (QDir(ownDir).absolutePath() != QDir(fileDir).absolutePath()) {
+            if (QFileInfo::exists(fileDir)) {
+                aside = AuxFile::uniquePath(fileDir + QStringLiteral(".replaced"));
+                if (!QDir().rename(fileDir, aside)) {
                     aside.clear();
                     giveUp(failText);
                     return;
                 }
             }
-            const QString owner = signatureLine(oldDir);
-            const bool tied = !owner.isEmpty() && owner != fpath && QFileInfo(owner).isFile();
-            const QStringList before = tied ? blockFileNames(oldDir) : QStringList();
-            if (!data->moveCacheTo(newKey)) {
-                undoCache();
-                giveUp(failText);
-                return;
-            }
-            moved = true;
-            // the other data file still needs the block files that just moved away
-            for (const QString& name : before) {
-                const QString src = newDir + QLatin1Char('/') + name;
-                const QString dst = oldDir + QLatin1Char('/') + name;
-                if (!QFileInfo::exists(dst) && QFileInfo::exists(src) && !QFile::copy(src, dst)) {
+            if (needed) {
+                madeFileDir = QDir().mkpath(fileDir);
+                bool copied = madeFileDir;
+                for (auto it = placeholderBlocks.cbegin(); copied && it != placeholderBlocks.cend(); ++it)
+                    copied = QFile::copy(ownDir + QLatin1Char('/') + *it, fileDir + QLatin1Char('/') + *it);
+                if (!copied) {
                     undoCache();
                     giveUp(failText);
                     return;
                 }
             }
-        } else {
-            data->moveCacheTo(newKey); // same folder: only the key is taken
         }
-        const bool needed = placeholders > 0;
-        if (needed)
-            QDir().mkpath(newDir);
-        if (QFileInfo(newDir).isDir()) {
-            if (writeSignature(newDir, fpath)) {
-                if (differ)
-                    sigDir = newDir;
-            } else if (needed) {
-                // without its signature the placeholders could never be read back
-                undoCache();
-                giveUp(failText);
-                return;
-            }
+        // without its signature the placeholders could never be read back
+        if (QFileInfo(fileDir).isDir() && !writeSignature(fileDir, fpath) && needed) {
+            undoCache();
+            giveUp(failText);
+            return;
         }
     }
 
@@ -334,6 +304,6 @@ void ThreadDataSave::run()
         return;
     }
     if (!aside.isEmpty())
-        AuxFile::removeDir(aside); // the cache of the file just replaced
+        removeCacheFolder(aside); // the cache of the file just replaced
     emit sig_StatusProgressEnd(tr("%1 save end").arg(fname));
 }

@@ -15,7 +15,9 @@ class ThreadDataSave : public QThread
     Q_OBJECT
 public:
     // bCompData true writes every node in full; false writes the nodes whose cache block is
-    // on disk as placeholders and ties the cache folder to the file (".sig").
+    // on disk as placeholders and gives the file a cache folder of its own (keyed by its
+    // path) with copies of those block files and a ".sig" naming the file. The data set's
+    // cache key and folder stay as they are.
     ThreadDataSave(Data* data, QString fpath, bool bCompData);
 
     // The version written into the magic of every file.

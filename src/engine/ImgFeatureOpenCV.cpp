@@ -92,6 +92,25 @@ void noteUnavailable(const QString& name)
     AuxLog::warning(text);
 }
 
+// A QStringList in its stream form (a quint32 count, then the strings), read string by string:
+// Qt's own reader reserves room for the count first, so a foreign or damaged file could make
+// it allocate without bound. Stops at the first stream error.
+void readStringList(QDataStream& s, QStringList& list)
+{
+    list.clear();
+    quint32 n = 0;
+    s >> n;
+    for (quint32 i = 0; i < n && s.status() == QDataStream::Ok; ++i) {
+        QString item;
+        s >> item;
+        if (s.status() != QDataStream::Ok)
+            break;
+        list.append(item);
+    }
+    if (s.status() != QDataStream::Ok)
+        list.clear();
+}
+
 // The geometry of the working image and the grid: every cell at least one pixel wide and high,
 // at least one orientation bin, and bin numbers that fit an int.
 bool geometryValid(int maxW, int maxH, int divW, int divH, int divA)
@@ -296,6 +315,7 @@ bool ImgFeatureOpenCV::setPara(const QStringList& detectorList, const QStringLis
         bAngle = angle;
         appliedDetectorList = detectorList;
         generation = nextGeneration.fetch_add(1);
+        detectorTaken = false;
     }
     return true;
 }
@@ -314,6 +334,7 @@ void ImgFeatureOpenCV::releaseDetector()
     detector.release();
     appliedDetectorList.clear();
     generation = 0;
+    detectorTaken = false;
 }
 
 void ImgFeatureOpenCV::writePara(QDataStream& s) const
@@ -331,7 +352,8 @@ void ImgFeatureOpenCV::readPara(QDataStream& s)
 {
     QStringList detectorList;
     QStringList featureList;
-    s >> detectorList >> featureList;
+    readStringList(s, detectorList);
+    readStringList(s, featureList);
     if (s.status() != QDataStream::Ok)
         return;
     // setPara changes nothing when it refuses the lists; on success the new detector
@@ -369,6 +391,7 @@ cv::Ptr<cv::Feature2D> ImgFeatureOpenCV::threadDetector() const
     const cv::Ptr<cv::Feature2D> none;
     quint64 gen = 0;
     QStringList list;
+    cv::Ptr<cv::Feature2D> d;
     {
         QMutexLocker lock(&paraMutex());
         gen = generation;
@@ -378,10 +401,16 @@ cv::Ptr<cv::Feature2D> ImgFeatureOpenCV::threadDetector() const
             if (t.uid == uid && t.generation == gen)
                 return t.detector;
         list = appliedDetectorList;
+        if (!detectorTaken) {
+            detectorTaken = true;
+            d = detector;
+        }
     }
 
-    bool angle = false;
-    cv::Ptr<cv::Feature2D> d = buildDetector(list.value(0).toLower(), list, &angle);
+    if (!d) {
+        bool angle = false;
+        d = buildDetector(list.value(0).toLower(), list, &angle);
+    }
     if (!d)
         return none;
     auto it = std::find_if(threadDetectors.begin(), threadDetectors.end(),

@@ -5,8 +5,9 @@
 // over a grid of cells and orientations (FeatureOpenCV).
 //
 // OpenCV detector objects are not safe to share between threads, so `detector` is only the
-// instance built (and validated) by setPara; every thread that extracts gets its own detector
-// built from the same parameters, kept until the parameters change or the thread ends.
+// instance built (and validated) by setPara, used by the first thread that extracts; every
+// other thread gets its own detector built from the same parameters, kept until the
+// parameters change or the thread ends.
 
 #include "engine/FeatureOpenCV.h"
 
@@ -98,6 +99,9 @@ private:
     QStringList appliedDetectorList;
     quint64 uid = 0;        // never reused by another extractor
     quint64 generation = 0; // changes with every accepted setPara
+    // The first thread that extracts takes `detector` itself (building some detectors is
+    // slow); the others build their own. Guarded like the detector list.
+    mutable bool detectorTaken = false;
 
     cv::Ptr<cv::Feature2D> threadDetector() const;
     static void extract(const QString& path, const QByteArray& bytes, const ImgFeatureOpenCV* para, FeatureOpenCV* out);

@@ -16,6 +16,7 @@ class CacheData : public Data
 {
 public:
     QList<Node*> removed;
+    QList<Node*> reindexed;
 
     ~CacheData() override
     {
@@ -32,6 +33,7 @@ public:
         takeNode(n);
         removed.append(n);
     }
+    void reindexNode(Node* n) override { reindexed.append(n); }
 };
 
 struct Snapshot
@@ -301,6 +303,12 @@ private slots:
         QCOMPARE(d.sNs.size(), 50);
         for (Node* n : d.sNs)
             QVERIFY(featureSize(n) > 0);
+        // the lost nodes come with the path they are filed under, so their entries go
+        QCOMPARE(d.mPathNodes.size(), 50);
+        for (Node* n : d.removed) {
+            QCOMPARE(n->path, tmp->filePath(QStringLiteral("files/f%1.bin").arg(n->nid)));
+            QVERIFY(!d.containsPath(n->path, 1));
+        }
     }
 
     void unwritableFolderFailsAndKeepsNodes()
@@ -340,6 +348,37 @@ private slots:
         QCOMPARE(int(placeholder->level), 4);
         // the file belongs to the saved data file and stays
         QVERIFY(QFileInfo::exists(d.cacheDir() + QStringLiteral("/0")));
+    }
+
+    void restoredNodesAreFindableAgain()
+    {
+        CacheData d;
+        d.imode = 2;
+        d.cacheKey = "00112233445566778899aabbccddeeff";
+        fill(d, 60);
+        IniMng::instance()->setInt64(IniKey::CACHE_APP_MAX_SIZE, 1);
+        QVERIFY(d.setCacheMode(true));
+        // a placeholder taken over from a saved data file, filed the way a loader files a
+        // node whose path is not known yet
+        const QString f = tmp->filePath("files/taken.bin");
+        QVERIFY(TestSupport::writeFile(f, "taken over"));
+        NodeBinFile rec(77, f, AuxFile::md5(f), 2);
+        QVERIFY(writeNodeCacheBlock({&rec}, d.cacheDir() + QStringLiteral("/old")));
+        auto* placeholder = new NodeBinFile(d.newNID(), QString(), QByteArray(), 0);
+        d.sNs.append(placeholder);
+        d.mPathNodes.insert(QString(), placeholder);
+        d.adoptCachedNode(placeholder, 77, QStringLiteral("old"));
+
+        QVERIFY(d.setCacheMode(false));
+        QCOMPARE(d.findNode(f, 1), placeholder);
+        QCOMPARE(d.findNode(f, 0), placeholder);
+        QVERIFY(d.containsPath(f, 1));
+        QVERIFY(!d.containsPath(QString(), 1));
+        // the mode files it anew; evicted nodes kept their filing and need none
+        QCOMPARE(d.reindexed, QList<Node*>{placeholder});
+        QCOMPARE(d.mPathNodes.size(), 61);
+        for (Node* n : d.sNs)
+            QCOMPARE(d.findNode(n->path, 1), n);
     }
 
     void moveCacheToNewKey()
@@ -395,6 +434,40 @@ private slots:
         QCOMPARE(d.blocksOnDisk(), 0);
         QVERIFY(d.mCacheBlock.isEmpty());
         QCOMPARE(d.nMemNode, qint64(0));
+    }
+
+    void clearKeepsBlocksSavedWithOwnDataFile_data()
+    {
+        QTest::addColumn<int>("sigAge"); // seconds the ".sig" is younger than the block files
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("saved after eviction") << 60 << true;
+        QTest::newRow("evicted after the save") << -60 << false;
+    }
+    void clearKeepsBlocksSavedWithOwnDataFile()
+    {
+        QFETCH(int, sigAge);
+        QFETCH(bool, kept);
+        CacheData d;
+        d.imode = 4;
+        d.cacheKey = "0123456789abcdef0123456789abcdef";
+        fill(d, 60);
+        QVERIFY(d.setCacheMode(true));
+        const QStringList written = blockFiles(d.cacheDir());
+        QCOMPARE(written, (QStringList{"0", "1"}));
+        // the data file saved with placeholders whose contents are these block files
+        const QString dataFile = tmp->filePath("x.bf.ruvo");
+        QVERIFY(TestSupport::writeFile(dataFile, "data"));
+        QVERIFY(d.writeCacheSignature(dataFile));
+        const QDateTime blocks = QDateTime::currentDateTime().addSecs(-600);
+        for (const QString& name : written)
+            QVERIFY(Platform::setFileTimes(d.cacheDir() + QLatin1Char('/') + name, blocks, blocks));
+        const QDateTime sig = blocks.addSecs(sigAge);
+        QVERIFY(Platform::setFileTimes(d.cacheDir() + QStringLiteral("/.sig"), sig, sig));
+
+        d.clearCacheAll();
+        const QStringList want = kept ? QStringList{".sig", "0", "1"} : QStringList{".sig"};
+        QCOMPARE(blockFiles(d.cacheDir()), want);
+        QCOMPARE(d.blocksOnDisk(), 0);
     }
 
     void clearCacheReadsNodesBackFirst()

@@ -222,8 +222,8 @@ private slots:
         QFile::remove(f);
         QCOMPARE(save(data, f, complete), QStringList{"empty.bf.ruvo save end"});
         QCOMPARE(TestSupport::readFile(f), bytes);
-        // only a save that keeps the cache ties the data set to the file's cache folder
-        QCOMPARE(data.cacheKey, complete ? QByteArray() : keyOf(f));
+        // the data set keeps its own cache folder whichever way it is saved
+        QVERIFY(data.cacheKey.isEmpty());
     }
 
     void smallDataSetFile()
@@ -488,7 +488,7 @@ private slots:
         const QString f = d.path() + "/cached.bf.ruvo";
         QCOMPARE(save(data, f, complete), QStringList{"cached.bf.ruvo save end"});
         if (!complete) {
-            QCOMPARE(data.cacheKey, keyOf(f));
+            QVERIFY(data.cacheKey.isEmpty());
             QFile sig(data.cacheDirOf(keyOf(f)) + "/.sig");
             QVERIFY(sig.open(QIODevice::ReadOnly | QIODevice::Text));
             QCOMPARE(QString::fromLocal8Bit(sig.readLine()).trimmed(), f);
@@ -573,13 +573,16 @@ private slots:
     // caches after loading it, and a "save as" of the data set that wrote it.
     void savedCacheFolderSurvives_data()
     {
-        QTest::addColumn<bool>("saveAs");
-        QTest::newRow("a loader evicts and clears its cache") << false;
-        QTest::newRow("the writer saves under another name") << true;
+        QTest::addColumn<int>("then");
+        QTest::newRow("a loader evicts and clears its cache") << 0;
+        QTest::newRow("the writer saves under another name") << 1;
+        QTest::newRow("the writer leaves cache mode") << 2;
+        QTest::newRow("the writer clears its cache") << 3;
+        QTest::newRow("the writer saves over the file again") << 4;
     }
     void savedCacheFolderSurvives()
     {
-        QFETCH(bool, saveAs);
+        QFETCH(int, then);
         QTemporaryDir d;
         IniMng::instance()->setString(IniKey::CACHE_MEM_PATH, d.path() + "/cache");
         IniMng::instance()->setInt(IniKey::N_CACHE_BLOCK, 2);
@@ -597,7 +600,18 @@ private slots:
         const QString f = d.path() + "/x.bf.ruvo";
         QCOMPARE(save(data, f, false), QStringList{"x.bf.ruvo save end"});
 
-        if (saveAs) {
+        if (then == 4) {
+            QCOMPARE(save(data, f, false), QStringList{"x.bf.ruvo save end"});
+            // the replaced file's cache folder was set aside and is gone now
+            const QStringList folders = QDir(d.path() + "/cache/0").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            QCOMPARE(folders.filter(".replaced"), QStringList());
+            QVERIFY(folders.contains(QString::fromLatin1(keyOf(f))));
+        } else if (then == 2) {
+            QVERIFY(data.setCacheMode(false));
+            QCOMPARE(nodeTexts(data), nodes);
+        } else if (then == 3) {
+            data.clearWithCache();
+        } else if (then == 1) {
             const QString g = d.path() + "/y.bf.ruvo";
             QCOMPARE(save(data, g, false), QStringList{"y.bf.ruvo save end"});
             DataBinFile other;

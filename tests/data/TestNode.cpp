@@ -1,6 +1,9 @@
+#include "data/Data.h"
 #include "data/Node.h"
 #include "data/NodeBinFile.h"
 #include "data/NodeBinGroup.h"
+#include "engine/ImgFeatureOpenCV.h"
+#include "modes/NodeAvgHashFile.h"
 #include "modes/NodeAvgHashGroup.h"
 #include "modes/NodeOpenCVFile.h"
 #include "modes/NodeOpenCVGroup.h"
@@ -41,6 +44,18 @@ FeatureOpenCV histogram(std::initializer_list<std::pair<int, float>> bins)
 }
 
 } // namespace
+
+// A data set that extracts keypoint features with the parameters it holds, as the OpenCV file
+// data set does; one without parameters is a plain data set.
+class ExtractorData : public Data
+{
+public:
+    ImgFeatureOpenCV para;
+    bool bHasExtractor = true;
+    QList<Node*> candidateNodes(Node*, int) override { return {}; }
+    bool isSimilar(Node*, Node*, QByteArray&) override { return false; }
+    const ImgFeatureOpenCV* openCVExtractor() const override { return bHasExtractor ? &para : nullptr; }
+};
 
 class TestNode : public QObject
 {
@@ -310,6 +325,39 @@ private slots:
         NodeBinFile missing(0, tmp.filePath(QStringLiteral("none")), QByteArray(16, 'x'), 1);
         missing.recomputeMd5();
         QCOMPARE(featureSize(&missing), 0);
+    }
+
+    void computeOpenCVFeatureWithDataSetExtractor()
+    {
+        QTemporaryDir tmp;
+        const QString img = tmp.filePath(QStringLiteral("a.png"));
+        QVERIFY(TestSupport::makeImage(img, 160, 120, 7));
+        ExtractorData data;
+        QVERIFY(data.para.setPara({"FAST", "1", "true"}, {}));
+        FeatureOpenCV want;
+        ImgFeatureOpenCV::getFeature(img, &data.para, &want);
+        QVERIFY(!want.isEmpty());
+
+        NodeOpenCVFile n(3, img, FeatureOpenCV(), 1);
+        computeNodeFeature(&n, &data);
+        QCOMPARE(n.feature.bins, want.bins);
+
+        // no parameters from the data set, or no data set: the feature stays as it was
+        FeatureOpenCV old;
+        old.bins.insert(5, 0.5f);
+        NodeOpenCVFile kept(4, img, old, 1);
+        data.bHasExtractor = false;
+        computeNodeFeature(&kept, &data);
+        QCOMPARE(kept.feature.bins, old.bins);
+        computeNodeFeature(&kept, nullptr);
+        QCOMPARE(kept.feature.bins, old.bins);
+
+        // a node type without a file feature to recompute is left alone
+        data.bHasExtractor = true;
+        NodeAvgHashFile h(5, img, FeatureAvgHash(), 1);
+        h.feature.hashBytes = QByteArray(8, 'h');
+        computeNodeFeature(&h, &data);
+        QCOMPARE(h.feature.hashBytes, QByteArray(8, 'h'));
     }
 
     void cacheFileRoundTrip()

@@ -3,6 +3,7 @@
 #include "engine/ImgFeatureOpenCV.h"
 #include "support/TestSupport.h"
 
+#include "BombFixture.h"
 #include "PhotoFixture.h"
 
 #include <QTemporaryDir>
@@ -382,6 +383,9 @@ private slots:
         QTest::newRow("missing detector") << star;
         QTest::newRow("truncated") << star.left(star.size() - 3);
         QTest::newRow("nothing") << QByteArray();
+        // A foreign file whose first word claims two billion strings: refused without trying
+        // to make room for them.
+        QTest::newRow("huge count") << QByteArray::fromHex("7fffffff00000008004600410053005400000000");
     }
     void readParaRefused()
     {
@@ -537,6 +541,9 @@ private slots:
         for (const auto& p : paras)
             for (const QString& path : paths)
                 serial << featureOf(path, *p);
+        // Equal empty features would prove nothing.
+        for (int i = 0; i < serial.size(); ++i)
+            QVERIFY2(!serial.at(i).isEmpty(), qPrintable(slotList.at(i / paths.size()).tag));
 
         const int nThreads = 8;
         std::vector<QList<FeatureOpenCV>> results(nThreads);
@@ -601,6 +608,8 @@ private slots:
         QTest::newRow("missing file") << "missing.png" << QByteArray() << 40;
         QTest::newRow("not an image") << "text.png" << QByteArray("plain words") << 40;
         QTest::newRow("no keypoint wanted") << "photo.png" << QByteArray() << 0;
+        // Decoded, the flat picture would be logged as keypoint-free; it is refused before.
+        QTest::newRow("decompression bomb") << "bomb.png" << BombFixture::blackPng(12000, 12000) << 40;
     }
     void silentFailures()
     {
