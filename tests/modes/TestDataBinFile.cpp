@@ -272,7 +272,8 @@ private slots:
         data.findNeighbours(digest, q1, out, 2);
         QCOMPARE(out, QList<Node*>{s});
         // and a query side path is refused once
-        QVERIFY(!data.addNode(new NodeBinFile(0, "/q/1.png", QByteArray(), 1), 2));
+        NodeBinFile again(0, "/q/1.png", QByteArray(), 1); // refused, so it stays ours
+        QVERIFY(!data.addNode(&again, 2));
     }
 
     // copies and near-copies in real folders: the edges and classes a search gives
