@@ -535,6 +535,9 @@ private slots:
     // the search calls the data set from several workers at once: no deadlock, nothing lost
     void concurrentWorkers()
     {
+        // every earlier node of a digest is a candidate, so pairs of the same name always meet,
+        // however the threads happen to be scheduled
+        IniMng::instance()->setInt(IniKey::NE_MAX, 0);
         DataBinFile data;
         const int nThreads = 4, perThread = 150;
         std::vector<std::thread> workers;
