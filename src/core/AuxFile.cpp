@@ -9,8 +9,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 
 namespace {
 
@@ -89,22 +87,11 @@ void walkTree(const QString& dpath, const QString& canon, bool bRecursive, bool 
     }
 }
 
-enum class RenameResult
-{
-    Done,
-    CrossDevice,
-    Failed
-};
+using Platform::RenameResult;
 
-// One rename(2); the callers have made sure the target is free, since a plain rename would
+// One rename; the callers have made sure the target is free, since a plain rename would
 // replace an existing file or empty folder.
-RenameResult renameEntry(const QString& src, const QString& dst)
-{
-    errno = 0;
-    if (std::rename(QFile::encodeName(src).constData(), QFile::encodeName(dst).constData()) == 0)
-        return RenameResult::Done;
-    return errno == EXDEV ? RenameResult::CrossDevice : RenameResult::Failed;
-}
+RenameResult renameEntry(const QString& src, const QString& dst) { return Platform::renamePath(src, dst); }
 
 // Copies one file to a free target, keeping its modification time.
 bool copyFile(const QString& src, const QString& dst)

@@ -14,6 +14,7 @@
 #include <sys/sysinfo.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -47,7 +48,10 @@ quint64 kbField(const char* line, const char* name)
 
 namespace Platform {
 
-void sleepMs(unsigned long ms) { QThread::msleep(ms); }
+void sleepMs(unsigned long ms)
+{
+    QThread::msleep(ms);
+}
 
 bool memoryCounters(MemoryCounters& c)
 {
@@ -116,6 +120,14 @@ bool sameFileSystem(const QString& pathA, const QString& pathB)
     return sa.st_dev == sb.st_dev;
 }
 
+RenameResult renamePath(const QString& src, const QString& dst)
+{
+    errno = 0;
+    if (std::rename(QFile::encodeName(src).constData(), QFile::encodeName(dst).constData()) == 0)
+        return RenameResult::Done;
+    return errno == EXDEV ? RenameResult::CrossDevice : RenameResult::Failed;
+}
+
 bool setFileTimes(const QString& fpath, const QDateTime& modified, const QDateTime& accessed)
 {
     QFile f(fpath);
@@ -129,7 +141,10 @@ bool setFileTimes(const QString& fpath, const QDateTime& modified, const QDateTi
     return ok;
 }
 
-bool openDetached(const QString& path) { return startDetached(QStringLiteral("xdg-open"), {path}); }
+bool openDetached(const QString& path)
+{
+    return startDetached(QStringLiteral("xdg-open"), {path});
+}
 
 bool startDetached(const QString& program, const QStringList& args)
 {
@@ -150,10 +165,19 @@ QString defaultExplorer()
     return p.isEmpty() ? QStringLiteral("xdg-open") : p;
 }
 
-QString toNative(const QString& path) { return QDir::toNativeSeparators(path); }
+QString toNative(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
 
-QTextCodec* localCodec() { return QTextCodec::codecForLocale(); }
+QTextCodec* localCodec()
+{
+    return QTextCodec::codecForLocale();
+}
 
-QString bitText() { return QSysInfo::WordSize == 64 ? QStringLiteral("64bit") : QStringLiteral("32bit"); }
+QString bitText()
+{
+    return QSysInfo::WordSize == 64 ? QStringLiteral("64bit") : QStringLiteral("32bit");
+}
 
 } // namespace Platform

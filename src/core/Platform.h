@@ -49,6 +49,19 @@ QString mountRoot(const QString& path);
 // A path that does not exist is judged by its nearest existing ancestor.
 bool sameFileSystem(const QString& pathA, const QString& pathB);
 
+// The outcome of renamePath.
+enum class RenameResult
+{
+    Done,
+    CrossDevice, // the two paths lie on different file systems: copy and remove instead
+    Failed
+};
+
+// Renames a file or folder in one step. An existing target file (or empty folder) is replaced,
+// so callers that must not overwrite check that the target is free first; a save relies on the
+// replacement to swap a finished file over its target atomically.
+RenameResult renamePath(const QString& src, const QString& dst);
+
 // Sets the modification and access times of an existing file; the creation time cannot be
 // set on this system and is ignored. False when the file cannot be opened or changed.
 bool setFileTimes(const QString& fpath, const QDateTime& modified, const QDateTime& accessed);

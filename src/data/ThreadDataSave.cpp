@@ -17,7 +17,6 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 
 const char* const ThreadDataSave::VERSION_TEXT = "7_0";
@@ -36,7 +35,7 @@ bool ThreadDataSave::replaceFile(const QString& src, const QString& dst)
 {
     // rename(2) swaps the name over an existing file in one step: at every moment the target
     // holds either the old or the new contents
-    return std::rename(QFile::encodeName(src).constData(), QFile::encodeName(dst).constData()) == 0;
+    return Platform::renamePath(src, dst) == Platform::RenameResult::Done;
 }
 
 namespace {
