@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // The feature of one image. Features are held, copied and destroyed as their own class (by
@@ -30,9 +31,33 @@ public:
     // the local 8-bit encoding.
     static QByteArray simValText(double value);
 
+    // The comparison of two groups' feature lists by sampling type, shared by the feature
+    // classes: 1 the first features are equal; 2 the first two and the last two are equal (both
+    // lists need at least two); 3 the whole lists are equal; any other type counts as equal.
+    template <class F> static bool compFeatureListOf(const QList<F>& a, const QList<F>& b, int type);
+
 protected:
     Feature() = default;
     Feature(const Feature&) = default;
     Feature& operator=(const Feature&) = default;
     ~Feature() = default;
 };
+
+template <class F> bool Feature::compFeatureListOf(const QList<F>& a, const QList<F>& b, int type)
+{
+    switch (type) {
+    case 1:
+        return !a.isEmpty() && !b.isEmpty() && a.at(0) == b.at(0);
+    case 2: {
+        const int na = a.size();
+        const int nb = b.size();
+        if (na < 2 || nb < 2)
+            return false;
+        return a.at(0) == b.at(0) && a.at(1) == b.at(1) && a.at(na - 2) == b.at(nb - 2) && a.at(na - 1) == b.at(nb - 1);
+    }
+    case 3:
+        return a == b;
+    default:
+        return true;
+    }
+}

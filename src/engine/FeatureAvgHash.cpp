@@ -64,39 +64,17 @@ float FeatureAvgHash::hashSim(FeatureAvgHash other) const
 
 bool FeatureAvgHash::listContains(const QList<FeatureAvgHash>& list, const FeatureAvgHash& hash)
 {
-    for (const FeatureAvgHash& h : list)
-        if (h == hash)
-            return true;
-    return false;
+    return list.contains(hash);
 }
 
 bool FeatureAvgHash::listsEqual(const QList<FeatureAvgHash>& a, const QList<FeatureAvgHash>& b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (int i = 0; i < a.size(); ++i)
-        if (a.at(i) != b.at(i))
-            return false;
-    return true;
+    return a == b;
 }
 
 bool FeatureAvgHash::compFeatureList(const QList<FeatureAvgHash>& a, const QList<FeatureAvgHash>& b, int type)
 {
-    switch (type) {
-    case 1:
-        return !a.isEmpty() && !b.isEmpty() && a.at(0) == b.at(0);
-    case 2: {
-        const int na = a.size();
-        const int nb = b.size();
-        if (na < 2 || nb < 2)
-            return false;
-        return a.at(0) == b.at(0) && a.at(1) == b.at(1) && a.at(na - 2) == b.at(nb - 2) && a.at(na - 1) == b.at(nb - 1);
-    }
-    case 3:
-        return listsEqual(a, b);
-    default:
-        return true;
-    }
+    return compFeatureListOf(a, b, type);
 }
 
 QDataStream& operator<<(QDataStream& s, const FeatureAvgHash& hash)

@@ -30,39 +30,17 @@ float FeatureOpenCV::simVal(const Feature* other) const
 
 bool FeatureOpenCV::listContains(const QList<FeatureOpenCV>& list, const FeatureOpenCV& feature)
 {
-    for (const FeatureOpenCV& f : list)
-        if (f == feature)
-            return true;
-    return false;
+    return list.contains(feature);
 }
 
 bool FeatureOpenCV::listsEqual(const QList<FeatureOpenCV>& a, const QList<FeatureOpenCV>& b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (int i = 0; i < a.size(); ++i)
-        if (a.at(i) != b.at(i))
-            return false;
-    return true;
+    return a == b;
 }
 
 bool FeatureOpenCV::compFeatureList(const QList<FeatureOpenCV>& a, const QList<FeatureOpenCV>& b, int type)
 {
-    switch (type) {
-    case 1:
-        return !a.isEmpty() && !b.isEmpty() && a.at(0) == b.at(0);
-    case 2: {
-        const int na = a.size();
-        const int nb = b.size();
-        if (na < 2 || nb < 2)
-            return false;
-        return a.at(0) == b.at(0) && a.at(1) == b.at(1) && a.at(na - 2) == b.at(nb - 2) && a.at(na - 1) == b.at(nb - 1);
-    }
-    case 3:
-        return listsEqual(a, b);
-    default:
-        return true;
-    }
+    return compFeatureListOf(a, b, type);
 }
 
 QDataStream& operator<<(QDataStream& s, const FeatureOpenCV& feature)
