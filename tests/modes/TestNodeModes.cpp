@@ -3,6 +3,7 @@
 #include "modes/NodeOpenCVDir.h"
 #include "modes/NodeOpenCVFile.h"
 #include "modes/NodeOpenCVGroup.h"
+#include "support/NodeRecords.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>
@@ -10,31 +11,9 @@
 
 namespace {
 
-QByteArray recordOf(const Node& n)
-{
-    QByteArray bytes;
-    QDataStream s(&bytes, QIODevice::WriteOnly);
-    s.setVersion(QDataStream::Qt_5_2);
-    n.write(s);
-    return bytes;
-}
-
-template <typename T> T readRecord(const QByteArray& bytes)
-{
-    T n;
-    QDataStream s(bytes);
-    s.setVersion(QDataStream::Qt_5_2);
-    n.read(s);
-    return n;
-}
-
-FeatureOpenCV histogram(std::initializer_list<std::pair<int, float>> bins)
-{
-    FeatureOpenCV f;
-    for (const auto& b : bins)
-        f.bins.insert(b.first, b.second);
-    return f;
-}
+using TestSupport::histogram;
+using TestSupport::readRecord;
+using TestSupport::recordOf;
 
 FeatureAvgHash hash(const QByteArray& bytes)
 {
