@@ -9,8 +9,8 @@
 
 #include "core/AuxFile.h"
 #include "core/IniMng.h"
-#include "engine/ImgFeatureAvgHash.h"
-#include "engine/ImgFeatureOpenCV.h"
+#include "features/ImgFeatureAvgHash.h"
+#include "features/ImgFeatureOpenCV.h"
 
 #include "PhotoFixture.h"
 

@@ -3,8 +3,8 @@
 #include "core/AuxFile.h"
 #include "core/AuxStr.h"
 #include "core/AuxZip.h"
-#include "engine/ImgFeatureAvgHash.h"
-#include "engine/ImgFeatureOpenCV.h"
+#include "features/ImgFeatureAvgHash.h"
+#include "features/ImgFeatureOpenCV.h"
 
 namespace {
 

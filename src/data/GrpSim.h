@@ -10,8 +10,8 @@
 // element to the output, empty when it cannot be read. The output is cleared first. Nothing
 // is caught here: an exception from an extractor reaches the caller.
 
-#include "engine/FeatureAvgHash.h"
-#include "engine/FeatureOpenCV.h"
+#include "features/FeatureAvgHash.h"
+#include "features/FeatureOpenCV.h"
 
 #include <QByteArray>
 #include <QList>

@@ -3,7 +3,7 @@
 #include "data/Data.h"
 #include "data/NodeBinFile.h"
 #include "data/NodeBinGroup.h"
-#include "engine/ImgFeatureOpenCV.h"
+#include "features/ImgFeatureOpenCV.h"
 #include "modes/NodeAvgHashFile.h"
 #include "modes/NodeAvgHashGroup.h"
 #include "modes/NodeOpenCVDir.h"

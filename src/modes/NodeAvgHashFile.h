@@ -3,7 +3,7 @@
 // The node of the AvgHash file mode: one image file and its average hash.
 
 #include "data/Node.h"
-#include "engine/FeatureAvgHash.h"
+#include "features/FeatureAvgHash.h"
 
 class NodeAvgHashFile : public Node
 {

@@ -3,7 +3,7 @@
 // The node of the AvgHash group mode: one folder or zip archive, the names of its image files
 // and one average hash per sampled file.
 
-#include "engine/FeatureAvgHash.h"
+#include "features/FeatureAvgHash.h"
 #include "modes/NodeGroupOf.h"
 
 class NodeAvgHashGroup : public NodeGroupOf<FeatureAvgHash, NodeAvgHashGroup>

@@ -5,7 +5,7 @@
 // it as a scratch copy and uses its first feature.
 
 #include "data/Node.h"
-#include "engine/FeatureOpenCV.h"
+#include "features/FeatureOpenCV.h"
 
 class NodeOpenCVDir : public Node
 {

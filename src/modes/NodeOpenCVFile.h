@@ -3,7 +3,7 @@
 // The node of the OpenCV file mode: one image file and its keypoint histogram.
 
 #include "data/Node.h"
-#include "engine/FeatureOpenCV.h"
+#include "features/FeatureOpenCV.h"
 
 class NodeOpenCVFile : public Node
 {

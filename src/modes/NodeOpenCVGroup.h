@@ -3,7 +3,7 @@
 // The node of the OpenCV group mode: one folder or zip archive, the names of its image files
 // and one keypoint histogram per sampled file.
 
-#include "engine/FeatureOpenCV.h"
+#include "features/FeatureOpenCV.h"
 #include "modes/NodeGroupOf.h"
 
 class NodeOpenCVGroup : public NodeGroupOf<FeatureOpenCV, NodeOpenCVGroup>

@@ -1,8 +1,8 @@
 #include "core/AuxZip.h"
 #include "core/IniMng.h"
 #include "data/GrpSim.h"
-#include "engine/ImgFeatureAvgHash.h"
-#include "engine/ImgFeatureOpenCV.h"
+#include "features/ImgFeatureAvgHash.h"
+#include "features/ImgFeatureOpenCV.h"
 #include "support/TestSupport.h"
 
 #include <QCryptographicHash>

@@ -2,7 +2,7 @@
 #include "data/Node.h"
 #include "data/NodeBinFile.h"
 #include "data/NodeBinGroup.h"
-#include "engine/ImgFeatureOpenCV.h"
+#include "features/ImgFeatureOpenCV.h"
 #include "modes/NodeAvgHashFile.h"
 #include "modes/NodeAvgHashGroup.h"
 #include "modes/NodeOpenCVFile.h"

@@ -3,7 +3,7 @@
 // Node records in and out of bytes, and small feature builders, for the node tests.
 
 #include "data/Node.h"
-#include "engine/FeatureOpenCV.h"
+#include "features/FeatureOpenCV.h"
 
 #include <QByteArray>
 #include <QDataStream>

@@ -2,7 +2,7 @@
 
 // The average hash of an image and the process-wide bit-count table its comparison uses.
 
-#include "engine/Feature.h"
+#include "features/Feature.h"
 
 #include <QByteArray>
 #include <QDataStream>

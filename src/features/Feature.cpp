@@ -1,7 +1,7 @@
-#include "engine/Feature.h"
+#include "features/Feature.h"
 
-#include "engine/FeatureAvgHash.h"
-#include "engine/FeatureOpenCV.h"
+#include "features/FeatureAvgHash.h"
+#include "features/FeatureOpenCV.h"
 
 #include "core/IniKey.h"
 #include "core/IniMng.h"

@@ -1,4 +1,4 @@
-#include "engine/FeatureOpenCV.h"
+#include "features/FeatureOpenCV.h"
 
 #include <QtTest>
 

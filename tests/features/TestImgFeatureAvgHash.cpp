@@ -1,5 +1,5 @@
 #include "core/IniMng.h"
-#include "engine/ImgFeatureAvgHash.h"
+#include "features/ImgFeatureAvgHash.h"
 #include "support/TestSupport.h"
 
 #include "BombFixture.h"

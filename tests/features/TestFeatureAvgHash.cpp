@@ -1,4 +1,4 @@
-#include "engine/FeatureAvgHash.h"
+#include "features/FeatureAvgHash.h"
 
 #include <QBuffer>
 #include <QtTest>

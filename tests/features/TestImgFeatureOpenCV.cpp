@@ -1,6 +1,6 @@
 #include "core/AuxLog.h"
 #include "core/IniMng.h"
-#include "engine/ImgFeatureOpenCV.h"
+#include "features/ImgFeatureOpenCV.h"
 #include "support/TestSupport.h"
 
 #include "BombFixture.h"

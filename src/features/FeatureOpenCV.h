@@ -3,7 +3,7 @@
 // The keypoint histogram of an image: keypoints binned over a grid of cells and over
 // orientation, weighted by keypoint size and normalised (see ImgFeatureOpenCV).
 
-#include "engine/Feature.h"
+#include "features/Feature.h"
 
 #include <QDataStream>
 #include <QList>

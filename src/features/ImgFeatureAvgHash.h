@@ -4,7 +4,7 @@
 // per pixel set when the pixel is brighter than the mean. Owned by one AvgHash data set; used
 // read-only by several worker threads at once.
 
-#include "engine/FeatureAvgHash.h"
+#include "features/FeatureAvgHash.h"
 
 #include <QByteArray>
 #include <QDataStream>

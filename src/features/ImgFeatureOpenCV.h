@@ -9,7 +9,7 @@
 // other thread gets its own detector built from the same parameters, kept until the
 // parameters change or the thread ends.
 
-#include "engine/FeatureOpenCV.h"
+#include "features/FeatureOpenCV.h"
 
 #include <QByteArray>
 #include <QDataStream>

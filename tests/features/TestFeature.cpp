@@ -1,5 +1,5 @@
 #include "core/IniMng.h"
-#include "engine/Feature.h"
+#include "features/Feature.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "engine/FeatureAvgHash.h"
+#include "features/FeatureAvgHash.h"
 
 QVector<int> bitCountTable;
 

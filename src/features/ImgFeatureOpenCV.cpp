@@ -1,4 +1,4 @@
-#include "engine/ImgFeatureOpenCV.h"
+#include "features/ImgFeatureOpenCV.h"
 
 #include "core/AuxConst.h"
 #include "core/AuxImg.h"
@@ -6,7 +6,7 @@
 #include "core/AuxStr.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
-#include "engine/ImgFeatureAvgHash.h"
+#include "features/ImgFeatureAvgHash.h"
 
 #include <QCoreApplication>
 #include <QMutex>

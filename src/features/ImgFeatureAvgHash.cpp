@@ -1,4 +1,4 @@
-#include "engine/ImgFeatureAvgHash.h"
+#include "features/ImgFeatureAvgHash.h"
 
 #include "core/AuxImg.h"
 #include "core/AuxLog.h"
