@@ -31,6 +31,16 @@ QList<FeatureOpenCV> numbered(int n)
     return list;
 }
 
+// A node of type T read from record bytes with the stream operator of its type.
+template <typename T> T streamedRecord(const QByteArray& bytes)
+{
+    T n;
+    QDataStream s(bytes);
+    s.setVersion(QDataStream::Qt_5_2);
+    s >> n;
+    return n;
+}
+
 template <typename F> QList<int> indexesOf(const QList<F*>& picked, const QList<F>& all)
 {
     QList<int> out;
@@ -317,6 +327,51 @@ private slots:
 
         computeNodeFeature(&back, nullptr); // no file behind it: nothing to recompute
         QCOMPARE(back.feature.hashBytes, QByteArray::fromHex("8001"));
+    }
+
+    void fileNodesCopyOnlyFromTheirOwnType()
+    {
+        NodeOpenCVFile oc(1, QStringLiteral("/o.jpg"), histogram({{3, 1.0f}}), 2);
+        NodeAvgHashFile ah(2, QStringLiteral("/a.jpg"), hash("h"), 3);
+
+        NodeOpenCVFile ocCopy;
+        ocCopy.copyFrom(&ah);
+        ocCopy.copyFeature(&ah);
+        QCOMPARE(ocCopy.nid, 0);
+        QVERIFY(ocCopy.feature.isEmpty());
+        QVERIFY(!ocCopy.bDirty);
+        ocCopy.copyFrom(&oc);
+        QCOMPARE(ocCopy.nid, 1);
+        QCOMPARE(ocCopy.path, oc.path);
+        QCOMPARE(int(ocCopy.level), 2);
+        QVERIFY(ocCopy.feature == oc.feature);
+
+        NodeAvgHashFile ahCopy;
+        ahCopy.copyFeature(&oc);
+        QVERIFY(ahCopy.feature.isEmpty());
+        QVERIFY(!ahCopy.bDirty);
+        ahCopy.copyFeature(&ah);
+        QCOMPARE(ahCopy.feature.hashBytes, QByteArray("h"));
+        QVERIFY(ahCopy.bDirty);
+        QVERIFY(ahCopy.path.isEmpty()); // only the feature travels
+
+        QCOMPARE(ah.imagePath(), ah.path);
+        QVERIFY(ah.fileNames().isEmpty());
+        ah.setFileNames({QStringLiteral("x.jpg")}); // a file node has no names to keep
+        QVERIFY(ah.fileNames().isEmpty());
+    }
+
+    void streamOperatorsReadTheRecord()
+    {
+        const NodeOpenCVFile oc(1, QStringLiteral("/o.jpg"), histogram({{3, 0.5f}}), 2);
+        const NodeAvgHashFile ah(2, QStringLiteral("/a.jpg"), hash("h"), 3);
+        NodeOpenCVGroup og(3, QStringLiteral("/g"), {QStringLiteral("a.jpg")}, numbered(2), 4);
+        og.bDir = true;
+        const NodeAvgHashGroup ag(4, QStringLiteral("/z.zip"), {QStringLiteral("b.jpg")}, {hash("g")}, 5);
+        QCOMPARE(recordOf(streamedRecord<NodeOpenCVFile>(recordOf(oc))), recordOf(oc));
+        QCOMPARE(recordOf(streamedRecord<NodeAvgHashFile>(recordOf(ah))), recordOf(ah));
+        QCOMPARE(recordOf(streamedRecord<NodeOpenCVGroup>(recordOf(og))), recordOf(og));
+        QCOMPARE(recordOf(streamedRecord<NodeAvgHashGroup>(recordOf(ag))), recordOf(ag));
     }
 
     void groupTypesCopyOnlyWithinTheirRules()
