@@ -8,7 +8,6 @@
 #include <QTextCodec>
 
 #include <cstdio>
-#include <typeinfo>
 
 Data::Data() = default;
 
@@ -638,46 +637,6 @@ int Data::pairSide(Node* a, Node* b)
     if (inSelf == 1)
         return 2;
     return 0;
-}
-
-namespace {
-
-// Whether a type is exactly the global class of that name. The mode data sets are told apart
-// by their exact dynamic type; comparing the type's name keeps this file free of every mode's
-// header (the modes derive from Data, not the other way round).
-bool isClassNamed(const std::type_info& t, const char* name)
-{
-    const char* mangled = t.name();
-    const QByteArray n(name);
-    // Itanium C++ ABI (GCC, Clang): the name's length followed by the name.
-    if (QByteArray(mangled) == QByteArray::number(n.size()) + n)
-        return true;
-    // MSVC: "class " followed by the name.
-    return QByteArray(mangled) == "class " + n;
-}
-
-} // namespace
-
-int Data::modeNumber() const
-{
-    static const struct
-    {
-        const char* name;
-        int mode;
-    } modes[] = {{"DataBinFile", 1},      {"DataOpenCVFile", 13},  {"DataBinGroup", 17},
-                 {"DataOpenCVGroup", 19}, {"DataAvgHashFile", 20}, {"DataAvgHashGroup", 21}};
-    const std::type_info& t = typeid(*this);
-    for (const auto& m : modes) {
-        if (isClassNamed(t, m.name))
-            return m.mode;
-    }
-    return 0;
-}
-
-bool Data::isGroupLayout() const
-{
-    const int m = modeNumber();
-    return m == 17 || m == 19 || m == 21;
 }
 
 void Data::unmapPathNoLock(Node* node, int side)

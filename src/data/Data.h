@@ -400,7 +400,9 @@ public:
     // that has left the data set) gets no edge at all.
     int pairSide(Node* a, Node* b);
     void setAbort(bool flag) { bAbort = flag; }
-    // The mode number of the data set's dynamic type (1, 13, 17, 19, 20, 21), else 0.
+    // The mode number of the data set's exact dynamic type (1, 13, 17, 19, 20, 21), else 0,
+    // and whether that mode has the group layout (false for no mode). Both are answered by
+    // the mode table and defined with it (src/modes/ModeTable.cpp).
     int modeNumber() const;
     bool isGroupLayout() const;
 

@@ -59,7 +59,7 @@ public:
 
     // Copies this node's data into another node that may be of another type: a feature
     // travels only between nodes of the same type (between file nodes only when their paths
-    // differ, between group nodes always).
+    // differ, between group nodes always). Defined with the mode table, as the helpers below.
     void copyDataTo(Node* to) const;
 };
 
@@ -68,6 +68,10 @@ qint64 memSizeOfBytes(const QByteArray& bytes);           // capacity + 67
 qint64 memSizeOfString(const QString& text);              // 8 when empty, else 2 x capacity + 68
 qint64 memSizeOfStringList(const QStringList& list);      // 70 + sum of (memSizeOfString + 8)
 qint64 memSizeOfBytesList(const QList<QByteArray>& list); // 70 + sum of (capacity + 75)
+
+// ---- node helpers that depend on which modes exist ----
+// They dispatch on a node's exact dynamic type (or on a mode number) and are answered by the
+// mode table: declared here for the data layer, defined in src/modes/ModeTable.cpp.
 
 // A copy of a node made with its type's copy constructor; null for a plain Node or an
 // unknown type. The caller owns it.

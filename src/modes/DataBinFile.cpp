@@ -3,9 +3,7 @@
 #include "core/AuxFile.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
-#include "data/NodeBinGroup.h"
-#include "modes/NodeAvgHashGroup.h"
-#include "modes/NodeOpenCVGroup.h"
+#include "modes/ModeTable.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -727,26 +725,14 @@ Node* addTargetFromNode(Data* source, Data* destination, Node* sourceNode)
         return nullptr;
     Node copy;
     source->getNode(sourceNode, &copy);
-    switch (source->modeNumber()) {
-    case 1:
-    case 13:
-    case 20:
-        return destination->newNodeFromPath(copy.path);
-    case 17:
-    case 19:
-    case 21: {
-        bool bDir = false;
-        if (auto* g = dynamic_cast<NodeBinGroup*>(sourceNode))
-            bDir = g->bDir;
-        else if (auto* g = dynamic_cast<NodeOpenCVGroup*>(sourceNode))
-            bDir = g->bDir;
-        else if (auto* g = dynamic_cast<NodeAvgHashGroup*>(sourceNode))
-            bDir = g->bDir;
-        else
-            return nullptr;
-        return bDir ? destination->newNodeFromPath(copy.path) : nullptr;
-    }
-    default:
+    const ModeTable::Mode* mode = ModeTable::ofData(source);
+    if (!mode)
         return nullptr;
-    }
+    if (mode->layout == ModeTable::Layout::File)
+        return destination->newNodeFromPath(copy.path);
+    // a group: only a folder is made into a node of the destination
+    const ModeTable::Mode* group = ModeTable::ofNode(sourceNode);
+    if (!group || !group->isFolder || !group->isFolder(sourceNode))
+        return nullptr;
+    return destination->newNodeFromPath(copy.path);
 }

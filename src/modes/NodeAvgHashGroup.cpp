@@ -19,9 +19,3 @@ bool NodeAvgHashGroup::writeCacheFile(const QString&) const
 {
     return true;
 }
-
-QDataStream& operator>>(QDataStream& s, NodeAvgHashGroup& node)
-{
-    node.read(s);
-    return s;
-}

@@ -18,5 +18,3 @@ public:
     bool readCacheFile(const QString& fpath) override;
     bool writeCacheFile(const QString& fpath) const override;
 };
-
-QDataStream& operator>>(QDataStream& s, NodeAvgHashGroup& node);

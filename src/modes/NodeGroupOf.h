@@ -93,6 +93,13 @@ public:
         NodeOpenCVDir::selectFrom(features, grpSimType, out);
     }
 
+    // The record read into a node, for the readers of older data files.
+    friend QDataStream& operator>>(QDataStream& s, Self& node)
+    {
+        node.read(s);
+        return s;
+    }
+
 protected:
     // Every field from a node of the same class.
     void copyAllFrom(const Self& o)

@@ -26,9 +26,3 @@ bool NodeOpenCVGroup::writeCacheFile(const QString& fpath) const
 {
     return NodeStream::writeFile(fpath, [this](QDataStream& s) { write(s); });
 }
-
-QDataStream& operator>>(QDataStream& s, NodeOpenCVGroup& node)
-{
-    node.read(s);
-    return s;
-}

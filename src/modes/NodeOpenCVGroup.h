@@ -21,5 +21,3 @@ public:
     bool readCacheFile(const QString& fpath) override;
     bool writeCacheFile(const QString& fpath) const override;
 };
-
-QDataStream& operator>>(QDataStream& s, NodeOpenCVGroup& node);

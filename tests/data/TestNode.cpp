@@ -129,6 +129,11 @@ private slots:
         QTest::newRow("bin group") << 17 << qint64(218);
         // path 8 + empty histogram 100 + 70
         QTest::newRow("opencv file") << 13 << qint64(178);
+        // path 8 + 70 + empty names 70, no features
+        QTest::newRow("opencv group") << 19 << qint64(148);
+        // path 8 + 70 + the empty hash counted as a byte array 67
+        QTest::newRow("avghash file") << 20 << qint64(145);
+        QTest::newRow("avghash group") << 21 << qint64(148);
     }
     void memSizeOfEmptyNodes()
     {
@@ -259,6 +264,7 @@ private slots:
         QTest::newRow("13") << 13 << QString::fromLatin1(typeid(NodeOpenCVFile).name());
         QTest::newRow("17") << 17 << QString::fromLatin1(typeid(NodeBinGroup).name());
         QTest::newRow("19") << 19 << QString::fromLatin1(typeid(NodeOpenCVGroup).name());
+        QTest::newRow("20") << 20 << QString::fromLatin1(typeid(NodeAvgHashFile).name());
         QTest::newRow("21") << 21 << QString::fromLatin1(typeid(NodeAvgHashGroup).name());
         QTest::newRow("2 unknown") << 2 << QString();
         QTest::newRow("0 unknown") << 0 << QString();

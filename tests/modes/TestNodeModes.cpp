@@ -11,16 +11,10 @@
 
 namespace {
 
+using TestSupport::avgHash;
 using TestSupport::histogram;
 using TestSupport::readRecord;
 using TestSupport::recordOf;
-
-FeatureAvgHash hash(const QByteArray& bytes)
-{
-    FeatureAvgHash h;
-    h.hashBytes = bytes;
-    return h;
-}
 
 // Feature k of a list of n, told apart by their single bin.
 QList<FeatureOpenCV> numbered(int n)
@@ -29,6 +23,16 @@ QList<FeatureOpenCV> numbered(int n)
     for (int k = 0; k < n; ++k)
         list.append(histogram({{k, 1.0f}}));
     return list;
+}
+
+// A node of type T read from record bytes with the stream operator of its type.
+template <typename T> T streamedRecord(const QByteArray& bytes)
+{
+    T n;
+    QDataStream s(bytes);
+    s.setVersion(QDataStream::Qt_5_2);
+    s >> n;
+    return n;
 }
 
 template <typename F> QList<int> indexesOf(const QList<F*>& picked, const QList<F>& all)
@@ -137,7 +141,7 @@ private slots:
 
         NodeAvgHashGroup ah;
         for (int k = 0; k < count; ++k)
-            ah.features.append(hash(QByteArray(1, char(k))));
+            ah.features.append(avgHash(QByteArray(1, char(k))));
         QList<FeatureAvgHash*> hout;
         ah.selectFeatureList(type, hout);
         QCOMPARE(indexesOf(hout, ah.features), picked);
@@ -212,7 +216,7 @@ private slots:
     void avgHashGroupRecordBytes()
     {
         NodeAvgHashGroup g(7, QStringLiteral("z"), {QStringLiteral("a"), QStringLiteral("b")},
-                           {hash(QByteArray("\x0f", 1)), FeatureAvgHash()}, 4);
+                           {avgHash(QByteArray("\x0f", 1)), FeatureAvgHash()}, 4);
         g.bDir = false;
         const QByteArray expected = QByteArray::fromHex("00000007"
                                                         "00000002"
@@ -258,7 +262,7 @@ private slots:
 
     void avgHashGroupMemSizeAndClear()
     {
-        NodeAvgHashGroup g(11, QString(), {}, {hash("a"), hash("b"), hash("c")}, 2);
+        NodeAvgHashGroup g(11, QString(), {}, {avgHash("a"), avgHash("b"), avgHash("c")}, 2);
         QCOMPARE(g.memSize(), qint64(8 + 70 + 70 + 3 * 8));
         g.bDir = true;
         g.names = QStringList{QStringLiteral("a.jpg")};
@@ -288,7 +292,7 @@ private slots:
 
     void avgHashFileRecordAndCopies()
     {
-        NodeAvgHashFile n(1, QStringLiteral("a"), hash(QByteArray::fromHex("8001")), 2);
+        NodeAvgHashFile n(1, QStringLiteral("a"), avgHash(QByteArray::fromHex("8001")), 2);
         const QByteArray expected = QByteArray::fromHex("00000001"
                                                         "00000002"
                                                         "0061"
@@ -301,7 +305,7 @@ private slots:
         QCOMPARE(featureSize(&back), 1);
 
         // same path: the stored hash stays; another path: the hash travels
-        NodeAvgHashFile stored(1, QStringLiteral("a"), hash("old"), 1);
+        NodeAvgHashFile stored(1, QStringLiteral("a"), avgHash("old"), 1);
         n.copyDataTo(&stored);
         QCOMPARE(stored.feature.hashBytes, QByteArray("old"));
         stored.path = QStringLiteral("b");
@@ -319,10 +323,55 @@ private slots:
         QCOMPARE(back.feature.hashBytes, QByteArray::fromHex("8001"));
     }
 
+    void fileNodesCopyOnlyFromTheirOwnType()
+    {
+        NodeOpenCVFile oc(1, QStringLiteral("/o.jpg"), histogram({{3, 1.0f}}), 2);
+        NodeAvgHashFile ah(2, QStringLiteral("/a.jpg"), avgHash("h"), 3);
+
+        NodeOpenCVFile ocCopy;
+        ocCopy.copyFrom(&ah);
+        ocCopy.copyFeature(&ah);
+        QCOMPARE(ocCopy.nid, 0);
+        QVERIFY(ocCopy.feature.isEmpty());
+        QVERIFY(!ocCopy.bDirty);
+        ocCopy.copyFrom(&oc);
+        QCOMPARE(ocCopy.nid, 1);
+        QCOMPARE(ocCopy.path, oc.path);
+        QCOMPARE(int(ocCopy.level), 2);
+        QVERIFY(ocCopy.feature == oc.feature);
+
+        NodeAvgHashFile ahCopy;
+        ahCopy.copyFeature(&oc);
+        QVERIFY(ahCopy.feature.isEmpty());
+        QVERIFY(!ahCopy.bDirty);
+        ahCopy.copyFeature(&ah);
+        QCOMPARE(ahCopy.feature.hashBytes, QByteArray("h"));
+        QVERIFY(ahCopy.bDirty);
+        QVERIFY(ahCopy.path.isEmpty()); // only the feature travels
+
+        QCOMPARE(ah.imagePath(), ah.path);
+        QVERIFY(ah.fileNames().isEmpty());
+        ah.setFileNames({QStringLiteral("x.jpg")}); // a file node has no names to keep
+        QVERIFY(ah.fileNames().isEmpty());
+    }
+
+    void streamOperatorsReadTheRecord()
+    {
+        const NodeOpenCVFile oc(1, QStringLiteral("/o.jpg"), histogram({{3, 0.5f}}), 2);
+        const NodeAvgHashFile ah(2, QStringLiteral("/a.jpg"), avgHash("h"), 3);
+        NodeOpenCVGroup og(3, QStringLiteral("/g"), {QStringLiteral("a.jpg")}, numbered(2), 4);
+        og.bDir = true;
+        const NodeAvgHashGroup ag(4, QStringLiteral("/z.zip"), {QStringLiteral("b.jpg")}, {avgHash("g")}, 5);
+        QCOMPARE(recordOf(streamedRecord<NodeOpenCVFile>(recordOf(oc))), recordOf(oc));
+        QCOMPARE(recordOf(streamedRecord<NodeAvgHashFile>(recordOf(ah))), recordOf(ah));
+        QCOMPARE(recordOf(streamedRecord<NodeOpenCVGroup>(recordOf(og))), recordOf(og));
+        QCOMPARE(recordOf(streamedRecord<NodeAvgHashGroup>(recordOf(ag))), recordOf(ag));
+    }
+
     void groupTypesCopyOnlyWithinTheirRules()
     {
         NodeOpenCVGroup oc(1, QStringLiteral("/o"), {QStringLiteral("o.jpg")}, numbered(1), 2);
-        NodeAvgHashGroup ah(2, QStringLiteral("/a"), {QStringLiteral("a.jpg")}, {hash("h")}, 3);
+        NodeAvgHashGroup ah(2, QStringLiteral("/a"), {QStringLiteral("a.jpg")}, {avgHash("h")}, 3);
         oc.copyDataTo(&ah); // OpenCV group to AvgHash group: nothing
         QCOMPARE(ah.nid, 2);
         ah.copyDataTo(&oc); // AvgHash group to OpenCV group: nothing

@@ -3,6 +3,7 @@
 // Node records in and out of bytes, and small feature builders, for the node tests.
 
 #include "data/Node.h"
+#include "features/FeatureAvgHash.h"
 #include "features/FeatureOpenCV.h"
 
 #include <QByteArray>
@@ -40,6 +41,14 @@ inline FeatureOpenCV histogram(std::initializer_list<std::pair<int, float>> bins
     for (const auto& b : bins)
         f.bins.insert(b.first, b.second);
     return f;
+}
+
+// An average hash holding the given bytes.
+inline FeatureAvgHash avgHash(const QByteArray& bytes)
+{
+    FeatureAvgHash h;
+    h.hashBytes = bytes;
+    return h;
 }
 
 } // namespace TestSupport
