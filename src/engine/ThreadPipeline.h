@@ -14,9 +14,10 @@
 // never stop each other.
 //
 // Progress: iProgVal and iProgMax change under mutexProg. Their signals are sent at most every
-// PROGRESS_INTERVAL_MS (the first change at once, the range before the value), and whatever is
-// left unsent when the stages have ended is sent before finished(), so the receiver always
-// ends with the final value and maximum.
+// PROGRESS_INTERVAL_MS (the first change at once, the range before the value); a change left
+// unsent goes out while the coordinator supervises or waits, and whatever is unsent when the
+// stages have ended is sent before finished(), so the receiver always ends with the final
+// value and maximum.
 
 #include "core/IniKey.h"
 #include "data/Edge.h"
