@@ -663,6 +663,17 @@ QString IniMng::dustPath(const QString& fpath) const
     return folder + QLatin1Char('/') + name;
 }
 
+// ---- cache folder ----------------------------------------------------------------------
+
+QString IniMng::cachePath() const
+{
+    // Like the dust folder, the cache lies with the program, wherever the program was started
+    // from; an empty setting would otherwise put it at the file-system root.
+    const QString setting = stringValue(IniKey::CACHE_MEM_PATH).trimmed();
+    const QDir programDir(QDir(stringValue(IniKey::BIN_DIR)).absolutePath());
+    return QDir::cleanPath(programDir.absoluteFilePath(setting.isEmpty() ? QStringLiteral("cache") : setting));
+}
+
 // ---- notes -----------------------------------------------------------------------------
 
 void IniMng::note(const QString& text)
@@ -984,6 +995,65 @@ void IniMng::fitStringListLength(IniKey listKey, const QString& filler, int n)
     setStringList(listKey, list);
 }
 
+// Steps 3 to 10: one element per mode entry.
+void IniMng::fitModeLists(int n)
+{
+    fitListLength(IniKey::GRP_SIM_TYPE_LIST, IniKey::GRP_SIM_TYPE_DEF, n);
+    fitListLength(IniKey::VIEW_SIM_VAL_VALID_LIST, IniKey::VIEW_SIM_VAL_VALID_DEF, n);
+    fitListLength(IniKey::VIEW_SIM_VAL_LIMIT_HIGH_LIST, IniKey::VIEW_SIM_VAL_LIMIT_HIGH_DEF, n);
+    fitListLength(IniKey::VIEW_SIM_VAL_LIMIT_LOW_LIST, IniKey::VIEW_SIM_VAL_LIMIT_LOW_DEF, n);
+    fitListLength(IniKey::VIEW_SIM_VAL_LIMIT_EDGE_LIST, IniKey::VIEW_SIM_VAL_LIMIT_EDGE_DEF, n);
+    // the user's mode names, explanations and suffixes, when there are any
+    fitStringListLength(IniKey::USER_MODE_NAME_LIST, QString(), n);
+    fitStringListLength(IniKey::USER_MODE_EXPLAIN_LIST, QString(), n);
+    fitStringListLength(IniKey::USER_MODE_SUFFIX_LIST, QStringLiteral(".x.ruvo"), n);
+    // a similarity limit that is no number would make every comparison false
+    keepFiniteElements(IniKey::VIEW_SIM_VAL_VALID_LIST, IniKey::VIEW_SIM_VAL_VALID_DEF);
+    keepFiniteElements(IniKey::VIEW_SIM_VAL_LIMIT_HIGH_LIST, IniKey::VIEW_SIM_VAL_LIMIT_HIGH_DEF);
+    keepFiniteElements(IniKey::VIEW_SIM_VAL_LIMIT_LOW_LIST, IniKey::VIEW_SIM_VAL_LIMIT_LOW_DEF);
+    keepFiniteElements(IniKey::VIEW_SIM_VAL_LIMIT_EDGE_LIST, IniKey::VIEW_SIM_VAL_LIMIT_EDGE_DEF);
+}
+
+void IniMng::keepFinite(IniKey key)
+{
+    if (!std::isfinite(doubleValue(key)))
+        applyTableDefault(key);
+}
+
+void IniMng::keepFiniteElements(IniKey listKey, IniKey defKey)
+{
+    QList<double> list = doubleListValue(listKey);
+    bool changed = false;
+    for (double& d : list) {
+        if (!std::isfinite(d)) {
+            d = doubleValue(defKey);
+            changed = true;
+        }
+    }
+    if (changed)
+        setDoubleList(listKey, list);
+}
+
+// Limits that the engine divides by, counts with or compares against: a value that would
+// empty every feature, cut every search or stop every search gets its default.
+void IniMng::validateLimits()
+{
+    if (intValue(IniKey::IMGF_N_LIMIT) <= 0)
+        applyTableDefault(IniKey::IMGF_N_LIMIT);
+    const double rate = doubleValue(IniKey::IMGF_SIZE_LIMIT_RATE);
+    if (!std::isfinite(rate) || rate <= 0.0)
+        applyTableDefault(IniKey::IMGF_SIZE_LIMIT_RATE);
+    if (intValue(IniKey::NE_MAX) < 0)
+        applyTableDefault(IniKey::NE_MAX);
+    if (int64Value(IniKey::APP_MAX_SIZE) <= 0)
+        setInt64(IniKey::APP_MAX_SIZE, memoryLimits(Platform::totalPhysicalMemory()).first);
+    for (IniKey key :
+         {IniKey::VIEW_SIM_VAL_VALID, IniKey::VIEW_SIM_VAL_LIMIT_HIGH, IniKey::VIEW_SIM_VAL_LIMIT_LOW,
+          IniKey::VIEW_SIM_VAL_LIMIT_EDGE, IniKey::VIEW_SIM_VAL_VALID_DEF, IniKey::VIEW_SIM_VAL_LIMIT_HIGH_DEF,
+          IniKey::VIEW_SIM_VAL_LIMIT_LOW_DEF, IniKey::VIEW_SIM_VAL_LIMIT_EDGE_DEF})
+        keepFinite(key);
+}
+
 void IniMng::validate()
 {
     const int n = modeEntryCount(stringListValue(IniKey::FRM_MODE_LIST));
@@ -1001,17 +1071,9 @@ void IniMng::validate()
             setInt(key, 0);
     }
 
-    // 3 to 7: one element per mode entry
-    fitListLength(IniKey::GRP_SIM_TYPE_LIST, IniKey::GRP_SIM_TYPE_DEF, n);
-    fitListLength(IniKey::VIEW_SIM_VAL_VALID_LIST, IniKey::VIEW_SIM_VAL_VALID_DEF, n);
-    fitListLength(IniKey::VIEW_SIM_VAL_LIMIT_HIGH_LIST, IniKey::VIEW_SIM_VAL_LIMIT_HIGH_DEF, n);
-    fitListLength(IniKey::VIEW_SIM_VAL_LIMIT_LOW_LIST, IniKey::VIEW_SIM_VAL_LIMIT_LOW_DEF, n);
-    fitListLength(IniKey::VIEW_SIM_VAL_LIMIT_EDGE_LIST, IniKey::VIEW_SIM_VAL_LIMIT_EDGE_DEF, n);
-
-    // 8 to 10: the user's mode names, explanations and suffixes, when there are any
-    fitStringListLength(IniKey::USER_MODE_NAME_LIST, QString(), n);
-    fitStringListLength(IniKey::USER_MODE_EXPLAIN_LIST, QString(), n);
-    fitStringListLength(IniKey::USER_MODE_SUFFIX_LIST, QStringLiteral(".x.ruvo"), n);
+    // the per-mode lists are filled up with the defaults, so those are checked first
+    validateLimits();
+    fitModeLists(n);
 
     // 11 to 14: view enumerations
     for (IniKey key : {IniKey::VIEW_EDGE_FILTER_LEVEL_ENUM, IniKey::VIEW_NODE_FILTER_LEVEL_ENUM}) {
@@ -1029,14 +1091,17 @@ void IniMng::validate()
     if (imgView < 0 || imgView > 3)
         setInt(IniKey::IMG_VIEW_MODE_ENUM, 1);
 
-    // 15: files of older layouts
+    // 15: files of older layouts; the new layout's mode entries get their per-mode lists at
+    // once, not only at the next load
     const int iniVer = intValue(IniKey::INI_VER);
     if (iniVer >= 5)
         return;
     if (iniVer == 1)
         migrateStageA();
-    if (iniVer != 4)
+    if (iniVer != 4) {
         migrateStageB();
+        fitModeLists(modeEntryCount(stringListValue(IniKey::FRM_MODE_LIST)));
+    }
     setInt(IniKey::INI_VER, 5);
 }
 

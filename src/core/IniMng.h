@@ -92,7 +92,10 @@ public:
     // settings class could not read safely (with a note each), since that class reads the
     // whole file it updates; keys the program does not know stay.
     void saveGen(const QString& path);
-    // Corrects and migrates the settings after a load.
+    // Corrects and migrates the settings after a load: the documented checks, then limits that
+    // the engine relies on (keypoint count and area rate above 0, NE_MAX not negative,
+    // APP_MAX_SIZE above 0, similarity limits finite); after a layout migration the per-mode
+    // lists at once follow the new mode entries.
     void validate();
     // The path remembered by the last load or save that was given one (empty when none was).
     static QString rememberedPath();
@@ -106,6 +109,12 @@ public:
     // the dust folder on the file's own file system, created when missing.
     QString dustPath(const QString& fpath) const;
     static QString getDustPath(const QString& fpath) { return instance()->dustPath(fpath); }
+
+    // The cache folder: CACHE_MEM_PATH as an absolute, clean path. A relative setting is taken
+    // against the program's folder (BIN_DIR), not the current folder; an empty one names
+    // BIN_DIR + "/cache". The setting itself keeps its text.
+    QString cachePath() const;
+    static QString getCachePath() { return instance()->cachePath(); }
 
     // The memory limits (APP_MAX_SIZE, CACHE_APP_MAX_SIZE) in bytes for a machine with the
     // given physical memory in bytes.
@@ -130,6 +139,10 @@ private:
 
     void fitListLength(IniKey listKey, IniKey defKey, int n);
     void fitStringListLength(IniKey listKey, const QString& filler, int n);
+    void fitModeLists(int n);
+    void keepFinite(IniKey key);
+    void keepFiniteElements(IniKey listKey, IniKey defKey);
+    void validateLimits();
     void migrateStageA();
     void migrateStageB();
 

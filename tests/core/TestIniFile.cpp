@@ -690,6 +690,39 @@ private slots:
                                       << QVariant(1);
         QTest::newRow("image view 0") << QByteArray("IMG_VIEW_MODE_ENUM=0") << IniKey::IMG_VIEW_MODE_ENUM
                                       << QVariant(0);
+        // limits that would empty every feature, cut every search or stop every search
+        QTest::newRow("keypoint count 0") << QByteArray("IMGF_N_LIMIT=0") << IniKey::IMGF_N_LIMIT << QVariant(40);
+        QTest::newRow("keypoint count -3") << QByteArray("IMGF_N_LIMIT=-3") << IniKey::IMGF_N_LIMIT << QVariant(40);
+        QTest::newRow("keypoint count 1") << QByteArray("IMGF_N_LIMIT=1") << IniKey::IMGF_N_LIMIT << QVariant(1);
+        QTest::newRow("area rate 0") << QByteArray("IMGF_SIZE_LIMIT_RATE=0") << IniKey::IMGF_SIZE_LIMIT_RATE
+                                     << QVariant(0.9);
+        QTest::newRow("area rate -0.5") << QByteArray("IMGF_SIZE_LIMIT_RATE=-0.5") << IniKey::IMGF_SIZE_LIMIT_RATE
+                                        << QVariant(0.9);
+        QTest::newRow("area rate nan") << QByteArray("IMGF_SIZE_LIMIT_RATE=nan") << IniKey::IMGF_SIZE_LIMIT_RATE
+                                       << QVariant(0.9);
+        QTest::newRow("area rate inf") << QByteArray("IMGF_SIZE_LIMIT_RATE=inf") << IniKey::IMGF_SIZE_LIMIT_RATE
+                                       << QVariant(0.9);
+        QTest::newRow("area rate 1.5") << QByteArray("IMGF_SIZE_LIMIT_RATE=1.5") << IniKey::IMGF_SIZE_LIMIT_RATE
+                                       << QVariant(1.5);
+        QTest::newRow("neighbours -1") << QByteArray("NE_MAX=-1") << IniKey::NE_MAX << QVariant(10);
+        QTest::newRow("neighbours 0") << QByteArray("NE_MAX=0") << IniKey::NE_MAX << QVariant(0);
+        const qint64 appMax = IniMng::memoryLimits(Platform::totalPhysicalMemory()).first;
+        QTest::newRow("memory limit 0") << QByteArray("APP_MAX_SIZE=0") << IniKey::APP_MAX_SIZE << QVariant(appMax);
+        QTest::newRow("memory limit -5") << QByteArray("APP_MAX_SIZE=-5") << IniKey::APP_MAX_SIZE << QVariant(appMax);
+        QTest::newRow("memory limit 1") << QByteArray("APP_MAX_SIZE=1") << IniKey::APP_MAX_SIZE
+                                        << QVariant(Q_INT64_C(1));
+        QTest::newRow("similarity limit nan")
+            << QByteArray("VIEW_SIM_VAL_LIMIT_LOW=nan") << IniKey::VIEW_SIM_VAL_LIMIT_LOW << QVariant(0.8);
+        QTest::newRow("similarity limit inf")
+            << QByteArray("VIEW_SIM_VAL_VALID=inf") << IniKey::VIEW_SIM_VAL_VALID << QVariant(0.8);
+        QTest::newRow("similarity default -inf")
+            << QByteArray("VIEW_SIM_VAL_LIMIT_EDGE_DEF=-inf") << IniKey::VIEW_SIM_VAL_LIMIT_EDGE_DEF << QVariant(0.7);
+        QTest::newRow("list elements that are no number take the list's default")
+            << QByteArray("VIEW_SIM_VAL_LIMIT_HIGH_LIST=nan, 0.9, inf, 1, 1, 1\nVIEW_SIM_VAL_LIMIT_HIGH_DEF=0.95")
+            << IniKey::VIEW_SIM_VAL_LIMIT_HIGH_LIST << QVariant(doubles({0.95, 0.9, 0.95, 1, 1, 1}));
+        QTest::newRow("a list default that is no number fills with its own default")
+            << QByteArray("VIEW_SIM_VAL_LIMIT_LOW_DEF=nan\nVIEW_SIM_VAL_LIMIT_LOW_LIST=0.5")
+            << IniKey::VIEW_SIM_VAL_LIMIT_LOW_LIST << QVariant(doubles({0.5, 0.8, 0.8, 0.8, 0.8, 0.8}));
     }
     void validation()
     {
@@ -704,35 +737,43 @@ private slots:
     void migrationStages_data()
     {
         QTest::addColumn<int>("iniVer");
-        QTest::addColumn<bool>("stageA");
         QTest::addColumn<bool>("stageB");
         QTest::addColumn<int>("iniVerAfter");
-        QTest::newRow("0") << 0 << false << true << 5;
-        QTest::newRow("negative") << -2 << false << true << 5;
-        QTest::newRow("1") << 1 << true << true << 5;
-        QTest::newRow("2") << 2 << false << true << 5;
-        QTest::newRow("3") << 3 << false << true << 5;
-        QTest::newRow("4") << 4 << false << false << 5;
-        QTest::newRow("5") << 5 << false << false << 5;
-        QTest::newRow("later") << 7 << false << false << 7;
+        QTest::newRow("0") << 0 << true << 5;
+        QTest::newRow("negative") << -2 << true << 5;
+        QTest::newRow("1") << 1 << true << 5;
+        QTest::newRow("2") << 2 << true << 5;
+        QTest::newRow("3") << 3 << true << 5;
+        QTest::newRow("4") << 4 << false << 5;
+        QTest::newRow("5") << 5 << false << 5;
+        QTest::newRow("later") << 7 << false << 7;
     }
     void migrationStages()
     {
         QFETCH(int, iniVer);
-        QFETCH(bool, stageA);
         QFETCH(bool, stageB);
         QFETCH(int, iniVerAfter);
-        // two entries of an early layout: stage A adds the two group entries and one element
-        // for each to three of the per-mode lists
+        // two entries of an early layout; stage A (for 1) adds the two group entries and an
+        // element for each to three of the per-mode lists, stage B replaces the whole layout
+        // with ten entries, and the per-mode lists follow the layout at once, filled up with
+        // their defaults (the same values that stage A appends)
         const QByteArray text = "[General]\nINI_VER=" + QByteArray::number(iniVer) +
                                 "\nFRM_MODE_LIST=BIN_FILE, OPENCV_FILE.2\nI_MODE=1\n"
                                 "GRP_SIM_TYPE_LIST=1, 1\nVIEW_SIM_VAL_LIMIT_HIGH_LIST=0.9, 0.9\n";
         IniMng::instance()->load(writeIni(text));
+        const int n = stageB ? 10 : 2;
+        QList<int> grp{1, 1};
+        QList<double> high{0.9, 0.9};
+        while (grp.size() < n) {
+            grp << 2;
+            high << 1.0;
+        }
         QCOMPARE(IniMng::getInt(IniKey::INI_VER), iniVerAfter);
-        QCOMPARE(IniMng::getIntList(IniKey::GRP_SIM_TYPE_LIST), stageA ? (QList<int>{1, 1, 2, 2}) : (QList<int>{1, 1}));
-        QCOMPARE(IniMng::getDoubleList(IniKey::VIEW_SIM_VAL_VALID_LIST).size(), stageA ? 4 : 2);
-        QCOMPARE(IniMng::getDoubleList(IniKey::VIEW_SIM_VAL_LIMIT_EDGE_LIST).size(), stageA ? 4 : 2);
-        QCOMPARE(IniMng::getDoubleList(IniKey::VIEW_SIM_VAL_LIMIT_HIGH_LIST), (QList<double>{0.9, 0.9}));
+        QCOMPARE(IniMng::getIntList(IniKey::GRP_SIM_TYPE_LIST), grp);
+        QCOMPARE(IniMng::getDoubleList(IniKey::VIEW_SIM_VAL_VALID_LIST), QVector<double>(n, 0.8).toList());
+        QCOMPARE(IniMng::getDoubleList(IniKey::VIEW_SIM_VAL_LIMIT_EDGE_LIST), QVector<double>(n, 0.7).toList());
+        QCOMPARE(IniMng::getDoubleList(IniKey::VIEW_SIM_VAL_LIMIT_LOW_LIST).size(), n);
+        QCOMPARE(IniMng::getDoubleList(IniKey::VIEW_SIM_VAL_LIMIT_HIGH_LIST), high);
         QCOMPARE(IniMng::getStringList(IniKey::FRM_MODE_LIST),
                  stageB ? kStageBModes : (QStringList{"BIN_FILE", "OPENCV_FILE.2"}));
         QCOMPARE(IniMng::getInt(IniKey::I_MODE), stageB ? 0 : 1);
@@ -744,7 +785,8 @@ private slots:
         IniMng::instance()->load(writeIni("[General]\nINI_VER=1\n"
                                           "FRM_MODE_LIST=BIN_FILE, --, BIN_GROUP, OPENCV_GROUP.10\n"
                                           "GRP_SIM_TYPE_LIST=1, 3, 1\n"));
-        QCOMPARE(IniMng::getIntList(IniKey::GRP_SIM_TYPE_LIST), (QList<int>{1, 3, 1}));
+        // the file's three values stay in front; the list then follows stage B's ten entries
+        QCOMPARE(IniMng::getIntList(IniKey::GRP_SIM_TYPE_LIST), (QList<int>{1, 3, 1, 2, 2, 2, 2, 2, 2, 2}));
         QCOMPARE(IniMng::getStringList(IniKey::FRM_MODE_LIST), kStageBModes);
     }
 
@@ -777,8 +819,9 @@ private slots:
         QCOMPARE(IniMng::getStringList(IniKey::USER0_FS),
                  (QStringList{"256", "256", "10", "10", "8", "40", "0.90", "0"}));
         QCOMPARE(IniMng::getStringList(IniKey::USER1_FS), QStringList());
-        // the per-mode lists keep the length the checks gave them before the migration
-        QCOMPARE(IniMng::getIntList(IniKey::GRP_SIM_TYPE_LIST).size(), 6);
+        // the per-mode lists follow the new layout's ten entries at once
+        QCOMPARE(IniMng::getIntList(IniKey::GRP_SIM_TYPE_LIST).size(), 10);
+        QCOMPARE(IniMng::getDoubleList(IniKey::VIEW_SIM_VAL_LIMIT_LOW_LIST).size(), 10);
     }
 
     void nextLoadFitsListsToMigratedLayout()
