@@ -318,12 +318,8 @@ bool unzip(const QString& zpath, QString& dpath, bool bSubDir, QStringList* fpat
     QStringList created; // folders made by this call, parents first
     if (dpath.isEmpty()) {
         QString target = QFileInfo(zpath).absolutePath();
-        if (bSubDir) {
-            const QString base = target + QLatin1Char('/') + AuxFile::completeBaseName(zpath);
-            target = base;
-            for (int n = 1; QFileInfo(target).exists() || QFileInfo(target).isSymLink(); ++n)
-                target = QStringLiteral("%1(%2)").arg(base).arg(n);
-        }
+        if (bSubDir)
+            target = AuxFile::uniquePath(target + QLatin1Char('/') + AuxFile::completeBaseName(zpath));
         if (!makePath(target, created)) {
             removeCreated(created);
             return false;
@@ -406,10 +402,7 @@ bool zip(const QString& dpath, QString& zpath)
     listForZip(folder, canon, files, visited);
 
     if (zpath.isEmpty()) {
-        QString cand = folder + QStringLiteral(".zip");
-        for (int n = 1; QFileInfo(cand).exists() || QFileInfo(cand).isSymLink(); ++n)
-            cand = QStringLiteral("%1(%2).zip").arg(folder).arg(n);
-        zpath = cand;
+        zpath = AuxFile::uniqueFilePath(folder + QStringLiteral(".zip"));
     } else if (QFileInfo(zpath).exists() || QFileInfo(zpath).isSymLink()) {
         return false; // never replace an existing file
     }
