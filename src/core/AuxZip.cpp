@@ -1,11 +1,13 @@
 #include "core/AuxZip.h"
 
 #include "core/AuxFile.h"
+#include "core/AuxLog.h"
 #include "core/Platform.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSet>
 #include <QtDebug>
 
@@ -69,25 +71,97 @@ bool lessNaturalName(const QString& a, const QString& b)
     return a.toLower() < b.toLower();
 }
 
-// Reads the rest of the open entry (expected bytes) into memory. False when the entry
-// cannot be decoded, is larger than allowed, or holds other than the expected bytes.
-bool readEntry(QuaZipFile& zf, qint64 expected, qint64 allowed, QByteArray& data)
+// The uncompressed size of an entry as the classic format records it.
+quint32 sizeOf(const QuaZipFileInfo64& info)
+{
+    return quint32(qMin<quint64>(info.uncompressedSize, 0xFFFFFFFFULL));
+}
+
+// Reads the open entry's expected bytes, in one read when they are fewer than READ_CHUNK,
+// else in reads of READ_CHUNK, and checks that nothing follows. With out, every read goes to
+// it at once and data holds one read at a time; without, data collects the whole contents.
+// False when the entry ends early, holds more, cannot be decoded or out refuses a write.
+bool pumpEntry(QuaZipFile& zf, qint64 expected, QFile* out, QByteArray& data)
 {
     data.clear();
-    if (expected > allowed || expected > AuxZip::MAX_ENTRY_SIZE)
-        return false;
-    data.reserve(int(expected));
-    while (data.size() < expected) {
-        const qint64 want = qMin(AuxZip::READ_CHUNK, expected - data.size());
-        const QByteArray part = zf.read(want);
-        if (part.isEmpty())
-            break;
-        data.append(part);
+    qint64 done = 0;
+    while (done < expected) {
+        const qint64 want = qMin(AuxZip::READ_CHUNK, expected - done);
+        const int at = out ? 0 : data.size();
+        data.resize(at + int(want));
+        const qint64 got = zf.read(data.data() + at, want);
+        if (got <= 0)
+            return false;
+        data.resize(at + int(got));
+        if (out && out->write(data) != got)
+            return false;
+        done += got;
     }
-    if (data.size() != expected)
-        return false;
     char extra;
     return zf.read(&extra, 1) == 0;
+}
+
+// The contents of the archive's current entry, read whole into memory; empty when it is over
+// MAX_ENTRY_SIZE or cannot be read completely (a CRC error included).
+QByteArray readCurrentEntry(QuaZip& archive, const QuaZipFileInfo64& info, const QString& zpath)
+{
+    if (info.uncompressedSize > quint64(AuxZip::MAX_ENTRY_SIZE)) {
+        AuxLog::warning(QStringLiteral("Zip entry %1 of %2 is over %3 bytes, not read")
+                            .arg(info.name, zpath)
+                            .arg(AuxZip::MAX_ENTRY_SIZE));
+        return QByteArray();
+    }
+    QByteArray data;
+    QuaZipFile zf(&archive);
+    if (!zf.open(QIODevice::ReadOnly)) {
+        AuxLog::warning(
+            QStringLiteral("Failed open zip entry %1 of %2: zip error %3").arg(info.name, zpath).arg(zf.getZipError()));
+        return QByteArray();
+    }
+    const bool whole = pumpEntry(zf, qint64(info.uncompressedSize), nullptr, data);
+    zf.close();
+    if (!whole || zf.getZipError() != UNZ_OK) {
+        AuxLog::warning(
+            QStringLiteral("Failed read zip entry %1 of %2: zip error %3").arg(info.name, zpath).arg(zf.getZipError()));
+        return QByteArray();
+    }
+    return data;
+}
+
+// Hands use the contents of the entries asked for at each directory place of one archive
+// (byPlace: place -> index in entries), in one pass; places the archive does not reach, or
+// that hold another entry than was listed, read empty.
+void readFromArchive(const QString& zpath, const QList<ZipEntryInfo>& entries, QMultiMap<int, int> byPlace,
+                     const AuxZip::EntryUse& use)
+{
+    QuaZip archive(zpath);
+    if (!archive.open(QuaZip::mdUnzip))
+        AuxLog::warning(QStringLiteral("Failed open zip %1: zip error %2").arg(zpath).arg(archive.getZipError()));
+    int place = 0;
+    for (bool more = archive.isOpen() && archive.goToFirstFile(); more && !byPlace.isEmpty();
+         more = archive.goToNextFile(), ++place) {
+        if (byPlace.firstKey() != place)
+            continue;
+        const QList<int> asking = byPlace.values(place);
+        byPlace.remove(place);
+        QuaZipFileInfo64 info;
+        const bool known = archive.getCurrentFileInfo(&info);
+        QByteArray data;
+        bool bRead = false;
+        for (int i : asking) {
+            const ZipEntryInfo& e = entries.at(i);
+            const bool same = known && info.name == e.name && sizeOf(info) == e.size;
+            if (same && !bRead) {
+                data = readCurrentEntry(archive, info, zpath);
+                bRead = true;
+            }
+            use(i, same ? data : QByteArray());
+        }
+    }
+    if (archive.isOpen())
+        archive.close();
+    for (auto it = byPlace.cbegin(); it != byPlace.cend(); ++it)
+        use(it.value(), QByteArray());
 }
 
 // Cleans an entry name for unpacking. Leading "../" parts are dropped; what is left must
@@ -274,10 +348,11 @@ bool getEntryList(const QString& zpath, QList<ZipEntryInfo>& list, bool bSkipDir
     if (zpath.isEmpty() || !QFileInfo::exists(zpath))
         return false;
     list.clear();
+    const QString source = AuxFile::absolutePath(zpath);
     QuaZip archive(zpath);
     if (archive.open(QuaZip::mdUnzip)) {
-        qint64 budget = MAX_LIST_SIZE;
-        for (bool more = archive.goToFirstFile(); more; more = archive.goToNextFile()) {
+        int place = 0;
+        for (bool more = archive.goToFirstFile(); more; more = archive.goToNextFile(), ++place) {
             QuaZipFileInfo64 info;
             if (!archive.getCurrentFileInfo(&info))
                 continue;
@@ -286,26 +361,39 @@ bool getEntryList(const QString& zpath, QList<ZipEntryInfo>& list, bool bSkipDir
             ZipEntryInfo rec;
             rec.name = info.name;
             rec.dateTime = info.dateTime;
-            rec.size = quint32(qMin<quint64>(info.uncompressedSize, 0xFFFFFFFFULL));
-            QuaZipFile zf(&archive);
-            if (zf.open(QIODevice::ReadOnly)) {
-                const qint64 expected = qint64(qMin<quint64>(info.uncompressedSize, quint64(MAX_LIST_SIZE) + 1));
-                bool ok = readEntry(zf, expected, budget, rec.data);
-                zf.close();
-                if (zf.getZipError() != UNZ_OK)
-                    ok = false;
-                if (ok)
-                    budget -= rec.data.size();
-                else
-                    rec.data.clear();
-            }
+            rec.size = sizeOf(info);
+            rec.zpath = source;
+            rec.index = place;
             list.append(rec);
         }
         archive.close();
+    } else {
+        AuxLog::warning(QStringLiteral("Failed open zip %1: zip error %2").arg(zpath).arg(archive.getZipError()));
     }
     if (bSort)
         std::stable_sort(list.begin(), list.end(), lessNatural);
     return true;
+}
+
+void readEntries(const QList<ZipEntryInfo>& entries, const QList<int>& which, const EntryUse& use)
+{
+    QMap<QString, QMultiMap<int, int>> wanted; // archive -> directory place -> index in entries
+    for (int i : which) {
+        const bool known = i >= 0 && i < entries.size() && !entries.at(i).zpath.isEmpty() && entries.at(i).index >= 0;
+        if (known)
+            wanted[entries.at(i).zpath].insert(entries.at(i).index, i);
+        else
+            use(i, QByteArray());
+    }
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it)
+        readFromArchive(it.key(), entries, it.value(), use);
+}
+
+QByteArray entryData(const ZipEntryInfo& entry)
+{
+    QByteArray data;
+    readEntries({entry}, {0}, [&data](int, const QByteArray& contents) { data = contents; });
+    return data;
 }
 
 bool unzip(const QString& zpath, QString& dpath, bool bSubDir, QStringList* fpathList)

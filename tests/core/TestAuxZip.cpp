@@ -1,13 +1,12 @@
 #include "core/AuxFile.h"
 #include "core/AuxZip.h"
 
+#include "core/Platform.h"
+
 #include "support/TestSupport.h"
+#include "support/ZipFixtures.h"
 
 #include <QtTest>
-
-#include <quazip.h>
-#include <quazipfile.h>
-#include <quazipnewinfo.h>
 
 using TestSupport::makeZip;
 using TestSupport::readFile;
@@ -134,7 +133,7 @@ private slots:
         QCOMPARE(namesOf(list), names);
         for (const ZipEntryInfo& e : list) {
             const QByteArray expected = e.name == "b/10.jpg" ? "ten" : e.name == "b/2.jpg" ? "two!" : "";
-            QCOMPARE(e.data, expected);
+            QCOMPARE(AuxZip::entryData(e), expected);
             QCOMPARE(e.size, quint32(expected.size()));
             QCOMPARE(e.dateTime, kTime);
         }
@@ -171,8 +170,8 @@ private slots:
         QList<ZipEntryInfo> list;
         QVERIFY(AuxZip::getEntryList(z, list, true, false));
         QCOMPARE(list.size(), 2);
-        QVERIFY(list.at(0).data == exact);
-        QVERIFY(list.at(1).data == over);
+        QVERIFY(AuxZip::entryData(list.at(0)) == exact);
+        QVERIFY(AuxZip::entryData(list.at(1)) == over);
         QCOMPARE(list.at(1).size, quint32(60000000));
     }
 
@@ -183,31 +182,14 @@ private slots:
         QTemporaryDir tmp;
         const QString z = tmp.path() + "/bomb.zip";
         const qint64 hugeSize = AuxZip::MAX_ENTRY_SIZE + 1;
-        {
-            QuaZip archive(z);
-            QVERIFY(archive.open(QuaZip::mdCreate));
-            const QList<QPair<QString, qint64>> entries{{"a.jpg", 3}, {"huge.jpg", hugeSize}, {"c.jpg", 3}};
-            const QByteArray zeros(1 << 20, '\0');
-            for (const auto& e : entries) {
-                QuaZipFile out(&archive);
-                QVERIFY(out.open(QIODevice::WriteOnly, QuaZipNewInfo(e.first), nullptr, 0, Z_DEFLATED, 1));
-                for (qint64 done = 0; done < e.second;) {
-                    const qint64 n = qMin<qint64>(zeros.size(), e.second - done);
-                    QCOMPARE(out.write(zeros.constData(), n), n);
-                    done += n;
-                }
-                out.close();
-                QCOMPARE(out.getZipError(), 0);
-            }
-            archive.close();
-        }
+        QVERIFY(ZipFixtures::makeZeroZip(z, {{"a.jpg", 3}, {"huge.jpg", hugeSize}, {"c.jpg", 3}}));
         QList<ZipEntryInfo> list;
         QVERIFY(AuxZip::getEntryList(z, list, true, false));
         QCOMPARE(namesOf(list), QStringList({"a.jpg", "huge.jpg", "c.jpg"}));
-        QCOMPARE(list.at(0).data, QByteArray(3, '\0'));
-        QVERIFY(list.at(1).data.isEmpty());
+        QCOMPARE(AuxZip::entryData(list.at(0)), QByteArray(3, '\0'));
+        QVERIFY(AuxZip::entryData(list.at(1)).isEmpty());
         QCOMPARE(list.at(1).size, quint32(hugeSize));
-        QCOMPARE(list.at(2).data, QByteArray(3, '\0'));
+        QCOMPARE(AuxZip::entryData(list.at(2)), QByteArray(3, '\0'));
     }
 
     void corruptEntryIsUnreadable()
@@ -224,8 +206,59 @@ private slots:
         QList<ZipEntryInfo> list;
         QVERIFY(AuxZip::getEntryList(z, list, true, false));
         QCOMPARE(namesOf(list), QStringList({"a.jpg", "b.jpg"}));
-        QVERIFY(list.at(0).data.isEmpty());
-        QCOMPARE(list.at(1).data, QByteArray("fine"));
+        QVERIFY(AuxZip::entryData(list.at(0)).isEmpty());
+        QCOMPARE(AuxZip::entryData(list.at(1)), QByteArray("fine"));
+    }
+
+    // A listing holds names, times and sizes, not contents: listing an archive that unpacks
+    // to 256 MiB costs next to no memory, and an entry's bytes come when they are asked for.
+    void listingHoldsNoContents()
+    {
+        QTemporaryDir tmp;
+        const QString z = tmp.path() + "/zeros.zip";
+        const qint64 entrySize = qint64(32) << 20;
+        QList<QPair<QString, qint64>> zeros;
+        for (int i = 0; i < 8; ++i)
+            zeros << qMakePair(QString("z%1.bmp").arg(i), entrySize);
+        QVERIFY(ZipFixtures::makeZeroZip(z, zeros));
+        const quint64 before = Platform::workingSetSize();
+        QList<ZipEntryInfo> list;
+        QVERIFY(AuxZip::getEntryList(z, list, true, true));
+        const quint64 grown = Platform::workingSetSize() - qMin(before, Platform::workingSetSize());
+        QCOMPARE(list.size(), 8);
+        QVERIFY2(grown < quint64(entrySize), qPrintable(QString("listing took %1 bytes").arg(grown)));
+        QCOMPARE(list.at(3).name, QStringLiteral("z3.bmp"));
+        QCOMPARE(list.at(3).size, quint32(entrySize));
+        QCOMPARE(AuxZip::entryData(list.at(3)), QByteArray(int(entrySize), '\0'));
+    }
+
+    // Reading a selection of a sorted listing hands each asked entry its own bytes once,
+    // whatever the archive order; an entry that is not (any more) what was listed reads empty.
+    void readEntries()
+    {
+        QTemporaryDir tmp;
+        const QString z = tmp.path() + "/r.zip";
+        QVERIFY(makeZip(
+            z, {{"p10.jpg", "ten", kTime}, {"d/", {}, kTime}, {"p2.jpg", "two", kTime}, {"p1.jpg", "one", kTime}}));
+        QList<ZipEntryInfo> list;
+        QVERIFY(AuxZip::getEntryList(z, list, true, true));
+        QCOMPARE(namesOf(list), QStringList({"p1.jpg", "p2.jpg", "p10.jpg"}));
+        list << entry("loose.jpg"); // a record that was never listed
+        QMap<int, QByteArray> got;
+        int calls = 0;
+        AuxZip::readEntries(list, {2, 0, 3}, [&](int i, const QByteArray& bytes) {
+            ++calls;
+            got.insert(i, bytes);
+        });
+        QCOMPARE(calls, 3);
+        QCOMPARE(got, (QMap<int, QByteArray>{{0, "one"}, {2, "ten"}, {3, {}}}));
+
+        // the archive is replaced: its second entry now has another name, its third is gone
+        QVERIFY(QFile::remove(z));
+        QVERIFY(makeZip(z, {{"p10.jpg", "TEN", kTime}, {"other.jpg", "other", kTime}}));
+        QCOMPARE(AuxZip::entryData(list.at(2)), QByteArray("TEN"));
+        QVERIFY(AuxZip::entryData(list.at(1)).isEmpty());
+        QVERIFY(AuxZip::entryData(list.at(0)).isEmpty());
     }
 
     void unzipIntoOwnSubFolder()
@@ -396,7 +429,7 @@ private slots:
         QList<ZipEntryInfo> list;
         QVERIFY(AuxZip::getEntryList(tmp.path() + "/f.zip", list, true, true));
         QCOMPARE(list.at(2).name, QStringLiteral("s/b.jpg"));
-        QCOMPARE(list.at(2).data, QByteArray("B"));
+        QCOMPARE(AuxZip::entryData(list.at(2)), QByteArray("B"));
     }
 
     void zipAndUnzipKeepTimes()
