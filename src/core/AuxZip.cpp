@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QSet>
+#include <QStorageInfo>
 #include <QtDebug>
 
 #include <quazip.h>
@@ -17,6 +18,7 @@
 #include <quazipnewinfo.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -242,39 +244,140 @@ void removeCreated(const QStringList& created)
             QDir().rmdir(created.at(i));
 }
 
-// Copies the open entry into a new file at fpath. False on any read or write error, with
-// the incomplete file removed.
-bool extractEntry(QuaZipFile& zf, const QString& fpath, qint64 expected)
+// What one unpacking has made, so that a failure can take it back.
+struct Unpacking
+{
+    QString zpath;         // the archive, for the log
+    QString target;        // absolute target folder
+    QStringList created;   // folders made, parents first
+    QStringList written;   // files written
+    bool bRefused = false; // an entry was left out; the others are still unpacked
+};
+
+// Removes every file and folder the unpacking made (folders as far as they are empty again).
+void takeBack(Unpacking& job)
+{
+    for (const QString& f : qAsConst(job.written)) {
+        QFile file(f);
+        if (!file.remove())
+            AuxLog::warning(QStringLiteral("Failed unzip %1: remove %2: %3").arg(job.zpath, f, file.errorString()));
+    }
+    job.written.clear();
+    removeCreated(job.created);
+}
+
+// True when the entries the archive declares fit into what the unpacking may write: maxSize
+// bytes, and no more than the target's file system has free.
+bool fitsCap(QuaZip& archive, const Unpacking& job, qint64 maxSize)
+{
+    quint64 cap = quint64(qMax<qint64>(maxSize, 0));
+    // a target still to be made lies on the file system of its nearest existing ancestor
+    QString probe = job.target;
+    while (!probe.isEmpty() && !QFileInfo::exists(probe))
+        probe = AuxFile::parentPath(probe);
+    const QStorageInfo storage(probe.isEmpty() ? QStringLiteral("/") : probe);
+    if (storage.isValid() && storage.bytesAvailable() >= 0)
+        cap = qMin(cap, quint64(storage.bytesAvailable()));
+    quint64 total = 0;
+    bool more = archive.goToFirstFile();
+    for (; more; more = archive.goToNextFile()) {
+        QuaZipFileInfo64 info;
+        if (!archive.getCurrentFileInfo(&info))
+            break;
+        if (info.uncompressedSize > cap - total) {
+            AuxLog::warning(QStringLiteral("Failed unzip %1: the entries hold more than the %2 bytes allowed at %3")
+                                .arg(job.zpath)
+                                .arg(cap)
+                                .arg(job.target));
+            return false;
+        }
+        total += info.uncompressedSize;
+    }
+    if (!more && archive.getZipError() == UNZ_OK)
+        return true;
+    AuxLog::warning(
+        QStringLiteral("Failed unzip %1: read the directory: zip error %2").arg(job.zpath).arg(archive.getZipError()));
+    return false;
+}
+
+// Copies the open entry into a new file at fpath. False on any read or write error, with the
+// incomplete file removed and the cause logged.
+bool extractEntry(QuaZipFile& zf, const QString& fpath, const QuaZipFileInfo64& info, const QString& zpath)
 {
     QFile out(fpath);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        AuxLog::warning(QStringLiteral("Failed unzip %1: create %2: %3").arg(zpath, fpath, out.errorString()));
         return false;
-    bool ok = true;
-    qint64 done = 0;
-    for (;;) {
-        const qint64 want = nextRead(expected - done);
-        const QByteArray part = zf.read(want);
-        if (part.isEmpty()) {
-            ok = zf.getZipError() == UNZ_OK && zf.atEnd();
-            break;
-        }
-        if (out.write(part) != part.size()) {
-            ok = false;
-            break;
-        }
-        done += part.size();
     }
-    if (!out.flush())
-        ok = false;
+    QByteArray buf;
+    const qint64 expected = qint64(qMin<quint64>(info.uncompressedSize, quint64(std::numeric_limits<qint64>::max())));
+    bool ok = pumpEntry(zf, expected, &out, buf) && out.flush();
+    // close() forgets an earlier write error, so it is taken first
+    QString writeError = out.error() != QFileDevice::NoError ? out.errorString() : QString();
     out.close();
-    if (out.error() != QFileDevice::NoError)
-        ok = false;
+    if (writeError.isEmpty() && out.error() != QFileDevice::NoError)
+        writeError = out.errorString();
     zf.close();
-    if (zf.getZipError() != UNZ_OK)
-        ok = false;
+    if (!writeError.isEmpty())
+        AuxLog::warning(QStringLiteral("Failed unzip %1: write %2: %3").arg(zpath, fpath, writeError));
+    else if (!ok || zf.getZipError() != UNZ_OK)
+        AuxLog::warning(
+            QStringLiteral("Failed unzip %1: read entry %2: zip error %3").arg(zpath, info.name).arg(zf.getZipError()));
+    ok = ok && writeError.isEmpty() && zf.getZipError() == UNZ_OK;
     if (!ok)
         QFile::remove(fpath);
     return ok;
+}
+
+// Unpacks the archive's current entry. False when the unpacking must stop; a refused name
+// only marks the job.
+bool unpackEntry(QuaZip& archive, Unpacking& job)
+{
+    QuaZipFile zf(&archive);
+    QuaZipFileInfo64 info;
+    if (!zf.open(QIODevice::ReadOnly) || !zf.getFileInfo(&info)) {
+        AuxLog::warning(QStringLiteral("Failed unzip %1: open entry %2: zip error %3")
+                            .arg(job.zpath, archive.getCurrentFileName())
+                            .arg(zf.getZipError()));
+        return false;
+    }
+    bool nameOk = false;
+    const QStringList parts = entryParts(info.name, nameOk);
+    const bool bFolder = info.name.endsWith(QLatin1Char('/')) || parts.isEmpty();
+    const int nFolders = bFolder ? parts.size() : parts.size() - 1;
+    if (!nameOk || !makeFolders(job.target, parts, nFolders, job.created)) {
+        AuxLog::warning(
+            QStringLiteral("Unzip %1: entry %2 left out, it would leave %3").arg(job.zpath, info.name, job.target));
+        job.bRefused = true;
+        return true;
+    }
+    if (bFolder)
+        return true;
+    const QString fpath = AuxFile::uniqueFilePath(job.target + QLatin1Char('/') + parts.join(QLatin1Char('/')));
+    if (!extractEntry(zf, fpath, info, job.zpath))
+        return false;
+    job.written.append(fpath);
+    AuxFile::setFileTime(fpath, info.dateTime, QDateTime::currentDateTime(), info.dateTime);
+    return true;
+}
+
+// Unpacks every entry in archive order. False when one stops the unpacking, or there is none.
+bool unpackEntries(QuaZip& archive, Unpacking& job)
+{
+    int nEntries = 0;
+    for (bool more = archive.goToFirstFile(); more; more = archive.goToNextFile()) {
+        ++nEntries;
+        if (!unpackEntry(archive, job))
+            return false;
+    }
+    if (archive.getZipError() != UNZ_OK || nEntries == 0) {
+        AuxLog::warning(QStringLiteral("Failed unzip %1: %2 entries, zip error %3")
+                            .arg(job.zpath)
+                            .arg(nEntries)
+                            .arg(archive.getZipError()));
+        return false;
+    }
+    return true;
 }
 
 // Every file of the tree below dpath, hidden ones included, links to folders followed once.
@@ -396,84 +499,42 @@ QByteArray entryData(const ZipEntryInfo& entry)
     return data;
 }
 
-bool unzip(const QString& zpath, QString& dpath, bool bSubDir, QStringList* fpathList)
+bool unzip(const QString& zpath, QString& dpath, bool bSubDir, QStringList* fpathList, qint64 maxSize)
 {
     if (zpath.isEmpty() || !QFileInfo(zpath).isFile())
         return false;
     if (fpathList)
         fpathList->clear();
 
-    QStringList created; // folders made by this call, parents first
+    Unpacking job;
+    job.zpath = zpath;
     if (dpath.isEmpty()) {
-        QString target = QFileInfo(zpath).absolutePath();
+        dpath = QFileInfo(zpath).absolutePath();
         if (bSubDir)
-            target = AuxFile::uniquePath(target + QLatin1Char('/') + AuxFile::completeBaseName(zpath));
-        if (!makePath(target, created)) {
-            removeCreated(created);
-            return false;
-        }
-        dpath = target;
+            dpath = AuxFile::uniquePath(dpath + QLatin1Char('/') + AuxFile::completeBaseName(zpath));
     }
-    const QString target = AuxFile::absolutePath(dpath);
+    job.target = AuxFile::absolutePath(dpath);
 
-    bool ok = true;        // false stops the unpacking
-    bool bRefused = false; // an entry was left out; the others are still unpacked
-    int nEntries = 0;
     QuaZip archive(zpath);
-    if (!archive.open(QuaZip::mdUnzip)) {
-        ok = false;
-    } else {
-        for (bool more = archive.goToFirstFile(); more && ok; more = archive.goToNextFile()) {
-            ++nEntries;
-            QuaZipFile zf(&archive);
-            if (!zf.open(QIODevice::ReadOnly)) {
-                ok = false;
-                break;
-            }
-            QuaZipFileInfo64 info;
-            if (!zf.getFileInfo(&info)) {
-                zf.close();
-                ok = false;
-                break;
-            }
-            bool nameOk = false;
-            const QStringList parts = entryParts(info.name, nameOk);
-            if (!nameOk) {
-                zf.close();
-                bRefused = true;
-                continue;
-            }
-            const bool bFolderEntry = info.name.endsWith(QLatin1Char('/'));
-            if (bFolderEntry || parts.isEmpty()) {
-                zf.close();
-                if (!makePath(target, created) || !makeFolders(target, parts, parts.size(), created))
-                    bRefused = true;
-                continue;
-            }
-            if (!makePath(target, created) || !makeFolders(target, parts, parts.size() - 1, created)) {
-                zf.close();
-                bRefused = true;
-                continue;
-            }
-            const QString fpath = AuxFile::uniqueFilePath(target + QLatin1Char('/') + parts.join(QLatin1Char('/')));
-            const qint64 expected = qint64(qMin<quint64>(info.uncompressedSize, 0x7FFFFFFFFFFFFFFFULL));
-            if (!extractEntry(zf, fpath, expected)) {
-                ok = false;
-                break;
-            }
-            AuxFile::setFileTime(fpath, info.dateTime, QDateTime::currentDateTime(), info.dateTime);
-            if (fpathList)
-                fpathList->append(fpath);
-        }
-        if (archive.getZipError() != UNZ_OK)
-            ok = false;
-        archive.close();
-    }
-    if (nEntries == 0 || bRefused)
-        ok = false;
+    bool ok = archive.open(QuaZip::mdUnzip);
     if (!ok)
-        removeCreated(created);
-    return ok;
+        AuxLog::warning(QStringLiteral("Failed unzip %1: open: zip error %2").arg(zpath).arg(archive.getZipError()));
+    // the target is made once the archive is known to fit, and taken back with the rest
+    ok = ok && fitsCap(archive, job, maxSize);
+    if (ok && !makePath(job.target, job.created)) {
+        AuxLog::warning(QStringLiteral("Failed unzip %1: make folder %2").arg(zpath, job.target));
+        ok = false;
+    }
+    ok = ok && unpackEntries(archive, job);
+    if (archive.isOpen())
+        archive.close();
+    if (!ok)
+        takeBack(job);
+    else if (job.bRefused)
+        removeCreated(job.created);
+    if (fpathList)
+        *fpathList = job.written;
+    return ok && !job.bRefused;
 }
 
 bool zip(const QString& dpath, QString& zpath)

@@ -33,6 +33,11 @@ constexpr qint64 READ_CHUNK = 52428800;
 // The most one entry may bring into memory when read; a larger entry is unreadable (empty
 // contents). Far above any image, far below Qt's byte-array bound.
 constexpr qint64 MAX_ENTRY_SIZE = 512LL * 1024 * 1024;
+// The most one unpacking may write, all entries together (less when the target's file system
+// has less free). An archive that declares more is refused before anything is written, so a
+// bomb of a few megabytes never fills the disk. Archives of images in the classic format,
+// 4 GiB at the most and hardly compressed, stay below it.
+constexpr qint64 MAX_UNZIP_SIZE = 4LL * 1024 * 1024 * 1024;
 
 // False, list untouched, when the archive file does not exist. Otherwise true with the list
 // cleared and filled with the name, time and size of every entry in archive order (an archive
@@ -59,11 +64,17 @@ QByteArray entryData(const ZipEntryInfo& entry);
 
 // Unpacks the archive into dpath. An empty dpath is chosen and written back: the archive's
 // folder, with bSubDir that folder + "/" + the archive's base name, made free as "%1(%2)".
-// Existing files are never overwritten (a copy gets "(n)" before its suffix) and entry
-// names that would leave the target, or lead through a link, are refused. Entry times are
-// restored. fpathList (cleared first) receives the paths written. True only when every
-// entry was extracted; on failure the folders this call made are removed when empty.
-bool unzip(const QString& zpath, QString& dpath, bool bSubDir, QStringList* fpathList = nullptr);
+// Existing files are never overwritten (a copy gets "(n)" before its suffix). Entry times are
+// restored. fpathList (cleared first) receives the paths written. True only when every entry
+// was extracted.
+// An archive whose entries declare more than maxSize bytes together, or more than the target's
+// file system has free, is refused before anything is written. An entry name that would leave
+// the target, or lead through a link or a file, is refused: the other entries are still
+// unpacked and kept, and the result is false. Any other failure (an entry that cannot be
+// opened, read or written, a CRC error) stops the unpacking and takes back every file and
+// folder this call made, leaving fpathList empty. The cause of a failure goes to the log.
+bool unzip(const QString& zpath, QString& dpath, bool bSubDir, QStringList* fpathList = nullptr,
+           qint64 maxSize = MAX_UNZIP_SIZE);
 
 // Packs every file of the folder tree (hidden files included) into a new archive, entry
 // names relative to the folder. An empty zpath becomes folder + ".zip", or the first free

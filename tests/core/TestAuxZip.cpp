@@ -410,6 +410,58 @@ private slots:
         QCOMPARE(treeOf(tmp.path()), QStringList{"e.zip"});
     }
 
+    // An unpacking that stops part way takes back every file and folder it wrote, so no
+    // half-unpacked archive is left to be taken for the whole; what was there before stays.
+    void unzipFailureTakesBackWhatItWrote_data()
+    {
+        QTest::addColumn<QString>("flaw");
+        QTest::addColumn<bool>("givenTarget");
+        for (const bool given : {false, true}) {
+            const char* where = given ? ", given target" : ", own sub-folder";
+            QTest::newRow(qPrintable(QString("damaged last entry") + where)) << "damaged last" << given;
+            QTest::newRow(qPrintable(QString("damaged only entry") + where)) << "damaged only" << given;
+            QTest::newRow(qPrintable(QString("over the cap") + where)) << "over cap" << given;
+        }
+    }
+    void unzipFailureTakesBackWhatItWrote()
+    {
+        QFETCH(QString, flaw);
+        QFETCH(bool, givenTarget);
+        QTemporaryDir tmp;
+        const QString z = tmp.path() + "/x.zip";
+        const QByteArray bad(3000, 'b');
+        qint64 cap = AuxZip::MAX_UNZIP_SIZE;
+        if (flaw == "over cap") {
+            QVERIFY(ZipFixtures::makeZeroZip(z, {{"a.bin", 1 << 20}, {"s/b.bin", 1 << 20}, {"c.bin", 1 << 20}}));
+            cap = (qint64(5) << 20) / 2;
+        } else {
+            QList<ZipEntry> entries{{"s/b.jpg", bad, kTime}};
+            if (flaw == "damaged last")
+                entries.prepend({"a.jpg", QByteArray(2000, 'a'), kTime});
+            QVERIFY(ZipFixtures::makeStoredZip(z, entries));
+            QVERIFY(ZipFixtures::damageStoredBytes(z, bad));
+        }
+        QVERIFY(writeFile(tmp.path() + "/given/old.jpg", "old"));
+        const QStringList before = treeOf(tmp.path());
+        QString dpath = givenTarget ? tmp.path() + "/given" : QString();
+        QStringList extracted{"stale"};
+        QVERIFY(!AuxZip::unzip(z, dpath, true, &extracted, cap));
+        QCOMPARE(extracted, QStringList());
+        QCOMPARE(treeOf(tmp.path()), before);
+        QCOMPARE(readFile(tmp.path() + "/given/old.jpg"), QByteArray("old"));
+    }
+
+    void unzipUpToTheCap()
+    {
+        QTemporaryDir tmp;
+        const QString z = tmp.path() + "/x.zip";
+        QVERIFY(ZipFixtures::makeZeroZip(z, {{"a.bin", 1 << 20}, {"b.bin", 1 << 20}, {"e/", 0}}));
+        QString dpath = tmp.path() + "/t";
+        QVERIFY(AuxZip::unzip(z, dpath, false, nullptr, qint64(2) << 20));
+        QCOMPARE(treeOf(dpath), QStringList({"a.bin", "b.bin", "e"}));
+        QCOMPARE(readFile(dpath + "/b.bin"), QByteArray(1 << 20, '\0'));
+    }
+
     void zipFolder()
     {
         QTemporaryDir tmp;
