@@ -103,6 +103,15 @@ bool pumpEntry(QuaZipFile& zf, qint64 expected, QFile* out, QByteArray& data)
     return zf.read(&extra, 1) == 0;
 }
 
+// Closes an entry that was read; the first zip error of the read or of the close (where a CRC
+// error shows), UNZ_OK when there was none.
+int closeEntry(QuaZipFile& zf)
+{
+    const int readError = zf.getZipError();
+    zf.close();
+    return readError != UNZ_OK ? readError : zf.getZipError();
+}
+
 // The contents of the archive's current entry, read whole into memory; empty when it is over
 // MAX_ENTRY_SIZE or cannot be read completely (a CRC error included).
 QByteArray readCurrentEntry(QuaZip& archive, const QuaZipFileInfo64& info, const QString& zpath)
@@ -121,10 +130,10 @@ QByteArray readCurrentEntry(QuaZip& archive, const QuaZipFileInfo64& info, const
         return QByteArray();
     }
     const bool whole = pumpEntry(zf, qint64(info.uncompressedSize), nullptr, data);
-    zf.close();
-    if (!whole || zf.getZipError() != UNZ_OK) {
+    const int error = closeEntry(zf);
+    if (!whole || error != UNZ_OK) {
         AuxLog::warning(
-            QStringLiteral("Failed read zip entry %1 of %2: zip error %3").arg(info.name, zpath).arg(zf.getZipError()));
+            QStringLiteral("Failed read zip entry %1 of %2: zip error %3").arg(info.name, zpath).arg(error));
         return QByteArray();
     }
     return data;
@@ -317,13 +326,13 @@ bool extractEntry(QuaZipFile& zf, const QString& fpath, const QuaZipFileInfo64& 
     out.close();
     if (writeError.isEmpty() && out.error() != QFileDevice::NoError)
         writeError = out.errorString();
-    zf.close();
+    const int zipError = closeEntry(zf);
     if (!writeError.isEmpty())
         AuxLog::warning(QStringLiteral("Failed unzip %1: write %2: %3").arg(zpath, fpath, writeError));
-    else if (!ok || zf.getZipError() != UNZ_OK)
+    else if (!ok || zipError != UNZ_OK)
         AuxLog::warning(
-            QStringLiteral("Failed unzip %1: read entry %2: zip error %3").arg(zpath, info.name).arg(zf.getZipError()));
-    ok = ok && writeError.isEmpty() && zf.getZipError() == UNZ_OK;
+            QStringLiteral("Failed unzip %1: read entry %2: zip error %3").arg(zpath, info.name).arg(zipError));
+    ok = ok && writeError.isEmpty() && zipError == UNZ_OK;
     if (!ok)
         QFile::remove(fpath);
     return ok;
