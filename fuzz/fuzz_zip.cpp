@@ -13,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QVector>
@@ -42,17 +41,6 @@ void ensureApplication()
     static char arg0[] = "fuzz_zip";
     static char* argv[] = {arg0, nullptr};
     static QCoreApplication app(argc, argv);
-}
-
-// Every path below root, relative, links not followed.
-QStringList treeOf(const QString& root)
-{
-    QStringList out;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out << it.next().mid(root.size() + 1);
-    return out;
 }
 
 bool isBelow(const QString& path, const QString& dpath)
@@ -93,7 +81,8 @@ void unpack(const QString& zpath, QString dpath, bool bSubDir, const QString& bo
         if (bSubDir)
             require(!QFileInfo::exists(dpath), "a failed unpacking left its folder behind");
         else
-            require(treeOf(dpath) == QStringList{QStringLiteral("ln")}, "a failed unpacking left something behind");
+            require(ZipFixtures::treeOf(dpath) == QStringList{QStringLiteral("ln")},
+                    "a failed unpacking left something behind");
     }
 }
 
@@ -120,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     require(TestSupport::readFile(zpath) == bytes, "the archive was changed");
     require(QDir(outside).isEmpty(), "something was written through the link");
-    for (const QString& p : treeOf(root.path())) {
+    for (const QString& p : ZipFixtures::treeOf(root.path())) {
         const QString top = p.section(QLatin1Char('/'), 0, 2);
         const bool allowed = p == QLatin1String("run") || p == QLatin1String("run/box") ||
                              p == QLatin1String("run/outside") || top == QLatin1String("run/box/in.zip") ||

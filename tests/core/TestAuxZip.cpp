@@ -12,6 +12,7 @@ using TestSupport::makeZip;
 using TestSupport::readFile;
 using TestSupport::writeFile;
 using TestSupport::ZipEntry;
+using ZipFixtures::treeOf;
 
 namespace {
 
@@ -53,18 +54,6 @@ QByteArray noise(int size)
         b.data()[i] = char(x >> 24);
     }
     return b;
-}
-
-// Everything below dpath, relative, sorted (hidden entries included).
-QStringList treeOf(const QString& dpath)
-{
-    QStringList out;
-    QDirIterator it(dpath, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out << it.next().mid(dpath.size() + 1);
-    out.sort();
-    return out;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "support/ZipFixtures.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 #include <quazip.h>
@@ -70,6 +71,17 @@ bool damageStoredBytes(const QString& zpath, const QByteArray& contents)
     const int mid = at + contents.size() / 2;
     bytes[mid] = char(bytes.at(mid) ^ 0x01);
     return TestSupport::writeFile(zpath, bytes);
+}
+
+QStringList treeOf(const QString& dpath)
+{
+    QStringList out;
+    QDirIterator it(dpath, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << it.next().mid(dpath.size() + 1);
+    out.sort();
+    return out;
 }
 
 } // namespace ZipFixtures

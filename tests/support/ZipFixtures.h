@@ -3,7 +3,7 @@
 // Zip archives with a particular shape, made on the spot for the archive tests and the zip
 // fuzz seeds: entries of zeros of any size (gigabytes of zeros take a few megabytes), entries
 // stored without compression (their bytes lie in the file as they are, so a test can damage
-// them), and damage to such an entry.
+// them), and damage to such an entry; and the tree an unpacking left.
 
 #include "support/TestSupport.h"
 
@@ -11,6 +11,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 namespace ZipFixtures {
 
@@ -24,5 +25,9 @@ bool makeStoredZip(const QString& zpath, const QList<TestSupport::ZipEntry>& ent
 // Flips one byte inside the contents of a stored entry: contents must occur exactly once in
 // the archive file. The entry then fails its CRC check while the archive stays readable.
 bool damageStoredBytes(const QString& zpath, const QByteArray& contents);
+
+// Everything below dpath (hidden entries included, links not followed) as paths relative to
+// it, sorted: what an unpacking left behind.
+QStringList treeOf(const QString& dpath);
 
 } // namespace ZipFixtures
