@@ -2,7 +2,7 @@
 #include "features/ImgFeatureAvgHash.h"
 #include "support/TestSupport.h"
 
-#include "BombFixture.h"
+#include "support/BombFixture.h"
 
 #include <QImageReader>
 #include <QTemporaryDir>

@@ -3,8 +3,8 @@
 #include "features/ImgFeatureOpenCV.h"
 #include "support/TestSupport.h"
 
-#include "BombFixture.h"
-#include "PhotoFixture.h"
+#include "support/BombFixture.h"
+#include "support/PhotoFixture.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
