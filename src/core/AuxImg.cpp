@@ -1,12 +1,30 @@
 #include "core/AuxImg.h"
 
+#include <QBuffer>
 #include <QColor>
+#include <QFile>
+#include <QImageReader>
+#include <QSize>
 #include <QVector>
 
 #include <cstring>
 #include <new>
 
+const qint64 AuxImg::maxDecodeBytes = qint64(512) * 1024 * 1024;
+
 namespace {
+
+// The whole file, when it is a plain file not larger than the decode limit.
+QByteArray readImageFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.isSequential())
+        return QByteArray();
+    const qint64 size = file.size();
+    if (size <= 0 || size > AuxImg::maxDecodeBytes)
+        return QByteArray();
+    return file.read(size);
+}
 
 // One bit per pixel. Set bits are white when colour 0 is exactly opaque black, otherwise
 // black; the bit order follows the format.
@@ -89,6 +107,21 @@ void anyToGray(const QImage& image, unsigned char* out, int rowLength)
 } // namespace
 
 namespace AuxImg {
+
+QImage decodeImage(const QString& path, const QByteArray& bytes)
+{
+    QByteArray data = bytes.isEmpty() ? readImageFile(path) : bytes;
+    if (data.isEmpty())
+        return QImage();
+    QBuffer buffer(&data);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return QImage();
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * qint64(size.height()) * 4 > maxDecodeBytes)
+        return QImage();
+    return reader.read();
+}
 
 unsigned char* toGray(const QImage& image)
 {

@@ -1,10 +1,24 @@
 #pragma once
 
-// Image helpers: the 8-bit grey buffer on which the image features are computed.
+// Image helpers: the guarded decode of image files and bytes, and the 8-bit grey buffer on
+// which the image features are computed.
 
+#include <QByteArray>
 #include <QImage>
+#include <QString>
 
 namespace AuxImg {
+
+// The most bytes one decode may allocate. A small file can claim a huge picture; without a
+// bound it would take all memory, once per worker thread.
+extern const qint64 maxDecodeBytes;
+
+// Decodes an image: the bytes, or, when they are empty, the file at path. The format is found
+// from the content, never from the name, so a file and the same bytes from a zip entry decode
+// alike. A null image when the bytes are no image, or, with nothing large allocated, when the
+// picture at four bytes a pixel would take more than maxDecodeBytes. Silent: callers treat
+// a null image as an unreadable file. Safe to call from several threads at once.
+QImage decodeImage(const QString& path, const QByteArray& bytes);
 
 // Length in bytes of one row of a grey buffer: width rounded up to a multiple of 4.
 inline int grayRowLength(int width)

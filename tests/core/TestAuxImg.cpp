@@ -1,6 +1,8 @@
 #include "core/AuxImg.h"
+#include "support/ImageFixture.h"
 #include "support/TestSupport.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -216,6 +218,48 @@ private slots:
         Bytes middle = row;
         middle[2] = 255;
         QCOMPARE(grayBytes(img), row + middle + row);
+    }
+
+    // The format comes from the content: a file and the same bytes decode to the same
+    // picture as Qt's reader finds in them, whatever the name says.
+    void decodeFormatFromContent_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        const QImage picture = TestSupport::paintImage(40, 30, 3);
+        QTest::newRow("png") << "picture.png" << ImageFixture::encode(picture, "PNG");
+        QTest::newRow("png named jpg") << "picture.jpg" << ImageFixture::encode(picture, "PNG");
+        QTest::newRow("jpeg named png") << "picture.png" << ImageFixture::encode(picture, "JPG");
+        QTest::newRow("gif named bmp") << "picture.bmp" << ImageFixture::gif(picture);
+        QTest::newRow("bmp without suffix") << "picture" << ImageFixture::encode(picture, "BMP");
+    }
+    void decodeFormatFromContent()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        const QImage expected = QImage::fromData(bytes);
+        QVERIFY(!expected.isNull());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QVERIFY(TestSupport::writeFile(path, bytes));
+        QCOMPARE(AuxImg::decodeImage(path, QByteArray()), expected);
+        QCOMPARE(AuxImg::decodeImage("archive/" + name, bytes), expected);
+    }
+
+    void decodeNothing_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("missing file") << "/nonexistent/picture.png" << QByteArray();
+        QTest::newRow("a folder") << "." << QByteArray();
+        QTest::newRow("not an image") << "words.png" << QByteArray("plain words, no picture");
+        QTest::newRow("empty bytes, no file") << "" << QByteArray();
+    }
+    void decodeNothing()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, bytes);
+        QVERIFY(AuxImg::decodeImage(path, bytes).isNull());
     }
 
     void nullImage()

@@ -1,8 +1,8 @@
+#include "core/AuxImg.h"
 #include "core/IniMng.h"
 #include "features/ImgFeatureAvgHash.h"
-#include "support/TestSupport.h"
-
 #include "support/BombFixture.h"
+#include "support/TestSupport.h"
 
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -106,6 +106,29 @@ private slots:
         QCOMPARE(out.hashBytes.toHex(), QByteArray("00000000ffffffff"));
     }
 
+    // A file and the same bytes from a zip entry hash alike whatever their names say: the
+    // format is found from the content.
+    void formatFromContent_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("png named jpg") << "ramp.jpg" << TestSupport::imageBytes(rampImage(), "PNG");
+        QTest::newRow("bmp named png") << "ramp.png" << TestSupport::imageBytes(rampImage(), "BMP");
+        QTest::newRow("png without suffix") << "ramp" << TestSupport::imageBytes(rampImage(), "PNG");
+    }
+    void formatFromContent()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        const QString path = dir.filePath("content/" + name);
+        QVERIFY(TestSupport::writeFile(path, bytes));
+        QCOMPARE(hashOfFile(path, 8).toHex(), QByteArray("00000000ffffffff"));
+        ImgFeatureAvgHash para;
+        FeatureAvgHash fromBytes;
+        ImgFeatureAvgHash::getFeatureFromBytes("album/" + name, bytes, &para, &fromBytes);
+        QCOMPARE(fromBytes.hashBytes.toHex(), QByteArray("00000000ffffffff"));
+    }
+
     void unreadable_data()
     {
         QTest::addColumn<QString>("name");
@@ -140,7 +163,7 @@ private slots:
         QVERIFY(png.size() < 2 * 1024 * 1024);
         QVERIFY(TestSupport::writeFile(path, png));
         QCOMPARE(QImageReader(path).size(), QSize(12000, 12000));
-        QVERIFY(qint64(12000) * 12000 * 4 > ImgFeatureAvgHash::maxDecodeBytes);
+        QVERIFY(qint64(12000) * 12000 * 4 > AuxImg::maxDecodeBytes);
         QVERIFY(hashOfFile(path, 8).isEmpty());
 
         ImgFeatureAvgHash para;
