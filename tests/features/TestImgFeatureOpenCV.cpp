@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include "support/BombFixture.h"
+#include "support/ImageFixture.h"
 #include "support/PhotoFixture.h"
 
 #include <QTemporaryDir>
@@ -610,6 +611,14 @@ private slots:
         QTest::newRow("no keypoint wanted") << "photo.png" << QByteArray() << 0;
         // Decoded, the flat picture would be logged as keypoint-free; it is refused before.
         QTest::newRow("decompression bomb") << "bomb.png" << BombFixture::blackPng(12000, 12000) << 40;
+        QTest::newRow("gif on a huge screen")
+            << "screen.gif"
+            << ImageFixture::gifHeader(12000, 12000) + ImageFixture::gifDescriptor(16, 16) +
+                   ImageFixture::gifLzw(QByteArray(256, '\1')) + QByteArray(1, ';')
+            << 40;
+        const QByteArray jpeg = ImageFixture::encode(PhotoFixture::photo(160, 120, 3), "JPG");
+        QTest::newRow("jpeg cut after its scan header")
+            << "cut.jpg" << jpeg.left(ImageFixture::jpegScanStart(jpeg)) << 40;
     }
     void silentFailures()
     {
