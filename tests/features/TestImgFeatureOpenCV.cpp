@@ -640,7 +640,7 @@ private slots:
             QTest::newRow("other grid, " + workers)
                 << QStringList{"FAST", "1", "true"} << QStringList{"128", "96", "4", "3", "2"} << false << n;
             QTest::newRow("data file header, " + workers)
-                << QStringList{"MSER"} << QStringList{"128", "128"} << true << n;
+                << QStringList{"HARRIS"} << QStringList{"128", "128"} << true << n;
         }
     }
     void settingsChangeReachesWorkers()
