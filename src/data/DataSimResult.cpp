@@ -6,12 +6,13 @@
 #include "core/Platform.h"
 #include "data/AuxData.h"
 #include "data/Data.h"
+#include "data/KeyPool.h"
 
 #include <QFile>
-#include <QHash>
 #include <QMap>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -26,30 +27,6 @@ double simValueOfKey(const QByteArray& key)
     const double v = text.section(QLatin1Char('/'), 0, 0).toDouble(&ok);
     return ok ? v : 0.0;
 }
-
-// The answer pairs of one list, each to be used once: taking a key consumes one of its
-// occurrences.
-class AnswerPool
-{
-public:
-    explicit AnswerPool(const QStringList& keys)
-    {
-        for (const QString& k : keys)
-            ++left[k];
-    }
-    bool take(const QString& key)
-    {
-        auto it = left.find(key);
-        if (it == left.end())
-            return false;
-        if (--it.value() == 0)
-            left.erase(it);
-        return true;
-    }
-
-private:
-    QHash<QString, int> left; // key -> occurrences not yet taken
-};
 
 // Counts per bin index; the bin's value is index × width.
 struct JudgeHistograms
@@ -125,12 +102,9 @@ bool Data::writeSimResult(const QString& fpath, int limit, int side)
             nodesOfEdge(e, nodes, s);
             if (nodes.size() < 2)
                 continue;
-            QString p1 = nodes.at(0)->path;
-            QString p2 = nodes.at(1)->path;
-            if (p2 < p1)
-                std::swap(p1, p2);
+            const auto paths = std::minmax(nodes.at(0)->path, nodes.at(1)->path);
             const double value = constantOne ? 1.0 : simValueOfKey(e->key);
-            ts << '"' << p1 << "\",\"" << p2 << "\"," << value << ',' << uint(e->level) << '\n';
+            ts << '"' << paths.first << "\",\"" << paths.second << "\"," << value << ',' << uint(e->level) << '\n';
             ++written;
         }
     }
@@ -168,8 +142,8 @@ bool Data::judgeSimilarity(const QString& fpath, const QString& resultPath, cons
         AuxLog::error(QStringLiteral("judgement: bin width %1 is not a positive number").arg(double(width)));
         return false;
     }
-    AnswerPool right(readListFile(rightPath));
-    AnswerPool simi(readListFile(simiPath));
+    KeyPool right(readListFile(rightPath));
+    KeyPool simi(readListFile(simiPath));
     QFile in(resultPath);
     if (!in.exists() || !in.open(QIODevice::ReadOnly | QIODevice::Text)) {
         AuxLog::error(
