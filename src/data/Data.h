@@ -25,6 +25,7 @@
 #include <QMutex>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVarLengthArray>
 #include <QVector>
 
@@ -410,6 +411,23 @@ public:
     // entry that holds the node under another path is found by a walk. No lock: for the
     // modes, which hold the lock while they take a node out.
     void unmapPathNoLock(Node* node, int side);
+
+    // ---- similarity-result export and judgement report (DataSimResult.cpp) ----
+    // Writes one line per edge, "\"p1\",\"p2\",value,level", the smaller path first: side 1
+    // the self side, 2 the query side, 0 both (self first); limit > 0 caps the lines. The
+    // value is 1 in the Bin file mode, else the similarity at the head of the edge's key.
+    // False when the file cannot be opened.
+    bool writeSimResult(const QString& fpath, int limit, int side);
+    // The pair keys of the first two fields of every line of a list file ("#" starts a
+    // comment), duplicates kept, in file order; empty when the file cannot be read.
+    static QStringList readListFile(const QString& fpath);
+    // Counts the pairs of a result file per similarity bin as right, similar or other against
+    // the two list files and writes the table "range,right,simi,oth,sum" to fpath. False
+    // when the result file or the output cannot be opened, or the bin width is not positive.
+    static bool judgeSimilarity(const QString& fpath, const QString& resultPath, const QString& rightPath,
+                                const QString& simiPath, float width);
+    // "a,b" with the smaller path (by UTF-16 code units) first.
+    static QString pairKey(const QString& a, const QString& b);
 
     // ---- node cache blocks ----
     // Block b holds the self-side nodes whose nid / nCacheBlock is b. Entering cache mode
