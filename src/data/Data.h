@@ -381,6 +381,27 @@ public:
     // uses them to recompute an OpenCV file node's feature.
     virtual const ImgFeatureOpenCV* openCVExtractor() const { return nullptr; }
 
+    // ---- what the file-layout searches ask of a data set (src/data/DataFeature.cpp) ----
+    // Files the node on a side (1 or 2) under its path; false, nothing changed, when the side
+    // holds that path already. The base files it in the side's path map and list, sets
+    // bModified and hands it to reindexNode. Locked.
+    virtual bool addNode(Node* node, int side);
+    // The edge that joins the two nodes on their pair side (pairSide), or null. Locked.
+    virtual Edge* findEdge(Node* a, Node* b);
+    // After the node's feature may have changed: destroys its edges (of its own side) whose
+    // pair is no longer similar (isSimilar) and lists their partners in out, each once. A
+    // data set with an index also files the node again. Locked in steps.
+    virtual void reEdgeNode(Node* node, QList<Node*>& out);
+    // Computes the feature of a node that holds only a path, from its file: the base asks
+    // computeNodeFeature; a data set with an extractor of its own overrides it. An empty
+    // feature (featureSize 0) means the file could not be read. No lock.
+    virtual void computeFeature(Node* node);
+    // Writes a recomputed feature and path from fresh (a node of the same type) into the
+    // stored node, which becomes dirty. setNode keeps a stored node's feature while the path
+    // is unchanged, so a search that rehashed a known file comes this way. A data set whose
+    // index holds copies of features (a partition tree) re-files the node here. Locked.
+    virtual void updateNodeFeature(Node* stored, Node* fresh);
+
     // The name of isFilteredOut in the pipelines: true when the view filters leave the pair out.
     bool passLevelFilter(Node* a, Node* b) { return isFilteredOut(a, b); }
     void edges(QList<Edge*>& out, int side) { out = edges(side); }
