@@ -4,11 +4,12 @@
 #include "data/ThreadDataLoad.h"
 #include "data/ThreadDataSave.h"
 #include "modes/DataBinFile.h"
+#include "support/StreamBytes.h"
 #include "support/TestSupport.h"
+#include "support/ThreadRun.h"
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -18,69 +19,8 @@
 
 namespace {
 
-// The bytes of a data stream written out by hand: big-endian integers, strings as a byte
-// count and UTF-16 code units, byte arrays as a count and the bytes.
-struct Bytes
-{
-    QByteArray b;
-    Bytes& i8(int v)
-    {
-        b.append(char(v));
-        return *this;
-    }
-    Bytes& i32(qint32 v)
-    {
-        const quint32 u = quint32(v);
-        for (int s = 24; s >= 0; s -= 8)
-            b.append(char((u >> s) & 0xff));
-        return *this;
-    }
-    Bytes& str(const QString& t)
-    {
-        i32(t.size() * 2);
-        for (QChar c : t) {
-            b.append(char(c.unicode() >> 8));
-            b.append(char(c.unicode() & 0xff));
-        }
-        return *this;
-    }
-    Bytes& nullStr() { return i32(-1); }
-    Bytes& raw(const QByteArray& x)
-    {
-        i32(x.size());
-        b.append(x);
-        return *this;
-    }
-    // a Bin file node record: nid, path, digest, level
-    Bytes& node(qint32 nid, const QString& path, const QByteArray& md5, int level)
-    {
-        i32(nid);
-        if (path.isNull())
-            nullStr();
-        else
-            str(path);
-        if (md5.isNull())
-            i32(-1);
-        else
-            raw(md5);
-        return i8(level);
-    }
-};
-
-// Runs a data-file thread the way a frame does (waiting in place, processing events) and
-// gives every end message it sent.
-template <typename T> QStringList runThread(T& thread)
-{
-    QSignalSpy spy(&thread, &T::sig_StatusProgressEnd);
-    thread.start();
-    while (!thread.wait(10))
-        QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    QStringList out;
-    for (const QList<QVariant>& args : qAsConst(spy))
-        out << args.at(0).toString();
-    return out;
-}
+using TestSupport::runThread;
+using TestSupport::StreamBytes;
 
 QStringList save(Data& data, const QString& fpath, bool complete)
 {
@@ -156,12 +96,12 @@ void buildSmall(DataBinFile& data)
 
 QByteArray smallFileBytes()
 {
-    Bytes b;
+    StreamBytes b;
     b.str("RUVO_BF_7_0").i8(1).i32(3 + 2 * 1).str("/r");
     b.i32(3)
-        .node(0, "a.jpg", QByteArray(16, '\x11'), 1)
-        .node(1, "s/b.jpg", QByteArray(16, '\x11'), 2)
-        .node(2, "../other/c.jpg", QByteArray(16, '\x22'), 1);
+        .binFileNode(0, "a.jpg", QByteArray(16, '\x11'), 1)
+        .binFileNode(1, "s/b.jpg", QByteArray(16, '\x11'), 2)
+        .binFileNode(2, "../other/c.jpg", QByteArray(16, '\x22'), 1);
     b.i32(1).i32(0).raw("1:0").i8(3);
     b.i32(1).i32(0).i32(0).i32(1);
     return b.b;
@@ -316,7 +256,7 @@ private slots:
     void otherModeFileChangesNothing()
     {
         const QString f = tmp.path() + "/group.bg.ruvo";
-        Bytes b;
+        StreamBytes b;
         b.str("RUVO_BG_7_0").i8(1).i32(0).nullStr().i32(0).i32(0).i32(0);
         QVERIFY(TestSupport::writeFile(f, b.b));
         // even a valid signature for that file must not be taken over
@@ -349,10 +289,10 @@ private slots:
         QTest::newRow("cut inside a node record") << good.left(60);
         QTest::newRow("cut inside the edge block") << good.left(good.size() - 16);
         QTest::newRow("cut inside the link block") << good.left(good.size() - 4);
-        Bytes huge;
+        StreamBytes huge;
         huge.str("RUVO_BF_7_0").i8(1).i32(0).nullStr().i32(0x7fffffff);
         QTest::newRow("node count beyond the file") << huge.b;
-        Bytes negative;
+        StreamBytes negative;
         negative.str("RUVO_BF_7_0").i8(1).i32(0).nullStr().i32(0).i32(-5).i32(0);
         QTest::newRow("negative edge count") << negative.b;
     }
@@ -525,22 +465,22 @@ private slots:
         const QString f = d.path() + "/p.bf.ruvo";
         const QByteArray md5a(16, 'a'), md5b(16, 'b');
         // node 0 in memory, node 1 a placeholder, node 2 in memory; edges 0-1 and 0-2
-        Bytes b;
+        StreamBytes b;
         const QString r = d.path();
         b.str("RUVO_BF_7_0").i8(0).i32(3 + 4).str(r);
         b.i32(3)
             .i8(1)
-            .node(0, "a.jpg", md5a, 1)
+            .binFileNode(0, "a.jpg", md5a, 1)
             .i8(0)
-            .node(1, QString(), QByteArray(), 0)
+            .binFileNode(1, QString(), QByteArray(), 0)
             .i8(1)
-            .node(2, "c.jpg", md5a, 1);
+            .binFileNode(2, "c.jpg", md5a, 1);
         b.i32(2).i32(0).raw("1:0").i8(1).i32(1).raw("1:0").i8(1);
         b.i32(2).i32(0).i32(0).i32(1).i32(1).i32(0).i32(2);
         QVERIFY(TestSupport::writeFile(f, b.b));
         const QString cacheDir = d.path() + "/cache/0/" + QString::fromLatin1(keyOf(f));
-        Bytes block;
-        block.i32(2).node(0, r + "/a.jpg", md5a, 1).node(1, r + "/b.jpg", md5b, 5);
+        StreamBytes block;
+        block.i32(2).binFileNode(0, r + "/a.jpg", md5a, 1).binFileNode(1, r + "/b.jpg", md5b, 5);
         QVERIFY(TestSupport::writeFile(cacheDir + "/0", block.b));
         if (sig != "-")
             QVERIFY(TestSupport::writeFile(cacheDir + "/.sig", (sig.isEmpty() ? f : sig).toLocal8Bit() + "\n"));
@@ -662,8 +602,13 @@ private slots:
     {
         QTemporaryDir d;
         const QString f = d.path() + "/backup/photos/m.bf.ruvo";
-        Bytes b;
-        b.str("RUVO_BF_7_0").i8(1).i32(1).str("/gone/photos/2010").i32(1).node(0, "sub/a.jpg", QByteArray(16, 'a'), 1);
+        StreamBytes b;
+        b.str("RUVO_BF_7_0")
+            .i8(1)
+            .i32(1)
+            .str("/gone/photos/2010")
+            .i32(1)
+            .binFileNode(0, "sub/a.jpg", QByteArray(16, 'a'), 1);
         b.i32(0).i32(0);
         QVERIFY(TestSupport::writeFile(f, b.b));
         DataBinFile data;

@@ -2,8 +2,8 @@
 #include "data/ThreadDataSaveCSV.h"
 #include "modes/DataBinFile.h"
 #include "support/TestSupport.h"
+#include "support/ThreadRun.h"
 
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -12,15 +12,7 @@ namespace {
 QStringList runExport(Data& data, const QString& fpath)
 {
     ThreadDataSaveCSV t(&data, fpath, true);
-    QSignalSpy spy(&t, &ThreadDataSaveCSV::sig_StatusProgressEnd);
-    t.start();
-    while (!t.wait(10))
-        QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    QStringList out;
-    for (const QList<QVariant>& args : qAsConst(spy))
-        out << args.at(0).toString();
-    return out;
+    return TestSupport::runThread(t);
 }
 
 Node* addNode(DataBinFile& data, const QString& path)
@@ -109,11 +101,7 @@ private slots:
         ThreadDataSaveCSV t(&data, f, false);
         if (stop)
             t.slotStop();
-        QSignalSpy spy(&t, &ThreadDataSaveCSV::sig_StatusProgressEnd);
-        t.start();
-        QVERIFY(t.wait(5000));
-        QCOMPARE(spy.size(), 1);
-        QCOMPARE(spy.at(0).at(0).toString(), end);
+        QCOMPARE(TestSupport::runThread(t), QStringList{end});
         if (stop)
             QCOMPARE(TestSupport::readFile(f), QByteArray("old export\n"));
         QCOMPARE(QDir(d.path()).entryList(QDir::Files).size(), stop ? 1 : 0);
