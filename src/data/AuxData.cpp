@@ -18,7 +18,7 @@ QString readDataFileMagic(const QString& fpath)
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     QDataStream in(&file);
-    in.setVersion(QDataStream::Qt_5_2);
+    in.setVersion(AuxData::STREAM_VERSION);
     QString magic;
     in >> magic;
     if (in.status() != QDataStream::Ok)

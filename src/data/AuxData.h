@@ -1,11 +1,17 @@
 #pragma once
 
-// Small helpers of the data model: key bytes as text and the version probe of data files.
+// Small helpers of the data model: the stream version of its files, key bytes as text and
+// the version probe of data files.
 
 #include <QByteArray>
+#include <QDataStream>
 #include <QString>
 
 namespace AuxData {
+
+// The version of every data stream the data model reads or writes (data files, cache block
+// files, node files): the format of Qt 5.2 (15), whatever Qt's own default is.
+constexpr QDataStream::Version STREAM_VERSION = QDataStream::Qt_5_2;
 
 // The text of a byte string up to its first zero byte (or its whole length), as UTF-8.
 QString bytesToText(const QByteArray& bytes);

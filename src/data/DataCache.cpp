@@ -53,7 +53,7 @@ bool readRecords(const QString& fpath, const Node* proto, int mode, QList<Node*>
     if (!file.open(QIODevice::ReadOnly))
         return false;
     QDataStream s(&file);
-    s.setVersion(QDataStream::Qt_5_2);
+    s.setVersion(AuxData::STREAM_VERSION);
     qint32 n = 0;
     s >> n;
     if (s.status() != QDataStream::Ok || n < 0 || n > kMaxBlockRecords || n > file.size())
@@ -87,7 +87,7 @@ bool writeNodeCacheBlock(const QList<Node*>& nodes, const QString& fpath)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     QDataStream s(&file);
-    s.setVersion(QDataStream::Qt_5_2);
+    s.setVersion(AuxData::STREAM_VERSION);
     s << qint32(nodes.size());
     for (const Node* n : nodes)
         n->write(s);
@@ -102,7 +102,7 @@ bool readNodeCacheBlock(QList<Node*>& nodes, const QString& fpath, int mode)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     QDataStream s(&file);
-    s.setVersion(QDataStream::Qt_5_2);
+    s.setVersion(AuxData::STREAM_VERSION);
     qint32 n = 0;
     s >> n;
     if (s.status() != QDataStream::Ok || n < 0 || n > kMaxBlockRecords || n > file.size())

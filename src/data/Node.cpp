@@ -1,5 +1,6 @@
 #include "data/Node.h"
 
+#include "data/AuxData.h"
 #include "data/Data.h"
 #include "data/NodeBinFile.h"
 #include "data/NodeBinGroup.h"
@@ -290,7 +291,7 @@ bool readFile(const QString& fpath, const std::function<void(QDataStream&)>& f)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     QDataStream s(&file);
-    s.setVersion(QDataStream::Qt_5_2);
+    s.setVersion(AuxData::STREAM_VERSION);
     f(s);
     return s.status() == QDataStream::Ok;
 }
@@ -301,7 +302,7 @@ bool writeFile(const QString& fpath, const std::function<void(QDataStream&)>& f)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     QDataStream s(&file);
-    s.setVersion(QDataStream::Qt_5_2);
+    s.setVersion(AuxData::STREAM_VERSION);
     f(s);
     const bool ok = s.status() == QDataStream::Ok && file.flush();
     file.close();

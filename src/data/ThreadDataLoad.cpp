@@ -6,6 +6,7 @@
 #include "core/IniMng.h"
 #include "core/ModeMng.h"
 #include "core/Platform.h"
+#include "data/AuxData.h"
 #include "data/Data.h"
 
 #include <QDataStream>
@@ -159,7 +160,7 @@ void ThreadDataLoad::run()
     const bool bSigValid = isSignatureValid(fileCacheDir, fpath);
 
     QDataStream ds(&file);
-    ds.setVersion(QDataStream::Qt_5_2);
+    ds.setVersion(AuxData::STREAM_VERSION);
     QString magic;
     ds >> magic;
     const QString tag = ModeMng::tag(mode);

@@ -4,6 +4,7 @@
 #include "core/AuxStr.h"
 #include "core/ModeMng.h"
 #include "core/Platform.h"
+#include "data/AuxData.h"
 #include "data/Data.h"
 #include "data/ThreadDataLoad.h"
 
@@ -111,7 +112,7 @@ void ThreadDataSave::run()
     const bool cacheMode = data->isCacheMode();
 
     QDataStream ds(&file);
-    ds.setVersion(QDataStream::Qt_5_2);
+    ds.setVersion(AuxData::STREAM_VERSION);
     ds << QStringLiteral("RUVO_") + ModeMng::tag(mode) + QLatin1Char('_') + QLatin1String(VERSION_TEXT);
     ds << qint8(bCompData ? 1 : 0);
     data->writeHeader(ds);
