@@ -1,7 +1,7 @@
 #pragma once
 
-// Small helpers of the data model: the stream version of its files, key bytes as text and
-// the version probe of data files.
+// Small helpers of the data model: the stream version of its files, key bytes as text, the
+// version probe of data files and the signature that ties a cache folder to a data file.
 
 #include <QByteArray>
 #include <QDataStream>
@@ -24,5 +24,22 @@ QString readDataFileMagic(const QString& fpath);
 // joined with "." and read as a number ("RUVO_BF_7_0" gives 7.0). 0 when the file cannot be
 // opened, the magic is empty or has no "_", or the rest is not a number.
 float dataFileVersion(const QString& fpath);
+
+// ---- the ".sig" of a cache folder ----
+// A data file saved with placeholders has a cache folder of its own (keyed by the file's path)
+// holding the block files of those placeholders and a ".sig": one line naming the data file,
+// exactly as the save was given its path, in the local 8-bit encoding.
+
+// Writes dir/.sig naming fpath, replacing an older one; the folder must exist. False when it
+// cannot be written, with the cause in error when given.
+bool writeCacheSignature(const QString& dir, const QString& fpath, QString* error = nullptr);
+
+// The first line of dir/.sig, trimmed; empty when there is none or it cannot be read.
+QString readCacheSignature(const QString& dir);
+
+// True when dir/.sig ties the folder to the data file fpath: the folder, its ".sig" and the
+// data file exist, the ".sig" is not older than the data file, and its first line (trimmed)
+// is fpath exactly.
+bool isCacheSignatureValid(const QString& dir, const QString& fpath);
 
 } // namespace AuxData

@@ -5,7 +5,6 @@
 #include "core/IniKey.h"
 #include "core/IniMng.h"
 #include "core/ModeMng.h"
-#include "core/Platform.h"
 #include "data/AuxData.h"
 #include "data/Data.h"
 
@@ -15,7 +14,6 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QSet>
-#include <QTextStream>
 
 // ---------------------------------------------------------------- CacheRecordReader
 
@@ -91,23 +89,6 @@ void ThreadDataLoad::slotStop()
         data->setAbort(true);
 }
 
-bool ThreadDataLoad::isSignatureValid(const QString& dir, const QString& fpath)
-{
-    const QFileInfo di(dir);
-    const QFileInfo si(dir + QStringLiteral("/.sig"));
-    const QFileInfo fi(fpath);
-    if (!di.isDir() || !si.isFile() || !fi.exists())
-        return false;
-    if (si.lastModified() < fi.lastModified())
-        return false;
-    QFile sig(si.filePath());
-    if (!sig.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    QTextStream ts(&sig);
-    ts.setCodec(Platform::localCodec());
-    return ts.readLine().trimmed() == fpath;
-}
-
 QString ThreadDataLoad::rerootBase(const QString& base, const QString& fpath)
 {
     const QString p = AuxFile::parentPath(AuxFile::absolutePath(fpath));
@@ -157,7 +138,7 @@ void ThreadDataLoad::run()
     // The cache folder that a save with placeholders tied to this file.
     const QByteArray fileKey = AuxStr::md5OfText(fpath).toHex();
     const QString fileCacheDir = data->cacheDirOf(fileKey);
-    const bool bSigValid = isSignatureValid(fileCacheDir, fpath);
+    const bool bSigValid = AuxData::isCacheSignatureValid(fileCacheDir, fpath);
 
     QDataStream ds(&file);
     ds.setVersion(AuxData::STREAM_VERSION);

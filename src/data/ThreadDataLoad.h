@@ -26,9 +26,6 @@ public:
     // Also clears the data set's abort flag.
     ThreadDataLoad(Data* data, QString fpath);
 
-    // True when the cache folder dir holds a ".sig" that ties it to the data file fpath: not
-    // older than the file, and its first line (trimmed) is fpath exactly.
-    static bool isSignatureValid(const QString& dir, const QString& fpath);
     // The base folder for a stored base that no longer exists: the data file's folder followed
     // by what comes after the last folder name the two paths share; the data file's folder
     // itself when they share none.

@@ -15,7 +15,6 @@
 #include <QHash>
 #include <QMutexLocker>
 #include <QSet>
-#include <QTextStream>
 
 #include <algorithm>
 #include <memory>
@@ -40,20 +39,6 @@ bool ThreadDataSave::replaceFile(const QString& src, const QString& dst)
 }
 
 namespace {
-
-// Writes the signature file of a cache folder: one line naming the data file.
-bool writeSignature(const QString& dir, const QString& fpath)
-{
-    QFile sig(dir + QStringLiteral("/.sig"));
-    if (!sig.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return false;
-    QTextStream ts(&sig);
-    ts.setCodec(Platform::localCodec());
-    ts << fpath << '\n';
-    ts.flush();
-    sig.close();
-    return ts.status() == QTextStream::Ok && sig.error() == QFileDevice::NoError;
-}
 
 // Removes a cache folder with everything in it, the hidden ".sig" included.
 void removeCacheFolder(const QString& dir)
@@ -291,7 +276,7 @@ void ThreadDataSave::run()
             }
         }
         // without its signature the placeholders could never be read back
-        if (QFileInfo(fileDir).isDir() && !writeSignature(fileDir, fpath) && needed) {
+        if (QFileInfo(fileDir).isDir() && !AuxData::writeCacheSignature(fileDir, fpath) && needed) {
             undoCache();
             giveUp(failText);
             return;
