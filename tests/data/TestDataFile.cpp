@@ -4,6 +4,7 @@
 #include "data/ThreadDataLoad.h"
 #include "data/ThreadDataSave.h"
 #include "modes/DataBinFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/StreamBytes.h"
 #include "support/TestSupport.h"
 #include "support/ThreadRun.h"
@@ -13,8 +14,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -351,15 +350,9 @@ private slots:
         QStringList end;
         if (fullDisk) {
             // files of this process cannot grow beyond 4 KiB: writes fail as on a full disk
-            struct rlimit saved;
-            QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-            auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-            struct rlimit small = saved;
-            small.rlim_cur = 4096;
-            QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+            TestSupport::FileSizeLimit limit(4096);
+            QVERIFY(limit.isActive());
             end = save(data, f, true);
-            setrlimit(RLIMIT_FSIZE, &saved);
-            std::signal(SIGXFSZ, oldHandler);
         } else {
             end = save(data, f, true);
         }
