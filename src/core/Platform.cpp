@@ -180,4 +180,9 @@ QString bitText()
     return QSysInfo::WordSize == 64 ? QStringLiteral("64bit") : QStringLiteral("32bit");
 }
 
+QString lastErrorText()
+{
+    return qt_error_string(errno);
+}
+
 } // namespace Platform

@@ -87,4 +87,7 @@ QTextCodec* localCodec();
 // Pointer width of this build: "64bit" or "32bit".
 QString bitText();
 
+// The text of the error of the last failed system call of this thread (errno), for the log.
+QString lastErrorText();
+
 } // namespace Platform
