@@ -182,7 +182,7 @@ QString bitText()
 
 QString lastErrorText()
 {
-    return qt_error_string(errno);
+    return errno == 0 ? QString() : qt_error_string(errno);
 }
 
 } // namespace Platform

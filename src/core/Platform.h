@@ -87,7 +87,8 @@ QTextCodec* localCodec();
 // Pointer width of this build: "64bit" or "32bit".
 QString bitText();
 
-// The text of the error of the last failed system call of this thread (errno), for the log.
+// The text of the error of the last failed system call of this thread (errno), for the log;
+// empty when errno holds none.
 QString lastErrorText();
 
 } // namespace Platform

@@ -32,15 +32,21 @@ bool TargetFile::open(bool text)
     return true;
 }
 
+QString TargetFile::errorText() const
+{
+    const QString system = Platform::lastErrorText();
+    return system.isEmpty() ? out.errorString() : out.errorString() + QStringLiteral(" (") + system + QLatin1Char(')');
+}
+
 bool TargetFile::finish()
 {
     if (out.error() != QFileDevice::NoError)
-        return fail(QStringLiteral("write"), out.errorString());
+        return fail(QStringLiteral("write"), errorText());
     if (!out.flush())
-        return fail(QStringLiteral("flush"), out.errorString());
+        return fail(QStringLiteral("flush"), errorText());
     out.close();
     if (out.error() != QFileDevice::NoError)
-        return fail(QStringLiteral("close"), out.errorString());
+        return fail(QStringLiteral("close"), errorText());
     return true;
 }
 

@@ -28,6 +28,10 @@ public:
     // Closes and removes the fresh file.
     void discard();
 
+    // The cause of a failed write: the file's error text, and errno's text when it has one
+    // (Qt reports a short write, as on a full disk, without its cause).
+    QString errorText() const;
+
     // The step that failed last and its cause.
     const QString& failStep() const { return step; }
     const QString& failCause() const { return cause; }

@@ -166,6 +166,7 @@ void ThreadDataLoad::run()
 {
     QFile file(fpath);
     if (!data || !file.open(QIODevice::ReadOnly)) {
+        logFailure(QStringLiteral("open"), data ? file.errorString() : QStringLiteral("no data set"));
         emit sig_StatusProgressEnd(endText(End::OpenFailed));
         return;
     }
@@ -175,6 +176,8 @@ void ThreadDataLoad::run()
     beginReading(r);
     if (!readPrologue(ds, r) || !readNodes(ds, r) || !readEdges(ds, r) || !readLinks(ds, r) || bStop) {
         // nothing of the file enters the data set
+        if (!r.failStep.isEmpty())
+            logFailure(r.failStep, r.failCause);
         emit sig_StatusProgressEnd(endText(r.failStep.isEmpty() ? End::Done : End::Unsupported));
         return;
     }

@@ -26,6 +26,7 @@ const char* const ThreadDataSave::VERSION_TEXT = "7_0";
 // What one run writes with, and what it leaves to undo.
 struct ThreadDataSave::Writing
 {
+    TargetFile* target = nullptr; // the file written
     int mode = 0;
     int nNodes = 0;
     int nEdges = 0;
@@ -59,22 +60,23 @@ ThreadDataSave::ThreadDataSave(Data* data, QString fpath, bool bCompData)
 
 bool ThreadDataSave::streamOk(QDataStream& ds, Writing& w, const QString& step)
 {
-    const auto* file = qobject_cast<const QFileDevice*>(ds.device());
-    if (ds.status() == QDataStream::Ok && (!file || file->error() == QFileDevice::NoError))
+    if (ds.status() == QDataStream::Ok && w.target->file().error() == QFileDevice::NoError)
         return true;
-    return w.fail(step, ds.device()->errorString());
+    return w.fail(step, w.target->errorText());
 }
 
 void ThreadDataSave::run()
 {
     const QString failText = tr("ERR Failed Write File %1").arg(fileName());
     if (!data) {
+        logFailure(QStringLiteral("start"), QStringLiteral("no data set"));
         emit sig_StatusProgressEnd(failText);
         return;
     }
     // A fresh name beside the target; the target itself is only ever replaced in one rename.
     TargetFile target(fpath);
     if (!target.open(false)) {
+        logFailure(target.failStep(), target.failCause());
         emit sig_StatusProgressEnd(failText);
         return;
     }
@@ -92,16 +94,19 @@ void ThreadDataSave::run()
     };
 
     Writing w;
+    w.target = &target;
     QDataStream ds(&target.file());
     ds.setVersion(AuxData::STREAM_VERSION);
-    bool ok = writePrologue(ds, w) && writeNodes(ds, w) && writeEdges(ds, w) && writeLinks(ds, w);
+    const bool written = writePrologue(ds, w) && writeNodes(ds, w) && writeEdges(ds, w) && writeLinks(ds, w);
     if (bStop) {
         giveUp(tr("%1 save abort").arg(fileName()));
         return;
     }
-    ok = ok && target.finish();
+    bool ok = written && (target.finish() || w.fail(target.failStep(), target.failCause()));
     ok = ok && (bCompData || writeFileCache(w));
-    if (!ok || !target.replace()) {
+    ok = ok && (target.replace() || w.fail(target.failStep(), target.failCause()));
+    if (!ok) {
+        logFailure(w.failStep, w.failCause);
         undoFileCache(w);
         giveUp(failText);
         return;

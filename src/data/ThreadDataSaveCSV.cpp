@@ -15,11 +15,13 @@ void ThreadDataSaveCSV::run()
 {
     const QString failText = tr("ERR Failed Write File %1").arg(fileName());
     if (!data) {
+        logFailure(QStringLiteral("start"), QStringLiteral("no data set"));
         emit sig_StatusProgressEnd(failText);
         return;
     }
     TargetFile target(fpath);
     if (!target.open(true)) {
+        logFailure(target.failStep(), target.failCause());
         emit sig_StatusProgressEnd(failText);
         return;
     }
@@ -32,7 +34,12 @@ void ThreadDataSaveCSV::run()
         return;
     }
     ts.flush();
-    if (ts.status() != QTextStream::Ok || !target.finish() || !target.replace()) {
+    const bool streamed = ts.status() == QTextStream::Ok;
+    if (!streamed || !target.finish() || !target.replace()) {
+        if (streamed)
+            logFailure(target.failStep(), target.failCause());
+        else
+            logFailure(QStringLiteral("write the lines"), target.errorText());
         target.discard();
         emit sig_StatusProgressEnd(failText);
         return;

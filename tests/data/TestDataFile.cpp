@@ -1,4 +1,5 @@
 #include "core/AuxFile.h"
+#include "core/AuxLog.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
 #include "data/ThreadDataLoad.h"
@@ -630,6 +631,61 @@ private slots:
         QCOMPARE(load(back, f), QStringList{"s.bf.ruvo load end"});
         QCOMPARE(back.nodeCount(1), safe ? 2 : 3);
         QCOMPARE(back.edgeCount(1), safe ? 1 : 3);
+    }
+    // Behind the fixed status texts, every failure leaves its step and cause in the log.
+    void failuresAreLogged_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QStringList>("logged"); // texts the log line holds
+        QTest::newRow("save into a missing folder")
+            << "save, missing folder" << QStringList{"ThreadDataSave", "open", "No such file or directory"};
+        QTest::newRow("save on a full disk") << "save, full disk" << QStringList{"ThreadDataSave", "File too large"};
+        QTest::newRow("load of a missing file")
+            << "load, missing file" << QStringList{"ThreadDataLoad", "open", "No such file or directory"};
+        QTest::newRow("load of a cut file")
+            << "load, cut file" << QStringList{"ThreadDataLoad", "node record 0", "the file ends inside it"};
+        QTest::newRow("load of another mode's file")
+            << "load, other mode" << QStringList{"ThreadDataLoad", "magic", "RUVO_BG_7_0"};
+    }
+    void failuresAreLogged()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QStringList, logged);
+        QTemporaryDir d;
+        const QString log = d.path() + "/ruvo.log";
+        IniMng::instance()->setBool(IniKey::B_LOG, true);
+        AuxLog::init(log);
+        DataBinFile data;
+        QStringList end;
+        if (fixture.startsWith("save")) {
+            for (int i = 0; i < 300; ++i)
+                QVERIFY(data.addNode(new NodeBinFile(data.newNID(), QStringLiteral("/a/long/folder/name/%1.png").arg(i),
+                                                     QByteArray(16, char(i)), 1),
+                                     1));
+            if (fixture.endsWith("missing folder")) {
+                end = save(data, d.path() + "/gone/x.bf.ruvo", true);
+            } else {
+                TestSupport::FileSizeLimit limit(4096);
+                QVERIFY(limit.isActive());
+                end = save(data, d.path() + "/x.bf.ruvo", true);
+            }
+            QCOMPARE(end, QStringList{"ERR Failed Write File x.bf.ruvo"});
+        } else {
+            const QString f = d.path() + "/x.bf.ruvo";
+            if (fixture.endsWith("cut file"))
+                QVERIFY(TestSupport::writeFile(f, smallFileBytes().left(60)));
+            if (fixture.endsWith("other mode"))
+                QVERIFY(TestSupport::writeFile(f, StreamBytes().str("RUVO_BG_7_0").i8(1).b));
+            end = load(data, f);
+            QCOMPARE(end, QStringList{fixture.endsWith("missing file") ? "ERR Failed Open File x.bf.ruvo"
+                                                                       : "ERR UnSupport Format x.bf.ruvo"});
+        }
+        AuxLog::close();
+        const QStringList lines = QString::fromLocal8Bit(TestSupport::readFile(log)).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.at(0).startsWith("ERROR    "), qPrintable(lines.at(0)));
+        for (const QString& text : logged)
+            QVERIFY2(lines.at(0).contains(text), qPrintable(lines.at(0)));
     }
 };
 
