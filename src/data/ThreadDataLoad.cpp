@@ -235,10 +235,14 @@ bool ThreadDataLoad::readPrologue(QDataStream& ds, Reading& r)
 
 bool ThreadDataLoad::readModeHeader(const QString& version, QDataStream& ds)
 {
+    // Another version may have another layout (5_0 has edge keys of another type): read as
+    // this one it would load garbage, so it is refused.
     if (version == QLatin1String("7_0"))
         data->readHeader(ds);
     else if (version == QLatin1String("6_0"))
         data->readHeader6(ds);
+    else
+        return false;
     return true;
 }
 
@@ -365,8 +369,10 @@ void ThreadDataLoad::linkTriple(Reading& r, qint32 eid, qint32 nid1, qint32 nid2
     Edge* e = r.edges.value(eid, nullptr);
     if (!e)
         return;
-    // an edge at a node not kept is deleted with the edges that no triple linked
-    if (r.skipped.contains(nid1) || r.skipped.contains(nid2) || !r.kept.contains(nid1) || !r.kept.contains(nid2))
+    // an edge at a node not kept, or from a node to itself, is deleted with the edges that no
+    // triple linked
+    if (nid1 == nid2 || r.skipped.contains(nid1) || r.skipped.contains(nid2) || !r.kept.contains(nid1) ||
+        !r.kept.contains(nid2))
         return;
     r.links.append(Reading::Link{e, r.kept.value(nid1), r.kept.value(nid2)});
 }

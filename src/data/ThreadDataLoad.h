@@ -1,8 +1,9 @@
 #pragma once
 
-// Reads a data file of version "7_0" or "6_0" (and later versions of the same layout) into a
-// data set in a worker thread, adding to what the data set already holds: a node whose path
-// is known already is skipped, colliding node ids are renumbered and every edge gets a new id.
+// Reads a data file of version "7_0" or "6_0" into a data set in a worker thread, adding to
+// what the data set already holds: a node whose path is known already is skipped, colliding
+// node ids are renumbered and every edge gets a new id. A file of any other version is
+// refused; a link that names one node twice is ignored.
 //
 // The file is read whole before anything is added, so a damaged file or a stop leaves the
 // data set exactly as it was. Nodes that a save kept as placeholders are filled from the

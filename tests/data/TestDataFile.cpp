@@ -632,6 +632,57 @@ private slots:
         QCOMPARE(back.nodeCount(1), safe ? 2 : 3);
         QCOMPARE(back.edgeCount(1), safe ? 1 : 3);
     }
+
+    void onlyKnownVersionsLoad_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("7_0") << "7_0" << true;
+        QTest::newRow("6_0") << "6_0" << true;
+        QTest::newRow("5_0, a layout of its own") << "5_0" << false;
+        QTest::newRow("8_0, never written") << "8_0" << false;
+        QTest::newRow("99_0") << "99_0" << false;
+        QTest::newRow("no version") << "" << false;
+        QTest::newRow("7_0 with more after it") << "7_0_1" << false;
+    }
+    void onlyKnownVersionsLoad()
+    {
+        QFETCH(QString, version);
+        QFETCH(bool, loads);
+        const QString f = tmp.path() + "/v.bf.ruvo";
+        StreamBytes b;
+        b.str("RUVO_BF_" + version).i8(1).i32(2 + 2).str(tmp.path());
+        b.i32(2).binFileNode(0, "a.jpg", QByteArray(16, 'a'), 1).binFileNode(1, "b.jpg", QByteArray(16, 'a'), 1);
+        b.i32(1).edge(0, "1:0", 3).i32(1).link(0, 0, 1);
+        QVERIFY(TestSupport::writeFile(f, b.b));
+        DataBinFile data;
+        QCOMPARE(load(data, f), QStringList{loads ? "v.bf.ruvo load end" : "ERR UnSupport Format v.bf.ruvo"});
+        const QString r = tmp.path();
+        QCOMPARE(edgeTexts(data), loads ? QStringList{r + "/a.jpg|" + r + "/b.jpg|1:0|3"} : QStringList());
+        QCOMPARE(data.nodeCount(0), loads ? 2 : 0);
+        QCOMPARE(data.uniNID, loads ? 2 : 0);
+    }
+
+    void linkNamingOneNodeTwiceIsIgnored()
+    {
+        const QString f = tmp.path() + "/twice.bf.ruvo";
+        StreamBytes b;
+        b.str("RUVO_BF_7_0").i8(1).i32(2 + 4).str(tmp.path());
+        b.i32(2).binFileNode(0, "a.jpg", QByteArray(16, 'a'), 1).binFileNode(1, "b.jpg", QByteArray(16, 'a'), 1);
+        b.i32(2).edge(0, "1:0", 1).edge(1, "1:0", 2);
+        b.i32(2).link(0, 0, 0).link(1, 0, 1);
+        QVERIFY(TestSupport::writeFile(f, b.b));
+        DataBinFile data;
+        QCOMPARE(load(data, f), QStringList{"twice.bf.ruvo load end"});
+        const QString r = tmp.path();
+        QCOMPARE(edgeTexts(data), QStringList{r + "/a.jpg|" + r + "/b.jpg|1:0|2"});
+        QCOMPARE(data.edgeCount(1), 1);
+        Node* a = data.findNode(r + "/a.jpg", 1);
+        QVERIFY(a);
+        QCOMPARE(data.mNEs.count(a), 1);
+        QCOMPARE(data.mNEs.size(), 2);
+    }
+
     // Behind the fixed status texts, every failure leaves its step and cause in the log.
     void failuresAreLogged_data()
     {
