@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
+#include <limits>
+
 // ---------------------------------------------------------------- CacheRecordReader
 
 CacheRecordReader::CacheRecordReader(Data* data, const QString& dir) : data(data), dir(dir) {}
@@ -75,6 +77,11 @@ Node* CacheRecordReader::record(int nid)
 // ---------------------------------------------------------------- ThreadDataLoad
 
 namespace {
+
+// Stored node ids from here up are renumbered like colliding ones. No data set makes that many
+// nodes in its life, so such an id comes from a damaged or foreign file, and keeping it would
+// leave too few ids (or none: the next id of 0x7fffffff overflows) for the nodes made later.
+constexpr int kMaxKeptNid = 1 << 30;
 
 // AuxFile::absolutePath without asking the system for the working folder when the path is
 // absolute already (the same result; a search or a load makes every node path this way).
@@ -415,10 +422,13 @@ void ThreadDataLoad::addToDataSet(Reading& r)
     for (Node* n : data->sNs)
         used.insert(n->nid);
     for (Node* n : qAsConst(r.keptOrder)) {
-        if (used.contains(n->nid) || n->nid < 0)
-            n->nid = data->uniNID++;
-        else if (data->uniNID <= n->nid)
+        if (n->nid < 0 || n->nid >= kMaxKeptNid || used.contains(n->nid)) {
+            n->nid = data->uniNID;
+            if (data->uniNID < std::numeric_limits<int>::max()) // as Data::newNID
+                ++data->uniNID;
+        } else if (data->uniNID <= n->nid) {
             data->uniNID = n->nid + 1;
+        }
         used.insert(n->nid);
         n->bDirty = false;
         data->sNs.append(n);

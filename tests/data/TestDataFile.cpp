@@ -12,6 +12,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -681,6 +682,46 @@ private slots:
         QVERIFY(a);
         QCOMPARE(data.mNEs.count(a), 1);
         QCOMPARE(data.mNEs.size(), 2);
+    }
+
+    void storedIdsAtTheTopOfTheRange()
+    {
+        const QString f = tmp.path() + "/ids.bf.ruvo";
+        const qint32 top = 0x7fffffff;
+        StreamBytes b;
+        // a progress total at the top of the range, too
+        b.str("RUVO_BF_7_0").i8(1).i32(top).str(tmp.path());
+        b.i32(2)
+            .binFileNode(top, "a.jpg", QByteArray(16, 'a'), 1)
+            .binFileNode(top - 1, "b.jpg", QByteArray(16, 'a'), 1);
+        b.i32(1).edge(9, "1:0", 4).i32(1).link(9, top, top - 1);
+        QVERIFY(TestSupport::writeFile(f, b.b));
+        DataBinFile data;
+        QVERIFY(data.addNode(new NodeBinFile(data.newNID(), "/mine/1.jpg", QByteArray(16, 'm'), 1), 1));
+        ThreadDataLoad t(&data, f);
+        QSignalSpy ranges(&t, &ThreadDataLoad::sig_progRange);
+        QCOMPARE(runThread(t), QStringList{"ids.bf.ruvo load end"});
+        QVERIFY(!ranges.isEmpty());
+        for (const QList<QVariant>& range : qAsConst(ranges)) {
+            QVERIFY(range.at(0).toInt() >= 0);
+            QVERIFY(range.at(1).toInt() >= range.at(0).toInt());
+        }
+        QSet<int> ids;
+        for (Node* n : data.sNs) {
+            QVERIFY(n->nid >= 0);
+            QVERIFY(n->nid < data.uniNID);
+            ids.insert(n->nid);
+        }
+        QCOMPARE(ids.size(), 3);
+        // the nodes made next get ids of their own
+        const int next = data.newNID();
+        const int after = data.newNID();
+        QVERIFY(next >= 0);
+        QVERIFY(after > next);
+        QVERIFY(!ids.contains(next));
+        QVERIFY(!ids.contains(after));
+        const QString r = tmp.path();
+        QCOMPARE(edgeTexts(data), QStringList{r + "/a.jpg|" + r + "/b.jpg|1:0|4"});
     }
 
     // Behind the fixed status texts, every failure leaves its step and cause in the log.
