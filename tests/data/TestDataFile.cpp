@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -112,6 +113,33 @@ qulonglong inodeOf(const QString& path)
 {
     struct stat st;
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qulonglong(st.st_ino) : 0;
+}
+
+// The permission bits and the group of a file (-1 when it cannot be read).
+int modeOf(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+long groupOf(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? long(st.st_gid) : -1;
+}
+
+// A group other than this process's own that it may give its files: any group for the
+// superuser, else one of its supplementary groups; -1 when there is none.
+long otherGroup()
+{
+    if (geteuid() == 0)
+        return getegid() == 65534 ? 65533 : 65534;
+    gid_t groups[64];
+    const int n = getgroups(64, groups);
+    for (int i = 0; i < n; ++i) {
+        if (groups[i] != getegid())
+            return long(groups[i]);
+    }
+    return -1;
 }
 
 } // namespace
@@ -330,18 +358,23 @@ private slots:
 
     void failedSaveKeepsOldFile_data()
     {
-        QTest::addColumn<bool>("fullDisk");
-        QTest::newRow("file system full") << true;
-        QTest::newRow("folder missing") << false;
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("file system full") << "full disk";
+        QTest::newRow("folder missing") << "missing folder";
+        // a file the user made read-only is not replaced behind their back
+        QTest::newRow("read-only file") << "read-only";
     }
     void failedSaveKeepsOldFile()
     {
-        QFETCH(bool, fullDisk);
+        QFETCH(QString, cause);
+        const bool oldFile = cause != "missing folder";
         QTemporaryDir d;
-        const QString f = fullDisk ? d.path() + "/x.bf.ruvo" : d.path() + "/gone/x.bf.ruvo";
+        const QString f = oldFile ? d.path() + "/x.bf.ruvo" : d.path() + "/gone/x.bf.ruvo";
         const QByteArray old = "the good old data file";
-        if (fullDisk)
+        if (oldFile)
             QVERIFY(TestSupport::writeFile(f, old));
+        if (cause == "read-only")
+            QCOMPARE(::chmod(QFile::encodeName(f).constData(), 0444), 0);
         DataBinFile data;
         for (int i = 0; i < 300; ++i)
             QVERIFY(data.addNode(new NodeBinFile(data.newNID(), QStringLiteral("/some/long/folder/name/%1.png").arg(i),
@@ -350,7 +383,7 @@ private slots:
         QVERIFY(data.isModified());
 
         QStringList end;
-        if (fullDisk) {
+        if (cause == "full disk") {
             // files of this process cannot grow beyond 4 KiB: writes fail as on a full disk
             TestSupport::FileSizeLimit limit(4096);
             QVERIFY(limit.isActive());
@@ -359,26 +392,52 @@ private slots:
             end = save(data, f, true);
         }
         QCOMPARE(end, QStringList{"ERR Failed Write File x.bf.ruvo"});
-        if (fullDisk)
+        if (oldFile)
             QCOMPARE(TestSupport::readFile(f), old);
         else
             QVERIFY(!QFile::exists(f));
-        QCOMPARE(QDir(AuxFile::parentPath(f)).entryList(QDir::Files).size(), fullDisk ? 1 : 0);
+        if (cause == "read-only")
+            QCOMPARE(modeOf(f), 0444);
+        QCOMPARE(QDir(AuxFile::parentPath(f)).entryList(QDir::Files).size(), oldFile ? 1 : 0);
         QVERIFY(data.isModified());
     }
 
-    void stoppedSave()
+    void interruptedSaveKeepsOldFile_data()
     {
+        QTest::addColumn<bool>("folderMoved"); // else stopped
+        QTest::addColumn<QString>("end");
+        QTest::newRow("stopped") << false << "x.bf.ruvo save abort";
+        // the new file is removed where it is now, not where it was made
+        QTest::newRow("folder renamed while the file is written") << true << "ERR Failed Write File x.bf.ruvo";
+    }
+    void interruptedSaveKeepsOldFile()
+    {
+        QFETCH(bool, folderMoved);
+        QFETCH(QString, end);
         QTemporaryDir d;
-        const QString f = d.path() + "/x.bf.ruvo";
+        const QString f = d.path() + "/sub/x.bf.ruvo";
         QVERIFY(TestSupport::writeFile(f, "old"));
         DataBinFile data;
         buildSmall(data);
         ThreadDataSave t(&data, f, true);
-        t.slotStop();
-        QCOMPARE(runThread(t), QStringList{"x.bf.ruvo save abort"});
-        QCOMPARE(TestSupport::readFile(f), QByteArray("old"));
-        QCOMPARE(QDir(d.path()).entryList(QDir::Files), QStringList{"x.bf.ruvo"});
+        bool moved = false;
+        if (folderMoved) {
+            // the user renames the folder while the new file is being written in it
+            QObject::connect(
+                &t, &ThreadDataSave::sig_progVal, &t,
+                [&]() {
+                    if (!moved)
+                        moved = QDir().rename(d.path() + "/sub", d.path() + "/moved");
+                },
+                Qt::DirectConnection);
+        } else {
+            t.slotStop();
+        }
+        QCOMPARE(runThread(t), QStringList{end});
+        QCOMPARE(moved, folderMoved);
+        const QString folder = d.path() + (folderMoved ? "/moved" : "/sub");
+        QCOMPARE(TestSupport::readFile(folder + "/x.bf.ruvo"), QByteArray("old"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"x.bf.ruvo"});
         QVERIFY(data.isModified());
     }
 
@@ -722,6 +781,52 @@ private slots:
         QVERIFY(!ids.contains(after));
         const QString r = tmp.path();
         QCOMPARE(edgeTexts(data), QStringList{r + "/a.jpg|" + r + "/b.jpg|1:0|4"});
+    }
+
+    // A save replaces the file's contents, not what the user made of the file.
+    void saveKeepsTheTargetFile_data()
+    {
+        QTest::addColumn<int>("mode");          // permission bits of the file saved over
+        QTest::addColumn<bool>("anotherGroup"); // the file belongs to a group not the process's own
+        QTest::addColumn<bool>("throughLink");  // the path saved to is a symbolic link to the file
+        QTest::newRow("private file") << 0600 << false << false;
+        QTest::newRow("file shared with a group") << 0640 << true << false;
+        QTest::newRow("through a symbolic link") << 0644 << false << true;
+        QTest::newRow("private file through a symbolic link") << 0600 << true << true;
+    }
+    void saveKeepsTheTargetFile()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, anotherGroup);
+        QFETCH(bool, throughLink);
+        QTemporaryDir d;
+        const QString real = d.path() + "/real/x.bf.ruvo";
+        QVERIFY(TestSupport::writeFile(real, "old data file"));
+        QCOMPARE(::chmod(QFile::encodeName(real).constData(), mode_t(mode)), 0);
+        long group = long(getegid());
+        if (anotherGroup) {
+            group = otherGroup();
+            if (group < 0)
+                QSKIP("this process has no second group to give a file");
+            QCOMPARE(::chown(QFile::encodeName(real).constData(), uid_t(-1), gid_t(group)), 0);
+        }
+        QString f = real;
+        if (throughLink) {
+            f = d.path() + "/link.bf.ruvo";
+            QCOMPARE(::symlink("real/x.bf.ruvo", QFile::encodeName(f).constData()), 0);
+        }
+        DataBinFile data;
+        buildSmall(data);
+        QCOMPARE(save(data, f, true), QStringList{AuxFile::fileName(f) + " save end"});
+        QCOMPARE(TestSupport::readFile(real), smallFileBytes());
+        QCOMPARE(modeOf(real), mode);
+        QCOMPARE(groupOf(real), group);
+        QCOMPARE(QDir(d.path() + "/real").entryList(QDir::Files), QStringList{"x.bf.ruvo"});
+        if (throughLink) {
+            QVERIFY(QFileInfo(f).isSymLink());
+            QCOMPARE(QFileInfo(f).symLinkTarget(), real);
+            QCOMPARE(QDir(d.path()).entryList(QDir::Files), QStringList{"link.bf.ruvo"});
+        }
     }
 
     // Behind the fixed status texts, every failure leaves its step and cause in the log.
