@@ -1,6 +1,7 @@
 #include "core/IniMng.h"
 #include "data/ThreadDataSaveCSV.h"
 #include "modes/DataBinFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestSupport.h"
 #include "support/ThreadRun.h"
 
@@ -105,6 +106,29 @@ private slots:
         if (stop)
             QCOMPARE(TestSupport::readFile(f), QByteArray("old export\n"));
         QCOMPARE(QDir(d.path()).entryList(QDir::Files).size(), stop ? 1 : 0);
+    }
+    void fullDiskKeepsPreviousExport()
+    {
+        QTemporaryDir d;
+        const QString f = d.path() + "/x.csv";
+        QVERIFY(TestSupport::writeFile(f, "old export\n"));
+        DataBinFile data;
+        for (int i = 0; i < 200; ++i) {
+            Node* a = addNode(data, QStringLiteral("/some/long/folder/name/a%1.jpg").arg(i));
+            Node* b = addNode(data, QStringLiteral("/some/long/folder/name/b%1.jpg").arg(i));
+            QVERIFY(a && b);
+            data.addEdge(a, b, new Edge(data.newEID(), "1:0", 1), 1);
+        }
+        QStringList end;
+        {
+            // files of this process cannot grow beyond 4 KiB: writes fail as on a full disk
+            TestSupport::FileSizeLimit limit(4096);
+            QVERIFY(limit.isActive());
+            end = runExport(data, f);
+        }
+        QCOMPARE(end, QStringList{"ERR Failed Write File x.csv"});
+        QCOMPARE(TestSupport::readFile(f), QByteArray("old export\n"));
+        QCOMPARE(QDir(d.path()).entryList(QDir::Files), QStringList{"x.csv"});
     }
 };
 
