@@ -330,8 +330,9 @@ bool Data::readBackBlockNoLock(const QString& fileName, QList<Node*>& lost, QLis
         n->copyFrom(byNid.value(it.key()));
         n->nid = keep;
         n->bDirty = false;
-        // An evicted node stayed filed under its path; a node taken over as a placeholder
-        // learns its path only now and must become findable, and the mode must file it.
+        // An evicted node stayed filed under its path; one filed under another path while its
+        // block was on disk is filed again under the path it gets back, and the mode must
+        // file it too.
         if (mPathNodes.value(n->path, nullptr) != n) {
             auto stale = mPathNodes.find(QString());
             if (stale != mPathNodes.end() && stale.value() == n)
