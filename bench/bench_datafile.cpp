@@ -10,6 +10,7 @@
 #include "data/ThreadDataSave.h"
 #include "data/ThreadDataSaveCSV.h"
 #include "modes/DataBinFile.h"
+#include "support/ThreadRun.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -21,15 +22,10 @@
 
 namespace {
 
-// Runs a data-file thread to its end and gives its end message.
+// The end message of a data-file thread run to its end.
 template <typename T> QString runThread(T& thread)
 {
-    QString end;
-    QObject::connect(&thread, &T::sig_StatusProgressEnd, [&end](const QString& m) { end = m; });
-    thread.start();
-    thread.wait();
-    QCoreApplication::processEvents();
-    return end;
+    return TestSupport::runThread(thread).value(0);
 }
 
 void report(const char* step, const QElapsedTimer& t, const QString& end, qint64 bytes)

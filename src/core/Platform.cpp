@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -9,6 +10,7 @@
 #include <QSysInfo>
 #include <QThread>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysinfo.h>
@@ -178,6 +180,68 @@ QTextCodec* localCodec()
 QString bitText()
 {
     return QSysInfo::WordSize == 64 ? QStringLiteral("64bit") : QStringLiteral("32bit");
+}
+
+bool isReadOnlyFile(const QString& path)
+{
+    const QByteArray p = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(p.constData(), &st) != 0)
+        return false;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return true; // made read-only on purpose, whatever this process could write
+    return ::access(p.constData(), W_OK) != 0;
+}
+
+bool copyModeAndGroup(const QString& path, QFileDevice& file)
+{
+    struct stat from, to;
+    const int fd = file.handle();
+    if (::stat(QFile::encodeName(path).constData(), &from) != 0 || fd < 0 || ::fstat(fd, &to) != 0)
+        return false;
+    mode_t mode = from.st_mode & 0777;
+    if (from.st_gid != to.st_gid && ::fchown(fd, uid_t(-1), from.st_gid) != 0)
+        mode &= ~mode_t(S_IRWXG);
+    return ::fchmod(fd, mode) == 0;
+}
+
+bool syncFile(QFileDevice& file)
+{
+    const int fd = file.handle();
+    return fd >= 0 && ::fsync(fd) == 0;
+}
+
+bool syncFolder(const QString& dpath)
+{
+    const int fd = ::open(QFile::encodeName(dpath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return ok;
+}
+
+QString openFilePath(QFileDevice& file)
+{
+    const int fd = file.handle();
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_nlink == 0)
+        return QString();
+    // the kernel keeps the current path of every open file
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    QByteArray target(4096, '\0');
+    const ssize_t n = ::readlink(link.constData(), target.data(), size_t(target.size()));
+    if (n <= 0 || n >= target.size())
+        return QString();
+    target.truncate(int(n));
+    return QFile::decodeName(target);
+}
+
+QString lastErrorText()
+{
+    return errno == 0 ? QString() : qt_error_string(errno);
 }
 
 } // namespace Platform

@@ -10,6 +10,8 @@
 #include <QTextCodec>
 #include <QtGlobal>
 
+class QFileDevice;
+
 namespace Platform {
 
 // Pauses the calling thread.
@@ -86,5 +88,32 @@ QTextCodec* localCodec();
 
 // Pointer width of this build: "64bit" or "32bit".
 QString bitText();
+
+// ---- writing a file in place of another ----
+
+// True when the file at path is read-only: its permissions let nobody write it, or this
+// process may not. False when nothing is there.
+bool isReadOnlyFile(const QString& path);
+
+// Gives the open file the permission bits (rwx of owner, group, others) and the group of the
+// file at path. Where the group cannot be given (the process is not a member), the group's
+// bits are dropped instead, so that no other group gains access. False when the file at path
+// cannot be read or the bits cannot be set.
+bool copyModeAndGroup(const QString& path, QFileDevice& file);
+
+// Flushes what was written to an open file down to the disk (fsync).
+bool syncFile(QFileDevice& file);
+
+// Flushes a folder's entries down to the disk, so that a file made or renamed in it is found
+// there after a crash.
+bool syncFolder(const QString& dpath);
+
+// The path where an open file is found now (following renames of it and of its folders);
+// empty when it is not known or the file has been removed.
+QString openFilePath(QFileDevice& file);
+
+// The text of the error of the last failed system call of this thread (errno), for the log;
+// empty when errno holds none.
+QString lastErrorText();
 
 } // namespace Platform

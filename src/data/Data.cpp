@@ -8,6 +8,7 @@
 #include <QTextCodec>
 
 #include <cstdio>
+#include <limits>
 
 Data::Data() = default;
 
@@ -40,6 +41,11 @@ QString Data::dirBase()
 int Data::newNID()
 {
     QMutexLocker lock(&mutex);
+    // Node ids never wrap into negative numbers: at the top of the range the last id is given
+    // again. Loads renumber stored ids far below it, so only about a billion nodes made in one
+    // data set would get there.
+    if (uniNID == std::numeric_limits<int>::max())
+        return uniNID;
     return uniNID++;
 }
 

@@ -276,7 +276,7 @@ public:
     // maps directly while nothing else uses the data set.
     int imode = -1;                  // the result frame's mode entry index; names the cache folder
     bool bOnMemory = true;           // false while in cache mode
-    QByteArray cacheKey;             // 32 hex digits of the MD5 of the data file's path; names the cache folder
+    QByteArray cacheKey;             // names the own cache folder ("_default" when empty); saves and loads keep it
     bool bModified = false;          // unsaved changes
     QString strDirBase;              // base folder; node paths are stored relative to it in data files
     int uniNID = 0;                  // next node id
@@ -483,28 +483,9 @@ public:
     void clearCache();
     // Number of blocks whose contents are in block files.
     int blocksOnDisk();
-    // A placeholder node taken over from a data file saved with its cache: its contents are
-    // the record with the stored nid inside the block file fileName of the current cache
-    // folder. Leaving cache mode reads it back (keeping the node's current nid); the file
-    // itself belongs to that data file and is not deleted. Once read back the node is filed
-    // in mPathNodes under its path and handed to the mode's reindexNode, so that findNode,
-    // containsPath and the mode's index find it as any other node. No lock (the loader's
-    // thread).
-    void adoptCachedNode(Node* node, int storedNid, const QString& fileName);
     // nid -> block file name for every record of the numbered block files in a cache folder,
     // read with the node type of this data set's mode. No lock.
     QMap<int, QString> scanCacheFolder(const QString& dir) const;
-    // Moves this data set's own block files into the cache folder of another key and takes
-    // that key (the save calls it when the data file's path names a new folder). False when
-    // a file cannot be moved; the key then stays. Locked.
-    bool moveCacheTo(const QByteArray& newKey);
-    // Writes cacheDir()/.sig: the data file's path as given, then a line end, in the local
-    // 8-bit encoding. False when it cannot be written. No lock.
-    bool writeCacheSignature(const QString& fpath) const;
-    // Whether the cache folder of key holds a ".sig" valid for the data file: the folder and
-    // the ".sig" exist, the ".sig" is not older than the data file, and its first line,
-    // trimmed, equals fpath exactly.
-    bool isCacheSignatureValid(const QByteArray& key, const QString& fpath) const;
 
 protected:
     // A block of nodes whose contents are in a block file.
@@ -513,18 +494,17 @@ protected:
         QString fileName;        // inside cacheDir()
         QVector<Node*> nodes;    // in file order; null where a node left the data set
         QVector<int> storedNids; // the nid of each record in the file
-        QVector<int> nids;       // each node's nid when it was written or taken over
-        QVector<QString> paths;  // each node's path when it was written (empty when taken over)
-        bool bOwn = true;        // written by this data set (deleted once read back)
+        QVector<int> nids;       // each node's nid when it was written
+        QVector<QString> paths;  // each node's path when it was written
     };
     QMap<int, QVector<Node*>> mCountedBlockNodes; // counted block in memory -> its nodes
     QMap<QString, CacheBlockFile> mBlockFile;     // file name -> block held in it
     QHash<Node*, QString> mNodeBlockFile;         // node -> file name of its block
 
     // Reads every block back; nodes that cannot be restored are returned for removal, nodes
-    // that were not filed under their restored path (taken-over placeholders) are filed in
-    // mPathNodes and returned in restored, for the mode's reindexNode once the lock is
-    // released. No lock.
+    // that were not filed under their restored path (re-filed while their block was on disk)
+    // are filed in mPathNodes and returned in restored, for the mode's reindexNode once the
+    // lock is released. No lock.
     bool readBackBlocksNoLock(QList<Node*>& lost, QList<Node*>& restored);
     bool readBackBlockNoLock(const QString& fileName, QList<Node*>& lost, QList<Node*>& restored);
     // Empties every record of the cache blocks (the modes' clear calls it with the lock held,

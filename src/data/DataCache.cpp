@@ -6,14 +6,12 @@
 #include "core/AuxFile.h"
 #include "core/AuxLog.h"
 #include "core/IniMng.h"
-#include "core/Platform.h"
 #include "data/AuxData.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
 
 #include <algorithm>
 
@@ -34,17 +32,6 @@ bool isBlockFileName(const QString& name)
     return true;
 }
 
-// The first line of a folder's ".sig", trimmed; empty when there is none.
-QString signatureOf(const QString& dir)
-{
-    QFile f(dir + QStringLiteral("/.sig"));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
-    QTextStream in(&f);
-    in.setCodec(Platform::localCodec());
-    return in.readLine().trimmed();
-}
-
 // Nodes of the block file, read with prototypes cloned from proto; false on any failure.
 bool readRecords(const QString& fpath, const Node* proto, int mode, QList<Node*>& out)
 {
@@ -53,7 +40,7 @@ bool readRecords(const QString& fpath, const Node* proto, int mode, QList<Node*>
     if (!file.open(QIODevice::ReadOnly))
         return false;
     QDataStream s(&file);
-    s.setVersion(QDataStream::Qt_5_2);
+    s.setVersion(AuxData::STREAM_VERSION);
     qint32 n = 0;
     s >> n;
     if (s.status() != QDataStream::Ok || n < 0 || n > kMaxBlockRecords || n > file.size())
@@ -87,7 +74,7 @@ bool writeNodeCacheBlock(const QList<Node*>& nodes, const QString& fpath)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     QDataStream s(&file);
-    s.setVersion(QDataStream::Qt_5_2);
+    s.setVersion(AuxData::STREAM_VERSION);
     s << qint32(nodes.size());
     for (const Node* n : nodes)
         n->write(s);
@@ -102,7 +89,7 @@ bool readNodeCacheBlock(QList<Node*>& nodes, const QString& fpath, int mode)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     QDataStream s(&file);
-    s.setVersion(QDataStream::Qt_5_2);
+    s.setVersion(AuxData::STREAM_VERSION);
     qint32 n = 0;
     s >> n;
     if (s.status() != QDataStream::Ok || n < 0 || n > kMaxBlockRecords || n > file.size())
@@ -245,7 +232,6 @@ bool Data::evictBlocks()
         }
         CacheBlockFile rec;
         rec.fileName = name;
-        rec.bOwn = true;
         for (Node* n : nodes) {
             rec.nodes.append(n);
             rec.storedNids.append(n->nid);
@@ -301,7 +287,7 @@ bool Data::readBackBlockNoLock(const QString& fileName, QList<Node*>& lost, QLis
 
     QList<Node*> records;
     bool readable = readRecords(fpath, proto, modeNumber(), records);
-    if (readable && rec.bOwn && records.size() != rec.nodes.size())
+    if (readable && records.size() != rec.nodes.size())
         readable = false; // not the file this data set wrote
     QHash<int, Node*> byNid;
     for (Node* r : records)
@@ -344,8 +330,9 @@ bool Data::readBackBlockNoLock(const QString& fileName, QList<Node*>& lost, QLis
         n->copyFrom(byNid.value(it.key()));
         n->nid = keep;
         n->bDirty = false;
-        // An evicted node stayed filed under its path; a node taken over as a placeholder
-        // learns its path only now and must become findable, and the mode must file it.
+        // An evicted node stayed filed under its path; one filed under another path while its
+        // block was on disk is filed again under the path it gets back, and the mode must
+        // file it too.
         if (mPathNodes.value(n->path, nullptr) != n) {
             auto stale = mPathNodes.find(QString());
             if (stale != mPathNodes.end() && stale.value() == n)
@@ -358,9 +345,7 @@ bool Data::readBackBlockNoLock(const QString& fileName, QList<Node*>& lost, QLis
         }
     }
     qDeleteAll(records);
-    // A file taken over from a saved data file belongs to that file and stays.
-    if (rec.bOwn)
-        QFile::remove(fpath);
+    QFile::remove(fpath);
     return true;
 }
 
@@ -377,25 +362,6 @@ void Data::detachFromBlockFileNoLock(Node* node)
         }
     }
     mNodeBlockFile.erase(it);
-}
-
-void Data::adoptCachedNode(Node* node, int storedNid, const QString& fileName)
-{
-    if (!node || fileName.isEmpty())
-        return;
-    detachFromBlockFileNoLock(node);
-    auto it = mBlockFile.find(fileName);
-    if (it == mBlockFile.end()) {
-        CacheBlockFile rec;
-        rec.fileName = fileName;
-        rec.bOwn = false;
-        it = mBlockFile.insert(fileName, rec);
-    }
-    it->nodes.append(node);
-    it->storedNids.append(storedNid);
-    it->nids.append(node->nid);
-    it->paths.append(QString());
-    mNodeBlockFile.insert(node, fileName);
 }
 
 QMap<int, QString> Data::scanCacheFolder(const QString& dir) const
@@ -418,48 +384,6 @@ QMap<int, QString> Data::scanCacheFolder(const QString& dir) const
     return out;
 }
 
-bool Data::moveCacheTo(const QByteArray& newKey)
-{
-    QMutexLocker lock(&mutex);
-    const QString oldDir = cacheDir();
-    const QString newDir = cacheDirOf(newKey);
-    if (QDir(oldDir).absolutePath() == QDir(newDir).absolutePath()) {
-        cacheKey = newKey;
-        return true;
-    }
-    if (!mBlockFile.isEmpty() && !QDir().mkpath(newDir))
-        return false;
-    // Own files move; files taken over from a saved data file are copied, since that file
-    // still needs them, and the copies are this data set's own from now on.
-    QStringList moved, copied;
-    bool ok = true;
-    for (auto it = mBlockFile.cbegin(); it != mBlockFile.cend() && ok; ++it) {
-        const QString src = oldDir + QLatin1Char('/') + it.key();
-        const QString dst = newDir + QLatin1Char('/') + it.key();
-        QFile::remove(dst);
-        if (it->bOwn) {
-            ok = QFile::rename(src, dst) || (QFile::copy(src, dst) && QFile::remove(src));
-            if (ok)
-                moved << it.key();
-        } else {
-            ok = QFile::copy(src, dst);
-            if (ok)
-                copied << it.key();
-        }
-    }
-    if (!ok) {
-        for (const QString& name : moved)
-            QFile::rename(newDir + QLatin1Char('/') + name, oldDir + QLatin1Char('/') + name);
-        for (const QString& name : copied)
-            QFile::remove(newDir + QLatin1Char('/') + name);
-        return false;
-    }
-    for (const QString& name : copied)
-        mBlockFile[name].bOwn = true;
-    cacheKey = newKey;
-    return true;
-}
-
 // ---- clearing ----
 
 void Data::forgetCacheBookkeepingNoLock()
@@ -480,13 +404,13 @@ void Data::removeCacheFilesOf(const QString& dir)
     // block files this data set wrote itself after that file was saved are removed from it.
     // A block file that is not newer than the ".sig" may hold the contents of the file's
     // placeholders and stays.
-    const QString sig = signatureOf(dir);
+    const QString sig = AuxData::readCacheSignature(dir);
     const bool tied = !sig.isEmpty() && QFileInfo::exists(sig);
     if (tied) {
         const QDateTime saved = QFileInfo(dir + QStringLiteral("/.sig")).lastModified();
         for (auto it = mBlockFile.cbegin(); it != mBlockFile.cend(); ++it) {
             const QString f = dir + QLatin1Char('/') + it.key();
-            if (it->bOwn && QFileInfo(f).lastModified() > saved)
+            if (QFileInfo(f).lastModified() > saved)
                 QFile::remove(f);
         }
         return;
@@ -522,33 +446,4 @@ void Data::clearCache()
         reindexNode(n);
     for (Node* n : lost)
         removeNode(n);
-}
-
-// ---- signature ----
-
-bool Data::writeCacheSignature(const QString& fpath) const
-{
-    const QString dir = cacheDir();
-    if (!QDir().mkpath(dir))
-        return false;
-    QFile f(dir + QStringLiteral("/.sig"));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return false;
-    f.write(Platform::localCodec()->fromUnicode(fpath));
-    f.write("\n");
-    const bool ok = f.flush();
-    f.close();
-    return ok && f.error() == QFileDevice::NoError;
-}
-
-bool Data::isCacheSignatureValid(const QByteArray& key, const QString& fpath) const
-{
-    const QString dir = cacheDirOf(key);
-    const QFileInfo sig(dir + QStringLiteral("/.sig"));
-    if (!QFileInfo(dir).isDir() || !sig.isFile())
-        return false;
-    const QFileInfo data(fpath);
-    if (data.exists() && sig.lastModified() < data.lastModified())
-        return false;
-    return signatureOf(dir) == fpath;
 }

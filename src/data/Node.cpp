@@ -1,5 +1,7 @@
 #include "data/Node.h"
 
+#include "data/AuxData.h"
+
 #include <QFile>
 
 Node::Node(int nid, const QString& path, int level) : nid(nid), path(path), level(quint8(level)), bDirty(true) {}
@@ -106,7 +108,7 @@ bool readFile(const QString& fpath, const std::function<void(QDataStream&)>& f)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     QDataStream s(&file);
-    s.setVersion(QDataStream::Qt_5_2);
+    s.setVersion(AuxData::STREAM_VERSION);
     f(s);
     return s.status() == QDataStream::Ok;
 }
@@ -117,7 +119,7 @@ bool writeFile(const QString& fpath, const std::function<void(QDataStream&)>& f)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     QDataStream s(&file);
-    s.setVersion(QDataStream::Qt_5_2);
+    s.setVersion(AuxData::STREAM_VERSION);
     f(s);
     const bool ok = s.status() == QDataStream::Ok && file.flush();
     file.close();

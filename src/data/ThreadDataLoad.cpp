@@ -5,7 +5,7 @@
 #include "core/IniKey.h"
 #include "core/IniMng.h"
 #include "core/ModeMng.h"
-#include "core/Platform.h"
+#include "data/AuxData.h"
 #include "data/Data.h"
 
 #include <QDataStream>
@@ -13,8 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QSet>
-#include <QTextStream>
+
+#include <limits>
 
 // ---------------------------------------------------------------- CacheRecordReader
 
@@ -76,7 +76,31 @@ Node* CacheRecordReader::record(int nid)
 
 // ---------------------------------------------------------------- ThreadDataLoad
 
-ThreadDataLoad::ThreadDataLoad(Data* data, QString fpath) : data(data), fpath(std::move(fpath)), bStop(false)
+namespace {
+
+// Stored node ids from here up are renumbered like colliding ones. No data set makes that many
+// nodes in its life, so such an id comes from a damaged or foreign file, and keeping it would
+// leave too few ids (or none: the next id of 0x7fffffff overflows) for the nodes made later.
+constexpr int kMaxKeptNid = 1 << 30;
+
+// AuxFile::absolutePath without asking the system for the working folder when the path is
+// absolute already (the same result; a search or a load makes every node path this way).
+QString absoluteNodePath(const QString& path)
+{
+    return QDir::isAbsolutePath(path) ? QDir::cleanPath(path) : AuxFile::absolutePath(path);
+}
+
+} // namespace
+
+ThreadDataLoad::Reading::Reading() = default;
+
+ThreadDataLoad::Reading::~Reading()
+{
+    qDeleteAll(keptOrder);
+    qDeleteAll(edges);
+}
+
+ThreadDataLoad::ThreadDataLoad(Data* data, QString fpath) : ThreadDataFile(data, std::move(fpath))
 {
     if (data)
         data->setAbort(false);
@@ -88,23 +112,6 @@ void ThreadDataLoad::slotStop()
     bStop = true;
     if (data && !bCommitted)
         data->setAbort(true);
-}
-
-bool ThreadDataLoad::isSignatureValid(const QString& dir, const QString& fpath)
-{
-    const QFileInfo di(dir);
-    const QFileInfo si(dir + QStringLiteral("/.sig"));
-    const QFileInfo fi(fpath);
-    if (!di.isDir() || !si.isFile() || !fi.exists())
-        return false;
-    if (si.lastModified() < fi.lastModified())
-        return false;
-    QFile sig(si.filePath());
-    if (!sig.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    QTextStream ts(&sig);
-    ts.setCodec(Platform::localCodec());
-    return ts.readLine().trimmed() == fpath;
 }
 
 QString ThreadDataLoad::rerootBase(const QString& base, const QString& fpath)
@@ -124,272 +131,328 @@ QString ThreadDataLoad::rerootBase(const QString& base, const QString& fpath)
     return p;
 }
 
-namespace {
-
-// AuxFile::absolutePath without asking the system for the working folder when the path is
-// absolute already (the same result; a search or a load makes every node path this way).
-QString absoluteNodePath(const QString& path)
+QString ThreadDataLoad::endText(End end) const
 {
-    return QDir::isAbsolutePath(path) ? QDir::cleanPath(path) : AuxFile::absolutePath(path);
+    switch (end) {
+    case End::OpenFailed:
+        return tr("ERR Failed Open File %1").arg(fileName());
+    case End::Unsupported:
+        return tr("ERR UnSupport Format %1").arg(fileName());
+    case End::Done:
+        break;
+    }
+    return tr("%1 load end").arg(fileName());
 }
 
-struct Link
+bool ThreadDataLoad::failed(Reading& r, const QString& step, const QString& cause)
 {
-    Edge* edge;
-    Node* a;
-    Node* b;
-};
+    r.failStep = step;
+    r.failCause = cause;
+    return false;
+}
 
-} // namespace
+QString ThreadDataLoad::streamCause(const QDataStream& ds)
+{
+    QString status;
+    switch (ds.status()) {
+    case QDataStream::ReadPastEnd:
+        status = QStringLiteral("the file ends inside it");
+        break;
+    case QDataStream::ReadCorruptData:
+        status = QStringLiteral("damaged data");
+        break;
+    default:
+        status = QStringLiteral("stream status %1").arg(int(ds.status()));
+        break;
+    }
+    const QIODevice* device = ds.device();
+    return device ? status + QStringLiteral(" (") + device->errorString() + QLatin1Char(')') : status;
+}
 
 void ThreadDataLoad::run()
 {
-    const QString fname = AuxFile::fileName(fpath);
     QFile file(fpath);
     if (!data || !file.open(QIODevice::ReadOnly)) {
-        emit sig_StatusProgressEnd(tr("ERR Failed Open File %1").arg(fname));
+        logFailure(QStringLiteral("open"), data ? file.errorString() : QStringLiteral("no data set"));
+        emit sig_StatusProgressEnd(endText(End::OpenFailed));
         return;
     }
-    const QString unsupported = tr("ERR UnSupport Format %1").arg(fname);
-    const int mode = data->modeNumber();
-
-    // The cache folder that a save with placeholders tied to this file.
-    const QByteArray fileKey = AuxStr::md5OfText(fpath).toHex();
-    const QString fileCacheDir = data->cacheDirOf(fileKey);
-    const bool bSigValid = isSignatureValid(fileCacheDir, fpath);
-
     QDataStream ds(&file);
-    ds.setVersion(QDataStream::Qt_5_2);
+    ds.setVersion(AuxData::STREAM_VERSION);
+    Reading r;
+    beginReading(r);
+    if (!readPrologue(ds, r) || !readNodes(ds, r) || !readEdges(ds, r) || !readLinks(ds, r) || bStop) {
+        // nothing of the file enters the data set
+        if (!r.failStep.isEmpty())
+            logFailure(r.failStep, r.failCause);
+        emit sig_StatusProgressEnd(endText(r.failStep.isEmpty() ? End::Done : End::Unsupported));
+        return;
+    }
+    file.close();
+    commit(r);
+    emit sig_StatusProgressEnd(endText(End::Done));
+}
+
+void ThreadDataLoad::beginReading(Reading& r)
+{
+    r.mode = data->modeNumber();
+    r.loadSafe = IniMng::getBool(IniKey::LOAD_SAFE);
+    {
+        QMutexLocker lock(&data->mutex);
+        r.knownPaths.reserve(data->mPathNodes.size());
+        for (auto it = data->mPathNodes.constBegin(); it != data->mPathNodes.constEnd(); ++it)
+            r.knownPaths.insert(it.key());
+    }
+    // The cache folder that a save with placeholders tied to this file.
+    const QString fileCacheDir = data->cacheDirOf(AuxStr::md5OfText(fpath).toHex());
+    if (AuxData::isCacheSignatureValid(fileCacheDir, fpath))
+        r.cache = std::make_unique<CacheRecordReader>(data, fileCacheDir);
+}
+
+bool ThreadDataLoad::readPrologue(QDataStream& ds, Reading& r)
+{
     QString magic;
     ds >> magic;
-    const QString tag = ModeMng::tag(mode);
+    if (ds.status() != QDataStream::Ok)
+        return failed(r, QStringLiteral("magic"), streamCause(ds));
+    const QString tag = ModeMng::tag(r.mode);
     const QString prefix = QStringLiteral("RUVO_") + tag + QLatin1Char('_');
-    if (ds.status() != QDataStream::Ok || tag.isEmpty() || !magic.startsWith(prefix)) {
-        emit sig_StatusProgressEnd(unsupported);
-        return;
-    }
-    const QString version = magic.mid(prefix.size());
-
+    if (tag.isEmpty() || !magic.startsWith(prefix))
+        return failed(r, QStringLiteral("magic"),
+                      QStringLiteral("\"%1\" does not begin with \"%2\"").arg(magic.left(40), prefix));
     qint8 complete = 1;
     ds >> complete;
+    r.complete = complete != 0;
+    const QString version = magic.mid(prefix.size());
+    if (!readModeHeader(version, ds))
+        return failed(r, QStringLiteral("version"), QStringLiteral("version \"%1\" is not read here").arg(version));
+    qint32 total = 0;
+    ds >> total;
+    r.total = total;
+    progRange(0, total);
+    QString base;
+    ds >> base;
+    if (ds.status() != QDataStream::Ok)
+        return failed(r, QStringLiteral("header"), streamCause(ds));
+    if (!base.isEmpty() && !QFileInfo(base).isDir())
+        base = rerootBase(base, fpath);
+    r.base = base;
+    return true;
+}
+
+bool ThreadDataLoad::readModeHeader(const QString& version, QDataStream& ds)
+{
+    // Another version may have another layout (5_0 has edge keys of another type): read as
+    // this one it would load garbage, so it is refused.
     if (version == QLatin1String("7_0"))
         data->readHeader(ds);
     else if (version == QLatin1String("6_0"))
         data->readHeader6(ds);
+    else
+        return false;
+    return true;
+}
 
-    const bool bLoadSafe = IniMng::getBool(IniKey::LOAD_SAFE);
-    qint32 total = 0;
-    ds >> total;
-    emit sig_progRange(0, total);
-    QString base;
-    ds >> base;
-    if (!base.isEmpty() && !QFileInfo(base).isDir())
-        base = rerootBase(base, fpath);
-    const bool relative = !base.isEmpty();
-
-    QSet<QString> knownPaths;
-    {
-        QMutexLocker lock(&data->mutex);
-        for (auto it = data->mPathNodes.constBegin(); it != data->mPathNodes.constEnd(); ++it)
-            knownPaths.insert(it.key());
+bool ThreadDataLoad::readBlock(QDataStream& ds, Reading& r, const QString& what,
+                               const std::function<bool()>& readRecord)
+{
+    qint32 n = 0;
+    ds >> n;
+    if (ds.status() != QDataStream::Ok)
+        return failed(r, what + QStringLiteral(" count"), streamCause(ds));
+    if (n < 0)
+        return failed(r, what + QStringLiteral(" count"), QStringLiteral("negative count %1").arg(n));
+    for (qint32 k = 0; k < n; ++k) {
+        if (!goOn(k, r.count))
+            return false;
+        if (!readRecord())
+            return failed(r, what + QStringLiteral(" record %1").arg(k), streamCause(ds));
+        ++r.count;
     }
+    return true;
+}
 
-    QList<Node*> keptOrder;     // the nodes kept, in file order
-    QMap<int, Node*> kept;      // nid as stored -> node kept for it
-    QSet<int> skipped;          // nids as stored of the entries not kept
-    QMap<int, Edge*> readEdges; // eid as stored -> edge read
-    QSet<int> dealt;            // eids the link block has dealt with
-    QList<Link> links;
-    bool bCorrupt = false;
-    int c = 0;
+bool ThreadDataLoad::readNodes(QDataStream& ds, Reading& r)
+{
+    const bool ok = readBlock(ds, r, QStringLiteral("node"), [&]() {
+        bool placeholder = false;
+        Node* node = readNodeEntry(ds, r, placeholder);
+        if (!node)
+            return false;
+        keepNode(r, node, placeholder);
+        return true;
+    });
+    if (r.cache)
+        r.cache->release();
+    return ok;
+}
 
-    // ---- nodes
-    CacheRecordReader cache(data, fileCacheDir);
-    qint32 nNodes = 0;
-    ds >> nNodes;
-    if (ds.status() != QDataStream::Ok || nNodes < 0)
-        bCorrupt = true;
-    for (qint32 k = 0; k < nNodes && !bCorrupt; ++k) {
-        if (bStop)
-            break;
-        if (k % 16 == 0) {
-            emit sig_progVal(c);
-            if (bStop)
-                break;
-        }
-        Node* node = newNodeForMode(mode);
-        if (!node) {
-            bCorrupt = true;
-            break;
-        }
-        qint8 inMemory = 1;
-        if (complete == 0)
-            ds >> inMemory;
-        node->read(ds);
-        if (ds.status() != QDataStream::Ok) {
-            delete node;
-            bCorrupt = true;
-            break;
-        }
-        ++c;
-        const int storedNid = node->nid;
-        bool keep = true;
-        if (complete == 0 && inMemory == 0) {
-            // a placeholder: its contents are in the file's cache folder, if anywhere
-            Node* record = bSigValid ? cache.record(storedNid) : nullptr;
-            if (record) {
-                node->copyFrom(record);
-                node->nid = storedNid;
-            } else {
-                keep = false;
-            }
-        } else if (node->path.isEmpty()) {
+Node* ThreadDataLoad::readNodeEntry(QDataStream& ds, Reading& r, bool& placeholder)
+{
+    std::unique_ptr<Node> node(newNodeForMode(r.mode));
+    if (!node)
+        return nullptr;
+    qint8 inMemory = 1;
+    if (!r.complete)
+        ds >> inMemory;
+    node->read(ds);
+    if (ds.status() != QDataStream::Ok)
+        return nullptr;
+    placeholder = !r.complete && inMemory == 0;
+    return node.release();
+}
+
+void ThreadDataLoad::keepNode(Reading& r, Node* node, bool placeholder)
+{
+    std::unique_ptr<Node> owned(node);
+    const int storedNid = node->nid;
+    bool keep = true;
+    if (placeholder) {
+        // its contents are in the file's cache folder, if anywhere
+        Node* record = r.cache ? r.cache->record(storedNid) : nullptr;
+        if (record) {
+            node->copyFrom(record);
+            node->nid = storedNid;
+        } else {
             keep = false;
-        } else if (relative && !QDir::isAbsolutePath(node->path)) {
-            node->path = base + QLatin1Char('/') + node->path;
         }
-        if (keep) {
-            node->path = absoluteNodePath(node->path);
-            if (node->path.isEmpty() || knownPaths.contains(node->path) || kept.contains(storedNid) ||
-                (bLoadSafe && !QFileInfo::exists(node->path)))
-                keep = false;
-        }
-        if (!keep) {
-            if (!kept.contains(storedNid))
-                skipped.insert(storedNid);
-            delete node;
-            continue;
-        }
-        knownPaths.insert(node->path);
-        kept.insert(storedNid, node);
-        keptOrder.append(node);
+    } else if (node->path.isEmpty()) {
+        keep = false;
+    } else if (!r.base.isEmpty() && !QDir::isAbsolutePath(node->path)) {
+        node->path = r.base + QLatin1Char('/') + node->path;
     }
-    cache.release();
-
-    // ---- edges
-    if (!bStop && !bCorrupt) {
-        qint32 nEdges = 0;
-        ds >> nEdges;
-        if (ds.status() != QDataStream::Ok || nEdges < 0)
-            bCorrupt = true;
-        for (qint32 k = 0; k < nEdges && !bCorrupt; ++k) {
-            if (k % 16 == 0) {
-                if (bStop)
-                    break;
-                emit sig_progVal(c);
-            }
-            auto* e = new Edge;
-            ds >> *e;
-            if (ds.status() != QDataStream::Ok) {
-                delete e;
-                bCorrupt = true;
-                break;
-            }
-            ++c;
-            delete readEdges.value(e->eid, nullptr);
-            readEdges.insert(e->eid, e);
-        }
+    if (keep) {
+        node->path = absoluteNodePath(node->path);
+        keep = !node->path.isEmpty() && !r.knownPaths.contains(node->path) && !r.kept.contains(storedNid) &&
+               !(r.loadSafe && !QFileInfo::exists(node->path));
     }
-
-    // ---- links
-    if (!bStop && !bCorrupt) {
-        qint32 nLinks = 0;
-        ds >> nLinks;
-        if (ds.status() != QDataStream::Ok || nLinks < 0)
-            bCorrupt = true;
-        for (qint32 k = 0; k < nLinks && !bCorrupt; ++k) {
-            if (k % 16 == 0) {
-                if (bStop)
-                    break;
-                emit sig_progVal(c);
-            }
-            qint32 eid = 0, nid1 = 0, nid2 = 0;
-            ds >> eid >> nid1 >> nid2;
-            if (ds.status() != QDataStream::Ok) {
-                bCorrupt = true;
-                break;
-            }
-            ++c;
-            if (dealt.contains(eid))
-                continue;
-            dealt.insert(eid);
-            Edge* e = readEdges.value(eid, nullptr);
-            if (!e)
-                continue;
-            if (skipped.contains(nid1) || skipped.contains(nid2) || !kept.contains(nid1) || !kept.contains(nid2))
-                continue; // deleted with the edges that no triple linked
-            links.append(Link{e, kept.value(nid1), kept.value(nid2)});
-        }
-    }
-
-    if (bStop || bCorrupt) {
-        // nothing of the file enters the data set
-        qDeleteAll(keptOrder);
-        qDeleteAll(readEdges);
-        emit sig_StatusProgressEnd(bCorrupt ? unsupported : tr("%1 load end").arg(fname));
+    if (!keep) {
+        if (!r.kept.contains(storedNid))
+            r.skipped.insert(storedNid);
         return;
     }
-    // every edge read that no valid triple linked
-    {
-        QSet<Edge*> linked;
-        for (const Link& l : links)
-            linked.insert(l.edge);
-        for (Edge* e : qAsConst(readEdges)) {
-            if (!linked.contains(e))
-                delete e;
-        }
-    }
+    r.knownPaths.insert(node->path);
+    r.kept.insert(storedNid, node);
+    r.keptOrder.append(owned.release());
+}
 
-    // ---- commit
+bool ThreadDataLoad::readEdges(QDataStream& ds, Reading& r)
+{
+    return readBlock(ds, r, QStringLiteral("edge"), [&]() {
+        auto e = std::make_unique<Edge>();
+        readEdgeRecord(ds, *e);
+        if (ds.status() != QDataStream::Ok)
+            return false;
+        // a later record with the same id replaces the earlier one
+        const qint32 eid = e->eid;
+        delete r.edges.value(eid, nullptr);
+        r.edges.insert(eid, e.release());
+        return true;
+    });
+}
+
+void ThreadDataLoad::readEdgeRecord(QDataStream& ds, Edge& e)
+{
+    ds >> e;
+}
+
+bool ThreadDataLoad::readLinks(QDataStream& ds, Reading& r)
+{
+    return readBlock(ds, r, QStringLiteral("link"), [&]() {
+        qint32 eid = 0, nid1 = 0, nid2 = 0;
+        ds >> eid >> nid1 >> nid2;
+        if (ds.status() != QDataStream::Ok)
+            return false;
+        linkTriple(r, eid, nid1, nid2);
+        return true;
+    });
+}
+
+void ThreadDataLoad::linkTriple(Reading& r, qint32 eid, qint32 nid1, qint32 nid2)
+{
+    if (r.dealt.contains(eid))
+        return;
+    r.dealt.insert(eid);
+    Edge* e = r.edges.value(eid, nullptr);
+    if (!e)
+        return;
+    // an edge at a node not kept, or from a node to itself, is deleted with the edges that no
+    // triple linked
+    if (nid1 == nid2 || r.skipped.contains(nid1) || r.skipped.contains(nid2) || !r.kept.contains(nid1) ||
+        !r.kept.contains(nid2))
+        return;
+    r.links.append(Reading::Link{e, r.kept.value(nid1), r.kept.value(nid2)});
+}
+
+void ThreadDataLoad::commit(Reading& r)
+{
     {
         QMutexLocker stopLock(&mutexStop);
         bCommitted = true;
         data->setAbort(false);
     }
-    // The data set does not take the file's cache key: the placeholders were filled from the
-    // file's cache folder above, so nothing of it is needed any more, and with its key the
-    // data set's later evictions would write over (and its clear delete) the block files
-    // that the data file still depends on.
-    {
-        QMutexLocker lock(&data->mutex);
-        data->strDirBase = base;
-
-        QSet<int> used;
-        used.reserve(data->sNs.size() + keptOrder.size());
-        for (Node* n : data->sNs)
-            used.insert(n->nid);
-        for (Node* n : qAsConst(keptOrder)) {
-            if (used.contains(n->nid) || n->nid < 0)
-                n->nid = data->uniNID++;
-            else if (data->uniNID <= n->nid)
-                data->uniNID = n->nid + 1;
-            used.insert(n->nid);
-            n->bDirty = false;
-            data->sNs.append(n);
-        }
-        for (const Link& l : qAsConst(links)) {
-            l.edge->eid = data->uniEID++;
-            data->sEs.append(l.edge);
-            data->mNEs.insert(l.a, l.edge);
-            data->mNEs.insert(l.b, l.edge);
-            data->nMemEdge += l.edge->memSize();
-        }
-        data->bsEsSorted = false;
+    // every edge read that no valid triple linked
+    QSet<Edge*> linked;
+    linked.reserve(r.links.size());
+    for (const Reading::Link& l : qAsConst(r.links))
+        linked.insert(l.edge);
+    for (Edge* e : qAsConst(r.edges)) {
+        if (!linked.contains(e))
+            delete e;
     }
-    emit sig_progRange(c, total + kept.size());
-    {
-        int k = 0;
-        for (auto it = kept.constBegin(); it != kept.constEnd(); ++it, ++k) {
-            if (k % 16 == 0)
-                emit sig_progVal(c);
-            QMutexLocker lock(&data->mutex);
-            data->mPathNodes.insert(it.value()->path, it.value());
-            ++c;
-        }
-    }
-    emit sig_progRange(0, 0);
-    data->indexLoadedNodes(kept);
-    file.close();
+    r.edges.clear();
+    addToDataSet(r);
+    fillPathMap(r);
+    progRange(0, 0);
+    data->indexLoadedNodes(r.kept);
     data->sortEdges(0);
-    emit sig_StatusProgressEnd(tr("%1 load end").arg(fname));
+}
+
+void ThreadDataLoad::addToDataSet(Reading& r)
+{
+    // The data set does not take the file's cache key: the placeholders were filled from the
+    // file's cache folder while reading, so nothing of it is needed any more, and with its key
+    // the data set's later evictions would write over (and its clear delete) the block files
+    // that the data file still depends on.
+    QMutexLocker lock(&data->mutex);
+    data->strDirBase = r.base;
+
+    QSet<int> used;
+    used.reserve(data->sNs.size() + r.keptOrder.size());
+    for (Node* n : data->sNs)
+        used.insert(n->nid);
+    for (Node* n : qAsConst(r.keptOrder)) {
+        if (n->nid < 0 || n->nid >= kMaxKeptNid || used.contains(n->nid)) {
+            n->nid = data->uniNID;
+            if (data->uniNID < std::numeric_limits<int>::max()) // as Data::newNID
+                ++data->uniNID;
+        } else if (data->uniNID <= n->nid) {
+            data->uniNID = n->nid + 1;
+        }
+        used.insert(n->nid);
+        n->bDirty = false;
+        data->sNs.append(n);
+    }
+    r.keptOrder.clear(); // the data set's now
+    for (const Reading::Link& l : qAsConst(r.links)) {
+        l.edge->eid = data->uniEID++;
+        data->sEs.append(l.edge);
+        data->mNEs.insert(l.a, l.edge);
+        data->mNEs.insert(l.b, l.edge);
+        data->nMemEdge += l.edge->memSize();
+    }
+    r.links.clear();
+    data->bsEsSorted = false;
+}
+
+void ThreadDataLoad::fillPathMap(Reading& r)
+{
+    progRange(r.count, r.total + r.kept.size());
+    qint64 k = 0;
+    for (auto it = r.kept.constBegin(); it != r.kept.constEnd(); ++it, ++k) {
+        reportProgress(k, r.count);
+        QMutexLocker lock(&data->mutex);
+        data->mPathNodes.insert(it.value()->path, it.value());
+        ++r.count;
+    }
 }

@@ -1,59 +1,34 @@
 #pragma once
 
-// Reads a data file of version "7_0" or "6_0" (and later versions of the same layout) into a
-// data set in a worker thread, adding to what the data set already holds: a node whose path
-// is known already is skipped, colliding node ids are renumbered and every edge gets a new id.
+// Reads a data file of version "7_0" or "6_0" into a data set in a worker thread, adding to
+// what the data set already holds: a node whose path is known already is skipped, colliding
+// node ids are renumbered and every edge gets a new id. A file of any other version is
+// refused; a link that names one node twice is ignored.
 //
 // The file is read whole before anything is added, so a damaged file or a stop leaves the
 // data set exactly as it was. Nodes that a save kept as placeholders are filled from the
 // block files of the file's cache folder when its ".sig" is valid, and skipped otherwise; the
 // data set never takes over that folder, which stays the data file's.
+//
+// The steps of run() are protected and reusable: a reader of another version or layout
+// derives from this class and overrides the entries that differ (prologue, node entry, edge
+// record) or calls the steps from a run() of its own, ending with the shared commit().
+
+#include "data/ThreadDataFile.h"
 
 #include <QHash>
+#include <QList>
 #include <QMap>
 #include <QMutex>
+#include <QSet>
 #include <QString>
-#include <QThread>
-#include <atomic>
 
-class Data;
+#include <functional>
+#include <memory>
+
+class QDataStream;
+class Edge;
 class Node;
-
-class ThreadDataLoad : public QThread
-{
-    Q_OBJECT
-public:
-    // Also clears the data set's abort flag.
-    ThreadDataLoad(Data* data, QString fpath);
-
-    // True when the cache folder dir holds a ".sig" that ties it to the data file fpath: not
-    // older than the file, and its first line (trimmed) is fpath exactly.
-    static bool isSignatureValid(const QString& dir, const QString& fpath);
-    // The base folder for a stored base that no longer exists: the data file's folder followed
-    // by what comes after the last folder name the two paths share; the data file's folder
-    // itself when they share none.
-    static QString rerootBase(const QString& base, const QString& fpath);
-
-public slots:
-    // Raises the stop flag and the data set's abort flag.
-    void slotStop();
-
-signals:
-    void sig_progRange(int min, int max);
-    void sig_progVal(int iprog);
-    void sig_StatusProgressEnd(QString mess);
-
-protected:
-    void run() override;
-
-    Data* data;
-    QString fpath;
-    std::atomic<bool> bStop;
-
-private:
-    QMutex mutexStop;
-    bool bCommitted = false; // the nodes are in the data set: a stop no longer interrupts
-};
 
 // Node records out of the numbered block files of a cache folder, looked up by the nid they
 // were written with. One block file is held in memory at a time.
@@ -80,4 +55,111 @@ private:
     QHash<int, Node*> records; // its records by nid
     QMap<int, QString> index;  // nid -> block file, from one scan of the folder
     bool bScanned = false;
+};
+
+class ThreadDataLoad : public ThreadDataFile
+{
+    Q_OBJECT
+public:
+    // Also clears the data set's abort flag.
+    ThreadDataLoad(Data* data, QString fpath);
+
+    // The base folder for a stored base that no longer exists: the data file's folder followed
+    // by what comes after the last folder name the two paths share; the data file's folder
+    // itself when they share none.
+    static QString rerootBase(const QString& base, const QString& fpath);
+
+public slots:
+    // Raises the stop flag and, until the nodes are committed, the data set's abort flag.
+    void slotStop() override;
+
+protected:
+    // What one run has read. Nothing of it is in the data set before commit(); whatever
+    // commit() did not take over is deleted with it.
+    struct Reading
+    {
+        struct Link
+        {
+            Edge* edge;
+            Node* a;
+            Node* b;
+        };
+
+        Reading();
+        ~Reading();
+        Reading(const Reading&) = delete;
+        Reading& operator=(const Reading&) = delete;
+
+        int mode = 0;                             // the data set's mode number
+        bool complete = true;                     // false: an in-memory flag precedes each node record
+        qint64 total = 0;                         // the progress total the file gives
+        qint64 count = 0;                         // records read so far
+        QString base;                             // the base folder, re-rooted when it is gone
+        bool loadSafe = false;                    // LOAD_SAFE: nodes whose file is gone are skipped
+        QSet<QString> knownPaths;                 // the data set's paths and those of the nodes kept
+        QList<Node*> keptOrder;                   // the nodes kept, in file order (owned until commit)
+        QMap<int, Node*> kept;                    // nid as stored -> node kept for it
+        QSet<int> skipped;                        // nids as stored of the entries not kept
+        QMap<int, Edge*> edges;                   // eid as stored -> edge read (owned until commit)
+        QSet<int> dealt;                          // eids the link block has dealt with
+        QList<Link> links;                        // the edges to add, with their two nodes
+        std::unique_ptr<CacheRecordReader> cache; // the file's cache folder; null without a valid ".sig"
+        QString failStep;                         // why the file was refused; empty after a stop
+        QString failCause;
+    };
+
+    enum class End
+    {
+        OpenFailed,
+        Unsupported,
+        Done
+    };
+    // The end message of a run; a reader of another version gives the texts of its own context.
+    virtual QString endText(End end) const;
+
+    void run() override;
+
+    // ---- the steps of run() ----
+    // A reading step answers false when the file cannot be read on (failStep and failCause say
+    // why) or a stop was asked for (failStep stays empty).
+
+    // The tables of a run: the data set's mode and paths, LOAD_SAFE, the file's cache folder.
+    void beginReading(Reading& r);
+    // Magic, complete flag, mode header, progress total and base folder.
+    virtual bool readPrologue(QDataStream& ds, Reading& r);
+    // Reads the mode header of the file's version (the text after the mode's prefix); false
+    // for a version this reader does not read.
+    virtual bool readModeHeader(const QString& version, QDataStream& ds);
+    bool readNodes(QDataStream& ds, Reading& r);
+    // One node entry: the in-memory flag where the file has them, then the node record. Null
+    // when the stream failed; placeholder tells an entry that holds only the node's id.
+    virtual Node* readNodeEntry(QDataStream& ds, Reading& r, bool& placeholder);
+    // Keeps or skips a node read, taking it over either way.
+    void keepNode(Reading& r, Node* node, bool placeholder);
+    bool readEdges(QDataStream& ds, Reading& r);
+    // One edge record into e.
+    virtual void readEdgeRecord(QDataStream& ds, Edge& e);
+    bool readLinks(QDataStream& ds, Reading& r);
+    // Resolves one link triple through the ids as stored.
+    void linkTriple(Reading& r, qint32 eid, qint32 nid1, qint32 nid2);
+    // Puts everything kept into the data set: the nodes with their final ids, the linked edges
+    // with new ids, the path map, the mode's index, the sorted edges. A stop no longer
+    // interrupts from here on.
+    void commit(Reading& r);
+
+    // A block of records: its count, then each record through readRecord (false when the
+    // stream failed), with the progress-and-stop check before each. what names the block in
+    // the cause of a failure.
+    bool readBlock(QDataStream& ds, Reading& r, const QString& what, const std::function<bool()>& readRecord);
+    // Records why the file cannot be read on; always false.
+    static bool failed(Reading& r, const QString& step, const QString& cause);
+    // The cause of a failed read: the stream's status and the file's error.
+    static QString streamCause(const QDataStream& ds);
+
+private:
+    void addToDataSet(Reading& r);
+    void fillPathMap(Reading& r);
+
+    QMutex mutexStop;        // orders slotStop against the commit
+    bool bCommitted = false; // the nodes are in the data set: a stop no longer interrupts
 };

@@ -3,8 +3,9 @@
 #include "core/AuxFile.h"
 #include "core/AuxStr.h"
 #include "core/ModeMng.h"
-#include "core/Platform.h"
+#include "data/AuxData.h"
 #include "data/Data.h"
+#include "data/TargetFile.h"
 #include "data/ThreadDataLoad.h"
 
 #include <QDataStream>
@@ -14,72 +15,71 @@
 #include <QHash>
 #include <QMutexLocker>
 #include <QSet>
-#include <QTextStream>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <memory>
 
 const char* const ThreadDataSave::VERSION_TEXT = "7_0";
 
-ThreadDataSave::ThreadDataSave(Data* data, QString fpath, bool bCompData)
-    : data(data), fpath(std::move(fpath)), bStop(false), bCompData(bCompData)
+// What one run writes with, and what it leaves to undo.
+struct ThreadDataSave::Writing
 {
-}
+    TargetFile* target = nullptr; // the file written
+    int mode = 0;
+    int nNodes = 0;
+    int nEdges = 0;
+    QString base; // node paths are written relative to it when it is not empty
+    QDir baseDir;
+    bool cacheMode = false;
+    QString ownDir;                            // the data set's cache folder
+    std::unique_ptr<CacheRecordReader> reader; // records of nodes whose block is on disk
+    std::unique_ptr<Node> full;                // scratch node for full records
+    std::unique_ptr<Node> holder;              // scratch node for placeholders
+    QSet<QString> placeholderBlocks;           // the block files that hold the placeholders' contents
+    qint64 count = 0;                          // records written so far
+    QString fileDir;                           // the file's cache folder
+    QString aside;                             // the folder it had before, set aside until the rename
+    bool madeFileDir = false;
+    QString failStep;
+    QString failCause;
 
-void ThreadDataSave::slotStop()
-{
-    bStop = true;
-}
-
-bool ThreadDataSave::replaceFile(const QString& src, const QString& dst)
-{
-    // rename(2) swaps the name over an existing file in one step: at every moment the target
-    // holds either the old or the new contents
-    return Platform::renamePath(src, dst) == Platform::RenameResult::Done;
-}
-
-namespace {
-
-// Writes the signature file of a cache folder: one line naming the data file.
-bool writeSignature(const QString& dir, const QString& fpath)
-{
-    QFile sig(dir + QStringLiteral("/.sig"));
-    if (!sig.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    bool fail(const QString& step, const QString& cause)
+    {
+        failStep = step;
+        failCause = cause;
         return false;
-    QTextStream ts(&sig);
-    ts.setCodec(Platform::localCodec());
-    ts << fpath << '\n';
-    ts.flush();
-    sig.close();
-    return ts.status() == QTextStream::Ok && sig.error() == QFileDevice::NoError;
-}
+    }
+};
 
-// Removes a cache folder with everything in it, the hidden ".sig" included.
-void removeCacheFolder(const QString& dir)
+ThreadDataSave::ThreadDataSave(Data* data, QString fpath, bool bCompData)
+    : ThreadDataFile(data, std::move(fpath)), bCompData(bCompData)
 {
-    QDir(dir).removeRecursively();
 }
 
-} // namespace
+bool ThreadDataSave::streamOk(QDataStream& ds, Writing& w, const QString& step)
+{
+    if (ds.status() == QDataStream::Ok && w.target->file().error() == QFileDevice::NoError)
+        return true;
+    return w.fail(step, w.target->errorText());
+}
 
 void ThreadDataSave::run()
 {
-    const QString fname = AuxFile::fileName(fpath);
-    const QString failText = tr("ERR Failed Write File %1").arg(fname);
+    const QString failText = tr("ERR Failed Write File %1").arg(fileName());
     if (!data) {
+        logFailure(QStringLiteral("start"), QStringLiteral("no data set"));
         emit sig_StatusProgressEnd(failText);
         return;
     }
-    const int mode = data->modeNumber();
-
     // A fresh name beside the target; the target itself is only ever replaced in one rename.
-    const QString writePath = AuxFile::uniqueFilePath(fpath);
-    QFile file(writePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    TargetFile target(fpath);
+    if (!target.open(false)) {
+        logFailure(target.failStep(), target.failCause());
         emit sig_StatusProgressEnd(failText);
         return;
     }
-
     bool wasModified;
     {
         QMutexLocker lock(&data->mutex);
@@ -87,222 +87,211 @@ void ThreadDataSave::run()
         data->bModified = false;
     }
     auto giveUp = [&](const QString& text) {
-        if (file.isOpen())
-            file.close();
-        QFile::remove(writePath);
+        target.discard();
         QMutexLocker lock(&data->mutex);
         data->bModified = data->bModified || wasModified;
         emit sig_StatusProgressEnd(text);
     };
 
-    std::unique_ptr<Node> full(newNodeForMode(mode));
-    std::unique_ptr<Node> holder(newNodeForMode(mode));
-    if (!full || !holder) {
+    Writing w;
+    w.target = &target;
+    QDataStream ds(&target.file());
+    ds.setVersion(AuxData::STREAM_VERSION);
+    const bool written = writePrologue(ds, w) && writeNodes(ds, w) && writeEdges(ds, w) && writeLinks(ds, w);
+    if (bStop) {
+        giveUp(tr("%1 save abort").arg(fileName()));
+        return;
+    }
+    bool ok = written && (target.finish() || w.fail(target.failStep(), target.failCause()));
+    ok = ok && (bCompData || writeFileCache(w));
+    ok = ok && (target.replace() || w.fail(target.failStep(), target.failCause()));
+    if (!ok) {
+        logFailure(w.failStep, w.failCause);
+        undoFileCache(w);
         giveUp(failText);
         return;
     }
+    if (!w.aside.isEmpty())
+        QDir(w.aside).removeRecursively(); // the cache of the file just replaced
+    emit sig_StatusProgressEnd(tr("%1 save end").arg(fileName()));
+}
 
-    const int nNodes = data->sNs.size();
-    const int nEdges = data->sEs.size();
-    const int total = nNodes + 2 * nEdges;
-    const QString base = data->strDirBase;
-    const bool relative = !base.isEmpty();
-    const QDir baseDir(base);
-    const bool cacheMode = data->isCacheMode();
-
-    QDataStream ds(&file);
-    ds.setVersion(QDataStream::Qt_5_2);
-    ds << QStringLiteral("RUVO_") + ModeMng::tag(mode) + QLatin1Char('_') + QLatin1String(VERSION_TEXT);
-    ds << qint8(bCompData ? 1 : 0);
-    data->writeHeader(ds);
-    ds << qint32(total);
-    ds << (relative ? base : QString());
-    emit sig_progRange(0, total);
-
-    auto writeRecord = [&](Node* record) {
-        if (!relative) {
-            record->write(ds);
-            return;
-        }
-        const QString absPath = record->path;
-        record->path = baseDir.relativeFilePath(absPath);
-        record->write(ds);
-        record->path = absPath;
-    };
-
+bool ThreadDataSave::writePrologue(QDataStream& ds, Writing& w)
+{
+    w.mode = data->modeNumber();
+    w.full.reset(newNodeForMode(w.mode));
+    w.holder.reset(newNodeForMode(w.mode));
+    if (!w.full || !w.holder)
+        return w.fail(QStringLiteral("node type"), QStringLiteral("mode %1 has no nodes").arg(w.mode));
+    w.nNodes = data->sNs.size();
+    w.nEdges = data->sEs.size();
+    w.base = data->strDirBase;
+    w.baseDir = QDir(w.base);
+    w.cacheMode = data->isCacheMode();
     // A complete save needs the contents of the nodes whose block is on disk: they are read
     // back from the cache folder one block file at a time, leaving the data set as it is.
-    const QString ownDir = data->cacheDir();
-    CacheRecordReader reader(data, ownDir);
+    w.ownDir = data->cacheDir();
+    w.reader = std::make_unique<CacheRecordReader>(data, w.ownDir);
 
-    bool failed = false;
-    QSet<QString> placeholderBlocks; // the block files that hold the placeholders' contents
-    int c = 0;
+    const qint64 total = qint64(w.nNodes) + 2 * qint64(w.nEdges);
+    ds << QStringLiteral("RUVO_") + ModeMng::tag(w.mode) + QLatin1Char('_') + QLatin1String(VERSION_TEXT);
+    ds << qint8(bCompData ? 1 : 0);
+    data->writeHeader(ds);
+    ds << qint32(std::min<qint64>(total, std::numeric_limits<qint32>::max()));
+    ds << (w.base.isEmpty() ? QString() : w.base);
+    progRange(0, total);
+    return streamOk(ds, w, QStringLiteral("write the header"));
+}
 
-    // ---- nodes
-    ds << qint32(nNodes);
-    for (int i = 0; i < nNodes && !failed; ++i) {
-        if (i % 16 == 0) {
-            if (bStop)
-                break;
-            emit sig_progVal(c);
-        }
-        Node* n = data->sNs.at(i);
-        const bool onDisk = cacheMode && !data->isBlockInMemory(n);
-        if (!bCompData) {
-            const QString block = onDisk ? QString::number(n->nid / std::max(1, data->nCacheBlock)) : QString();
-            if (onDisk && QFileInfo::exists(ownDir + QLatin1Char('/') + block)) {
-                ds << qint8(0);
-                holder->nid = n->nid;
-                holder->write(ds);
-                placeholderBlocks.insert(block);
-            } else if (onDisk) {
-                // its contents are not where a placeholder would find them: written in full
-                Node* record = reader.record(n->nid);
-                ds << qint8(1);
-                if (record)
-                    writeRecord(record);
-                else
-                    failed = true;
-            } else {
-                ds << qint8(1);
-                full->clear();
-                data->getNode(n, full.get());
-                writeRecord(full.get());
-            }
-        } else if (onDisk) {
-            Node* record = reader.record(n->nid);
-            if (record)
-                writeRecord(record);
-            else
-                failed = true; // the file would claim to be complete without this node
-        } else {
-            full->clear();
-            data->getNode(n, full.get());
-            writeRecord(full.get());
-        }
-        ++c;
+bool ThreadDataSave::writeBlock(QDataStream& ds, Writing& w, int n, const QString& what,
+                                const std::function<bool(int)>& writeRecord)
+{
+    ds << qint32(n);
+    for (int i = 0; i < n; ++i) {
+        if (!goOn(i, w.count) || !writeRecord(i))
+            return false;
+        ++w.count;
     }
-    full.reset();
-    holder.reset();
-    reader.release();
+    return streamOk(ds, w, QStringLiteral("write the ") + what);
+}
 
-    // ---- edges
-    if (!bStop && !failed) {
-        ds << qint32(nEdges);
-        for (int j = 0; j < nEdges; ++j) {
-            if (j % 16 == 0) {
-                if (bStop)
-                    break;
-                emit sig_progVal(c);
-            }
-            ds << *data->sEs.at(j);
-            ++c;
-        }
-    }
+bool ThreadDataSave::writeNodes(QDataStream& ds, Writing& w)
+{
+    const bool ok =
+        writeBlock(ds, w, w.nNodes, QStringLiteral("nodes"), [&](int i) { return writeNode(ds, w, data->sNs.at(i)); });
+    w.full.reset();
+    w.holder.reset();
+    w.reader->release();
+    return ok;
+}
 
-    // ---- links: a triple (eid, nid, nid) per edge, written when its second node is met
-    if (!bStop && !failed) {
-        ds << qint32(nEdges);
-        QHash<Edge*, qint32> pending;
-        pending.reserve(nEdges);
-        int written = 0;
-        int pos = 0;
-        for (int i = 0; i < nNodes && !bStop && written < nEdges; ++i) {
-            Node* n = data->sNs.at(i);
-            const QList<Edge*> es = data->mNEs.values(n);
-            for (Edge* e : es) {
-                if (pos % 16 == 0) {
-                    if (bStop)
-                        break;
-                    emit sig_progVal(c);
-                }
-                ++pos;
-                if (!data->sEs.contains(e))
-                    continue;
-                auto it = pending.find(e);
-                if (it == pending.end()) {
-                    pending.insert(e, n->nid);
-                    continue;
-                }
-                ds << qint32(e->eid) << it.value() << qint32(n->nid);
-                // remove by key: QHash::erase(iterator) walks the buckets for the next entry
-                pending.remove(e);
-                ++c;
-                if (++written == nEdges)
-                    break;
-            }
-        }
-        for (; written < nEdges; ++written)
-            ds << qint32(-1) << qint32(-1) << qint32(-1);
+bool ThreadDataSave::writeNode(QDataStream& ds, Writing& w, Node* n)
+{
+    const bool onDisk = w.cacheMode && !data->isBlockInMemory(n);
+    if (!onDisk) {
+        if (!bCompData)
+            ds << qint8(1);
+        w.full->clear();
+        data->getNode(n, w.full.get());
+        writeRecord(ds, w, w.full.get());
+        return true;
     }
-
-    if (bStop) {
-        giveUp(tr("%1 save abort").arg(fname));
-        return;
-    }
-    bool ok = !failed && ds.status() == QDataStream::Ok && file.error() == QFileDevice::NoError;
-    ok = ok && file.flush();
-    file.close();
-    ok = ok && file.error() == QFileDevice::NoError;
-    if (!ok) {
-        giveUp(failText);
-        return;
-    }
-
-    // ---- cache folder of the file: the block files its placeholders need, and its ".sig"
-    // The data file gets a folder of its own, keyed by its path, with copies of those block
-    // files. The data set keeps its own folder, so what it does later with its block files
-    // (reading them back and deleting them when it leaves cache mode, clearing its cache)
-    // never touches what the data file needs, and a "save as" leaves the older file's folder
-    // alone. The folder of a file being replaced is only set aside until the final rename.
-    QString fileDir, aside;
-    bool madeFileDir = false;
-    auto undoCache = [&]() {
-        if (madeFileDir)
-            removeCacheFolder(fileDir);
-        if (!aside.isEmpty())
-            QDir().rename(aside, fileDir);
-    };
     if (!bCompData) {
-        const QByteArray fileKey = AuxStr::md5OfText(fpath).toHex();
-        fileDir = data->cacheDirOf(fileKey);
-        const bool needed = !placeholderBlocks.isEmpty();
-        if (QDir(ownDir).absolutePath() != QDir(fileDir).absolutePath()) {
-            if (QFileInfo::exists(fileDir)) {
-                aside = AuxFile::uniquePath(fileDir + QStringLiteral(".replaced"));
-                if (!QDir().rename(fileDir, aside)) {
-                    aside.clear();
-                    giveUp(failText);
-                    return;
-                }
-            }
-            if (needed) {
-                madeFileDir = QDir().mkpath(fileDir);
-                bool copied = madeFileDir;
-                for (auto it = placeholderBlocks.cbegin(); copied && it != placeholderBlocks.cend(); ++it)
-                    copied = QFile::copy(ownDir + QLatin1Char('/') + *it, fileDir + QLatin1Char('/') + *it);
-                if (!copied) {
-                    undoCache();
-                    giveUp(failText);
-                    return;
-                }
-            }
+        const QString block = QString::number(n->nid / std::max(1, data->nCacheBlock));
+        if (QFileInfo::exists(w.ownDir + QLatin1Char('/') + block)) {
+            ds << qint8(0);
+            w.holder->nid = n->nid;
+            w.holder->write(ds);
+            w.placeholderBlocks.insert(block);
+            return true;
         }
-        // without its signature the placeholders could never be read back
-        if (QFileInfo(fileDir).isDir() && !writeSignature(fileDir, fpath) && needed) {
-            undoCache();
-            giveUp(failText);
-            return;
-        }
+        // its contents are not where a placeholder would find them: written in full
+        ds << qint8(1);
     }
+    Node* record = w.reader->record(n->nid);
+    if (!record) // the file would lack this node
+        return w.fail(QStringLiteral("read the cache"),
+                      QStringLiteral("no block file of %1 holds node %2").arg(w.ownDir).arg(n->nid));
+    writeRecord(ds, w, record);
+    return true;
+}
 
-    if (writePath != fpath && !replaceFile(writePath, fpath)) {
-        undoCache();
-        giveUp(failText);
+void ThreadDataSave::writeRecord(QDataStream& ds, Writing& w, Node* record)
+{
+    if (w.base.isEmpty()) {
+        record->write(ds);
         return;
     }
-    if (!aside.isEmpty())
-        removeCacheFolder(aside); // the cache of the file just replaced
-    emit sig_StatusProgressEnd(tr("%1 save end").arg(fname));
+    const QString absPath = record->path;
+    record->path = w.baseDir.relativeFilePath(absPath);
+    record->write(ds);
+    record->path = absPath;
+}
+
+bool ThreadDataSave::writeEdges(QDataStream& ds, Writing& w)
+{
+    return writeBlock(ds, w, w.nEdges, QStringLiteral("edges"), [&](int j) {
+        ds << *data->sEs.at(j);
+        return true;
+    });
+}
+
+bool ThreadDataSave::writeLinks(QDataStream& ds, Writing& w)
+{
+    // a triple (eid, nid, nid) per edge, written when its second node is met
+    ds << qint32(w.nEdges);
+    QHash<Edge*, qint32> pending;
+    pending.reserve(w.nEdges);
+    int written = 0;
+    qint64 pos = 0;
+    for (int i = 0; i < w.nNodes && !bStop && written < w.nEdges; ++i) {
+        Node* n = data->sNs.at(i);
+        const QList<Edge*> es = data->mNEs.values(n);
+        for (Edge* e : es) {
+            if (!goOn(pos++, w.count))
+                break;
+            if (!data->sEs.contains(e))
+                continue;
+            auto it = pending.find(e);
+            if (it == pending.end()) {
+                pending.insert(e, n->nid);
+                continue;
+            }
+            ds << qint32(e->eid) << it.value() << qint32(n->nid);
+            // remove by key: QHash::erase(iterator) walks the buckets for the next entry
+            pending.remove(e);
+            ++w.count;
+            if (++written == w.nEdges)
+                break;
+        }
+    }
+    // the triples of edges that no node lists twice, as padding
+    for (; written < w.nEdges; ++written)
+        ds << qint32(-1) << qint32(-1) << qint32(-1);
+    return streamOk(ds, w, QStringLiteral("write the links"));
+}
+
+bool ThreadDataSave::writeFileCache(Writing& w)
+{
+    // The data file gets a folder of its own, keyed by its path, with copies of the block
+    // files its placeholders need. The data set keeps its own folder, so what it does later
+    // with its block files (reading them back and deleting them when it leaves cache mode,
+    // clearing its cache) never touches what the data file needs, and a "save as" leaves the
+    // older file's folder alone. The folder of a file being replaced is only set aside until
+    // the final rename.
+    w.fileDir = data->cacheDirOf(AuxStr::md5OfText(fpath).toHex());
+    const bool needed = !w.placeholderBlocks.isEmpty();
+    if (QDir(w.ownDir).absolutePath() != QDir(w.fileDir).absolutePath()) {
+        if (QFileInfo::exists(w.fileDir)) {
+            const QString aside = AuxFile::uniquePath(w.fileDir + QStringLiteral(".replaced"));
+            if (!QDir().rename(w.fileDir, aside))
+                return w.fail(QStringLiteral("set aside ") + w.fileDir, QStringLiteral("rename failed"));
+            w.aside = aside;
+        }
+        if (needed) {
+            w.madeFileDir = QDir().mkpath(w.fileDir);
+            if (!w.madeFileDir)
+                return w.fail(QStringLiteral("make ") + w.fileDir, QStringLiteral("mkpath failed"));
+            for (const QString& block : qAsConst(w.placeholderBlocks)) {
+                QFile src(w.ownDir + QLatin1Char('/') + block);
+                if (!src.copy(w.fileDir + QLatin1Char('/') + block))
+                    return w.fail(QStringLiteral("copy ") + src.fileName(), src.errorString());
+            }
+        }
+    }
+    // without its signature the placeholders could never be read back
+    QString cause;
+    if (QFileInfo(w.fileDir).isDir() && !AuxData::writeCacheSignature(w.fileDir, fpath, &cause) && needed)
+        return w.fail(QStringLiteral("write the signature in ") + w.fileDir, cause);
+    return true;
+}
+
+void ThreadDataSave::undoFileCache(Writing& w)
+{
+    if (w.madeFileDir)
+        QDir(w.fileDir).removeRecursively();
+    if (!w.aside.isEmpty())
+        QDir().rename(w.aside, w.fileDir);
+    w.madeFileDir = false;
+    w.aside.clear();
 }

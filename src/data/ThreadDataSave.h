@@ -4,13 +4,14 @@
 // is written under a fresh "(n)" name beside the target and only then renamed over it, so a
 // failed or stopped save never touches a file that stood at the target before.
 
-#include <QString>
-#include <QThread>
-#include <atomic>
+#include "data/ThreadDataFile.h"
 
-class Data;
+#include <functional>
 
-class ThreadDataSave : public QThread
+class QDataStream;
+class Node;
+
+class ThreadDataSave : public ThreadDataFile
 {
     Q_OBJECT
 public:
@@ -23,24 +24,30 @@ public:
     // The version written into the magic of every file.
     static const char* const VERSION_TEXT;
 
-    // Renames src over dst in one step, replacing dst when it exists. False when the rename
-    // fails; both files then stay as they were.
-    static bool replaceFile(const QString& src, const QString& dst);
-
-public slots:
-    void slotStop();
-
-signals:
-    void sig_progRange(int min, int max);
-    void sig_progVal(int iprog);
-    void sig_StatusProgressEnd(QString mess);
-
 protected:
     void run() override;
 
 private:
-    Data* data;
-    QString fpath;
-    std::atomic<bool> bStop;
+    struct Writing;
+
+    // The steps of run(), in file order; each false when the file cannot be written on
+    // (Writing::failStep says why) or a stop was asked for.
+    bool writePrologue(QDataStream& ds, Writing& w);
+    // A block of records: its count, then each record through writeRecord (false when it
+    // cannot be written), with the progress-and-stop check before each.
+    bool writeBlock(QDataStream& ds, Writing& w, int n, const QString& what,
+                    const std::function<bool(int)>& writeRecord);
+    bool writeNodes(QDataStream& ds, Writing& w);
+    bool writeNode(QDataStream& ds, Writing& w, Node* n);
+    void writeRecord(QDataStream& ds, Writing& w, Node* record);
+    bool writeEdges(QDataStream& ds, Writing& w);
+    bool writeLinks(QDataStream& ds, Writing& w);
+    // The cache folder of the file: copies of the block files its placeholders need, and its
+    // ".sig". undoFileCache puts back what a failure after it leaves.
+    bool writeFileCache(Writing& w);
+    void undoFileCache(Writing& w);
+    // Whether the stream and the file took everything so far; false (with the cause) else.
+    static bool streamOk(QDataStream& ds, Writing& w, const QString& step);
+
     bool bCompData;
 };

@@ -3,6 +3,7 @@
 #include "core/AuxFile.h"
 #include "core/AuxLog.h"
 #include "core/IniMng.h"
+#include "data/AuxData.h"
 #include "engine/DirWalk.h"
 
 #include <QBuffer>
@@ -21,7 +22,7 @@ QByteArray recordOf(const Node* node)
 {
     QByteArray bytes;
     QDataStream s(&bytes, QIODevice::WriteOnly);
-    s.setVersion(QDataStream::Qt_5_2);
+    s.setVersion(AuxData::STREAM_VERSION);
     node->write(s);
     return bytes;
 }

@@ -1,6 +1,7 @@
 #include "core/AuxFile.h"
 #include "core/IniMng.h"
 #include "core/Platform.h"
+#include "data/AuxData.h"
 #include "data/Data.h"
 #include "data/NodeBinFile.h"
 #include "support/TestSupport.h"
@@ -323,7 +324,7 @@ private slots:
         QVERIFY(d.isBlockInMemory(d.sNs.at(0)));
     }
 
-    void takenOverPlaceholderIsRestored()
+    void cacheFolderScanFindsRecordsByNid()
     {
         CacheData d;
         d.imode = 2;
@@ -336,63 +337,6 @@ private slots:
         QDir().mkpath(d.cacheDir());
         QVERIFY(writeNodeCacheBlock({&rec}, d.cacheDir() + QStringLiteral("/0")));
         QCOMPARE(d.scanCacheFolder(d.cacheDir()), (QMap<int, QString>{{3, QStringLiteral("0")}}));
-
-        auto* placeholder = new NodeBinFile(d.newNID(), QString(), QByteArray(), 0);
-        d.sNs.append(placeholder);
-        d.adoptCachedNode(placeholder, 3, QStringLiteral("0"));
-        QVERIFY(!d.isBlockInMemory(placeholder));
-        QVERIFY(d.setCacheMode(false));
-        QCOMPARE(placeholder->nid, 2); // keeps its own id
-        QCOMPARE(placeholder->path, f);
-        QCOMPARE(placeholder->md5, rec.md5);
-        QCOMPARE(int(placeholder->level), 4);
-        // the file belongs to the saved data file and stays
-        QVERIFY(QFileInfo::exists(d.cacheDir() + QStringLiteral("/0")));
-    }
-
-    void restoredNodesAreFindableAgain()
-    {
-        CacheData d;
-        d.imode = 2;
-        d.cacheKey = "00112233445566778899aabbccddeeff";
-        fill(d, 60);
-        IniMng::instance()->setInt64(IniKey::CACHE_APP_MAX_SIZE, 1);
-        QVERIFY(d.setCacheMode(true));
-        // a placeholder taken over from a saved data file, filed the way a loader files a
-        // node whose path is not known yet
-        const QString f = tmp->filePath("files/taken.bin");
-        QVERIFY(TestSupport::writeFile(f, "taken over"));
-        NodeBinFile rec(77, f, AuxFile::md5(f), 2);
-        QVERIFY(writeNodeCacheBlock({&rec}, d.cacheDir() + QStringLiteral("/old")));
-        auto* placeholder = new NodeBinFile(d.newNID(), QString(), QByteArray(), 0);
-        d.sNs.append(placeholder);
-        d.mPathNodes.insert(QString(), placeholder);
-        d.adoptCachedNode(placeholder, 77, QStringLiteral("old"));
-
-        QVERIFY(d.setCacheMode(false));
-        QCOMPARE(d.findNode(f, 1), placeholder);
-        QCOMPARE(d.findNode(f, 0), placeholder);
-        QVERIFY(d.containsPath(f, 1));
-        QVERIFY(!d.containsPath(QString(), 1));
-        // the mode files it anew; evicted nodes kept their filing and need none
-        QCOMPARE(d.reindexed, QList<Node*>{placeholder});
-        QCOMPARE(d.mPathNodes.size(), 61);
-        for (Node* n : d.sNs)
-            QCOMPARE(d.findNode(n->path, 1), n);
-    }
-
-    void moveCacheToNewKey()
-    {
-        CacheData d;
-        fill(d, 60);
-        const QList<Snapshot> before = snapshot(d);
-        QVERIFY(d.setCacheMode(true));
-        const QString oldDir = d.cacheDir();
-        QVERIFY(d.moveCacheTo("ffffffffffffffffffffffffffffffff"));
-        QVERIFY(blockFiles(oldDir).isEmpty());
-        QCOMPARE(blockFiles(d.cacheDir()), (QStringList{"0", "1"}));
-        QVERIFY(d.setCacheMode(false));
-        compareTo(d, before);
     }
 
     void signatureNamesDataFile()
@@ -404,14 +348,16 @@ private slots:
         const QDateTime now = QDateTime::currentDateTime();
         QVERIFY(Platform::setFileTimes(dataFile, now.addSecs(-60), now.addSecs(-60)));
         d.cacheKey = "0123456789abcdef0123456789abcdef";
-        QVERIFY(d.writeCacheSignature(dataFile));
+        QVERIFY(QDir().mkpath(d.cacheDir()));
+        QVERIFY(AuxData::writeCacheSignature(d.cacheDir(), dataFile));
         QCOMPARE(TestSupport::readFile(d.cacheDir() + QStringLiteral("/.sig")), dataFile.toLocal8Bit() + "\n");
-        QVERIFY(d.isCacheSignatureValid(d.cacheKey, dataFile));
-        QVERIFY(!d.isCacheSignatureValid(d.cacheKey, tmp->filePath("other.bf.ruvo")));
-        QVERIFY(!d.isCacheSignatureValid("ffffffffffffffffffffffffffffffff", dataFile));
+        QCOMPARE(AuxData::readCacheSignature(d.cacheDir()), dataFile);
+        QVERIFY(AuxData::isCacheSignatureValid(d.cacheDir(), dataFile));
+        QVERIFY(!AuxData::isCacheSignatureValid(d.cacheDir(), tmp->filePath("other.bf.ruvo")));
+        QVERIFY(!AuxData::isCacheSignatureValid(d.cacheDirOf("ffffffffffffffffffffffffffffffff"), dataFile));
         // a data file newer than its ".sig"
         QVERIFY(Platform::setFileTimes(dataFile, now.addSecs(60), now.addSecs(60)));
-        QVERIFY(!d.isCacheSignatureValid(d.cacheKey, dataFile));
+        QVERIFY(!AuxData::isCacheSignatureValid(d.cacheDir(), dataFile));
     }
 
     void clearKeepsFoldersOfOtherDataFiles()
@@ -457,7 +403,7 @@ private slots:
         // the data file saved with placeholders whose contents are these block files
         const QString dataFile = tmp->filePath("x.bf.ruvo");
         QVERIFY(TestSupport::writeFile(dataFile, "data"));
-        QVERIFY(d.writeCacheSignature(dataFile));
+        QVERIFY(AuxData::writeCacheSignature(d.cacheDir(), dataFile));
         const QDateTime blocks = QDateTime::currentDateTime().addSecs(-600);
         for (const QString& name : written)
             QVERIFY(Platform::setFileTimes(d.cacheDir() + QLatin1Char('/') + name, blocks, blocks));

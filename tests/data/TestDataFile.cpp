@@ -1,10 +1,14 @@
 #include "core/AuxFile.h"
+#include "core/AuxLog.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
 #include "data/ThreadDataLoad.h"
 #include "data/ThreadDataSave.h"
 #include "modes/DataBinFile.h"
+#include "support/FileSizeLimit.h"
+#include "support/StreamBytes.h"
 #include "support/TestSupport.h"
+#include "support/ThreadRun.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -12,75 +16,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-// The bytes of a data stream written out by hand: big-endian integers, strings as a byte
-// count and UTF-16 code units, byte arrays as a count and the bytes.
-struct Bytes
-{
-    QByteArray b;
-    Bytes& i8(int v)
-    {
-        b.append(char(v));
-        return *this;
-    }
-    Bytes& i32(qint32 v)
-    {
-        const quint32 u = quint32(v);
-        for (int s = 24; s >= 0; s -= 8)
-            b.append(char((u >> s) & 0xff));
-        return *this;
-    }
-    Bytes& str(const QString& t)
-    {
-        i32(t.size() * 2);
-        for (QChar c : t) {
-            b.append(char(c.unicode() >> 8));
-            b.append(char(c.unicode() & 0xff));
-        }
-        return *this;
-    }
-    Bytes& nullStr() { return i32(-1); }
-    Bytes& raw(const QByteArray& x)
-    {
-        i32(x.size());
-        b.append(x);
-        return *this;
-    }
-    // a Bin file node record: nid, path, digest, level
-    Bytes& node(qint32 nid, const QString& path, const QByteArray& md5, int level)
-    {
-        i32(nid);
-        if (path.isNull())
-            nullStr();
-        else
-            str(path);
-        if (md5.isNull())
-            i32(-1);
-        else
-            raw(md5);
-        return i8(level);
-    }
-};
-
-// Runs a data-file thread the way a frame does (waiting in place, processing events) and
-// gives every end message it sent.
-template <typename T> QStringList runThread(T& thread)
-{
-    QSignalSpy spy(&thread, &T::sig_StatusProgressEnd);
-    thread.start();
-    while (!thread.wait(10))
-        QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    QStringList out;
-    for (const QList<QVariant>& args : qAsConst(spy))
-        out << args.at(0).toString();
-    return out;
-}
+using TestSupport::runThread;
+using TestSupport::StreamBytes;
 
 QStringList save(Data& data, const QString& fpath, bool complete)
 {
@@ -156,12 +98,12 @@ void buildSmall(DataBinFile& data)
 
 QByteArray smallFileBytes()
 {
-    Bytes b;
+    StreamBytes b;
     b.str("RUVO_BF_7_0").i8(1).i32(3 + 2 * 1).str("/r");
     b.i32(3)
-        .node(0, "a.jpg", QByteArray(16, '\x11'), 1)
-        .node(1, "s/b.jpg", QByteArray(16, '\x11'), 2)
-        .node(2, "../other/c.jpg", QByteArray(16, '\x22'), 1);
+        .binFileNode(0, "a.jpg", QByteArray(16, '\x11'), 1)
+        .binFileNode(1, "s/b.jpg", QByteArray(16, '\x11'), 2)
+        .binFileNode(2, "../other/c.jpg", QByteArray(16, '\x22'), 1);
     b.i32(1).i32(0).raw("1:0").i8(3);
     b.i32(1).i32(0).i32(0).i32(1);
     return b.b;
@@ -171,6 +113,33 @@ qulonglong inodeOf(const QString& path)
 {
     struct stat st;
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qulonglong(st.st_ino) : 0;
+}
+
+// The permission bits and the group of a file (-1 when it cannot be read).
+int modeOf(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+long groupOf(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? long(st.st_gid) : -1;
+}
+
+// A group other than this process's own that it may give its files: any group for the
+// superuser, else one of its supplementary groups; -1 when there is none.
+long otherGroup()
+{
+    if (geteuid() == 0)
+        return getegid() == 65534 ? 65533 : 65534;
+    gid_t groups[64];
+    const int n = getgroups(64, groups);
+    for (int i = 0; i < n; ++i) {
+        if (groups[i] != getegid())
+            return long(groups[i]);
+    }
+    return -1;
 }
 
 } // namespace
@@ -316,7 +285,7 @@ private slots:
     void otherModeFileChangesNothing()
     {
         const QString f = tmp.path() + "/group.bg.ruvo";
-        Bytes b;
+        StreamBytes b;
         b.str("RUVO_BG_7_0").i8(1).i32(0).nullStr().i32(0).i32(0).i32(0);
         QVERIFY(TestSupport::writeFile(f, b.b));
         // even a valid signature for that file must not be taken over
@@ -349,10 +318,10 @@ private slots:
         QTest::newRow("cut inside a node record") << good.left(60);
         QTest::newRow("cut inside the edge block") << good.left(good.size() - 16);
         QTest::newRow("cut inside the link block") << good.left(good.size() - 4);
-        Bytes huge;
+        StreamBytes huge;
         huge.str("RUVO_BF_7_0").i8(1).i32(0).nullStr().i32(0x7fffffff);
         QTest::newRow("node count beyond the file") << huge.b;
-        Bytes negative;
+        StreamBytes negative;
         negative.str("RUVO_BF_7_0").i8(1).i32(0).nullStr().i32(0).i32(-5).i32(0);
         QTest::newRow("negative edge count") << negative.b;
     }
@@ -389,18 +358,23 @@ private slots:
 
     void failedSaveKeepsOldFile_data()
     {
-        QTest::addColumn<bool>("fullDisk");
-        QTest::newRow("file system full") << true;
-        QTest::newRow("folder missing") << false;
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("file system full") << "full disk";
+        QTest::newRow("folder missing") << "missing folder";
+        // a file the user made read-only is not replaced behind their back
+        QTest::newRow("read-only file") << "read-only";
     }
     void failedSaveKeepsOldFile()
     {
-        QFETCH(bool, fullDisk);
+        QFETCH(QString, cause);
+        const bool oldFile = cause != "missing folder";
         QTemporaryDir d;
-        const QString f = fullDisk ? d.path() + "/x.bf.ruvo" : d.path() + "/gone/x.bf.ruvo";
+        const QString f = oldFile ? d.path() + "/x.bf.ruvo" : d.path() + "/gone/x.bf.ruvo";
         const QByteArray old = "the good old data file";
-        if (fullDisk)
+        if (oldFile)
             QVERIFY(TestSupport::writeFile(f, old));
+        if (cause == "read-only")
+            QCOMPARE(::chmod(QFile::encodeName(f).constData(), 0444), 0);
         DataBinFile data;
         for (int i = 0; i < 300; ++i)
             QVERIFY(data.addNode(new NodeBinFile(data.newNID(), QStringLiteral("/some/long/folder/name/%1.png").arg(i),
@@ -409,41 +383,61 @@ private slots:
         QVERIFY(data.isModified());
 
         QStringList end;
-        if (fullDisk) {
+        if (cause == "full disk") {
             // files of this process cannot grow beyond 4 KiB: writes fail as on a full disk
-            struct rlimit saved;
-            QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-            auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-            struct rlimit small = saved;
-            small.rlim_cur = 4096;
-            QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+            TestSupport::FileSizeLimit limit(4096);
+            QVERIFY(limit.isActive());
             end = save(data, f, true);
-            setrlimit(RLIMIT_FSIZE, &saved);
-            std::signal(SIGXFSZ, oldHandler);
         } else {
             end = save(data, f, true);
         }
         QCOMPARE(end, QStringList{"ERR Failed Write File x.bf.ruvo"});
-        if (fullDisk)
+        if (oldFile)
             QCOMPARE(TestSupport::readFile(f), old);
         else
             QVERIFY(!QFile::exists(f));
-        QCOMPARE(QDir(AuxFile::parentPath(f)).entryList(QDir::Files).size(), fullDisk ? 1 : 0);
+        if (cause == "read-only")
+            QCOMPARE(modeOf(f), 0444);
+        QCOMPARE(QDir(AuxFile::parentPath(f)).entryList(QDir::Files).size(), oldFile ? 1 : 0);
         QVERIFY(data.isModified());
     }
 
-    void stoppedSave()
+    void interruptedSaveKeepsOldFile_data()
     {
+        QTest::addColumn<bool>("folderMoved"); // else stopped
+        QTest::addColumn<QString>("end");
+        QTest::newRow("stopped") << false << "x.bf.ruvo save abort";
+        // the new file is removed where it is now, not where it was made
+        QTest::newRow("folder renamed while the file is written") << true << "ERR Failed Write File x.bf.ruvo";
+    }
+    void interruptedSaveKeepsOldFile()
+    {
+        QFETCH(bool, folderMoved);
+        QFETCH(QString, end);
         QTemporaryDir d;
-        const QString f = d.path() + "/x.bf.ruvo";
+        const QString f = d.path() + "/sub/x.bf.ruvo";
         QVERIFY(TestSupport::writeFile(f, "old"));
         DataBinFile data;
         buildSmall(data);
         ThreadDataSave t(&data, f, true);
-        t.slotStop();
-        QCOMPARE(runThread(t), QStringList{"x.bf.ruvo save abort"});
-        QCOMPARE(TestSupport::readFile(f), QByteArray("old"));
-        QCOMPARE(QDir(d.path()).entryList(QDir::Files), QStringList{"x.bf.ruvo"});
+        bool moved = false;
+        if (folderMoved) {
+            // the user renames the folder while the new file is being written in it
+            QObject::connect(
+                &t, &ThreadDataSave::sig_progVal, &t,
+                [&]() {
+                    if (!moved)
+                        moved = QDir().rename(d.path() + "/sub", d.path() + "/moved");
+                },
+                Qt::DirectConnection);
+        } else {
+            t.slotStop();
+        }
+        QCOMPARE(runThread(t), QStringList{end});
+        QCOMPARE(moved, folderMoved);
+        const QString folder = d.path() + (folderMoved ? "/moved" : "/sub");
+        QCOMPARE(TestSupport::readFile(folder + "/x.bf.ruvo"), QByteArray("old"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"x.bf.ruvo"});
         QVERIFY(data.isModified());
     }
 
@@ -525,22 +519,22 @@ private slots:
         const QString f = d.path() + "/p.bf.ruvo";
         const QByteArray md5a(16, 'a'), md5b(16, 'b');
         // node 0 in memory, node 1 a placeholder, node 2 in memory; edges 0-1 and 0-2
-        Bytes b;
+        StreamBytes b;
         const QString r = d.path();
         b.str("RUVO_BF_7_0").i8(0).i32(3 + 4).str(r);
         b.i32(3)
             .i8(1)
-            .node(0, "a.jpg", md5a, 1)
+            .binFileNode(0, "a.jpg", md5a, 1)
             .i8(0)
-            .node(1, QString(), QByteArray(), 0)
+            .binFileNode(1, QString(), QByteArray(), 0)
             .i8(1)
-            .node(2, "c.jpg", md5a, 1);
+            .binFileNode(2, "c.jpg", md5a, 1);
         b.i32(2).i32(0).raw("1:0").i8(1).i32(1).raw("1:0").i8(1);
         b.i32(2).i32(0).i32(0).i32(1).i32(1).i32(0).i32(2);
         QVERIFY(TestSupport::writeFile(f, b.b));
         const QString cacheDir = d.path() + "/cache/0/" + QString::fromLatin1(keyOf(f));
-        Bytes block;
-        block.i32(2).node(0, r + "/a.jpg", md5a, 1).node(1, r + "/b.jpg", md5b, 5);
+        StreamBytes block;
+        block.i32(2).binFileNode(0, r + "/a.jpg", md5a, 1).binFileNode(1, r + "/b.jpg", md5b, 5);
         QVERIFY(TestSupport::writeFile(cacheDir + "/0", block.b));
         if (sig != "-")
             QVERIFY(TestSupport::writeFile(cacheDir + "/.sig", (sig.isEmpty() ? f : sig).toLocal8Bit() + "\n"));
@@ -662,8 +656,13 @@ private slots:
     {
         QTemporaryDir d;
         const QString f = d.path() + "/backup/photos/m.bf.ruvo";
-        Bytes b;
-        b.str("RUVO_BF_7_0").i8(1).i32(1).str("/gone/photos/2010").i32(1).node(0, "sub/a.jpg", QByteArray(16, 'a'), 1);
+        StreamBytes b;
+        b.str("RUVO_BF_7_0")
+            .i8(1)
+            .i32(1)
+            .str("/gone/photos/2010")
+            .i32(1)
+            .binFileNode(0, "sub/a.jpg", QByteArray(16, 'a'), 1);
         b.i32(0).i32(0);
         QVERIFY(TestSupport::writeFile(f, b.b));
         DataBinFile data;
@@ -692,6 +691,198 @@ private slots:
         QCOMPARE(load(back, f), QStringList{"s.bf.ruvo load end"});
         QCOMPARE(back.nodeCount(1), safe ? 2 : 3);
         QCOMPARE(back.edgeCount(1), safe ? 1 : 3);
+    }
+
+    void onlyKnownVersionsLoad_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("7_0") << "7_0" << true;
+        QTest::newRow("6_0") << "6_0" << true;
+        QTest::newRow("5_0, a layout of its own") << "5_0" << false;
+        QTest::newRow("8_0, never written") << "8_0" << false;
+        QTest::newRow("99_0") << "99_0" << false;
+        QTest::newRow("no version") << "" << false;
+        QTest::newRow("7_0 with more after it") << "7_0_1" << false;
+    }
+    void onlyKnownVersionsLoad()
+    {
+        QFETCH(QString, version);
+        QFETCH(bool, loads);
+        const QString f = tmp.path() + "/v.bf.ruvo";
+        StreamBytes b;
+        b.str("RUVO_BF_" + version).i8(1).i32(2 + 2).str(tmp.path());
+        b.i32(2).binFileNode(0, "a.jpg", QByteArray(16, 'a'), 1).binFileNode(1, "b.jpg", QByteArray(16, 'a'), 1);
+        b.i32(1).edge(0, "1:0", 3).i32(1).link(0, 0, 1);
+        QVERIFY(TestSupport::writeFile(f, b.b));
+        DataBinFile data;
+        QCOMPARE(load(data, f), QStringList{loads ? "v.bf.ruvo load end" : "ERR UnSupport Format v.bf.ruvo"});
+        const QString r = tmp.path();
+        QCOMPARE(edgeTexts(data), loads ? QStringList{r + "/a.jpg|" + r + "/b.jpg|1:0|3"} : QStringList());
+        QCOMPARE(data.nodeCount(0), loads ? 2 : 0);
+        QCOMPARE(data.uniNID, loads ? 2 : 0);
+    }
+
+    void linkNamingOneNodeTwiceIsIgnored()
+    {
+        const QString f = tmp.path() + "/twice.bf.ruvo";
+        StreamBytes b;
+        b.str("RUVO_BF_7_0").i8(1).i32(2 + 4).str(tmp.path());
+        b.i32(2).binFileNode(0, "a.jpg", QByteArray(16, 'a'), 1).binFileNode(1, "b.jpg", QByteArray(16, 'a'), 1);
+        b.i32(2).edge(0, "1:0", 1).edge(1, "1:0", 2);
+        b.i32(2).link(0, 0, 0).link(1, 0, 1);
+        QVERIFY(TestSupport::writeFile(f, b.b));
+        DataBinFile data;
+        QCOMPARE(load(data, f), QStringList{"twice.bf.ruvo load end"});
+        const QString r = tmp.path();
+        QCOMPARE(edgeTexts(data), QStringList{r + "/a.jpg|" + r + "/b.jpg|1:0|2"});
+        QCOMPARE(data.edgeCount(1), 1);
+        Node* a = data.findNode(r + "/a.jpg", 1);
+        QVERIFY(a);
+        QCOMPARE(data.mNEs.count(a), 1);
+        QCOMPARE(data.mNEs.size(), 2);
+    }
+
+    void storedIdsAtTheTopOfTheRange()
+    {
+        const QString f = tmp.path() + "/ids.bf.ruvo";
+        const qint32 top = 0x7fffffff;
+        StreamBytes b;
+        // a progress total at the top of the range, too
+        b.str("RUVO_BF_7_0").i8(1).i32(top).str(tmp.path());
+        b.i32(2)
+            .binFileNode(top, "a.jpg", QByteArray(16, 'a'), 1)
+            .binFileNode(top - 1, "b.jpg", QByteArray(16, 'a'), 1);
+        b.i32(1).edge(9, "1:0", 4).i32(1).link(9, top, top - 1);
+        QVERIFY(TestSupport::writeFile(f, b.b));
+        DataBinFile data;
+        QVERIFY(data.addNode(new NodeBinFile(data.newNID(), "/mine/1.jpg", QByteArray(16, 'm'), 1), 1));
+        ThreadDataLoad t(&data, f);
+        QSignalSpy ranges(&t, &ThreadDataLoad::sig_progRange);
+        QCOMPARE(runThread(t), QStringList{"ids.bf.ruvo load end"});
+        QVERIFY(!ranges.isEmpty());
+        for (const QList<QVariant>& range : qAsConst(ranges)) {
+            QVERIFY(range.at(0).toInt() >= 0);
+            QVERIFY(range.at(1).toInt() >= range.at(0).toInt());
+        }
+        QSet<int> ids;
+        for (Node* n : data.sNs) {
+            QVERIFY(n->nid >= 0);
+            QVERIFY(n->nid < data.uniNID);
+            ids.insert(n->nid);
+        }
+        QCOMPARE(ids.size(), 3);
+        // the nodes made next get ids of their own
+        const int next = data.newNID();
+        const int after = data.newNID();
+        QVERIFY(next >= 0);
+        QVERIFY(after > next);
+        QVERIFY(!ids.contains(next));
+        QVERIFY(!ids.contains(after));
+        const QString r = tmp.path();
+        QCOMPARE(edgeTexts(data), QStringList{r + "/a.jpg|" + r + "/b.jpg|1:0|4"});
+    }
+
+    // A save replaces the file's contents, not what the user made of the file.
+    void saveKeepsTheTargetFile_data()
+    {
+        QTest::addColumn<int>("mode");          // permission bits of the file saved over
+        QTest::addColumn<bool>("anotherGroup"); // the file belongs to a group not the process's own
+        QTest::addColumn<bool>("throughLink");  // the path saved to is a symbolic link to the file
+        QTest::newRow("private file") << 0600 << false << false;
+        QTest::newRow("file shared with a group") << 0640 << true << false;
+        QTest::newRow("through a symbolic link") << 0644 << false << true;
+        QTest::newRow("private file through a symbolic link") << 0600 << true << true;
+    }
+    void saveKeepsTheTargetFile()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, anotherGroup);
+        QFETCH(bool, throughLink);
+        QTemporaryDir d;
+        const QString real = d.path() + "/real/x.bf.ruvo";
+        QVERIFY(TestSupport::writeFile(real, "old data file"));
+        QCOMPARE(::chmod(QFile::encodeName(real).constData(), mode_t(mode)), 0);
+        long group = long(getegid());
+        if (anotherGroup) {
+            group = otherGroup();
+            if (group < 0)
+                QSKIP("this process has no second group to give a file");
+            QCOMPARE(::chown(QFile::encodeName(real).constData(), uid_t(-1), gid_t(group)), 0);
+        }
+        QString f = real;
+        if (throughLink) {
+            f = d.path() + "/link.bf.ruvo";
+            QCOMPARE(::symlink("real/x.bf.ruvo", QFile::encodeName(f).constData()), 0);
+        }
+        DataBinFile data;
+        buildSmall(data);
+        QCOMPARE(save(data, f, true), QStringList{AuxFile::fileName(f) + " save end"});
+        QCOMPARE(TestSupport::readFile(real), smallFileBytes());
+        QCOMPARE(modeOf(real), mode);
+        QCOMPARE(groupOf(real), group);
+        QCOMPARE(QDir(d.path() + "/real").entryList(QDir::Files), QStringList{"x.bf.ruvo"});
+        if (throughLink) {
+            QVERIFY(QFileInfo(f).isSymLink());
+            QCOMPARE(QFileInfo(f).symLinkTarget(), real);
+            QCOMPARE(QDir(d.path()).entryList(QDir::Files), QStringList{"link.bf.ruvo"});
+        }
+    }
+
+    // Behind the fixed status texts, every failure leaves its step and cause in the log.
+    void failuresAreLogged_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QStringList>("logged"); // texts the log line holds
+        QTest::newRow("save into a missing folder")
+            << "save, missing folder" << QStringList{"ThreadDataSave", "open", "No such file or directory"};
+        QTest::newRow("save on a full disk") << "save, full disk" << QStringList{"ThreadDataSave", "File too large"};
+        QTest::newRow("load of a missing file")
+            << "load, missing file" << QStringList{"ThreadDataLoad", "open", "No such file or directory"};
+        QTest::newRow("load of a cut file")
+            << "load, cut file" << QStringList{"ThreadDataLoad", "node record 0", "the file ends inside it"};
+        QTest::newRow("load of another mode's file")
+            << "load, other mode" << QStringList{"ThreadDataLoad", "magic", "RUVO_BG_7_0"};
+    }
+    void failuresAreLogged()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QStringList, logged);
+        QTemporaryDir d;
+        const QString log = d.path() + "/ruvo.log";
+        IniMng::instance()->setBool(IniKey::B_LOG, true);
+        AuxLog::init(log);
+        DataBinFile data;
+        QStringList end;
+        if (fixture.startsWith("save")) {
+            for (int i = 0; i < 300; ++i)
+                QVERIFY(data.addNode(new NodeBinFile(data.newNID(), QStringLiteral("/a/long/folder/name/%1.png").arg(i),
+                                                     QByteArray(16, char(i)), 1),
+                                     1));
+            if (fixture.endsWith("missing folder")) {
+                end = save(data, d.path() + "/gone/x.bf.ruvo", true);
+            } else {
+                TestSupport::FileSizeLimit limit(4096);
+                QVERIFY(limit.isActive());
+                end = save(data, d.path() + "/x.bf.ruvo", true);
+            }
+            QCOMPARE(end, QStringList{"ERR Failed Write File x.bf.ruvo"});
+        } else {
+            const QString f = d.path() + "/x.bf.ruvo";
+            if (fixture.endsWith("cut file"))
+                QVERIFY(TestSupport::writeFile(f, smallFileBytes().left(60)));
+            if (fixture.endsWith("other mode"))
+                QVERIFY(TestSupport::writeFile(f, StreamBytes().str("RUVO_BG_7_0").i8(1).b));
+            end = load(data, f);
+            QCOMPARE(end, QStringList{fixture.endsWith("missing file") ? "ERR Failed Open File x.bf.ruvo"
+                                                                       : "ERR UnSupport Format x.bf.ruvo"});
+        }
+        AuxLog::close();
+        const QStringList lines = QString::fromLocal8Bit(TestSupport::readFile(log)).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.at(0).startsWith("ERROR    "), qPrintable(lines.at(0)));
+        for (const QString& text : logged)
+            QVERIFY2(lines.at(0).contains(text), qPrintable(lines.at(0)));
     }
 };
 

@@ -1,9 +1,10 @@
 #include "core/IniMng.h"
 #include "data/ThreadDataSaveCSV.h"
 #include "modes/DataBinFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestSupport.h"
+#include "support/ThreadRun.h"
 
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -12,15 +13,7 @@ namespace {
 QStringList runExport(Data& data, const QString& fpath)
 {
     ThreadDataSaveCSV t(&data, fpath, true);
-    QSignalSpy spy(&t, &ThreadDataSaveCSV::sig_StatusProgressEnd);
-    t.start();
-    while (!t.wait(10))
-        QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    QStringList out;
-    for (const QList<QVariant>& args : qAsConst(spy))
-        out << args.at(0).toString();
-    return out;
+    return TestSupport::runThread(t);
 }
 
 Node* addNode(DataBinFile& data, const QString& path)
@@ -109,14 +102,33 @@ private slots:
         ThreadDataSaveCSV t(&data, f, false);
         if (stop)
             t.slotStop();
-        QSignalSpy spy(&t, &ThreadDataSaveCSV::sig_StatusProgressEnd);
-        t.start();
-        QVERIFY(t.wait(5000));
-        QCOMPARE(spy.size(), 1);
-        QCOMPARE(spy.at(0).at(0).toString(), end);
+        QCOMPARE(TestSupport::runThread(t), QStringList{end});
         if (stop)
             QCOMPARE(TestSupport::readFile(f), QByteArray("old export\n"));
         QCOMPARE(QDir(d.path()).entryList(QDir::Files).size(), stop ? 1 : 0);
+    }
+    void fullDiskKeepsPreviousExport()
+    {
+        QTemporaryDir d;
+        const QString f = d.path() + "/x.csv";
+        QVERIFY(TestSupport::writeFile(f, "old export\n"));
+        DataBinFile data;
+        for (int i = 0; i < 200; ++i) {
+            Node* a = addNode(data, QStringLiteral("/some/long/folder/name/a%1.jpg").arg(i));
+            Node* b = addNode(data, QStringLiteral("/some/long/folder/name/b%1.jpg").arg(i));
+            QVERIFY(a && b);
+            data.addEdge(a, b, new Edge(data.newEID(), "1:0", 1), 1);
+        }
+        QStringList end;
+        {
+            // files of this process cannot grow beyond 4 KiB: writes fail as on a full disk
+            TestSupport::FileSizeLimit limit(4096);
+            QVERIFY(limit.isActive());
+            end = runExport(data, f);
+        }
+        QCOMPARE(end, QStringList{"ERR Failed Write File x.csv"});
+        QCOMPARE(TestSupport::readFile(f), QByteArray("old export\n"));
+        QCOMPARE(QDir(d.path()).entryList(QDir::Files), QStringList{"x.csv"});
     }
 };
 
