@@ -12,7 +12,7 @@
 #include "features/ImgFeatureAvgHash.h"
 #include "features/ImgFeatureOpenCV.h"
 
-#include "PhotoFixture.h"
+#include "support/PhotoFixture.h"
 
 #include <QCoreApplication>
 #include <QDir>

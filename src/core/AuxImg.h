@@ -1,10 +1,32 @@
 #pragma once
 
-// Image helpers: the 8-bit grey buffer on which the image features are computed.
+// Image helpers: the guarded decode of image files and bytes, and the 8-bit grey buffer on
+// which the image features are computed.
 
+#include <QByteArray>
 #include <QImage>
+#include <QString>
 
 namespace AuxImg {
+
+// The most bytes one decode may allocate. A small file can claim a huge picture; without a
+// bound it would take all memory, once per worker thread.
+extern const qint64 maxDecodeBytes;
+
+// Decodes an image: the bytes, or, when they are empty, the file at path. The format is found
+// from the content, never from the name, so a file and the same bytes from a zip entry decode
+// alike. A null image, with nothing large allocated, when the bytes are no image of a format
+// read here, when they hold only part of the picture (a file cut short), or when decoding
+// would allocate more than maxDecodeBytes (see decodeCost). Silent: callers treat a null
+// image as an unreadable file. Safe to call from several threads at once.
+QImage decodeImage(const QString& path, const QByteArray& bytes);
+
+// The bytes that decoding these bytes allocates, from the headers that the decoder itself
+// goes by: the picture at the depth of the format the reader produces (never counted below
+// four bytes a pixel), an icon's embedded PNG at its own size, a GIF at its screen size, and
+// the whole-picture coefficient buffers of a progressive or multi-scan JPEG. -1 when it
+// cannot be told: not an image, a format not read here, or a size the headers do not give.
+qint64 decodeCost(const QByteArray& bytes);
 
 // Length in bytes of one row of a grey buffer: width rounded up to a multiple of 4.
 inline int grayRowLength(int width)

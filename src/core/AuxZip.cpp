@@ -1,12 +1,15 @@
 #include "core/AuxZip.h"
 
 #include "core/AuxFile.h"
+#include "core/AuxLog.h"
 #include "core/Platform.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSet>
+#include <QStorageInfo>
 #include <QtDebug>
 
 #include <quazip.h>
@@ -15,6 +18,7 @@
 #include <quazipnewinfo.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -69,25 +73,106 @@ bool lessNaturalName(const QString& a, const QString& b)
     return a.toLower() < b.toLower();
 }
 
-// Reads the rest of the open entry (expected bytes) into memory. False when the entry
-// cannot be decoded, is larger than allowed, or holds other than the expected bytes.
-bool readEntry(QuaZipFile& zf, qint64 expected, qint64 allowed, QByteArray& data)
+// The uncompressed size of an entry as the classic format records it.
+quint32 sizeOf(const QuaZipFileInfo64& info)
+{
+    return quint32(qMin<quint64>(info.uncompressedSize, 0xFFFFFFFFULL));
+}
+
+// Reads the open entry's expected bytes, in one read when they are fewer than READ_CHUNK,
+// else in reads of READ_CHUNK, and checks that nothing follows. With out, every read goes to
+// it at once and data holds one read at a time; without, data collects the whole contents.
+// False when the entry ends early, holds more, cannot be decoded or out refuses a write.
+bool pumpEntry(QuaZipFile& zf, qint64 expected, QFile* out, QByteArray& data)
 {
     data.clear();
-    if (expected > allowed || expected > AuxZip::MAX_ENTRY_SIZE)
-        return false;
-    data.reserve(int(expected));
-    while (data.size() < expected) {
-        const qint64 want = qMin(AuxZip::READ_CHUNK, expected - data.size());
-        const QByteArray part = zf.read(want);
-        if (part.isEmpty())
-            break;
-        data.append(part);
+    qint64 done = 0;
+    while (done < expected) {
+        const qint64 want = qMin(AuxZip::READ_CHUNK, expected - done);
+        const int at = out ? 0 : data.size();
+        data.resize(at + int(want));
+        const qint64 got = zf.read(data.data() + at, want);
+        if (got <= 0)
+            return false;
+        data.resize(at + int(got));
+        if (out && out->write(data) != got)
+            return false;
+        done += got;
     }
-    if (data.size() != expected)
-        return false;
     char extra;
     return zf.read(&extra, 1) == 0;
+}
+
+// Closes an entry that was read; the first zip error of the read or of the close (where a CRC
+// error shows), UNZ_OK when there was none.
+int closeEntry(QuaZipFile& zf)
+{
+    const int readError = zf.getZipError();
+    zf.close();
+    return readError != UNZ_OK ? readError : zf.getZipError();
+}
+
+// The contents of the archive's current entry, read whole into memory; empty when it is over
+// MAX_ENTRY_SIZE or cannot be read completely (a CRC error included).
+QByteArray readCurrentEntry(QuaZip& archive, const QuaZipFileInfo64& info, const QString& zpath)
+{
+    if (info.uncompressedSize > quint64(AuxZip::MAX_ENTRY_SIZE)) {
+        AuxLog::warning(QStringLiteral("Zip entry %1 of %2 is over %3 bytes, not read")
+                            .arg(info.name, zpath)
+                            .arg(AuxZip::MAX_ENTRY_SIZE));
+        return QByteArray();
+    }
+    QByteArray data;
+    QuaZipFile zf(&archive);
+    if (!zf.open(QIODevice::ReadOnly)) {
+        AuxLog::warning(
+            QStringLiteral("Failed open zip entry %1 of %2: zip error %3").arg(info.name, zpath).arg(zf.getZipError()));
+        return QByteArray();
+    }
+    const bool whole = pumpEntry(zf, qint64(info.uncompressedSize), nullptr, data);
+    const int error = closeEntry(zf);
+    if (!whole || error != UNZ_OK) {
+        AuxLog::warning(
+            QStringLiteral("Failed read zip entry %1 of %2: zip error %3").arg(info.name, zpath).arg(error));
+        return QByteArray();
+    }
+    return data;
+}
+
+// Hands use the contents of the entries asked for at each directory place of one archive
+// (byPlace: place -> index in entries), in one pass; places the archive does not reach, or
+// that hold another entry than was listed, read empty.
+void readFromArchive(const QString& zpath, const QList<ZipEntryInfo>& entries, QMultiMap<int, int> byPlace,
+                     const AuxZip::EntryUse& use)
+{
+    QuaZip archive(zpath);
+    if (!archive.open(QuaZip::mdUnzip))
+        AuxLog::warning(QStringLiteral("Failed open zip %1: zip error %2").arg(zpath).arg(archive.getZipError()));
+    int place = 0;
+    for (bool more = archive.isOpen() && archive.goToFirstFile(); more && !byPlace.isEmpty();
+         more = archive.goToNextFile(), ++place) {
+        if (byPlace.firstKey() != place)
+            continue;
+        const QList<int> asking = byPlace.values(place);
+        byPlace.remove(place);
+        QuaZipFileInfo64 info;
+        const bool known = archive.getCurrentFileInfo(&info);
+        QByteArray data;
+        bool bRead = false;
+        for (int i : asking) {
+            const ZipEntryInfo& e = entries.at(i);
+            const bool same = known && info.name == e.name && sizeOf(info) == e.size;
+            if (same && !bRead) {
+                data = readCurrentEntry(archive, info, zpath);
+                bRead = true;
+            }
+            use(i, same ? data : QByteArray());
+        }
+    }
+    if (archive.isOpen())
+        archive.close();
+    for (auto it = byPlace.cbegin(); it != byPlace.cend(); ++it)
+        use(it.value(), QByteArray());
 }
 
 // Cleans an entry name for unpacking. Leading "../" parts are dropped; what is left must
@@ -168,39 +253,140 @@ void removeCreated(const QStringList& created)
             QDir().rmdir(created.at(i));
 }
 
-// Copies the open entry into a new file at fpath. False on any read or write error, with
-// the incomplete file removed.
-bool extractEntry(QuaZipFile& zf, const QString& fpath, qint64 expected)
+// What one unpacking has made, so that a failure can take it back.
+struct Unpacking
+{
+    QString zpath;         // the archive, for the log
+    QString target;        // absolute target folder
+    QStringList created;   // folders made, parents first
+    QStringList written;   // files written
+    bool bRefused = false; // an entry was left out; the others are still unpacked
+};
+
+// Removes every file and folder the unpacking made (folders as far as they are empty again).
+void takeBack(Unpacking& job)
+{
+    for (const QString& f : qAsConst(job.written)) {
+        QFile file(f);
+        if (!file.remove())
+            AuxLog::warning(QStringLiteral("Failed unzip %1: remove %2: %3").arg(job.zpath, f, file.errorString()));
+    }
+    job.written.clear();
+    removeCreated(job.created);
+}
+
+// True when the entries the archive declares fit into what the unpacking may write: maxSize
+// bytes, and no more than the target's file system has free.
+bool fitsCap(QuaZip& archive, const Unpacking& job, qint64 maxSize)
+{
+    quint64 cap = quint64(qMax<qint64>(maxSize, 0));
+    // a target still to be made lies on the file system of its nearest existing ancestor
+    QString probe = job.target;
+    while (!probe.isEmpty() && !QFileInfo::exists(probe))
+        probe = AuxFile::parentPath(probe);
+    const QStorageInfo storage(probe.isEmpty() ? QStringLiteral("/") : probe);
+    if (storage.isValid() && storage.bytesAvailable() >= 0)
+        cap = qMin(cap, quint64(storage.bytesAvailable()));
+    quint64 total = 0;
+    bool more = archive.goToFirstFile();
+    for (; more; more = archive.goToNextFile()) {
+        QuaZipFileInfo64 info;
+        if (!archive.getCurrentFileInfo(&info))
+            break;
+        if (info.uncompressedSize > cap - total) {
+            AuxLog::warning(QStringLiteral("Failed unzip %1: the entries hold more than the %2 bytes allowed at %3")
+                                .arg(job.zpath)
+                                .arg(cap)
+                                .arg(job.target));
+            return false;
+        }
+        total += info.uncompressedSize;
+    }
+    if (!more && archive.getZipError() == UNZ_OK)
+        return true;
+    AuxLog::warning(
+        QStringLiteral("Failed unzip %1: read the directory: zip error %2").arg(job.zpath).arg(archive.getZipError()));
+    return false;
+}
+
+// Copies the open entry into a new file at fpath. False on any read or write error, with the
+// incomplete file removed and the cause logged.
+bool extractEntry(QuaZipFile& zf, const QString& fpath, const QuaZipFileInfo64& info, const QString& zpath)
 {
     QFile out(fpath);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        AuxLog::warning(QStringLiteral("Failed unzip %1: create %2: %3").arg(zpath, fpath, out.errorString()));
         return false;
-    bool ok = true;
-    qint64 done = 0;
-    for (;;) {
-        const qint64 want = nextRead(expected - done);
-        const QByteArray part = zf.read(want);
-        if (part.isEmpty()) {
-            ok = zf.getZipError() == UNZ_OK && zf.atEnd();
-            break;
-        }
-        if (out.write(part) != part.size()) {
-            ok = false;
-            break;
-        }
-        done += part.size();
     }
-    if (!out.flush())
-        ok = false;
+    QByteArray buf;
+    const qint64 expected = qint64(qMin<quint64>(info.uncompressedSize, quint64(std::numeric_limits<qint64>::max())));
+    bool ok = pumpEntry(zf, expected, &out, buf) && out.flush();
+    // close() forgets an earlier write error, so it is taken first
+    QString writeError = out.error() != QFileDevice::NoError ? out.errorString() : QString();
     out.close();
-    if (out.error() != QFileDevice::NoError)
-        ok = false;
-    zf.close();
-    if (zf.getZipError() != UNZ_OK)
-        ok = false;
+    if (writeError.isEmpty() && out.error() != QFileDevice::NoError)
+        writeError = out.errorString();
+    const int zipError = closeEntry(zf);
+    if (!writeError.isEmpty())
+        AuxLog::warning(QStringLiteral("Failed unzip %1: write %2: %3").arg(zpath, fpath, writeError));
+    else if (!ok || zipError != UNZ_OK)
+        AuxLog::warning(
+            QStringLiteral("Failed unzip %1: read entry %2: zip error %3").arg(zpath, info.name).arg(zipError));
+    ok = ok && writeError.isEmpty() && zipError == UNZ_OK;
     if (!ok)
         QFile::remove(fpath);
     return ok;
+}
+
+// Unpacks the archive's current entry. False when the unpacking must stop; a refused name
+// only marks the job.
+bool unpackEntry(QuaZip& archive, Unpacking& job)
+{
+    QuaZipFile zf(&archive);
+    QuaZipFileInfo64 info;
+    if (!zf.open(QIODevice::ReadOnly) || !zf.getFileInfo(&info)) {
+        AuxLog::warning(QStringLiteral("Failed unzip %1: open entry %2: zip error %3")
+                            .arg(job.zpath, archive.getCurrentFileName())
+                            .arg(zf.getZipError()));
+        return false;
+    }
+    bool nameOk = false;
+    const QStringList parts = entryParts(info.name, nameOk);
+    const bool bFolder = info.name.endsWith(QLatin1Char('/')) || parts.isEmpty();
+    const int nFolders = bFolder ? parts.size() : parts.size() - 1;
+    if (!nameOk || !makeFolders(job.target, parts, nFolders, job.created)) {
+        AuxLog::warning(
+            QStringLiteral("Unzip %1: entry %2 left out, it would leave %3").arg(job.zpath, info.name, job.target));
+        job.bRefused = true;
+        return true;
+    }
+    if (bFolder)
+        return true;
+    const QString fpath = AuxFile::uniqueFilePath(job.target + QLatin1Char('/') + parts.join(QLatin1Char('/')));
+    if (!extractEntry(zf, fpath, info, job.zpath))
+        return false;
+    job.written.append(fpath);
+    AuxFile::setFileTime(fpath, info.dateTime, QDateTime::currentDateTime(), info.dateTime);
+    return true;
+}
+
+// Unpacks every entry in archive order. False when one stops the unpacking, or there is none.
+bool unpackEntries(QuaZip& archive, Unpacking& job)
+{
+    int nEntries = 0;
+    for (bool more = archive.goToFirstFile(); more; more = archive.goToNextFile()) {
+        ++nEntries;
+        if (!unpackEntry(archive, job))
+            return false;
+    }
+    if (archive.getZipError() != UNZ_OK || nEntries == 0) {
+        AuxLog::warning(QStringLiteral("Failed unzip %1: %2 entries, zip error %3")
+                            .arg(job.zpath)
+                            .arg(nEntries)
+                            .arg(archive.getZipError()));
+        return false;
+    }
+    return true;
 }
 
 // Every file of the tree below dpath, hidden ones included, links to folders followed once.
@@ -274,10 +460,11 @@ bool getEntryList(const QString& zpath, QList<ZipEntryInfo>& list, bool bSkipDir
     if (zpath.isEmpty() || !QFileInfo::exists(zpath))
         return false;
     list.clear();
+    const QString source = AuxFile::absolutePath(zpath);
     QuaZip archive(zpath);
     if (archive.open(QuaZip::mdUnzip)) {
-        qint64 budget = MAX_LIST_SIZE;
-        for (bool more = archive.goToFirstFile(); more; more = archive.goToNextFile()) {
+        int place = 0;
+        for (bool more = archive.goToFirstFile(); more; more = archive.goToNextFile(), ++place) {
             QuaZipFileInfo64 info;
             if (!archive.getCurrentFileInfo(&info))
                 continue;
@@ -286,110 +473,77 @@ bool getEntryList(const QString& zpath, QList<ZipEntryInfo>& list, bool bSkipDir
             ZipEntryInfo rec;
             rec.name = info.name;
             rec.dateTime = info.dateTime;
-            rec.size = quint32(qMin<quint64>(info.uncompressedSize, 0xFFFFFFFFULL));
-            QuaZipFile zf(&archive);
-            if (zf.open(QIODevice::ReadOnly)) {
-                const qint64 expected = qint64(qMin<quint64>(info.uncompressedSize, quint64(MAX_LIST_SIZE) + 1));
-                bool ok = readEntry(zf, expected, budget, rec.data);
-                zf.close();
-                if (zf.getZipError() != UNZ_OK)
-                    ok = false;
-                if (ok)
-                    budget -= rec.data.size();
-                else
-                    rec.data.clear();
-            }
+            rec.size = sizeOf(info);
+            rec.zpath = source;
+            rec.index = place;
             list.append(rec);
         }
         archive.close();
+    } else {
+        AuxLog::warning(QStringLiteral("Failed open zip %1: zip error %2").arg(zpath).arg(archive.getZipError()));
     }
     if (bSort)
         std::stable_sort(list.begin(), list.end(), lessNatural);
     return true;
 }
 
-bool unzip(const QString& zpath, QString& dpath, bool bSubDir, QStringList* fpathList)
+void readEntries(const QList<ZipEntryInfo>& entries, const QList<int>& which, const EntryUse& use)
+{
+    QMap<QString, QMultiMap<int, int>> wanted; // archive -> directory place -> index in entries
+    for (int i : which) {
+        const bool known = i >= 0 && i < entries.size() && !entries.at(i).zpath.isEmpty() && entries.at(i).index >= 0;
+        if (known)
+            wanted[entries.at(i).zpath].insert(entries.at(i).index, i);
+        else
+            use(i, QByteArray());
+    }
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it)
+        readFromArchive(it.key(), entries, it.value(), use);
+}
+
+QByteArray entryData(const ZipEntryInfo& entry)
+{
+    QByteArray data;
+    readEntries({entry}, {0}, [&data](int, const QByteArray& contents) { data = contents; });
+    return data;
+}
+
+bool unzip(const QString& zpath, QString& dpath, bool bSubDir, QStringList* fpathList, qint64 maxSize)
 {
     if (zpath.isEmpty() || !QFileInfo(zpath).isFile())
         return false;
     if (fpathList)
         fpathList->clear();
 
-    QStringList created; // folders made by this call, parents first
+    Unpacking job;
+    job.zpath = zpath;
     if (dpath.isEmpty()) {
-        QString target = QFileInfo(zpath).absolutePath();
-        if (bSubDir) {
-            const QString base = target + QLatin1Char('/') + AuxFile::completeBaseName(zpath);
-            target = base;
-            for (int n = 1; QFileInfo(target).exists() || QFileInfo(target).isSymLink(); ++n)
-                target = QStringLiteral("%1(%2)").arg(base).arg(n);
-        }
-        if (!makePath(target, created)) {
-            removeCreated(created);
-            return false;
-        }
-        dpath = target;
+        dpath = QFileInfo(zpath).absolutePath();
+        if (bSubDir)
+            dpath = AuxFile::uniquePath(dpath + QLatin1Char('/') + AuxFile::completeBaseName(zpath));
     }
-    const QString target = AuxFile::absolutePath(dpath);
+    job.target = AuxFile::absolutePath(dpath);
 
-    bool ok = true;        // false stops the unpacking
-    bool bRefused = false; // an entry was left out; the others are still unpacked
-    int nEntries = 0;
     QuaZip archive(zpath);
-    if (!archive.open(QuaZip::mdUnzip)) {
-        ok = false;
-    } else {
-        for (bool more = archive.goToFirstFile(); more && ok; more = archive.goToNextFile()) {
-            ++nEntries;
-            QuaZipFile zf(&archive);
-            if (!zf.open(QIODevice::ReadOnly)) {
-                ok = false;
-                break;
-            }
-            QuaZipFileInfo64 info;
-            if (!zf.getFileInfo(&info)) {
-                zf.close();
-                ok = false;
-                break;
-            }
-            bool nameOk = false;
-            const QStringList parts = entryParts(info.name, nameOk);
-            if (!nameOk) {
-                zf.close();
-                bRefused = true;
-                continue;
-            }
-            const bool bFolderEntry = info.name.endsWith(QLatin1Char('/'));
-            if (bFolderEntry || parts.isEmpty()) {
-                zf.close();
-                if (!makePath(target, created) || !makeFolders(target, parts, parts.size(), created))
-                    bRefused = true;
-                continue;
-            }
-            if (!makePath(target, created) || !makeFolders(target, parts, parts.size() - 1, created)) {
-                zf.close();
-                bRefused = true;
-                continue;
-            }
-            const QString fpath = AuxFile::uniqueFilePath(target + QLatin1Char('/') + parts.join(QLatin1Char('/')));
-            const qint64 expected = qint64(qMin<quint64>(info.uncompressedSize, 0x7FFFFFFFFFFFFFFFULL));
-            if (!extractEntry(zf, fpath, expected)) {
-                ok = false;
-                break;
-            }
-            AuxFile::setFileTime(fpath, info.dateTime, QDateTime::currentDateTime(), info.dateTime);
-            if (fpathList)
-                fpathList->append(fpath);
-        }
-        if (archive.getZipError() != UNZ_OK)
-            ok = false;
-        archive.close();
-    }
-    if (nEntries == 0 || bRefused)
-        ok = false;
+    bool ok = archive.open(QuaZip::mdUnzip);
     if (!ok)
-        removeCreated(created);
-    return ok;
+        AuxLog::warning(QStringLiteral("Failed unzip %1: open: zip error %2").arg(zpath).arg(archive.getZipError()));
+    // the target is made once the archive is known to fit, and taken back with the rest
+    ok = ok && fitsCap(archive, job, maxSize);
+    if (ok && !makePath(job.target, job.created)) {
+        AuxLog::warning(QStringLiteral("Failed unzip %1: make folder %2").arg(zpath, job.target));
+        ok = false;
+    }
+    ok = ok && unpackEntries(archive, job);
+    if (archive.isOpen())
+        archive.close();
+    if (!ok)
+        takeBack(job);
+    else if (job.bRefused)
+        removeCreated(job.created);
+    if (fpathList)
+        *fpathList = job.written;
+    return ok && !job.bRefused;
 }
 
 bool zip(const QString& dpath, QString& zpath)
@@ -406,10 +560,7 @@ bool zip(const QString& dpath, QString& zpath)
     listForZip(folder, canon, files, visited);
 
     if (zpath.isEmpty()) {
-        QString cand = folder + QStringLiteral(".zip");
-        for (int n = 1; QFileInfo(cand).exists() || QFileInfo(cand).isSymLink(); ++n)
-            cand = QStringLiteral("%1(%2).zip").arg(folder).arg(n);
-        zpath = cand;
+        zpath = AuxFile::uniqueFilePath(folder + QStringLiteral(".zip"));
     } else if (QFileInfo(zpath).exists() || QFileInfo(zpath).isSymLink()) {
         return false; // never replace an existing file
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-// Zip archives: listing an archive's entries with their contents in memory, unpacking an
-// archive into a folder and packing a folder into an archive. Stateless; every call opens
-// its own archive objects, so any thread may call them.
+// Zip archives: listing an archive's entries, reading the contents of listed entries,
+// unpacking an archive into a folder and packing a folder into an archive. Stateless; every
+// call opens its own archive objects, so any thread may call them.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -11,45 +11,70 @@
 #include <QStringList>
 #include <QtGlobal>
 
-// One entry of an archive. A default record has an empty name, an invalid date-time, size
-// 0 and no data.
+#include <functional>
+
+// One entry of an archive, as a listing gives it. Its contents stay in the archive until they
+// are read (AuxZip::entryData, AuxZip::readEntries), so a listing is small whatever the archive
+// unpacks to. A default record has an empty name, an invalid date-time, size 0 and no archive;
+// its contents read as empty.
 struct ZipEntryInfo
 {
     QString name;       // path inside the archive, "/"-separated; a folder entry ends in "/"
     QDateTime dateTime; // modification time as stored, taken as local time
     quint32 size = 0;   // uncompressed size in bytes
-    QByteArray data;    // whole uncompressed contents; empty when the entry is unreadable
+    QString zpath;      // absolute path of the archive listed
+    int index = -1;     // place of the entry in the archive's directory, from 0
 };
 
 namespace AuxZip {
 
 // Entries and files of fewer bytes are read in one read, larger ones in reads of this size.
 constexpr qint64 READ_CHUNK = 52428800;
-// The most one entry may bring into memory when listed; a larger entry is unreadable
-// (empty contents). Far above any image, far below Qt's byte-array bound.
+// The most one entry may bring into memory when read; a larger entry is unreadable (empty
+// contents). Far above any image, far below Qt's byte-array bound.
 constexpr qint64 MAX_ENTRY_SIZE = 512LL * 1024 * 1024;
-// The most one listing keeps in memory; entries beyond it are unreadable. Classic archives
-// of images never come near it, a zip bomb stops there.
-constexpr qint64 MAX_LIST_SIZE = 4LL * 1024 * 1024 * 1024;
+// The most one unpacking may write, all entries together (less when the target's file system
+// has less free). An archive that declares more is refused before anything is written, so a
+// bomb of a few megabytes never fills the disk. Archives of images in the classic format,
+// 4 GiB at the most and hardly compressed, stay below it.
+constexpr qint64 MAX_UNZIP_SIZE = 4LL * 1024 * 1024 * 1024;
 
 // False, list untouched, when the archive file does not exist. Otherwise true with the list
-// cleared and filled with every entry in archive order (an archive that cannot be opened
-// gives an empty list). With bSkipDir folder entries ("/" at the end) are left out; with
-// bSort the list is stable-sorted by lessNatural. An entry that cannot be opened, decoded
-// or is over MAX_ENTRY_SIZE is listed with empty data.
+// cleared and filled with the name, time and size of every entry in archive order (an archive
+// that cannot be opened gives an empty list); no contents are read. With bSkipDir folder
+// entries ("/" at the end) are left out; with bSort the list is stable-sorted by lessNatural.
 bool getEntryList(const QString& zpath, QList<ZipEntryInfo>& list, bool bSkipDir, bool bSort);
 inline bool getEntryList(const QString& zpath, QList<ZipEntryInfo>* list, bool bSkipDir, bool bSort)
 {
     return list ? getEntryList(zpath, *list, bSkipDir, bSort) : false;
 }
 
+// Receives the contents of entries[i]; empty when the entry cannot be read.
+using EntryUse = std::function<void(int i, const QByteArray& contents)>;
+
+// Reads the contents of entries[i] for every i in which and hands each to use as soon as it is
+// read, so one entry's contents are held at a time. Each i gets exactly one call; the calls
+// come in archive order, not in the order of which. The entries of one archive are read in
+// one pass over it. An entry reads empty when it cannot be opened or decoded, fails its CRC
+// check, is over MAX_ENTRY_SIZE, or is no longer what was listed (another name or size at its
+// place). Exceptions thrown by use pass to the caller.
+void readEntries(const QList<ZipEntryInfo>& entries, const QList<int>& which, const EntryUse& use);
+// The contents of one listed entry, read as readEntries reads them.
+QByteArray entryData(const ZipEntryInfo& entry);
+
 // Unpacks the archive into dpath. An empty dpath is chosen and written back: the archive's
 // folder, with bSubDir that folder + "/" + the archive's base name, made free as "%1(%2)".
-// Existing files are never overwritten (a copy gets "(n)" before its suffix) and entry
-// names that would leave the target, or lead through a link, are refused. Entry times are
-// restored. fpathList (cleared first) receives the paths written. True only when every
-// entry was extracted; on failure the folders this call made are removed when empty.
-bool unzip(const QString& zpath, QString& dpath, bool bSubDir, QStringList* fpathList = nullptr);
+// Existing files are never overwritten (a copy gets "(n)" before its suffix). Entry times are
+// restored. fpathList (cleared first) receives the paths written. True only when every entry
+// was extracted.
+// An archive whose entries declare more than maxSize bytes together, or more than the target's
+// file system has free, is refused before anything is written. An entry name that would leave
+// the target, or lead through a link or a file, is refused: the other entries are still
+// unpacked and kept, and the result is false. Any other failure (an entry that cannot be
+// opened, read or written, a CRC error) stops the unpacking and takes back every file and
+// folder this call made, leaving fpathList empty. The cause of a failure goes to the log.
+bool unzip(const QString& zpath, QString& dpath, bool bSubDir, QStringList* fpathList = nullptr,
+           qint64 maxSize = MAX_UNZIP_SIZE);
 
 // Packs every file of the folder tree (hidden files included) into a new archive, entry
 // names relative to the folder. An empty zpath becomes folder + ".zip", or the first free

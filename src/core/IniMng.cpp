@@ -1,5 +1,7 @@
 #include "core/IniMng.h"
 
+#include "core/AuxLog.h"
+#include "core/IniText.h"
 #include "core/Platform.h"
 
 #include <QAtomicPointer>
@@ -12,10 +14,13 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSettings>
+#include <QTemporaryFile>
 #include <QTextStream>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -121,6 +126,231 @@ int settingMetaType(IniType t)
     default:
         return QMetaType::QVariantList;
     }
+}
+
+// The largest ini file read. The program's own file is a few dozen kilobytes; anything this
+// big is no settings file, and reading it whole would cost its size in memory.
+constexpr qint64 kMaxIniBytes = 4 * 1024 * 1024;
+
+// At most this many notes are kept until start-up writes them to the log.
+constexpr int kMaxNotes = 100;
+
+// The whole file, or false with the reason.
+bool readIniBytes(const QString& path, QByteArray& bytes, QString& why)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        why = f.errorString();
+        return false;
+    }
+    // in pieces, so that a small file costs no more than its size
+    bytes.clear();
+    char piece[65536];
+    while (bytes.size() <= kMaxIniBytes) {
+        const qint64 n = f.read(piece, sizeof(piece));
+        if (n < 0) {
+            why = f.errorString();
+            return false;
+        }
+        if (n == 0)
+            return true;
+        bytes.append(piece, int(n));
+    }
+    bytes.clear();
+    why = QStringLiteral("larger than %1 bytes").arg(kMaxIniBytes);
+    return false;
+}
+
+// Every setting id by its key text.
+const QHash<QString, int>& idsByName()
+{
+    static const QHash<QString, int> ids = [] {
+        QHash<QString, int> h;
+        for (int id = kIniKeyFirst; id <= kIniKeyLast; ++id)
+            h.insert(IniMng::keyName(id), id);
+        return h;
+    }();
+    return ids;
+}
+
+// ---- converting what a file holds to a setting's type ----------------------------------
+//
+// A file says what it likes: a text where a number belongs, a number far out of range, a
+// list for a single value. Each value read becomes the setting's own type or is refused (the
+// setting keeps its value); nothing is cast out of range.
+
+bool isTextType(int t)
+{
+    return t == QMetaType::QString || t == QMetaType::QByteArray || t == QMetaType::QChar;
+}
+
+bool fromInteger(qint64 i, int metaType, QVariant& out)
+{
+    switch (metaType) {
+    case QMetaType::Bool:
+        out = QVariant(i != 0);
+        return true;
+    case QMetaType::Int:
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+            return false;
+        out = QVariant(int(i));
+        return true;
+    case QMetaType::LongLong:
+        out = QVariant(qint64(i));
+        return true;
+    case QMetaType::Double:
+        out = QVariant(double(i));
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool fromReal(double d, int metaType, QVariant& out)
+{
+    if (metaType == QMetaType::Double) {
+        out = QVariant(d);
+        return true;
+    }
+    // integers only from finite values inside the 64-bit range (rounded as Qt rounds)
+    if (!std::isfinite(d) || d <= -9.2e18 || d >= 9.2e18)
+        return false;
+    return fromInteger(qint64(std::llround(d)), metaType, out);
+}
+
+bool fromText(const QString& text, int metaType, QVariant& out)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    if (metaType == QMetaType::Bool) {
+        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+            t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
+            out = QVariant(t.size() == 4);
+            return true;
+        }
+        const qint64 i = t.toLongLong(&ok);
+        return ok && fromInteger(i, metaType, out);
+    }
+    if (metaType == QMetaType::Double) {
+        const double d = t.toDouble(&ok);
+        return ok && fromReal(d, metaType, out);
+    }
+    const qint64 i = t.toLongLong(&ok);
+    return ok && fromInteger(i, metaType, out);
+}
+
+// A plain value (bool, number, character, text) as a bool, int, int64, double or text.
+bool toScalar(const QVariant& v, int metaType, QVariant& out)
+{
+    const int from = v.userType();
+    if (from == metaType) {
+        out = v;
+        return true;
+    }
+    if (!IniText::isPlainType(from))
+        return false;
+    if (metaType == QMetaType::QString) {
+        out = QVariant(v.toString());
+        return true;
+    }
+    if (isTextType(from))
+        return fromText(v.toString(), metaType, out);
+    if (from == QMetaType::Double || from == QMetaType::Float)
+        return fromReal(v.toDouble(), metaType, out);
+    if (from == QMetaType::ULongLong || from == QMetaType::ULong) {
+        const quint64 u = v.toULongLong();
+        if (u > quint64(std::numeric_limits<qint64>::max()))
+            return metaType == QMetaType::Double ? fromReal(double(u), metaType, out) : false;
+        return fromInteger(qint64(u), metaType, out);
+    }
+    return fromInteger(from == QMetaType::Bool ? qint64(v.toBool()) : v.toLongLong(), metaType, out);
+}
+
+// The elements of a value read as a list: a list's elements, or the value itself.
+bool elementsOf(const QVariant& v, QVariantList& elements)
+{
+    const int t = v.userType();
+    if (t == QMetaType::QVariantList || t == QMetaType::QStringList) {
+        elements = v.toList();
+        return true;
+    }
+    if (IniText::isPlainType(t)) {
+        elements = QVariantList{v};
+        return true;
+    }
+    return false;
+}
+
+bool toStringList(const QVariant& v, QVariant& out)
+{
+    if (v.userType() == QMetaType::QStringList) {
+        out = v;
+        return true;
+    }
+    QVariantList elements;
+    if (!elementsOf(v, elements))
+        return false;
+    QStringList list;
+    for (const QVariant& e : elements) {
+        QVariant text;
+        if (e.isValid() && !toScalar(e, QMetaType::QString, text))
+            return false;
+        list << text.toString();
+    }
+    out = QVariant(list);
+    return true;
+}
+
+// A list of bools, ints or doubles: the elements that convert, in order; the others go.
+bool toElementList(const QVariant& v, int elementType, QVariant& out)
+{
+    QVariantList elements;
+    if (!elementsOf(v, elements))
+        return false;
+    QVariantList list;
+    for (const QVariant& e : elements) {
+        QVariant c;
+        if (toScalar(e, elementType, c))
+            list << c;
+    }
+    out = QVariant(list);
+    return true;
+}
+
+// A value read from a file in the setting's own type; false when it does not convert.
+bool toSettingType(const QVariant& v, IniType type, QVariant& out)
+{
+    if (type == IniType::StringList)
+        return toStringList(v, out);
+    if (isListType(type))
+        return toElementList(v, elementMetaType(type), out);
+    return toScalar(v, settingMetaType(type), out);
+}
+
+// Why a value in variant notation is refused, or empty when none of its texts is. Anything
+// malformed, oversized or nested too deep is refused for every key. A setting (type given)
+// takes plain values, and a list setting also lists of plain values; a key the program does
+// not know (no type) is kept in the file and never read, so its values only need to be safe.
+QString payloadProblem(const IniText::Entry& e, const IniType* type)
+{
+    for (const QString& element : e.elements) {
+        const IniText::Payload p = IniText::inspect(element);
+        if (!p.isPayload)
+            continue;
+        if (!p.valid)
+            return p.problem;
+        if (!type || p.type == QMetaType::UnknownType || IniText::isPlainType(p.type))
+            continue;
+        const QString typeName = QString::fromLatin1(QMetaType::typeName(p.type));
+        if (e.isList)
+            return QStringLiteral("%1 inside a list").arg(typeName);
+        if (!isListType(*type))
+            return QStringLiteral("%1 for a single value").arg(typeName);
+        if (p.type == QMetaType::QStringList || (p.type == QMetaType::QVariantList && p.flat))
+            continue;
+        return QStringLiteral("%1 for a list").arg(typeName);
+    }
+    return QString();
 }
 
 struct FontDefaults
@@ -433,6 +663,35 @@ QString IniMng::dustPath(const QString& fpath) const
     return folder + QLatin1Char('/') + name;
 }
 
+// ---- cache folder ----------------------------------------------------------------------
+
+QString IniMng::cachePath() const
+{
+    // Like the dust folder, the cache lies with the program, wherever the program was started
+    // from; an empty setting would otherwise put it at the file-system root.
+    const QString setting = stringValue(IniKey::CACHE_MEM_PATH).trimmed();
+    const QDir programDir(QDir(stringValue(IniKey::BIN_DIR)).absolutePath());
+    return QDir::cleanPath(programDir.absoluteFilePath(setting.isEmpty() ? QStringLiteral("cache") : setting));
+}
+
+// ---- notes -----------------------------------------------------------------------------
+
+void IniMng::note(const QString& text)
+{
+    AuxLog::warning(text);
+    QMutexLocker lock(&mutex);
+    if (notes.size() < kMaxNotes)
+        notes << text;
+}
+
+QStringList IniMng::takeLoadNotes()
+{
+    QMutexLocker lock(&mutex);
+    QStringList out;
+    out.swap(notes);
+    return out;
+}
+
 // ---- ini file --------------------------------------------------------------------------
 
 QString IniMng::rememberedPath()
@@ -490,70 +749,126 @@ QString IniMng::iniFormat(const QString& path)
     return QString();
 }
 
+// The settings class never sees a file as it is (see IniText.h): the known keys whose values
+// pass the checks are composed into a copy, and the settings class reads the copy.
+QByteArray IniMng::checkedSettings(const QByteArray& text, const QString& path)
+{
+    QVector<IniText::Entry> kept;
+    for (const IniText::Entry& e : IniText::parse(text)) {
+        const auto it = idsByName().constFind(e.key);
+        if (it == idsByName().constEnd())
+            continue;
+        const IniType type = iniKeyType(IniKey(it.value()));
+        const QString problem = payloadProblem(e, &type);
+        if (!problem.isEmpty()) {
+            note(QStringLiteral("Ini %1: %2 refused (%3), kept its value").arg(path, e.key, problem));
+            continue;
+        }
+        kept << e;
+    }
+    return IniText::compose(kept);
+}
+
+void IniMng::storeRead(int id, const QVariant& v)
+{
+    QMutexLocker lock(&mutex);
+    storeLocked(id, v, false);
+}
+
+void IniMng::readGenValue(const QSettings& ini, int id)
+{
+    const QString key = keyName(id);
+    if (!ini.contains(key))
+        return;
+    const IniType type = iniKeyType(IniKey(id));
+    const QVariant read = ini.value(key);
+    if (!read.isValid()) {
+        // Qt writes an empty list as its invalid value; read it back as the empty list
+        // rather than letting the default return. Other settings keep their value.
+        if (type == IniType::StringList)
+            storeRead(id, QVariant(QStringList()));
+        else if (isListType(type))
+            storeRead(id, QVariant(QVariantList()));
+        return;
+    }
+    QVariant converted;
+    if (!toSettingType(read, type, converted)) {
+        note(QStringLiteral("Ini %1: %2 does not convert, kept its value").arg(key, read.toString().left(80)));
+        return;
+    }
+    storeRead(id, converted);
+}
+
 void IniMng::loadGen(const QString& path)
 {
-    QSettings ini(path, QSettings::IniFormat);
-    for (int id = kIniKeyFirst; id <= kIniKeyLast; ++id) {
-        const QString key = keyName(id);
-        if (!ini.contains(key))
-            continue;
-        const IniType type = iniKeyType(IniKey(id));
-        const QVariant read = ini.value(key);
-        if (!read.isValid()) {
-            // Qt writes an empty list as its invalid value; read it back as the empty list
-            // rather than letting the default return. Other settings keep their value.
-            if (type == IniType::StringList) {
-                QMutexLocker lock(&mutex);
-                storeLocked(id, QVariant(QStringList()), false);
-            } else if (isListType(type)) {
-                QMutexLocker lock(&mutex);
-                storeLocked(id, QVariant(QVariantList()), false);
-            }
-            continue;
-        }
-        const QVariant cur = value(IniKey(id));
-        const int curType = cur.isValid() ? cur.userType() : settingMetaType(type);
-        if (curType == QMetaType::QVariantList) {
-            const QVariantList curList = cur.toList();
-            const int readType = read.userType();
-            const QVariantList readList = (readType == QMetaType::QVariantList || readType == QMetaType::QStringList)
-                                              ? read.toList()
-                                              : QVariantList{read};
-            const int elemType = curList.isEmpty() ? elementMetaType(type) : curList.first().userType();
-            QVariantList out;
-            if (!curList.isEmpty() && !readList.isEmpty() && readList.first().userType() == elemType) {
-                out = readList;
-            } else {
-                for (const QVariant& e : readList) {
-                    QVariant c = e;
-                    if (c.convert(elemType))
-                        out << c;
-                }
-            }
-            QMutexLocker lock(&mutex);
-            storeLocked(id, QVariant(out), false);
-            continue;
-        }
-        QVariant converted = read;
-        if (read.userType() == curType || converted.convert(curType)) {
-            QMutexLocker lock(&mutex);
-            storeLocked(id, read.userType() == curType ? read : converted, false);
-        }
+    QByteArray text;
+    QString why;
+    if (!readIniBytes(path, text, why))
+        note(QStringLiteral("Ini %1 not read: %2").arg(path, why));
+    QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/ruvo-ini-XXXXXX.ini"));
+    const QByteArray checked = checkedSettings(text, path);
+    if (!copy.open() || copy.write(checked) != checked.size() || !copy.flush()) {
+        note(QStringLiteral("Ini %1 not read: copy %2: %3").arg(path, copy.fileName(), copy.errorString()));
+        validate();
+        return;
+    }
+    copy.close();
+    {
+        const QSettings ini(copy.fileName(), QSettings::IniFormat);
+        for (int id = kIniKeyFirst; id <= kIniKeyLast; ++id)
+            readGenValue(ini, id);
     }
     validate();
 }
 
+// The value of one older-format line in the type of its letter, or invalid when the line is
+// skipped.
+QVariant IniMng::orgValue(const QString& line, const QStringList& fields)
+{
+    const QString& type = fields.at(1);
+    // a line without the value its type needs has nothing to read and is skipped
+    const bool hasValue = fields.size() >= 3;
+    if (type == QLatin1String("S"))
+        return QVariant(line.mid(fields.at(0).size() + 1 + type.size()).trimmed());
+    if (type == QLatin1String("SL"))
+        return QVariant(fields.mid(2));
+    if (type == QLatin1String("CL")) {
+        // colours by their names; a list with one that is no colour is skipped
+        QStringList names;
+        for (int i = 2; i < fields.size(); ++i) {
+            const QColor c(fields.at(i));
+            if (!c.isValid())
+                return QVariant();
+            names << c.name();
+        }
+        return QVariant(names);
+    }
+    if (!hasValue)
+        return QVariant();
+    const QString& v = fields.at(2);
+    if (type == QLatin1String("I"))
+        return QVariant(v.toInt());
+    if (type == QLatin1String("D"))
+        return QVariant(v.toDouble());
+    if (type == QLatin1String("B"))
+        return QVariant(v.toInt() != 0);
+    if (type == QLatin1String("C")) {
+        const QColor c(v);
+        return c.isValid() ? QVariant(c.name()) : QVariant();
+    }
+    return QVariant();
+}
+
 void IniMng::loadOrg(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+    QByteArray bytes;
+    QString why;
+    if (!readIniBytes(path, bytes, why)) {
+        note(QStringLiteral("Ini %1 not read: %2").arg(path, why));
         return;
-    QHash<QString, int> ids;
-    for (int id = kIniKeyFirst; id <= kIniKeyLast; ++id)
-        ids.insert(keyName(id), id);
-
+    }
     static const QRegularExpression space(QStringLiteral("\\s"));
-    QTextStream in(&f);
+    QTextStream in(&bytes, QIODevice::ReadOnly);
     in.setCodec(Platform::localCodec());
     QMap<int, QVariant> read;
     while (!in.atEnd()) {
@@ -561,44 +876,20 @@ void IniMng::loadOrg(const QString& path)
         const QStringList fields = line.split(space, Qt::KeepEmptyParts);
         if (fields.size() < 2)
             continue;
-        const auto it = ids.constFind(fields.at(0));
-        if (it == ids.constEnd())
+        const auto it = idsByName().constFind(fields.at(0));
+        if (it == idsByName().constEnd())
             continue;
-        const QString& type = fields.at(1);
-        // a line without the value its type needs has nothing to read and is skipped
-        const bool hasValue = fields.size() >= 3;
-        QVariant v;
-        if (type == QLatin1String("I")) {
-            if (!hasValue)
-                continue;
-            v = QVariant(fields.at(2).toInt());
-        } else if (type == QLatin1String("D")) {
-            if (!hasValue)
-                continue;
-            v = QVariant(fields.at(2).toDouble());
-        } else if (type == QLatin1String("S")) {
-            v = QVariant(line.mid(fields.at(0).size() + 1 + type.size()).trimmed());
-        } else if (type == QLatin1String("B")) {
-            if (!hasValue)
-                continue;
-            v = QVariant(fields.at(2).toInt() != 0);
-        } else if (type == QLatin1String("C")) {
-            if (!hasValue)
-                continue;
-            v = QVariant::fromValue(QColor(fields.at(2)));
-        } else if (type == QLatin1String("SL")) {
-            v = QVariant(fields.mid(2));
-        } else if (type == QLatin1String("CL")) {
-            QVariantList colours;
-            for (int i = 2; i < fields.size(); ++i)
-                colours << QVariant::fromValue(QColor(fields.at(i)));
-            v = QVariant(colours);
-        } else {
+        const QVariant v = orgValue(line, fields);
+        if (!v.isValid())
+            continue;
+        // the letter says how the text reads; the setting keeps its own type
+        QVariant converted;
+        if (!toSettingType(v, iniKeyType(IniKey(it.value())), converted)) {
+            note(QStringLiteral("Ini %1: %2 does not convert, kept its value").arg(path, line.left(80)));
             continue;
         }
-        read.insert(it.value(), v);
+        read.insert(it.value(), converted);
     }
-    f.close();
     {
         QMutexLocker lock(&mutex);
         for (auto it = read.constBegin(); it != read.constEnd(); ++it)
@@ -607,8 +898,43 @@ void IniMng::loadOrg(const QString& path)
     validate();
 }
 
+// The settings class reads the file it writes to, every section of it, foreign keys
+// included. So before it opens the file, the file is rewritten from its checked entries
+// (the settings class rewrites it whole anyway); values that cannot be read safely go.
+bool IniMng::prepareRewrite(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    QByteArray text;
+    QString why;
+    if (!readIniBytes(path, text, why)) {
+        note(QStringLiteral("Ini %1 not written: read: %2").arg(path, why));
+        return false;
+    }
+    QVector<IniText::Entry> kept;
+    for (const IniText::Entry& e : IniText::parse(text)) {
+        const QString problem = payloadProblem(e, nullptr);
+        if (problem.isEmpty())
+            kept << e;
+        else
+            note(QStringLiteral("Ini %1: %2 removed (%3)").arg(path, e.key, problem));
+    }
+    const QByteArray checked = IniText::compose(kept);
+    if (checked == text)
+        return true;
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(checked) != checked.size() || !f.commit()) {
+        note(QStringLiteral("Ini %1 not written: %2").arg(path, f.errorString()));
+        return false;
+    }
+    return true;
+}
+
 void IniMng::saveGen(const QString& path)
 {
+    // A write that failed leaves the store modified, so the next save tries again.
+    if (!prepareRewrite(path))
+        return;
     QSettings ini(path, QSettings::IniFormat);
     for (int id = kIniKeyFirst; id <= kIniKeyLast; ++id) {
         const IniKey key = IniKey(id);
@@ -622,10 +948,11 @@ void IniMng::saveGen(const QString& path)
         ini.setValue(name, value(key));
     }
     ini.sync();
-    // A write that failed leaves the store modified, so the next save tries again.
     if (ini.status() == QSettings::NoError) {
         QMutexLocker lock(&mutex);
         isModified = false;
+    } else {
+        note(QStringLiteral("Ini %1 not written: status %2").arg(path).arg(int(ini.status())));
     }
 }
 
@@ -668,6 +995,65 @@ void IniMng::fitStringListLength(IniKey listKey, const QString& filler, int n)
     setStringList(listKey, list);
 }
 
+// Steps 3 to 10: one element per mode entry.
+void IniMng::fitModeLists(int n)
+{
+    fitListLength(IniKey::GRP_SIM_TYPE_LIST, IniKey::GRP_SIM_TYPE_DEF, n);
+    fitListLength(IniKey::VIEW_SIM_VAL_VALID_LIST, IniKey::VIEW_SIM_VAL_VALID_DEF, n);
+    fitListLength(IniKey::VIEW_SIM_VAL_LIMIT_HIGH_LIST, IniKey::VIEW_SIM_VAL_LIMIT_HIGH_DEF, n);
+    fitListLength(IniKey::VIEW_SIM_VAL_LIMIT_LOW_LIST, IniKey::VIEW_SIM_VAL_LIMIT_LOW_DEF, n);
+    fitListLength(IniKey::VIEW_SIM_VAL_LIMIT_EDGE_LIST, IniKey::VIEW_SIM_VAL_LIMIT_EDGE_DEF, n);
+    // the user's mode names, explanations and suffixes, when there are any
+    fitStringListLength(IniKey::USER_MODE_NAME_LIST, QString(), n);
+    fitStringListLength(IniKey::USER_MODE_EXPLAIN_LIST, QString(), n);
+    fitStringListLength(IniKey::USER_MODE_SUFFIX_LIST, QStringLiteral(".x.ruvo"), n);
+    // a similarity limit that is no number would make every comparison false
+    keepFiniteElements(IniKey::VIEW_SIM_VAL_VALID_LIST, IniKey::VIEW_SIM_VAL_VALID_DEF);
+    keepFiniteElements(IniKey::VIEW_SIM_VAL_LIMIT_HIGH_LIST, IniKey::VIEW_SIM_VAL_LIMIT_HIGH_DEF);
+    keepFiniteElements(IniKey::VIEW_SIM_VAL_LIMIT_LOW_LIST, IniKey::VIEW_SIM_VAL_LIMIT_LOW_DEF);
+    keepFiniteElements(IniKey::VIEW_SIM_VAL_LIMIT_EDGE_LIST, IniKey::VIEW_SIM_VAL_LIMIT_EDGE_DEF);
+}
+
+void IniMng::keepFinite(IniKey key)
+{
+    if (!std::isfinite(doubleValue(key)))
+        applyTableDefault(key);
+}
+
+void IniMng::keepFiniteElements(IniKey listKey, IniKey defKey)
+{
+    QList<double> list = doubleListValue(listKey);
+    bool changed = false;
+    for (double& d : list) {
+        if (!std::isfinite(d)) {
+            d = doubleValue(defKey);
+            changed = true;
+        }
+    }
+    if (changed)
+        setDoubleList(listKey, list);
+}
+
+// Limits that the engine divides by, counts with or compares against: a value that would
+// empty every feature, cut every search or stop every search gets its default.
+void IniMng::validateLimits()
+{
+    if (intValue(IniKey::IMGF_N_LIMIT) <= 0)
+        applyTableDefault(IniKey::IMGF_N_LIMIT);
+    const double rate = doubleValue(IniKey::IMGF_SIZE_LIMIT_RATE);
+    if (!std::isfinite(rate) || rate <= 0.0)
+        applyTableDefault(IniKey::IMGF_SIZE_LIMIT_RATE);
+    if (intValue(IniKey::NE_MAX) < 0)
+        applyTableDefault(IniKey::NE_MAX);
+    if (int64Value(IniKey::APP_MAX_SIZE) <= 0)
+        setInt64(IniKey::APP_MAX_SIZE, memoryLimits(Platform::totalPhysicalMemory()).first);
+    for (IniKey key :
+         {IniKey::VIEW_SIM_VAL_VALID, IniKey::VIEW_SIM_VAL_LIMIT_HIGH, IniKey::VIEW_SIM_VAL_LIMIT_LOW,
+          IniKey::VIEW_SIM_VAL_LIMIT_EDGE, IniKey::VIEW_SIM_VAL_VALID_DEF, IniKey::VIEW_SIM_VAL_LIMIT_HIGH_DEF,
+          IniKey::VIEW_SIM_VAL_LIMIT_LOW_DEF, IniKey::VIEW_SIM_VAL_LIMIT_EDGE_DEF})
+        keepFinite(key);
+}
+
 void IniMng::validate()
 {
     const int n = modeEntryCount(stringListValue(IniKey::FRM_MODE_LIST));
@@ -685,17 +1071,9 @@ void IniMng::validate()
             setInt(key, 0);
     }
 
-    // 3 to 7: one element per mode entry
-    fitListLength(IniKey::GRP_SIM_TYPE_LIST, IniKey::GRP_SIM_TYPE_DEF, n);
-    fitListLength(IniKey::VIEW_SIM_VAL_VALID_LIST, IniKey::VIEW_SIM_VAL_VALID_DEF, n);
-    fitListLength(IniKey::VIEW_SIM_VAL_LIMIT_HIGH_LIST, IniKey::VIEW_SIM_VAL_LIMIT_HIGH_DEF, n);
-    fitListLength(IniKey::VIEW_SIM_VAL_LIMIT_LOW_LIST, IniKey::VIEW_SIM_VAL_LIMIT_LOW_DEF, n);
-    fitListLength(IniKey::VIEW_SIM_VAL_LIMIT_EDGE_LIST, IniKey::VIEW_SIM_VAL_LIMIT_EDGE_DEF, n);
-
-    // 8 to 10: the user's mode names, explanations and suffixes, when there are any
-    fitStringListLength(IniKey::USER_MODE_NAME_LIST, QString(), n);
-    fitStringListLength(IniKey::USER_MODE_EXPLAIN_LIST, QString(), n);
-    fitStringListLength(IniKey::USER_MODE_SUFFIX_LIST, QStringLiteral(".x.ruvo"), n);
+    // the per-mode lists are filled up with the defaults, so those are checked first
+    validateLimits();
+    fitModeLists(n);
 
     // 11 to 14: view enumerations
     for (IniKey key : {IniKey::VIEW_EDGE_FILTER_LEVEL_ENUM, IniKey::VIEW_NODE_FILTER_LEVEL_ENUM}) {
@@ -713,14 +1091,17 @@ void IniMng::validate()
     if (imgView < 0 || imgView > 3)
         setInt(IniKey::IMG_VIEW_MODE_ENUM, 1);
 
-    // 15: files of older layouts
+    // 15: files of older layouts; the new layout's mode entries get their per-mode lists at
+    // once, not only at the next load
     const int iniVer = intValue(IniKey::INI_VER);
     if (iniVer >= 5)
         return;
     if (iniVer == 1)
         migrateStageA();
-    if (iniVer != 4)
+    if (iniVer != 4) {
         migrateStageB();
+        fitModeLists(modeEntryCount(stringListValue(IniKey::FRM_MODE_LIST)));
+    }
     setInt(IniKey::INI_VER, 5);
 }
 

@@ -19,6 +19,8 @@
 #include <QStringList>
 #include <QVariant>
 
+class QSettings;
+
 class IniMng
 {
 public:
@@ -80,18 +82,39 @@ public:
     void save(const QString& path = QString());
     // "gen" for the current format, "org" for the older line format, empty for neither.
     static QString iniFormat(const QString& path);
+    // Both readers give every value its setting's own type; a value that does not convert, and
+    // in the current format a value in Qt's variant notation that is malformed, claims more
+    // than its text holds, nests or is of another type than the setting's, leaves the setting
+    // as it was and adds a note. Files larger than a few megabytes are not read.
     void loadGen(const QString& path);
     void loadOrg(const QString& path);
+    // Writes the current format. The file is first rewritten without the values that Qt's
+    // settings class could not read safely (with a note each), since that class reads the
+    // whole file it updates; keys the program does not know stay.
     void saveGen(const QString& path);
-    // Corrects and migrates the settings after a load.
+    // Corrects and migrates the settings after a load: the documented checks, then limits that
+    // the engine relies on (keypoint count and area rate above 0, NE_MAX not negative,
+    // APP_MAX_SIZE above 0, similarity limits finite); after a layout migration the per-mode
+    // lists at once follow the new mode entries.
     void validate();
     // The path remembered by the last load or save that was given one (empty when none was).
     static QString rememberedPath();
+
+    // What the loads and saves found wrong in the files they read (refused values, unreadable
+    // files), oldest first, since the last call; one line each, also written to the log. Start-up
+    // loads the ini file before the log is open and writes these lines once it is.
+    QStringList takeLoadNotes();
 
     // Where the file fpath ("/" separators) goes in the dust box: the common dust folder, or
     // the dust folder on the file's own file system, created when missing.
     QString dustPath(const QString& fpath) const;
     static QString getDustPath(const QString& fpath) { return instance()->dustPath(fpath); }
+
+    // The cache folder: CACHE_MEM_PATH as an absolute, clean path. A relative setting is taken
+    // against the program's folder (BIN_DIR), not the current folder; an empty one names
+    // BIN_DIR + "/cache". The setting itself keeps its text.
+    QString cachePath() const;
+    static QString getCachePath() { return instance()->cachePath(); }
 
     // The memory limits (APP_MAX_SIZE, CACHE_APP_MAX_SIZE) in bytes for a machine with the
     // given physical memory in bytes.
@@ -105,13 +128,26 @@ private:
 
     QVariant valueLocked(int id) const;
     void storeLocked(int id, const QVariant& value, bool changed);
+    void storeRead(int id, const QVariant& value);
     void applyTableDefault(IniKey key);
+    void note(const QString& text);
+
+    QByteArray checkedSettings(const QByteArray& text, const QString& path);
+    void readGenValue(const QSettings& ini, int id);
+    bool prepareRewrite(const QString& path);
+    QVariant orgValue(const QString& line, const QStringList& fields);
+
     void fitListLength(IniKey listKey, IniKey defKey, int n);
     void fitStringListLength(IniKey listKey, const QString& filler, int n);
+    void fitModeLists(int n);
+    void keepFinite(IniKey key);
+    void keepFiniteElements(IniKey listKey, IniKey defKey);
+    void validateLimits();
     void migrateStageA();
     void migrateStageB();
 
     mutable QMutex mutex;
     QMap<int, QVariant> values;
     bool isModified = false;
+    QStringList notes; // guarded by mutex
 };

@@ -119,6 +119,9 @@ void openLog(const Options& opt)
     IniMng::instance()->setBool(IniKey::B_LOG, true);
     AuxLog::init(opt.logPath);
     writeLogHeader();
+    // what the ini load found wrong, before there was a log to write it to
+    for (const QString& line : IniMng::instance()->takeLoadNotes())
+        AuxLog::warning(line);
 }
 
 QString pathBelowMountRoot(const QString& dpath)

@@ -55,7 +55,8 @@ void setBinDir(const QString& programDir);
 void loadIni(const Options& opt);
 
 // With "-log": B_LOG := true, opens the log and writes the run header (an empty line, the
-// hyphen rule, "Ruvo Ver. %1", "start at %1"). Without "-log" nothing happens.
+// hyphen rule, "Ruvo Ver. %1", "start at %1"), then what the ini load found wrong (one
+// warning each). Without "-log" nothing happens.
 void openLog(const Options& opt);
 void writeLogHeader();
 

@@ -25,6 +25,7 @@
 #include <QMutex>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVarLengthArray>
 #include <QVector>
 
@@ -380,6 +381,27 @@ public:
     // uses them to recompute an OpenCV file node's feature.
     virtual const ImgFeatureOpenCV* openCVExtractor() const { return nullptr; }
 
+    // ---- what the file-layout searches ask of a data set (src/data/DataFeature.cpp) ----
+    // Files the node on a side (1 or 2) under its path; false, nothing changed, when the side
+    // holds that path already. The base files it in the side's path map and list, sets
+    // bModified and hands it to reindexNode. Locked.
+    virtual bool addNode(Node* node, int side);
+    // The edge that joins the two nodes on their pair side (pairSide), or null. Locked.
+    virtual Edge* findEdge(Node* a, Node* b);
+    // After the node's feature may have changed: destroys its edges (of its own side) whose
+    // pair is no longer similar (isSimilar) and lists their partners in out, each once. A
+    // data set with an index also files the node again. Locked in steps.
+    virtual void reEdgeNode(Node* node, QList<Node*>& out);
+    // Computes the feature of a node that holds only a path, from its file: the base asks
+    // computeNodeFeature; a data set with an extractor of its own overrides it. An empty
+    // feature (featureSize 0) means the file could not be read. No lock.
+    virtual void computeFeature(Node* node);
+    // Writes a recomputed feature and path from fresh (a node of the same type) into the
+    // stored node, which becomes dirty. setNode keeps a stored node's feature while the path
+    // is unchanged, so a search that rehashed a known file comes this way. A data set whose
+    // index holds copies of features (a partition tree) re-files the node here. Locked.
+    virtual void updateNodeFeature(Node* stored, Node* fresh);
+
     // The name of isFilteredOut in the pipelines: true when the view filters leave the pair out.
     bool passLevelFilter(Node* a, Node* b) { return isFilteredOut(a, b); }
     void edges(QList<Edge*>& out, int side) { out = edges(side); }
@@ -410,6 +432,23 @@ public:
     // entry that holds the node under another path is found by a walk. No lock: for the
     // modes, which hold the lock while they take a node out.
     void unmapPathNoLock(Node* node, int side);
+
+    // ---- similarity-result export and judgement report (DataSimResult.cpp) ----
+    // Writes one line per edge, "\"p1\",\"p2\",value,level", the smaller path first: side 1
+    // the self side, 2 the query side, 0 both (self first); limit > 0 caps the lines. The
+    // value is 1 in the Bin file mode, else the similarity at the head of the edge's key.
+    // False when the file cannot be opened.
+    bool writeSimResult(const QString& fpath, int limit, int side);
+    // The pair keys of the first two fields of every line of a list file ("#" starts a
+    // comment), duplicates kept, in file order; empty when the file cannot be read.
+    static QStringList readListFile(const QString& fpath);
+    // Counts the pairs of a result file per similarity bin as right, similar or other against
+    // the two list files and writes the table "range,right,simi,oth,sum" to fpath. False
+    // when the result file or the output cannot be opened, or the bin width is not positive.
+    static bool judgeSimilarity(const QString& fpath, const QString& resultPath, const QString& rightPath,
+                                const QString& simiPath, float width);
+    // "a,b" with the smaller path (by UTF-16 code units) first.
+    static QString pairKey(const QString& a, const QString& b);
 
     // ---- node cache blocks ----
     // Block b holds the self-side nodes whose nid / nCacheBlock is b. Entering cache mode

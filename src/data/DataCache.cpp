@@ -141,7 +141,7 @@ bool Data::isBlockInMemoryNoLock(Node* node) const
 
 QString Data::cacheDirOf(const QByteArray& key) const
 {
-    const QString base = IniMng::getString(IniKey::CACHE_MEM_PATH) + QLatin1Char('/') + QString::number(imode);
+    const QString base = IniMng::getCachePath() + QLatin1Char('/') + QString::number(imode);
     if (key.isEmpty())
         return base + QStringLiteral("/_default");
     return base + QLatin1Char('/') + AuxData::bytesToText(key);

@@ -6,6 +6,10 @@
 #include "features/ImgFeatureAvgHash.h"
 #include "features/ImgFeatureOpenCV.h"
 
+#include <QVector>
+
+#include <algorithm>
+
 namespace {
 
 // Indices of the entries taken from a list of n entries, isImage(i) telling whether entry i is
@@ -75,20 +79,22 @@ void fromDir(const QString& folder, const QStringList& names, QList<F>& out, int
         out.append(compute(candidate(i)));
 }
 
-// Features of the selected zip entries; the selected names and bytes are taken first, the
-// features computed afterwards from those copies.
+// Features of the selected zip entries. Only their contents are read from the archive, one
+// entry at a time, and each feature is computed as soon as its entry's bytes are in; the
+// archive hands them out in its own order, so each lands in its place of the selection.
 template <typename F, typename Compute>
 void fromEntries(const QList<ZipEntryInfo>& entries, QList<F>& out, int type, Compute compute)
 {
     out.clear();
     const QList<int> picked =
         pick(entries.size(), type, [&entries](int i) { return AuxFile::isImageFile(entries.at(i).name); });
-    QList<QPair<QString, QByteArray>> taken;
-    taken.reserve(picked.size());
-    for (int i : picked)
-        taken.append(qMakePair(entries.at(i).name, entries.at(i).data));
-    for (const auto& t : taken)
-        out.append(compute(t.first, t.second));
+    QVector<F> features(picked.size());
+    AuxZip::readEntries(entries, picked, [&](int i, const QByteArray& data) {
+        // picked is ascending, so an entry's place in the selection is found by bisection
+        const auto slot = std::lower_bound(picked.cbegin(), picked.cend(), i) - picked.cbegin();
+        features[int(slot)] = compute(entries.at(i).name, data);
+    });
+    out = features.toList();
 }
 
 } // namespace

@@ -7,8 +7,10 @@
 //   3 FULL   every image file
 //   else     nothing
 // Entries that are not images (by suffix) are skipped. Every selected image adds exactly one
-// element to the output, empty when it cannot be read. The output is cleared first. Nothing
-// is caught here: an exception from an extractor reaches the caller.
+// element to the output, empty when it cannot be read. The output is cleared first. The zip
+// forms take the entries of a listing (AuxZip::getEntryList) and read the contents of the
+// entries they select only, one at a time. Nothing is caught here: an exception from an
+// extractor reaches the caller.
 
 #include "features/FeatureAvgHash.h"
 #include "features/FeatureOpenCV.h"

@@ -5,47 +5,15 @@
 #include "core/IniKey.h"
 #include "core/IniMng.h"
 
-#include <QBuffer>
-#include <QFileInfo>
-#include <QImageReader>
+#include <QImage>
 
 #include <memory>
-
-// Decoded images above this size (at four bytes a pixel) are refused: a small file that
-// claims a huge picture would otherwise take all memory, once per worker thread.
-const qint64 ImgFeatureAvgHash::maxDecodeBytes = qint64(512) * 1024 * 1024;
-
-namespace {
-
-QImage readLimited(QImageReader& reader)
-{
-    const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * qint64(size.height()) * 4 > ImgFeatureAvgHash::maxDecodeBytes)
-        return QImage();
-    return reader.read();
-}
-
-} // namespace
 
 ImgFeatureAvgHash::ImgFeatureAvgHash() = default;
 
 bool ImgFeatureAvgHash::isValidNbit(int n)
 {
     return n >= 4 && n <= 64 && n % 4 == 0;
-}
-
-QImage ImgFeatureAvgHash::decodeImage(const QString& path, const QByteArray& bytes)
-{
-    if (bytes.isEmpty()) {
-        QImageReader reader(path);
-        return readLimited(reader);
-    }
-    QBuffer buffer;
-    buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return QImage();
-    QImageReader reader(&buffer, QFileInfo(path).suffix().toLocal8Bit());
-    return readLimited(reader);
 }
 
 void ImgFeatureAvgHash::getFeature(const QString& path, const ImgFeatureAvgHash* para, FeatureAvgHash* out)
@@ -69,7 +37,7 @@ void ImgFeatureAvgHash::extract(const QString& path, const QByteArray& bytes, co
         return;
     const int nb = para->nbit;
 
-    QImage image = decodeImage(path, bytes);
+    QImage image = AuxImg::decodeImage(path, bytes);
     if (image.isNull())
         return;
     image = image.scaled(nb, nb, Qt::IgnoreAspectRatio, Qt::FastTransformation);

@@ -8,7 +8,6 @@
 
 #include <QByteArray>
 #include <QDataStream>
-#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -25,8 +24,8 @@ public:
 
     // Hash of the image file at path; out stays empty when it cannot be decoded.
     static void getFeature(const QString& path, const ImgFeatureAvgHash* para, FeatureAvgHash* out);
-    // Hash of image bytes already read (a zip entry); the path's suffix names the format.
-    // With empty bytes the file at path is read.
+    // Hash of image bytes already read (a zip entry); the format is found from the bytes, as
+    // for a file. With empty bytes the file at path is read.
     static void getFeatureFromBytes(const QString& path, const QByteArray& bytes, const ImgFeatureAvgHash* para,
                                     FeatureAvgHash* out);
 
@@ -45,12 +44,6 @@ public:
 
     // True for a multiple of 4 from 4 to 64.
     static bool isValidNbit(int n);
-
-    // Decodes an image the way both extractors do: from the file at path, or, with bytes,
-    // from the bytes with the format named by the path's suffix. Images whose decoded size
-    // would exceed maxDecodeBytes are refused (null image) instead of being allocated.
-    static QImage decodeImage(const QString& path, const QByteArray& bytes);
-    static const qint64 maxDecodeBytes;
 
 private:
     static void extract(const QString& path, const QByteArray& bytes, const ImgFeatureAvgHash* para,

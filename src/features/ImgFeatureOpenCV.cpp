@@ -6,7 +6,6 @@
 #include "core/AuxStr.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
-#include "features/ImgFeatureAvgHash.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -464,7 +463,7 @@ void ImgFeatureOpenCV::extract(const QString& path, const QByteArray& bytes, con
     if (!det)
         return;
 
-    QImage image = ImgFeatureAvgHash::decodeImage(path, bytes);
+    QImage image = AuxImg::decodeImage(path, bytes);
     if (image.isNull())
         return;
 

@@ -54,8 +54,8 @@ public:
 
     // Histogram of the image file at path; out stays empty on every failure.
     static void getFeature(const QString& path, const ImgFeatureOpenCV* para, FeatureOpenCV* out);
-    // Histogram of image bytes already read (a zip entry); the path's suffix names the
-    // format. With empty bytes the file at path is read.
+    // Histogram of image bytes already read (a zip entry); the format is found from the
+    // bytes, as for a file. With empty bytes the file at path is read.
     static void getFeatureFromBytes(const QString& path, const QByteArray& bytes, const ImgFeatureOpenCV* para,
                                     FeatureOpenCV* out);
 

@@ -632,6 +632,49 @@ private slots:
         QCOMPARE(readFile(tmp.path() + "/other/o.jpg"), QByteArray("other/o.jpg"));
     }
 
+    // A link to a folder is removed or replaced as a link; the folder it leads to keeps every
+    // file.
+    void linksToFoldersAreNotEntered_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("link");   // relative to the temporary folder
+        QTest::addColumn<QString>("target"); // what op is given, relative too
+        QTest::newRow("removeDir of the link") << "remove"
+                                               << "ln"
+                                               << "ln";
+        QTest::newRow("copyDir onto the link") << "copy"
+                                               << "ln"
+                                               << "ln";
+        QTest::newRow("copyDir onto a folder holding the link") << "copy"
+                                                                << "t/ln"
+                                                                << "t";
+    }
+    void linksToFoldersAreNotEntered()
+    {
+        QFETCH(QString, op);
+        QFETCH(QString, link);
+        QFETCH(QString, target);
+        QTemporaryDir tmp;
+        makeTree(tmp.path(), {"other/o.jpg", "other/sub/p.jpg", "other/e/", "src/n.jpg", "t/"});
+        QVERIFY(makeLink(tmp.path() + "/other", tmp.path() + "/" + link));
+        target = tmp.path() + "/" + target;
+        if (op == "remove") {
+            QVERIFY(AuxFile::removeDir(target));
+            QVERIFY(!QFileInfo(target).exists() && !QFileInfo(target).isSymLink());
+        } else {
+            QVERIFY(AuxFile::copyDir(tmp.path() + "/src", target));
+            QVERIFY(!QFileInfo(target).isSymLink());
+            QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                     QStringList{"n.jpg"});
+            QCOMPARE(readFile(target + "/n.jpg"), QByteArray("src/n.jpg"));
+        }
+        QStringList kept;
+        QVERIFY(AuxFile::getFileList(tmp.path() + "/other", kept, true, true));
+        QCOMPARE(kept, prefixed(tmp.path() + "/other", {"o.jpg", "sub/p.jpg"}));
+        QCOMPARE(readFile(tmp.path() + "/other/sub/p.jpg"), QByteArray("other/sub/p.jpg"));
+        QVERIFY(QFileInfo(tmp.path() + "/other/e").isDir());
+    }
+
     void removeDirKeepsFolderWithHiddenFile()
     {
         QTemporaryDir tmp;

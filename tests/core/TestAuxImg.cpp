@@ -1,6 +1,9 @@
 #include "core/AuxImg.h"
+#include "support/BombFixture.h"
+#include "support/ImageFixture.h"
 #include "support/TestSupport.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -216,6 +219,142 @@ private slots:
         Bytes middle = row;
         middle[2] = 255;
         QCOMPARE(grayBytes(img), row + middle + row);
+    }
+
+    // The format comes from the content: a file and the same bytes decode to the same
+    // picture as Qt's reader finds in them, whatever the name says.
+    void decodeFormatFromContent_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        const QImage picture = TestSupport::paintImage(40, 30, 3);
+        QTest::newRow("png") << "picture.png" << ImageFixture::encode(picture, "PNG");
+        QTest::newRow("png named jpg") << "picture.jpg" << ImageFixture::encode(picture, "PNG");
+        QTest::newRow("jpeg named png") << "picture.png" << ImageFixture::encode(picture, "JPG");
+        QTest::newRow("gif named bmp") << "picture.bmp" << ImageFixture::gif(picture);
+        QTest::newRow("bmp without suffix") << "picture" << ImageFixture::encode(picture, "BMP");
+    }
+    void decodeFormatFromContent()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        const QImage expected = QImage::fromData(bytes);
+        QVERIFY(!expected.isNull());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QVERIFY(TestSupport::writeFile(path, bytes));
+        QCOMPARE(AuxImg::decodeImage(path, QByteArray()), expected);
+        QCOMPARE(AuxImg::decodeImage("archive/" + name, bytes), expected);
+    }
+
+    void decodeNothing_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("missing file") << "/nonexistent/picture.png" << QByteArray();
+        QTest::newRow("a folder") << "." << QByteArray();
+        QTest::newRow("not an image") << "words.png" << QByteArray("plain words, no picture");
+        QTest::newRow("empty bytes, no file") << "" << QByteArray();
+    }
+    void decodeNothing()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, bytes);
+        QVERIFY(AuxImg::decodeImage(path, bytes).isNull());
+    }
+
+    // What a decode allocates, told from the headers the decoder goes by; never less than
+    // what the decoded picture takes.
+    void decodeCost_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("cost");
+        const QImage picture = TestSupport::paintImage(30, 20, 4);
+        QTest::newRow("png, 8-bit colour") << ImageFixture::encode(picture, "PNG") << qint64(30 * 20 * 4);
+        QTest::newRow("png, 16-bit colour: 8 bytes a pixel")
+            << ImageFixture::encode(picture.convertToFormat(QImage::Format_RGBA64), "PNG") << qint64(30 * 20 * 8);
+        QTest::newRow("png, 16-bit grey: counted at 4 bytes")
+            << BombFixture::blackPng(30, 20, 16, 0) << qint64(30 * 20 * 4);
+        QTest::newRow("png, one bit: counted at 4 bytes")
+            << ImageFixture::encode(picture.convertToFormat(QImage::Format_Mono), "PNG") << qint64(30 * 20 * 4);
+        QTest::newRow("bmp") << ImageFixture::encode(picture, "BMP") << qint64(30 * 20 * 4);
+        QTest::newRow("xpm") << ImageFixture::encode(picture, "XPM") << qint64(30 * 20 * 4);
+        QTest::newRow("jpeg") << ImageFixture::encode(picture, "JPG") << qint64(30 * 20 * 4);
+        // 4 x 3 blocks of 8 x 8 coefficients of 2 bytes for the one grey component
+        QTest::newRow("progressive grey jpeg: coefficients of every block")
+            << ImageFixture::encode(picture.convertToFormat(QImage::Format_Grayscale8), "JPG", true)
+            << qint64(30 * 20 * 4 + 4 * 3 * 128);
+        QTest::newRow("gif") << ImageFixture::gif(picture) << qint64(30 * 20 * 4);
+        QTest::newRow("gif picture on a larger screen")
+            << ImageFixture::gifHeader(300, 200) + ImageFixture::gifDescriptor(16, 16) +
+                   ImageFixture::gifLzw(QByteArray(256, '\1')) + QByteArray(1, ';')
+            << qint64(300 * 200 * 4);
+        QTest::newRow("icon") << ImageFixture::encode(picture, "ICO") << qint64(30 * 20 * 4);
+        QTest::newRow("icon claiming 16 x 16 around a png of 300 x 200")
+            << ImageFixture::ico(BombFixture::blackPng(300, 200, 8, 6), 16, 16) << qint64(300 * 200 * 4);
+        // the depth is not told: counted at the deepest, 8 bytes
+        QTest::newRow("webp") << ImageFixture::encode(picture, "WEBP") << qint64(30 * 20 * 8);
+        QTest::newRow("icns: size not told") << ImageFixture::encode(picture, "ICNS") << qint64(-1);
+        QTest::newRow("not an image") << QByteArray("plain words, no picture") << qint64(-1);
+        QTest::newRow("nothing") << QByteArray() << qint64(-1);
+    }
+    void decodeCost()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, cost);
+        QCOMPARE(AuxImg::decodeCost(bytes), cost);
+        const QImage decoded = AuxImg::decodeImage(QString(), bytes);
+        QCOMPARE(decoded.isNull(), cost < 0);
+        if (!decoded.isNull())
+            QVERIFY(decoded.sizeInBytes() <= cost);
+    }
+
+    // A picture cut short is not decoded: the reader would fill in the rest evenly. Bytes
+    // after the end of the picture do not matter.
+    void decodeIncomplete_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("decoded");
+        const QImage picture = TestSupport::paintImage(40, 30, 6);
+        const QByteArray jpeg = ImageFixture::encode(picture, "JPG");
+        const QByteArray progressive = ImageFixture::encode(picture, "JPG", true);
+        const QByteArray gif = ImageFixture::gif(picture);
+        const QByteArray bmp = ImageFixture::encode(picture, "BMP");
+        const QByteArray rle = ImageFixture::bmpRle8(picture);
+        const QByteArray ico = ImageFixture::encode(picture, "ICO");
+        const QByteArray xbm = ImageFixture::encode(picture.convertToFormat(QImage::Format_Mono), "XBM");
+        const QByteArray png = ImageFixture::encode(picture, "PNG");
+        QTest::newRow("jpeg") << jpeg << true;
+        QTest::newRow("jpeg with bytes after its end") << jpeg + QByteArray(100, '\0') << true;
+        QTest::newRow("jpeg cut after its scan header") << jpeg.left(ImageFixture::jpegScanStart(jpeg)) << false;
+        QTest::newRow("jpeg cut in its scan") << jpeg.left(jpeg.size() - 40) << false;
+        QTest::newRow("jpeg without its end marker") << jpeg.left(jpeg.size() - 2) << false;
+        QTest::newRow("progressive jpeg") << progressive << true;
+        QTest::newRow("progressive jpeg cut after a scan")
+            << progressive.left(ImageFixture::jpegScanStart(progressive, 2)) << false;
+        QTest::newRow("gif") << gif << true;
+        QTest::newRow("gif without its trailer") << gif.left(gif.size() - 1) << true;
+        QTest::newRow("gif cut at its picture") << gif.left(ImageFixture::gifPictureStart()) << false;
+        QTest::newRow("gif cut in its picture") << gif.left(gif.size() / 2) << false;
+        QTest::newRow("bmp") << bmp << true;
+        QTest::newRow("bmp without its last row") << bmp.left(bmp.size() - 40 * 3) << false;
+        QTest::newRow("run-length bmp") << rle << true;
+        QTest::newRow("run-length bmp ending with its last line") << ImageFixture::bmpRle8(picture, false) << true;
+        QTest::newRow("run-length bmp cut") << rle.left(rle.size() - 100) << false;
+        QTest::newRow("icon") << ico << true;
+        QTest::newRow("icon cut") << ico.left(ico.size() - 10) << false;
+        QTest::newRow("xbm") << xbm << true;
+        QTest::newRow("xbm cut") << xbm.left(xbm.size() - 20) << false;
+        QTest::newRow("png cut") << png.left(png.size() - 20) << false;
+    }
+    void decodeIncomplete()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, decoded);
+        const QImage img = AuxImg::decodeImage(QString(), bytes);
+        QCOMPARE(!img.isNull(), decoded);
+        if (decoded)
+            QCOMPARE(img, QImage::fromData(bytes));
     }
 
     void nullImage()

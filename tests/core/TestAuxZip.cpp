@@ -1,18 +1,18 @@
 #include "core/AuxFile.h"
 #include "core/AuxZip.h"
 
+#include "core/Platform.h"
+
 #include "support/TestSupport.h"
+#include "support/ZipFixtures.h"
 
 #include <QtTest>
-
-#include <quazip.h>
-#include <quazipfile.h>
-#include <quazipnewinfo.h>
 
 using TestSupport::makeZip;
 using TestSupport::readFile;
 using TestSupport::writeFile;
 using TestSupport::ZipEntry;
+using ZipFixtures::treeOf;
 
 namespace {
 
@@ -54,18 +54,6 @@ QByteArray noise(int size)
         b.data()[i] = char(x >> 24);
     }
     return b;
-}
-
-// Everything below dpath, relative, sorted (hidden entries included).
-QStringList treeOf(const QString& dpath)
-{
-    QStringList out;
-    QDirIterator it(dpath, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out << it.next().mid(dpath.size() + 1);
-    out.sort();
-    return out;
 }
 
 } // namespace
@@ -134,7 +122,7 @@ private slots:
         QCOMPARE(namesOf(list), names);
         for (const ZipEntryInfo& e : list) {
             const QByteArray expected = e.name == "b/10.jpg" ? "ten" : e.name == "b/2.jpg" ? "two!" : "";
-            QCOMPARE(e.data, expected);
+            QCOMPARE(AuxZip::entryData(e), expected);
             QCOMPARE(e.size, quint32(expected.size()));
             QCOMPARE(e.dateTime, kTime);
         }
@@ -171,8 +159,8 @@ private slots:
         QList<ZipEntryInfo> list;
         QVERIFY(AuxZip::getEntryList(z, list, true, false));
         QCOMPARE(list.size(), 2);
-        QVERIFY(list.at(0).data == exact);
-        QVERIFY(list.at(1).data == over);
+        QVERIFY(AuxZip::entryData(list.at(0)) == exact);
+        QVERIFY(AuxZip::entryData(list.at(1)) == over);
         QCOMPARE(list.at(1).size, quint32(60000000));
     }
 
@@ -183,31 +171,14 @@ private slots:
         QTemporaryDir tmp;
         const QString z = tmp.path() + "/bomb.zip";
         const qint64 hugeSize = AuxZip::MAX_ENTRY_SIZE + 1;
-        {
-            QuaZip archive(z);
-            QVERIFY(archive.open(QuaZip::mdCreate));
-            const QList<QPair<QString, qint64>> entries{{"a.jpg", 3}, {"huge.jpg", hugeSize}, {"c.jpg", 3}};
-            const QByteArray zeros(1 << 20, '\0');
-            for (const auto& e : entries) {
-                QuaZipFile out(&archive);
-                QVERIFY(out.open(QIODevice::WriteOnly, QuaZipNewInfo(e.first), nullptr, 0, Z_DEFLATED, 1));
-                for (qint64 done = 0; done < e.second;) {
-                    const qint64 n = qMin<qint64>(zeros.size(), e.second - done);
-                    QCOMPARE(out.write(zeros.constData(), n), n);
-                    done += n;
-                }
-                out.close();
-                QCOMPARE(out.getZipError(), 0);
-            }
-            archive.close();
-        }
+        QVERIFY(ZipFixtures::makeZeroZip(z, {{"a.jpg", 3}, {"huge.jpg", hugeSize}, {"c.jpg", 3}}));
         QList<ZipEntryInfo> list;
         QVERIFY(AuxZip::getEntryList(z, list, true, false));
         QCOMPARE(namesOf(list), QStringList({"a.jpg", "huge.jpg", "c.jpg"}));
-        QCOMPARE(list.at(0).data, QByteArray(3, '\0'));
-        QVERIFY(list.at(1).data.isEmpty());
+        QCOMPARE(AuxZip::entryData(list.at(0)), QByteArray(3, '\0'));
+        QVERIFY(AuxZip::entryData(list.at(1)).isEmpty());
         QCOMPARE(list.at(1).size, quint32(hugeSize));
-        QCOMPARE(list.at(2).data, QByteArray(3, '\0'));
+        QCOMPARE(AuxZip::entryData(list.at(2)), QByteArray(3, '\0'));
     }
 
     void corruptEntryIsUnreadable()
@@ -224,8 +195,59 @@ private slots:
         QList<ZipEntryInfo> list;
         QVERIFY(AuxZip::getEntryList(z, list, true, false));
         QCOMPARE(namesOf(list), QStringList({"a.jpg", "b.jpg"}));
-        QVERIFY(list.at(0).data.isEmpty());
-        QCOMPARE(list.at(1).data, QByteArray("fine"));
+        QVERIFY(AuxZip::entryData(list.at(0)).isEmpty());
+        QCOMPARE(AuxZip::entryData(list.at(1)), QByteArray("fine"));
+    }
+
+    // A listing holds names, times and sizes, not contents: listing an archive that unpacks
+    // to 256 MiB costs next to no memory, and an entry's bytes come when they are asked for.
+    void listingHoldsNoContents()
+    {
+        QTemporaryDir tmp;
+        const QString z = tmp.path() + "/zeros.zip";
+        const qint64 entrySize = qint64(32) << 20;
+        QList<QPair<QString, qint64>> zeros;
+        for (int i = 0; i < 8; ++i)
+            zeros << qMakePair(QString("z%1.bmp").arg(i), entrySize);
+        QVERIFY(ZipFixtures::makeZeroZip(z, zeros));
+        const quint64 before = Platform::workingSetSize();
+        QList<ZipEntryInfo> list;
+        QVERIFY(AuxZip::getEntryList(z, list, true, true));
+        const quint64 grown = Platform::workingSetSize() - qMin(before, Platform::workingSetSize());
+        QCOMPARE(list.size(), 8);
+        QVERIFY2(grown < quint64(entrySize), qPrintable(QString("listing took %1 bytes").arg(grown)));
+        QCOMPARE(list.at(3).name, QStringLiteral("z3.bmp"));
+        QCOMPARE(list.at(3).size, quint32(entrySize));
+        QCOMPARE(AuxZip::entryData(list.at(3)), QByteArray(int(entrySize), '\0'));
+    }
+
+    // Reading a selection of a sorted listing hands each asked entry its own bytes once,
+    // whatever the archive order; an entry that is not (any more) what was listed reads empty.
+    void readEntries()
+    {
+        QTemporaryDir tmp;
+        const QString z = tmp.path() + "/r.zip";
+        QVERIFY(makeZip(
+            z, {{"p10.jpg", "ten", kTime}, {"d/", {}, kTime}, {"p2.jpg", "two", kTime}, {"p1.jpg", "one", kTime}}));
+        QList<ZipEntryInfo> list;
+        QVERIFY(AuxZip::getEntryList(z, list, true, true));
+        QCOMPARE(namesOf(list), QStringList({"p1.jpg", "p2.jpg", "p10.jpg"}));
+        list << entry("loose.jpg"); // a record that was never listed
+        QMap<int, QByteArray> got;
+        int calls = 0;
+        AuxZip::readEntries(list, {2, 0, 3}, [&](int i, const QByteArray& bytes) {
+            ++calls;
+            got.insert(i, bytes);
+        });
+        QCOMPARE(calls, 3);
+        QCOMPARE(got, (QMap<int, QByteArray>{{0, "one"}, {2, "ten"}, {3, {}}}));
+
+        // the archive is replaced: its second entry now has another name, its third is gone
+        QVERIFY(QFile::remove(z));
+        QVERIFY(makeZip(z, {{"p10.jpg", "TEN", kTime}, {"other.jpg", "other", kTime}}));
+        QCOMPARE(AuxZip::entryData(list.at(2)), QByteArray("TEN"));
+        QVERIFY(AuxZip::entryData(list.at(1)).isEmpty());
+        QVERIFY(AuxZip::entryData(list.at(0)).isEmpty());
     }
 
     void unzipIntoOwnSubFolder()
@@ -377,6 +399,58 @@ private slots:
         QCOMPARE(treeOf(tmp.path()), QStringList{"e.zip"});
     }
 
+    // An unpacking that stops part way takes back every file and folder it wrote, so no
+    // half-unpacked archive is left to be taken for the whole; what was there before stays.
+    void unzipFailureTakesBackWhatItWrote_data()
+    {
+        QTest::addColumn<QString>("flaw");
+        QTest::addColumn<bool>("givenTarget");
+        for (const bool given : {false, true}) {
+            const char* where = given ? ", given target" : ", own sub-folder";
+            QTest::newRow(qPrintable(QString("damaged last entry") + where)) << "damaged last" << given;
+            QTest::newRow(qPrintable(QString("damaged only entry") + where)) << "damaged only" << given;
+            QTest::newRow(qPrintable(QString("over the cap") + where)) << "over cap" << given;
+        }
+    }
+    void unzipFailureTakesBackWhatItWrote()
+    {
+        QFETCH(QString, flaw);
+        QFETCH(bool, givenTarget);
+        QTemporaryDir tmp;
+        const QString z = tmp.path() + "/x.zip";
+        const QByteArray bad(3000, 'b');
+        qint64 cap = AuxZip::MAX_UNZIP_SIZE;
+        if (flaw == "over cap") {
+            QVERIFY(ZipFixtures::makeZeroZip(z, {{"a.bin", 1 << 20}, {"s/b.bin", 1 << 20}, {"c.bin", 1 << 20}}));
+            cap = (qint64(5) << 20) / 2;
+        } else {
+            QList<ZipEntry> entries{{"s/b.jpg", bad, kTime}};
+            if (flaw == "damaged last")
+                entries.prepend({"a.jpg", QByteArray(2000, 'a'), kTime});
+            QVERIFY(ZipFixtures::makeStoredZip(z, entries));
+            QVERIFY(ZipFixtures::damageStoredBytes(z, bad));
+        }
+        QVERIFY(writeFile(tmp.path() + "/given/old.jpg", "old"));
+        const QStringList before = treeOf(tmp.path());
+        QString dpath = givenTarget ? tmp.path() + "/given" : QString();
+        QStringList extracted{"stale"};
+        QVERIFY(!AuxZip::unzip(z, dpath, true, &extracted, cap));
+        QCOMPARE(extracted, QStringList());
+        QCOMPARE(treeOf(tmp.path()), before);
+        QCOMPARE(readFile(tmp.path() + "/given/old.jpg"), QByteArray("old"));
+    }
+
+    void unzipUpToTheCap()
+    {
+        QTemporaryDir tmp;
+        const QString z = tmp.path() + "/x.zip";
+        QVERIFY(ZipFixtures::makeZeroZip(z, {{"a.bin", 1 << 20}, {"b.bin", 1 << 20}, {"e/", 0}}));
+        QString dpath = tmp.path() + "/t";
+        QVERIFY(AuxZip::unzip(z, dpath, false, nullptr, qint64(2) << 20));
+        QCOMPARE(treeOf(dpath), QStringList({"a.bin", "b.bin", "e"}));
+        QCOMPARE(readFile(dpath + "/b.bin"), QByteArray(1 << 20, '\0'));
+    }
+
     void zipFolder()
     {
         QTemporaryDir tmp;
@@ -396,7 +470,7 @@ private slots:
         QList<ZipEntryInfo> list;
         QVERIFY(AuxZip::getEntryList(tmp.path() + "/f.zip", list, true, true));
         QCOMPARE(list.at(2).name, QStringLiteral("s/b.jpg"));
-        QCOMPARE(list.at(2).data, QByteArray("B"));
+        QCOMPARE(AuxZip::entryData(list.at(2)), QByteArray("B"));
     }
 
     void zipAndUnzipKeepTimes()

@@ -1,8 +1,11 @@
+#include "core/AuxLog.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
+#include "core/Platform.h"
 
 #include "support/TestSupport.h"
 
+#include <QImage>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(IniKey)
@@ -56,6 +59,43 @@ QVariantList ints(std::initializer_list<int> l)
     for (int i : l)
         out << i;
     return out;
+}
+
+// Four bytes of a data stream (big-endian).
+QByteArray u32(quint32 v)
+{
+    QByteArray b;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        b += char((v >> shift) & 0xff);
+    return b;
+}
+
+// The data stream of a variant as the ini format's variant notation holds it (Qt 4.0 streams).
+QByteArray streamed(const QVariant& v)
+{
+    QByteArray b;
+    QDataStream s(&b, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_4_0);
+    s << v;
+    return b;
+}
+
+// A value in the ini format's variant notation, every byte of the stream escaped.
+QByteArray variantText(const QByteArray& stream, const QByteArray& prefix = "@Variant(")
+{
+    QByteArray out = prefix;
+    for (char c : stream)
+        out += "\\x" + QByteArray::number(uchar(c), 16).rightJustified(2, '0');
+    return out + ')';
+}
+
+// A list holding a list holding ... levels deep, the innermost holding one int.
+QByteArray nestedLists(int levels)
+{
+    QByteArray b;
+    for (int k = 0; k < levels; ++k)
+        b += u32(QMetaType::QVariantList) + u32(1);
+    return b + u32(QMetaType::Int) + u32(3);
 }
 
 const QStringList kStageBModes{
@@ -190,6 +230,21 @@ private slots:
                                      << QVariant(doubles({0.9, 0.95, 1, 1, 1, 1}));
         QTest::newRow("absent key keeps the default")
             << QByteArray("OTHER=1") << IniKey::RECENT_FILE_MAX << QVariant(8);
+        // Qt writes a list of one value in its variant notation
+        QTest::newRow("one-element int list as Qt writes it")
+            << QByteArray("FRM_MODE_LIST=BIN_FILE\nGRP_SIM_TYPE_LIST=@Variant(\\0\\0\\0\\t\\0\\0\\0\\x1\\0\\0\\0\\x2"
+                          "\\0\\0\\0\\x3)")
+            << IniKey::GRP_SIM_TYPE_LIST << QVariant(ints({3}));
+        QTest::newRow("one-element double list as Qt writes it")
+            << QByteArray("FRM_MODE_LIST=BIN_FILE\nVIEW_SIM_VAL_VALID_LIST=@Variant(\\0\\0\\0\\t\\0\\0\\0\\x1"
+                          "\\0\\0\\0\\x6?\\xd0\\0\\0\\0\\0\\0\\0)")
+            << IniKey::VIEW_SIM_VAL_VALID_LIST << QVariant(doubles({0.25}));
+        QTest::newRow("number in variant notation")
+            << QByteArray("N_THREAD=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x4)") << IniKey::N_THREAD << QVariant(4);
+        QTest::newRow("text in variant notation")
+            << "KB_DELETE=" + variantText(streamed(QString("k"))) << IniKey::KB_DELETE << QVariant(QString("k"));
+        QTest::newRow("text list in variant notation") << "QUERY_PATH_LIST=" + variantText(streamed(QStringList{"/q"}))
+                                                       << IniKey::QUERY_PATH_LIST << QVariant(QStringList{"/q"});
     }
     void currentFormatValue()
     {
@@ -208,6 +263,113 @@ private slots:
         const QVariantList list = IniMng::instance()->value(IniKey::GRP_SIM_TYPE_LIST).toList();
         QCOMPARE(list.size(), 6);
         QCOMPARE(list.first().userType(), int(QMetaType::Int));
+    }
+
+    // A value in Qt's variant notation is a data stream that the settings class would trust:
+    // counts and sizes that its own text cannot hold, nesting, images, types the program does
+    // not know. The rest of the file still loads, the setting keeps its value, and the load
+    // says what it refused (foreign keys are never read, so they need no word).
+    void hostileVariant_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<IniKey>("key");
+        QTest::addColumn<QVariant>("expected");
+        QTest::addColumn<bool>("noted");
+        const QByteArray hugeList = u32(QMetaType::QVariantList) + u32(0x7fffffff);
+        QTest::newRow("huge list under a foreign key, as a file would hold it")
+            << QByteArray("A=@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)") << IniKey::RECENT_FILE_MAX << QVariant(8)
+            << false;
+        QTest::newRow("huge list for a list setting")
+            << "FRM_B_MODE_ORG_LIST=" + variantText(hugeList) << IniKey::FRM_B_MODE_ORG_LIST << QVariant(QVariantList())
+            << true;
+        QTest::newRow("huge text list") << "RECENT_FILE_LIST=" + variantText(u32(QMetaType::QStringList) + u32(1 << 28))
+                                        << IniKey::RECENT_FILE_LIST << QVariant(QStringList()) << true;
+        QTest::newRow("marker as a hexadecimal escape")
+            << QByteArray("QUERY_PATH_LIST=\\x40Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)") << IniKey::QUERY_PATH_LIST
+            << QVariant(QStringList()) << true;
+        QTest::newRow("marker as an octal escape")
+            << QByteArray("QUERY_PATH_LIST=\\100Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)") << IniKey::QUERY_PATH_LIST
+            << QVariant(QStringList()) << true;
+        QTest::newRow("one element of a list") << "RECENT_FILE_LIST=/a.ruvo, " + variantText(hugeList)
+                                               << IniKey::RECENT_FILE_LIST << QVariant(QStringList()) << true;
+        QTest::newRow("date-time notation")
+            << "A=" + variantText(u32(QMetaType::QVariantList) + '\0' + u32(0x7fffffff), "@DateTime(")
+            << IniKey::RECENT_FILE_MAX << QVariant(8) << false;
+        QTest::newRow("nested deeper than the stack holds")
+            << "A=" + variantText(nestedLists(50000)) << IniKey::RECENT_FILE_MAX << QVariant(8) << false;
+        QTest::newRow("nested lists for a list setting")
+            << "FRM_MODE_LIST=A, B\nGRP_SIM_TYPE_LIST=" + variantText(nestedLists(2)) << IniKey::GRP_SIM_TYPE_LIST
+            << QVariant(ints({2, 2})) << true;
+        QTest::newRow("text longer than its payload")
+            << "KB_DELETE=" + variantText(u32(QMetaType::QString) + u32(64) + QByteArray("\0a", 2)) << IniKey::KB_DELETE
+            << QVariant(QString("d")) << true;
+        QTest::newRow("fewer elements than counted")
+            << "GRP_SIM_TYPE_LIST=" + variantText(u32(QMetaType::QVariantList) + u32(2) + u32(QMetaType::Int) + u32(3))
+            << IniKey::GRP_SIM_TYPE_LIST << QVariant(ints({2, 2, 2, 2, 2, 2})) << true;
+        QTest::newRow("image for a text setting")
+            << "KB_DELETE=" + variantText(streamed(QImage(4, 4, QImage::Format_RGB32))) << IniKey::KB_DELETE
+            << QVariant(QString("d")) << true;
+        QTest::newRow("text list for a number setting") << "N_CACHE_BLOCK=" + variantText(streamed(QStringList{"4"}))
+                                                        << IniKey::N_CACHE_BLOCK << QVariant(10) << true;
+        QTest::newRow("type by a name") << "KB_DELETE=" + variantText(u32(127) + u32(5) + QByteArray("QFoo\0", 5))
+                                        << IniKey::KB_DELETE << QVariant(QString("d")) << true;
+    }
+    void hostileVariant()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(IniKey, key);
+        QFETCH(QVariant, expected);
+        QFETCH(bool, noted);
+        IniMng::instance()->load(writeIni("[General]\nLANG=en\n" + line + "\nN_THREAD=3\n"));
+        QCOMPARE(IniMng::getString(IniKey::LANG), QString("en"));
+        QCOMPARE(IniMng::getInt(IniKey::N_THREAD), 3);
+        QCOMPARE(current(key, expected), expected);
+        QCOMPARE(IniMng::instance()->takeLoadNotes().join('\n').contains(IniMng::keyName(key)), noted);
+        QVERIFY(!IniMng::instance()->modified());
+    }
+
+    // The settings class reads the file it rewrites, foreign keys and sections included.
+    void saveOverAHostileFileKeepsTheRest()
+    {
+        const QByteArray huge("@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)");
+        const QString path = writeIni("[General]\nA=" + huge + "\nFOREIGN=kept\nBUN=true\n[Other]\nB=" +
+                                      variantText(nestedLists(50000)) + "\nx=1\n");
+        IniMng* ini = IniMng::instance();
+        ini->setInt(IniKey::N_THREAD, 5);
+        ini->saveGen(path);
+        QVERIFY(!ini->modified());
+        const QByteArray text = TestSupport::readFile(path);
+        QVERIFY(text.startsWith("[General]\n"));
+        QVERIFY(!text.contains("\nA="));
+        QVERIFY(!text.contains("\nB="));
+        QVERIFY(text.contains("\nFOREIGN=kept\n"));
+        QVERIFY(text.contains("\nBUN=true\n"));
+        QVERIFY(text.contains("\nN_THREAD=5\n"));
+        QVERIFY(text.contains("[Other]\nx=1\n"));
+        const QString notes = ini->takeLoadNotes().join('\n');
+        QVERIFY(notes.contains(": A removed"));
+        QVERIFY(notes.contains(": Other/B removed"));
+        IniMng::release();
+        IniMng::instance()->load(path);
+        QCOMPARE(IniMng::getInt(IniKey::N_THREAD), 5);
+    }
+
+    // Loads during start-up happen before the log is open (start-up writes the notes then);
+    // a load with an open log writes them at once.
+    void refusedValueIsLogged()
+    {
+        const QString logPath = tmp.filePath("refused.log");
+        IniMng::instance()->setBool(IniKey::B_LOG, true);
+        AuxLog::init(logPath);
+        IniMng::instance()->load(
+            writeIni("[General]\nN_CACHE_BLOCK=" + variantText(streamed(QStringList{"4"})) + "\nNE_MAX=x\n"));
+        AuxLog::close();
+        const QByteArray log = TestSupport::readFile(logPath);
+        QVERIFY(log.contains("WARNING  Ini "));
+        QVERIFY(log.contains(": N_CACHE_BLOCK refused (QStringList for a single value), kept its value\n"));
+        QVERIFY(log.contains("Ini NE_MAX: x does not convert, kept its value\n"));
+        QCOMPARE(IniMng::instance()->takeLoadNotes().size(), 2);
+        QVERIFY(IniMng::instance()->takeLoadNotes().isEmpty());
     }
 
     void roundTrip()
@@ -402,13 +564,51 @@ private slots:
         QVERIFY(!IniMng::instance()->modified());
     }
 
-    void olderFormatKeepsTheLettersType()
+    // The letter says how a line's text reads; the value then takes its setting's type, or the
+    // setting keeps its value when it does not convert.
+    void olderFormatTakesTheSettingsType_data()
     {
-        IniMng::instance()->load(writeIni("LANG\tS\tja\nN_THREAD\tS\t3\nLOAD_SAFE\tI\t1\n"));
-        QCOMPARE(IniMng::instance()->value(IniKey::N_THREAD).userType(), int(QMetaType::QString));
-        QCOMPARE(IniMng::getInt(IniKey::N_THREAD), 3);
-        QCOMPARE(IniMng::instance()->value(IniKey::LOAD_SAFE).userType(), int(QMetaType::Int));
-        QCOMPARE(IniMng::getBool(IniKey::LOAD_SAFE), true);
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<IniKey>("key");
+        QTest::addColumn<QVariant>("expected");
+        const qint64 appMax = IniMng::memoryLimits(Platform::totalPhysicalMemory()).first;
+        QTest::newRow("text for an int") << QByteArray("N_THREAD\tS\t3") << IniKey::N_THREAD << QVariant(3);
+        QTest::newRow("int for a bool") << QByteArray("LOAD_SAFE\tI\t1") << IniKey::LOAD_SAFE << QVariant(true);
+        QTest::newRow("text that is no number for an int64")
+            << QByteArray("APP_MAX_SIZE\tS\tbig") << IniKey::APP_MAX_SIZE << QVariant(appMax);
+        QTest::newRow("text for an int64")
+            << QByteArray("APP_MAX_SIZE\tS\t123456789012") << IniKey::APP_MAX_SIZE << QVariant(Q_INT64_C(123456789012));
+        QTest::newRow("text past the int range")
+            << QByteArray("N_THREAD\tS\t99999999999") << IniKey::N_THREAD << QVariant(1);
+        QTest::newRow("colour for a text")
+            << QByteArray("LANG\tC\t#123") << IniKey::LANG << QVariant(QString("#112233"));
+        QTest::newRow("colour for a number") << QByteArray("N_THREAD\tC\t#123") << IniKey::N_THREAD << QVariant(1);
+        QTest::newRow("no colour") << QByteArray("KB_DELETE\tC\tnocolour") << IniKey::KB_DELETE
+                                   << QVariant(QString("d"));
+        QTest::newRow("int for a double")
+            << QByteArray("VIEW_SIM_VAL_VALID\tI\t1") << IniKey::VIEW_SIM_VAL_VALID << QVariant(1.0);
+        QTest::newRow("double for an int")
+            << QByteArray("NODE_LEVEL_DEF\tD\t2.6") << IniKey::NODE_LEVEL_DEF << QVariant(3);
+        QTest::newRow("text for a text list") << QByteArray("RECENT_FILE_LIST\tS\t/a b.ruvo")
+                                              << IniKey::RECENT_FILE_LIST << QVariant(QStringList{"/a b.ruvo"});
+        QTest::newRow("texts for a number")
+            << QByteArray("N_CACHE_BLOCK\tSL\t4\t5") << IniKey::N_CACHE_BLOCK << QVariant(10);
+        QTest::newRow("colours for a text list")
+            << QByteArray("QUERY_PATH_LIST\tCL\tred\t#00f") << IniKey::QUERY_PATH_LIST
+            << QVariant(QStringList{"#ff0000", "#0000ff"});
+        QTest::newRow("texts for an int list") << QByteArray("GRP_SIM_TYPE_LIST\tSL\t3\tx\t1")
+                                               << IniKey::GRP_SIM_TYPE_LIST << QVariant(QVariantList{3, 1, 2, 2, 2, 2});
+    }
+    void olderFormatTakesTheSettingsType()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(IniKey, key);
+        QFETCH(QVariant, expected);
+        IniMng::instance()->load(writeIni("LANG\tS\tja\n" + line + "\n"));
+        const QVariant stored = IniMng::instance()->value(key);
+        QCOMPARE(stored.userType(), expected.userType());
+        QCOMPARE(stored, expected);
+        QVERIFY(!IniMng::instance()->modified());
     }
 
     // The older format is read, never written: the next save turns the same file into the
@@ -490,6 +690,39 @@ private slots:
                                       << QVariant(1);
         QTest::newRow("image view 0") << QByteArray("IMG_VIEW_MODE_ENUM=0") << IniKey::IMG_VIEW_MODE_ENUM
                                       << QVariant(0);
+        // limits that would empty every feature, cut every search or stop every search
+        QTest::newRow("keypoint count 0") << QByteArray("IMGF_N_LIMIT=0") << IniKey::IMGF_N_LIMIT << QVariant(40);
+        QTest::newRow("keypoint count -3") << QByteArray("IMGF_N_LIMIT=-3") << IniKey::IMGF_N_LIMIT << QVariant(40);
+        QTest::newRow("keypoint count 1") << QByteArray("IMGF_N_LIMIT=1") << IniKey::IMGF_N_LIMIT << QVariant(1);
+        QTest::newRow("area rate 0") << QByteArray("IMGF_SIZE_LIMIT_RATE=0") << IniKey::IMGF_SIZE_LIMIT_RATE
+                                     << QVariant(0.9);
+        QTest::newRow("area rate -0.5") << QByteArray("IMGF_SIZE_LIMIT_RATE=-0.5") << IniKey::IMGF_SIZE_LIMIT_RATE
+                                        << QVariant(0.9);
+        QTest::newRow("area rate nan") << QByteArray("IMGF_SIZE_LIMIT_RATE=nan") << IniKey::IMGF_SIZE_LIMIT_RATE
+                                       << QVariant(0.9);
+        QTest::newRow("area rate inf") << QByteArray("IMGF_SIZE_LIMIT_RATE=inf") << IniKey::IMGF_SIZE_LIMIT_RATE
+                                       << QVariant(0.9);
+        QTest::newRow("area rate 1.5") << QByteArray("IMGF_SIZE_LIMIT_RATE=1.5") << IniKey::IMGF_SIZE_LIMIT_RATE
+                                       << QVariant(1.5);
+        QTest::newRow("neighbours -1") << QByteArray("NE_MAX=-1") << IniKey::NE_MAX << QVariant(10);
+        QTest::newRow("neighbours 0") << QByteArray("NE_MAX=0") << IniKey::NE_MAX << QVariant(0);
+        const qint64 appMax = IniMng::memoryLimits(Platform::totalPhysicalMemory()).first;
+        QTest::newRow("memory limit 0") << QByteArray("APP_MAX_SIZE=0") << IniKey::APP_MAX_SIZE << QVariant(appMax);
+        QTest::newRow("memory limit -5") << QByteArray("APP_MAX_SIZE=-5") << IniKey::APP_MAX_SIZE << QVariant(appMax);
+        QTest::newRow("memory limit 1") << QByteArray("APP_MAX_SIZE=1") << IniKey::APP_MAX_SIZE
+                                        << QVariant(Q_INT64_C(1));
+        QTest::newRow("similarity limit nan")
+            << QByteArray("VIEW_SIM_VAL_LIMIT_LOW=nan") << IniKey::VIEW_SIM_VAL_LIMIT_LOW << QVariant(0.8);
+        QTest::newRow("similarity limit inf")
+            << QByteArray("VIEW_SIM_VAL_VALID=inf") << IniKey::VIEW_SIM_VAL_VALID << QVariant(0.8);
+        QTest::newRow("similarity default -inf")
+            << QByteArray("VIEW_SIM_VAL_LIMIT_EDGE_DEF=-inf") << IniKey::VIEW_SIM_VAL_LIMIT_EDGE_DEF << QVariant(0.7);
+        QTest::newRow("list elements that are no number take the list's default")
+            << QByteArray("VIEW_SIM_VAL_LIMIT_HIGH_LIST=nan, 0.9, inf, 1, 1, 1\nVIEW_SIM_VAL_LIMIT_HIGH_DEF=0.95")
+            << IniKey::VIEW_SIM_VAL_LIMIT_HIGH_LIST << QVariant(doubles({0.95, 0.9, 0.95, 1, 1, 1}));
+        QTest::newRow("a list default that is no number fills with its own default")
+            << QByteArray("VIEW_SIM_VAL_LIMIT_LOW_DEF=nan\nVIEW_SIM_VAL_LIMIT_LOW_LIST=0.5")
+            << IniKey::VIEW_SIM_VAL_LIMIT_LOW_LIST << QVariant(doubles({0.5, 0.8, 0.8, 0.8, 0.8, 0.8}));
     }
     void validation()
     {
@@ -504,35 +737,43 @@ private slots:
     void migrationStages_data()
     {
         QTest::addColumn<int>("iniVer");
-        QTest::addColumn<bool>("stageA");
         QTest::addColumn<bool>("stageB");
         QTest::addColumn<int>("iniVerAfter");
-        QTest::newRow("0") << 0 << false << true << 5;
-        QTest::newRow("negative") << -2 << false << true << 5;
-        QTest::newRow("1") << 1 << true << true << 5;
-        QTest::newRow("2") << 2 << false << true << 5;
-        QTest::newRow("3") << 3 << false << true << 5;
-        QTest::newRow("4") << 4 << false << false << 5;
-        QTest::newRow("5") << 5 << false << false << 5;
-        QTest::newRow("later") << 7 << false << false << 7;
+        QTest::newRow("0") << 0 << true << 5;
+        QTest::newRow("negative") << -2 << true << 5;
+        QTest::newRow("1") << 1 << true << 5;
+        QTest::newRow("2") << 2 << true << 5;
+        QTest::newRow("3") << 3 << true << 5;
+        QTest::newRow("4") << 4 << false << 5;
+        QTest::newRow("5") << 5 << false << 5;
+        QTest::newRow("later") << 7 << false << 7;
     }
     void migrationStages()
     {
         QFETCH(int, iniVer);
-        QFETCH(bool, stageA);
         QFETCH(bool, stageB);
         QFETCH(int, iniVerAfter);
-        // two entries of an early layout: stage A adds the two group entries and one element
-        // for each to three of the per-mode lists
+        // two entries of an early layout; stage A (for 1) adds the two group entries and an
+        // element for each to three of the per-mode lists, stage B replaces the whole layout
+        // with ten entries, and the per-mode lists follow the layout at once, filled up with
+        // their defaults (the same values that stage A appends)
         const QByteArray text = "[General]\nINI_VER=" + QByteArray::number(iniVer) +
                                 "\nFRM_MODE_LIST=BIN_FILE, OPENCV_FILE.2\nI_MODE=1\n"
                                 "GRP_SIM_TYPE_LIST=1, 1\nVIEW_SIM_VAL_LIMIT_HIGH_LIST=0.9, 0.9\n";
         IniMng::instance()->load(writeIni(text));
+        const int n = stageB ? 10 : 2;
+        QList<int> grp{1, 1};
+        QList<double> high{0.9, 0.9};
+        while (grp.size() < n) {
+            grp << 2;
+            high << 1.0;
+        }
         QCOMPARE(IniMng::getInt(IniKey::INI_VER), iniVerAfter);
-        QCOMPARE(IniMng::getIntList(IniKey::GRP_SIM_TYPE_LIST), stageA ? (QList<int>{1, 1, 2, 2}) : (QList<int>{1, 1}));
-        QCOMPARE(IniMng::getDoubleList(IniKey::VIEW_SIM_VAL_VALID_LIST).size(), stageA ? 4 : 2);
-        QCOMPARE(IniMng::getDoubleList(IniKey::VIEW_SIM_VAL_LIMIT_EDGE_LIST).size(), stageA ? 4 : 2);
-        QCOMPARE(IniMng::getDoubleList(IniKey::VIEW_SIM_VAL_LIMIT_HIGH_LIST), (QList<double>{0.9, 0.9}));
+        QCOMPARE(IniMng::getIntList(IniKey::GRP_SIM_TYPE_LIST), grp);
+        QCOMPARE(IniMng::getDoubleList(IniKey::VIEW_SIM_VAL_VALID_LIST), QVector<double>(n, 0.8).toList());
+        QCOMPARE(IniMng::getDoubleList(IniKey::VIEW_SIM_VAL_LIMIT_EDGE_LIST), QVector<double>(n, 0.7).toList());
+        QCOMPARE(IniMng::getDoubleList(IniKey::VIEW_SIM_VAL_LIMIT_LOW_LIST).size(), n);
+        QCOMPARE(IniMng::getDoubleList(IniKey::VIEW_SIM_VAL_LIMIT_HIGH_LIST), high);
         QCOMPARE(IniMng::getStringList(IniKey::FRM_MODE_LIST),
                  stageB ? kStageBModes : (QStringList{"BIN_FILE", "OPENCV_FILE.2"}));
         QCOMPARE(IniMng::getInt(IniKey::I_MODE), stageB ? 0 : 1);
@@ -544,7 +785,8 @@ private slots:
         IniMng::instance()->load(writeIni("[General]\nINI_VER=1\n"
                                           "FRM_MODE_LIST=BIN_FILE, --, BIN_GROUP, OPENCV_GROUP.10\n"
                                           "GRP_SIM_TYPE_LIST=1, 3, 1\n"));
-        QCOMPARE(IniMng::getIntList(IniKey::GRP_SIM_TYPE_LIST), (QList<int>{1, 3, 1}));
+        // the file's three values stay in front; the list then follows stage B's ten entries
+        QCOMPARE(IniMng::getIntList(IniKey::GRP_SIM_TYPE_LIST), (QList<int>{1, 3, 1, 2, 2, 2, 2, 2, 2, 2}));
         QCOMPARE(IniMng::getStringList(IniKey::FRM_MODE_LIST), kStageBModes);
     }
 
@@ -577,8 +819,9 @@ private slots:
         QCOMPARE(IniMng::getStringList(IniKey::USER0_FS),
                  (QStringList{"256", "256", "10", "10", "8", "40", "0.90", "0"}));
         QCOMPARE(IniMng::getStringList(IniKey::USER1_FS), QStringList());
-        // the per-mode lists keep the length the checks gave them before the migration
-        QCOMPARE(IniMng::getIntList(IniKey::GRP_SIM_TYPE_LIST).size(), 6);
+        // the per-mode lists follow the new layout's ten entries at once
+        QCOMPARE(IniMng::getIntList(IniKey::GRP_SIM_TYPE_LIST).size(), 10);
+        QCOMPARE(IniMng::getDoubleList(IniKey::VIEW_SIM_VAL_LIMIT_LOW_LIST).size(), 10);
     }
 
     void nextLoadFitsListsToMigratedLayout()

@@ -207,6 +207,7 @@ private slots:
         QTest::newRow("node filter level") << IniKey::VIEW_NODE_FILTER_LEVEL_VAL << QVariant(1);
         QTest::newRow("dust") << IniKey::DUST_PATH << QVariant(QString("./dust"));
         QTest::newRow("drive dust") << IniKey::DRIVE_DUST_PATH << QVariant(QString("temp_dust"));
+        QTest::newRow("cache") << IniKey::CACHE_MEM_PATH << QVariant(QString("./cache"));
         QTest::newRow("system tool bar") << IniKey::TOOLBAR_SYS_ID
                                          << QVariant(QStringList{"FILE_SAVE", "--", "EDIT_UNDO", "EDIT_REDO", "--",
                                                                  "EDIT_NODE_ZIP"});
@@ -503,6 +504,35 @@ private slots:
         ini->setString(IniKey::DRIVE_DUST_PATH, rel);
         QCOMPARE(IniMng::getDustPath(file), tmp.filePath("common") + "/b.jpg");
         QVERIFY(!QFileInfo::exists(tmp.filePath("blocker/dust")));
+    }
+
+    // The cache folder lies with the program, as the dust folder does, whatever the current
+    // folder; an empty setting does not put it at the file-system root.
+    void cachePath_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("default") << "./cache"
+                                 << "/opt/ruvo/cache";
+        QTest::newRow("empty") << ""
+                               << "/opt/ruvo/cache";
+        QTest::newRow("blanks") << "  "
+                                << "/opt/ruvo/cache";
+        QTest::newRow("relative") << "work/c"
+                                  << "/opt/ruvo/work/c";
+        QTest::newRow("climbing") << "../c"
+                                  << "/opt/c";
+        QTest::newRow("absolute") << "/var/c/"
+                                  << "/var/c";
+    }
+    void cachePath()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, folder);
+        IniMng::instance()->setString(IniKey::BIN_DIR, "/opt/ruvo");
+        IniMng::instance()->setString(IniKey::CACHE_MEM_PATH, setting);
+        QCOMPARE(IniMng::getCachePath(), folder);
+        QCOMPARE(IniMng::getString(IniKey::CACHE_MEM_PATH), setting);
     }
 
     void readersAndWriterShareTheStore()

@@ -91,16 +91,18 @@ private slots:
         QFETCH(QStringList, taken);
         const QString folder = dir.filePath(QString("md5/%1").arg(QTest::currentDataTag()));
         QStringList files;
-        QList<ZipEntryInfo> entries;
+        QList<TestSupport::ZipEntry> zipped;
         for (const QString& n : names) {
             QVERIFY(TestSupport::writeFile(folder + "/" + n, contentsOf(n)));
             files << folder + "/" + n;
-            ZipEntryInfo e;
-            e.name = n;
-            e.data = contentsOf(n);
-            e.size = quint32(e.data.size());
-            entries << e;
+            zipped << TestSupport::ZipEntry{n, contentsOf(n), {}};
         }
+        // the same files as the entries of an archive, listed in archive order
+        const QString zipPath = folder + ".zip";
+        QVERIFY(TestSupport::makeZip(zipPath, zipped));
+        QList<ZipEntryInfo> entries;
+        QVERIFY(AuxZip::getEntryList(zipPath, entries, true, false));
+        QCOMPARE(entries.size(), names.size());
         QList<QByteArray> expected;
         for (const QString& n : taken)
             expected << md5Of(contentsOf(n));

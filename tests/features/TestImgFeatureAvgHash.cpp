@@ -1,9 +1,12 @@
+#include "core/AuxImg.h"
 #include "core/IniMng.h"
 #include "features/ImgFeatureAvgHash.h"
+#include "support/BombFixture.h"
+#include "support/ImageFixture.h"
+#include "support/PhotoFixture.h"
 #include "support/TestSupport.h"
 
-#include "BombFixture.h"
-
+#include <QBuffer>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -106,6 +109,29 @@ private slots:
         QCOMPARE(out.hashBytes.toHex(), QByteArray("00000000ffffffff"));
     }
 
+    // A file and the same bytes from a zip entry hash alike whatever their names say: the
+    // format is found from the content.
+    void formatFromContent_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("png named jpg") << "ramp.jpg" << TestSupport::imageBytes(rampImage(), "PNG");
+        QTest::newRow("bmp named png") << "ramp.png" << TestSupport::imageBytes(rampImage(), "BMP");
+        QTest::newRow("png without suffix") << "ramp" << TestSupport::imageBytes(rampImage(), "PNG");
+    }
+    void formatFromContent()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        const QString path = dir.filePath("content/" + name);
+        QVERIFY(TestSupport::writeFile(path, bytes));
+        QCOMPARE(hashOfFile(path, 8).toHex(), QByteArray("00000000ffffffff"));
+        ImgFeatureAvgHash para;
+        FeatureAvgHash fromBytes;
+        ImgFeatureAvgHash::getFeatureFromBytes("album/" + name, bytes, &para, &fromBytes);
+        QCOMPARE(fromBytes.hashBytes.toHex(), QByteArray("00000000ffffffff"));
+    }
+
     void unreadable_data()
     {
         QTest::addColumn<QString>("name");
@@ -140,7 +166,7 @@ private slots:
         QVERIFY(png.size() < 2 * 1024 * 1024);
         QVERIFY(TestSupport::writeFile(path, png));
         QCOMPARE(QImageReader(path).size(), QSize(12000, 12000));
-        QVERIFY(qint64(12000) * 12000 * 4 > ImgFeatureAvgHash::maxDecodeBytes);
+        QVERIFY(qint64(12000) * 12000 * 4 > AuxImg::maxDecodeBytes);
         QVERIFY(hashOfFile(path, 8).isEmpty());
 
         ImgFeatureAvgHash para;
@@ -152,6 +178,75 @@ private slots:
         const QString fine = dir.filePath("fine.png");
         QVERIFY(TestSupport::writeFile(fine, BombFixture::blackPng(300, 200)));
         QCOMPARE(hashOfFile(fine, 8), QByteArray(8, '\0'));
+    }
+
+    // Small files whose pictures are over the limit in ways that the size in their first
+    // header does not show are refused as well.
+    void hiddenDecompressionBombs_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        for (const auto& bomb : BombFixture::hiddenBombs())
+            QTest::newRow(qPrintable(bomb.first)) << bomb.second;
+    }
+    void hiddenDecompressionBombs()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(bytes.size() < 2 * 1024 * 1024);
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        const QSize claimed = QImageReader(&buffer).size();
+        QVERIFY(claimed.isValid());
+        QVERIFY(qint64(claimed.width()) * claimed.height() * 4 <= AuxImg::maxDecodeBytes);
+
+        const QString path = dir.filePath(QString("bomb %1").arg(QTest::currentDataTag()));
+        QVERIFY(TestSupport::writeFile(path, bytes));
+        QVERIFY(hashOfFile(path, 8).isEmpty());
+        ImgFeatureAvgHash para;
+        FeatureAvgHash out;
+        ImgFeatureAvgHash::getFeatureFromBytes("bomb", bytes, &para, &out);
+        QVERIFY(out.isEmpty());
+    }
+
+    // Photos cut short give no hash. Decoded, their missing part would be filled in evenly,
+    // and different photos would hash alike.
+    void truncatedPhotos_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("halfway"); // else where the picture data starts
+        QTest::newRow("jpeg cut after its scan header") << "jpeg" << false;
+        QTest::newRow("jpeg cut halfway") << "jpeg" << true;
+        QTest::newRow("progressive jpeg cut after its first scan") << "progressive jpeg" << false;
+        QTest::newRow("gif cut at its picture") << "gif" << false;
+        QTest::newRow("gif cut halfway") << "gif" << true;
+    }
+    void truncatedPhotos()
+    {
+        QFETCH(QString, format);
+        QFETCH(bool, halfway);
+        QSet<QByteArray> wholeHashes;
+        for (quint32 seed = 1; seed <= 3; ++seed) {
+            const QImage photo = PhotoFixture::photo(160, 120, seed);
+            const QByteArray whole =
+                format == "gif" ? ImageFixture::gif(photo) : ImageFixture::encode(photo, "JPG", format != "jpeg");
+            int at = whole.size() / 2;
+            if (!halfway)
+                at = format == "gif" ? ImageFixture::gifPictureStart()
+                                     : ImageFixture::jpegScanStart(whole, format == "jpeg" ? 0 : 1);
+            QVERIFY(at > 0);
+            const QString stem = dir.filePath(QString("cut/%1 %2").arg(QTest::currentDataTag()).arg(seed));
+            QVERIFY(TestSupport::writeFile(stem + " whole", whole));
+            QVERIFY(TestSupport::writeFile(stem + " cut", whole.left(at)));
+            const QByteArray hash = hashOfFile(stem + " whole", 8);
+            QVERIFY(!hash.isEmpty());
+            wholeHashes.insert(hash);
+
+            QVERIFY(hashOfFile(stem + " cut", 8).isEmpty());
+            ImgFeatureAvgHash para;
+            FeatureAvgHash out;
+            ImgFeatureAvgHash::getFeatureFromBytes("cut", whole.left(at), &para, &out);
+            QVERIFY(out.isEmpty());
+        }
+        QCOMPARE(wholeHashes.size(), 3);
     }
 
     void setPara_data()

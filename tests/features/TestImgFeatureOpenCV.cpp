@@ -3,13 +3,19 @@
 #include "features/ImgFeatureOpenCV.h"
 #include "support/TestSupport.h"
 
-#include "BombFixture.h"
-#include "PhotoFixture.h"
+#include "support/BombFixture.h"
+#include "support/ImageFixture.h"
+#include "support/PhotoFixture.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -47,6 +53,53 @@ QList<Slot> availableSlots()
         {"sift", {"SIFT"}},
     };
 }
+
+// One thread that runs jobs one after another and lives on between them, as a search worker
+// does, so that what it keeps per thread stays from one job to the next.
+class Worker
+{
+public:
+    Worker() : thread([this] { loop(); }) {}
+    ~Worker()
+    {
+        post(nullptr);
+        thread.join();
+    }
+    FeatureOpenCV run(const std::function<FeatureOpenCV()>& job)
+    {
+        std::promise<FeatureOpenCV> done;
+        post([&] { done.set_value(job()); });
+        return done.get_future().get();
+    }
+
+private:
+    void post(std::function<void()> job)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        jobs.push_back(std::move(job));
+        wake.notify_one();
+    }
+    void loop()
+    {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                wake.wait(lock, [this] { return !jobs.empty(); });
+                job = std::move(jobs.front());
+                jobs.pop_front();
+            }
+            if (!job)
+                return;
+            job();
+        }
+    }
+
+    std::mutex mutex; // guards jobs
+    std::condition_variable wake;
+    std::deque<std::function<void()>> jobs;
+    std::thread thread;
+};
 
 } // namespace
 
@@ -570,6 +623,75 @@ private slots:
         }
     }
 
+    // After the settings change, by setPara or by the lists of a data file's header, threads
+    // that have already extracted use the new detector and fields: their next feature equals
+    // a fresh extractor's. The settings go back and forth to see every change arrive.
+    void settingsChangeReachesWorkers_data()
+    {
+        QTest::addColumn<QStringList>("detector");
+        QTest::addColumn<QStringList>("features");
+        QTest::addColumn<bool>("fromHeader");
+        QTest::addColumn<int>("nWorkers");
+        for (int n : {1, 8}) {
+            const QByteArray workers = QByteArray::number(n) + (n == 1 ? " worker" : " workers");
+            QTest::newRow("other detector, " + workers) << QStringList{"ORB"} << QStringList{} << false << n;
+            QTest::newRow("other detector parameters, " + workers)
+                << QStringList{"FAST", "1", "false"} << QStringList{} << false << n;
+            QTest::newRow("other grid, " + workers)
+                << QStringList{"FAST", "1", "true"} << QStringList{"128", "96", "4", "3", "2"} << false << n;
+            QTest::newRow("data file header, " + workers)
+                << QStringList{"HARRIS"} << QStringList{"128", "128"} << true << n;
+        }
+    }
+    void settingsChangeReachesWorkers()
+    {
+        QFETCH(QStringList, detector);
+        QFETCH(QStringList, features);
+        QFETCH(bool, fromHeader);
+        QFETCH(int, nWorkers);
+        const QStringList firstDetector{"FAST", "1", "true"};
+        const QStringList firstFeatures{"256", "256", "10", "10", "8"};
+        auto freshFeature = [this](const QStringList& d, const QStringList& f) {
+            ImgFeatureOpenCV fresh;
+            return fresh.setPara(d, f) ? featureOf(photoPath, fresh) : FeatureOpenCV();
+        };
+        const FeatureOpenCV first = freshFeature(firstDetector, firstFeatures);
+        const FeatureOpenCV changed = freshFeature(detector, features);
+        QVERIFY(!first.isEmpty());
+        QVERIFY(!changed.isEmpty());
+        QVERIFY(!(changed == first));
+
+        ImgFeatureOpenCV para;
+        std::vector<std::unique_ptr<Worker>> workers;
+        for (int i = 0; i < nWorkers; ++i)
+            workers.emplace_back(new Worker);
+        for (int round = 0; round < 4; ++round) {
+            const bool back = round % 2 == 0;
+            const QStringList& d = back ? firstDetector : detector;
+            const QStringList& f = back ? firstFeatures : features;
+            if (fromHeader) {
+                QByteArray header;
+                QDataStream out(&header, QIODevice::WriteOnly);
+                out.setVersion(QDataStream::Qt_5_2);
+                out << d << f;
+                QDataStream in(header);
+                in.setVersion(QDataStream::Qt_5_2);
+                para.readPara(in);
+            } else {
+                QVERIFY(para.setPara(d, f));
+            }
+            const FeatureOpenCV& expected = back ? first : changed;
+            std::vector<std::future<FeatureOpenCV>> results;
+            for (const auto& w : workers)
+                results.push_back(std::async(std::launch::async, [&w, &para, this] {
+                    return w->run([&para, this] { return featureOf(photoPath, para); });
+                }));
+            QVERIFY(featureOf(photoPath, para) == expected);
+            for (auto& r : results)
+                QVERIFY2(r.get() == expected, qPrintable(QString("round %1").arg(round)));
+        }
+    }
+
     void noKeypoints()
     {
         const QString path = dir.filePath("flat.png");
@@ -610,6 +732,14 @@ private slots:
         QTest::newRow("no keypoint wanted") << "photo.png" << QByteArray() << 0;
         // Decoded, the flat picture would be logged as keypoint-free; it is refused before.
         QTest::newRow("decompression bomb") << "bomb.png" << BombFixture::blackPng(12000, 12000) << 40;
+        QTest::newRow("gif on a huge screen")
+            << "screen.gif"
+            << ImageFixture::gifHeader(12000, 12000) + ImageFixture::gifDescriptor(16, 16) +
+                   ImageFixture::gifLzw(QByteArray(256, '\1')) + QByteArray(1, ';')
+            << 40;
+        const QByteArray jpeg = ImageFixture::encode(PhotoFixture::photo(160, 120, 3), "JPG");
+        QTest::newRow("jpeg cut after its scan header")
+            << "cut.jpg" << jpeg.left(ImageFixture::jpegScanStart(jpeg)) << 40;
     }
     void silentFailures()
     {

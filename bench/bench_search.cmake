@@ -1,0 +1,1 @@
+ruvo_add_bench(bench_search SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_search.cpp)

@@ -1,0 +1,91 @@
+// The operations of Data that the file-layout searches use to file nodes, find and re-check
+// edges and store recomputed features.
+
+#include "data/Data.h"
+
+#include <QMutexLocker>
+
+bool Data::addNode(Node* node, int side)
+{
+    if (!node || (side != 1 && side != 2))
+        return false;
+    {
+        QMutexLocker lock(&mutex);
+        QMap<QString, Node*>& map = side == 1 ? mPathNodes : mPathNodeq;
+        if (map.contains(node->path))
+            return false;
+        map.insert(node->path, node);
+        (side == 1 ? sNs : sNq).append(node);
+        bModified = true;
+    }
+    reindexNode(node);
+    return true;
+}
+
+Edge* Data::findEdge(Node* a, Node* b)
+{
+    QMutexLocker lock(&mutex);
+    const int side = pairSide(a, b);
+    if (side != 1 && side != 2)
+        return nullptr;
+    const NodeEdgeMap& m = side == 1 ? mNEs : mNEq;
+    const QList<Edge*> es = m.values(b);
+    for (Edge* e : es) {
+        if (m.contains(a, e))
+            return e;
+    }
+    return nullptr;
+}
+
+void Data::reEdgeNode(Node* node, QList<Node*>& out)
+{
+    out.clear();
+    // the partners first, under the lock; the similarity takes the data set's own locks
+    QList<QPair<Edge*, Node*>> pairs;
+    {
+        QMutexLocker lock(&mutex);
+        const NodeEdgeMap& m = sideOfNode(node) == 2 ? mNEq : mNEs;
+        const QList<Edge*> es = m.values(node);
+        for (Edge* e : es) {
+            m.forEachNodeOf(e, [&](Node* n) {
+                if (n != node)
+                    pairs.append({e, n});
+            });
+        }
+    }
+    for (const auto& p : pairs) {
+        QByteArray text;
+        if (isSimilar(node, p.second, text))
+            continue;
+        QMutexLocker lock(&mutex);
+        for (int side = 1; side <= 2; ++side) {
+            NodeEdgeMap& m = side == 1 ? mNEs : mNEq;
+            if (!m.containsEdge(p.first))
+                continue; // gone since the partners were listed
+            m.removeEdge(p.first);
+            (side == 1 ? sEs : sEq).removeOne(p.first);
+            (side == 1 ? bsEsSorted : bsEqSorted) = false;
+            bModified = true;
+            delete p.first;
+            if (!out.contains(p.second))
+                out.append(p.second);
+            break;
+        }
+    }
+}
+
+void Data::computeFeature(Node* node)
+{
+    computeNodeFeature(node, this);
+}
+
+void Data::updateNodeFeature(Node* stored, Node* fresh)
+{
+    if (!stored || !fresh || stored == fresh)
+        return;
+    QMutexLocker lock(&mutex);
+    stored->path = fresh->path;
+    stored->copyFeature(fresh);
+    stored->bDirty = true;
+    detachFromBlockFileNoLock(stored);
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+// A bounded FIFO queue between pipeline stages: an item list with its own lock and two
+// counting semaphores, the free slots (starting at the capacity) and the used slots
+// (starting at 0).
+//
+// The list operations lock the list for one step each; the semaphores are taken and given by
+// the stages around them, never inside. A producer takes a free slot, puts, gives a used
+// slot; a consumer takes a used slot, takes the item, works on it and only then gives the
+// free slot back, so the capacity bounds the items waiting plus the items being worked on.
+//
+// Every wait for a slot is a timed try that looks at the pipeline's stop flag again, so a
+// stop always frees a stage that waits on a full or an empty queue.
+//
+// Item types in use: QString (target and image paths), QStringList (target lists), DirInfo
+// (a folder and its files) and Node* (not owned: the data set owns every node).
+
+#include <QList>
+#include <QMutex>
+#include <QSemaphore>
+
+#include <algorithm>
+#include <atomic>
+
+// How long an idle stage waits before it looks at the stop flag and its producers again, in ms.
+constexpr int THREAD_POLL_MS = 200;
+
+template <typename T> class ThreadBuf
+{
+public:
+    // A capacity below 1 is taken as 1: a queue without slots would stop its pipeline.
+    explicit ThreadBuf(int capacity) : cap(std::max(1, capacity)), semFree(cap) {}
+    ThreadBuf(const ThreadBuf&) = delete;
+    ThreadBuf& operator=(const ThreadBuf&) = delete;
+
+    int capacity() const { return cap; }
+
+    // ---- the item list, one locked step each ----
+    void put(const T& item)
+    {
+        QMutexLocker lock(&mutex);
+        items.append(item);
+    }
+    // Removes and returns the first item; the caller holds a used slot, so there is one.
+    T take()
+    {
+        QMutexLocker lock(&mutex);
+        return items.takeFirst();
+    }
+    // A copy of item i; the item stays.
+    T at(int i) const
+    {
+        QMutexLocker lock(&mutex);
+        return items.at(i);
+    }
+    int count() const
+    {
+        QMutexLocker lock(&mutex);
+        return items.size();
+    }
+    bool isEmpty() const { return count() == 0; }
+
+    // ---- the slots ----
+    // Slots free at this moment (0: a producer would wait).
+    int freeSlots() const { return semFree.available(); }
+    // Waits for a free slot while stop is not raised; after a stop only a slot that is free at
+    // once is taken. False when no slot was taken.
+    bool acquireFree(const std::atomic<bool>& stop) { return acquire(semFree, stop); }
+    bool tryAcquireFree(int ms) { return semFree.tryAcquire(1, ms); }
+    void releaseFree() { semFree.release(); }
+    bool acquireUsed(const std::atomic<bool>& stop) { return acquire(semUsed, stop); }
+    bool tryAcquireUsed(int ms) { return semUsed.tryAcquire(1, ms); }
+    void releaseUsed() { semUsed.release(); }
+
+    // The producer's step: a free slot, the item, a used slot. False, nothing put, when the
+    // stop came first.
+    bool push(const T& item, const std::atomic<bool>& stop)
+    {
+        if (!acquireFree(stop))
+            return false;
+        put(item);
+        releaseUsed();
+        return true;
+    }
+
+private:
+    static bool acquire(QSemaphore& sem, const std::atomic<bool>& stop)
+    {
+        if (sem.tryAcquire())
+            return true;
+        while (!stop.load()) {
+            if (sem.tryAcquire(1, THREAD_POLL_MS))
+                return true;
+        }
+        return false;
+    }
+
+    const int cap;
+    mutable QMutex mutex; // guards items and nothing else
+    QList<T> items;
+    QSemaphore semFree; // free slots; no lock, the semaphore is its own
+    QSemaphore semUsed; // used slots
+};

@@ -1,0 +1,307 @@
+#include "engine/ThreadFileSearch.h"
+
+#include "core/AuxFile.h"
+#include "core/AuxLog.h"
+#include "core/IniMng.h"
+#include "engine/DirWalk.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QDir>
+#include <QFileInfo>
+#include <QMutexLocker>
+
+#include <stdexcept>
+
+namespace {
+
+// The node's record as a data file holds it: two nodes of one type with the same id, path
+// and level have equal records exactly when their features are equal.
+QByteArray recordOf(const Node* node)
+{
+    QByteArray bytes;
+    QDataStream s(&bytes, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_5_2);
+    node->write(s);
+    return bytes;
+}
+
+bool hasImageOfItsOwn(const QString& dpath)
+{
+    const QStringList names = QDir(dpath).entryList(QDir::Files, QDir::Unsorted);
+    for (const QString& name : names) {
+        if (AuxFile::isImageFile(dpath + QLatin1Char('/') + name))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- walk
+
+void FileWalkStage::walkTarget(const QString& target)
+{
+    // DirWalk lists every real folder once, so a symbolic link back up the tree ends the walk
+    DirWalk walk(target);
+    while (!walk.isEmpty() && !stopped()) {
+        const QString p = walk.takeFirst();
+        if (AuxFile::isFile(p)) {
+            if (AuxFile::isImageFile(p))
+                co->raiseProgMax(1);
+            deal(DirInfo{AuxFile::parentPath(p), QStringList{p}}, search->dealCounters.file);
+        } else if (QFileInfo(p).isDir()) {
+            if (!hasImageOfItsOwn(p)) {
+                walk.appendSubDirs(p, co->stopFlag());
+                continue;
+            }
+            const QStringList files = AuxFile::getFileListAll(p, true);
+            co->raiseProgMax(files.size());
+            deal(DirInfo{p, files}, search->dealCounters.dir);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- workers
+
+FileWorkerStage::FileWorkerStage(ThreadSearch* search, SearchPipe* pipe, int index, const FileWorkerTexts& texts)
+    : SearchWorkerStage(search, pipe, index), texts(texts)
+{
+}
+
+void FileWorkerStage::begin()
+{
+    proto.reset(newNodeForMode(search->data->modeNumber()));
+    if (!proto) {
+        // a data set outside the mode table (a derived class) still names its node type
+        proto.reset(search->data->newNode());
+    }
+}
+
+Node* FileWorkerStage::scratchNode() const
+{
+    return proto ? cloneNode(proto.get()) : nullptr;
+}
+
+void FileWorkerStage::handleDirInfo(const DirInfo& info)
+{
+    Data* data = search->data;
+    for (const QString& f : info.files) {
+        if (stopped())
+            return;
+        Outcome r;
+        if (!data->containsPath(f, 0))
+            r = handleNew(f);
+        else if (search->bUpdate)
+            r = handleKnown(f);
+        else {
+            co->stepProgress();
+            r = Outcome::Counted;
+        }
+        if (r == Outcome::Failed)
+            return;
+        if (r != Outcome::Empty && co->testMemoryLimit())
+            return;
+    }
+}
+
+FileWorkerStage::Outcome FileWorkerStage::handleNew(const QString& f)
+{
+    Data* data = search->data;
+    std::unique_ptr<Node> node;
+    bool empty = false;
+    const bool ok = guard(__LINE__, texts.msgAlloc, texts.msgOther, [&] {
+        node.reset(scratchNode());
+        if (!node)
+            throw std::runtime_error("the data set has no node type");
+        node->path = f;
+        data->computeFeature(node.get());
+        empty = featureSize(node.get()) == 0;
+        if (empty)
+            return;
+        node->nid = data->newNID();
+        node->level = quint8(IniMng::getInt(IniKey::NODE_LEVEL_DEF));
+    });
+    if (!ok)
+        return Outcome::Failed;
+    if (empty) {
+        co->stepProgress();
+        return Outcome::Empty;
+    }
+    if (!data->addNode(node.get(), 1)) {
+        // another target listed the same file and its worker filed it first
+        co->stepProgress();
+        return Outcome::Counted;
+    }
+    if (!putNode(node.release()))
+        return Outcome::Failed;
+    return Outcome::Queued;
+}
+
+FileWorkerStage::Outcome FileWorkerStage::handleKnown(const QString& f)
+{
+    Data* data = search->data;
+    Node* stored = data->findNode(f, 1);
+    if (!stored) {
+        // known only on the query side: no self-side node to bring up to date
+        co->stepProgress();
+        return Outcome::Counted;
+    }
+    std::unique_ptr<Node> copy(scratchNode());
+    std::unique_ptr<Node> fresh(scratchNode());
+    if (!copy || !fresh) {
+        AuxLog::error(QStringLiteral("No node type for the data set, ") + f + QStringLiteral(" is not examined"));
+        co->stepProgress();
+        return Outcome::Counted;
+    }
+    data->getNode(stored, copy.get());
+    fresh->path = f;
+    if (!guard(__LINE__, texts.msgUpdate, texts.msgUpdate, [&] { data->computeFeature(fresh.get()); }))
+        return Outcome::Failed;
+    if (featureSize(fresh.get()) == 0) {
+        co->stepProgress(); // unreadable now: the node keeps its feature
+        return Outcome::Empty;
+    }
+    fresh->nid = copy->nid;
+    fresh->level = copy->level;
+    if (copy->path == f && recordOf(copy.get()) == recordOf(fresh.get())) {
+        co->stepProgress();
+        return Outcome::Counted;
+    }
+    data->updateNodeFeature(stored, fresh.get());
+    return putNode(stored) ? Outcome::Queued : Outcome::Failed;
+}
+
+// ---------------------------------------------------------------- edge stage helpers
+
+void FileEdgeStage::begin()
+{
+    compType = IniMng::getInt(IniKey::COMP_TYPE);
+}
+
+void FileEdgeStage::dropVanished(QList<Node*>& cands)
+{
+    Data* data = search->data;
+    for (int i = 0; i < cands.size();) {
+        Node* c = cands.at(i);
+        Node copy;
+        if (data->containsNodeLocked(c, 0))
+            data->getNode(c, &copy);
+        if (copy.path.isEmpty() || QFileInfo::exists(copy.path)) {
+            ++i;
+            continue;
+        }
+        data->removeNode(c);
+        emit search->sig_deleteNode(c);
+        cands.removeAt(i);
+        // a later node at the same address must not find this one's pairs rated
+        for (auto it = mPair.begin(); it != mPair.end();) {
+            if (it->first == c || it->second == c)
+                it = mPair.erase(it);
+            else
+                ++it;
+        }
+        delete c;
+    }
+}
+
+bool FileEdgeStage::reEdge(Node* n)
+{
+    QList<Node*> partners;
+    search->data->reEdgeNode(n, partners);
+    for (Node* p : partners)
+        emit search->sig_updateEdgeView(n, p);
+    return !partners.isEmpty();
+}
+
+bool FileEdgeStage::firstRating(Node* n, Node* c, Node*& a, Node*& b)
+{
+    a = n < c ? n : c;
+    b = n < c ? c : n;
+    const QPair<Node*, Node*> pair(a, b);
+    if (mPair.contains(pair))
+        return false;
+    mPair.insert(pair);
+    return true;
+}
+
+bool FileEdgeStage::putEdge(Node* a, Node* b, const QByteArray& text)
+{
+    Data* data = search->data;
+    Edge* e = data->findEdge(a, b);
+    if (e) {
+        // only this stage writes edges during the run
+        if (e->key != text) {
+            e->key = text;
+            emit search->sig_updateEdge(e);
+        }
+    } else {
+        int side;
+        {
+            QMutexLocker lock(&data->mutex); // the workers add nodes meanwhile
+            side = data->pairSide(a, b);
+        }
+        if (side != 1 && side != 2)
+            return true; // two query nodes, or a node that left the data set: no edge
+        const QString msg = QStringLiteral("Failed new Edge()");
+        if (!guard(__LINE__, msg, msg,
+                   [&] { e = new Edge(data->newEID(), text, IniMng::getInt(IniKey::EDGE_LEVEL_DEF)); }))
+            return false;
+        data->addEdge(a, b, e, side);
+        emit search->sig_newEdge(e);
+    }
+    markEdge();
+    return true;
+}
+
+// ---------------------------------------------------------------- similarity edge stage
+
+void SimilarityEdgeStage::begin()
+{
+    FileEdgeStage::begin();
+    limit = float(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE));
+}
+
+void SimilarityEdgeStage::handleNode(Node* n)
+{
+    if (n && search->data->containsNodeLocked(n, 0)) {
+        const int nLoop = IniMng::getInt(IniKey::KDTREE_NLOOP_SEARCH);
+        for (int loop = 0; loop < nLoop && !stopped(); ++loop) {
+            if (!searchLoop(n))
+                break;
+        }
+    }
+    co->stepProgress();
+}
+
+bool SimilarityEdgeStage::searchLoop(Node* n)
+{
+    Data* data = search->data;
+    QList<Node*> cands = data->candidateNodes(n, compType);
+    if (cands.isEmpty())
+        return false;
+    dropVanished(cands);
+    if (reEdge(n)) {
+        cands = data->candidateNodes(n, compType);
+        if (cands.isEmpty())
+            return false;
+    }
+    const int total = cands.size();
+    int similar = 0;
+    for (Node* c : cands) {
+        if (stopped())
+            return false;
+        Node* a = nullptr;
+        Node* b = nullptr;
+        if (!data->containsNodeLocked(c, 0) || !firstRating(n, c, a, b))
+            continue;
+        float sim = 0.0f;
+        const QByteArray text = data->simTextLocked(a, b, &sim);
+        if (sim < limit)
+            continue;
+        ++similar;
+        if (!putEdge(a, b, text))
+            return false;
+    }
+    return total < 1 || 100 * similar / total >= 50;
+}

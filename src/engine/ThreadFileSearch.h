@@ -1,0 +1,122 @@
+#pragma once
+
+// What the searches of the three file modes (MD5, average hash, keypoints) share: the folder
+// walk, the node-making worker and the helpers of their edge stages. A mode's search derives
+// its four stages from these and says only what differs: its failure texts and how its edge
+// stage rates a node's candidates.
+//
+// Everything mode-specific goes through the data set's virtual operations: computeFeature
+// makes a node's feature from its file, addNode files a new node, updateNodeFeature stores a
+// recomputed one, candidateNodes, reEdgeNode, findEdge and the rating texts serve the edge
+// stage.
+
+#include "engine/ThreadSearch.h"
+
+#include <QByteArray>
+#include <QPair>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+
+// Stage 2. Breadth first over the folders that hold no image file of their own; the first
+// folder on each path down that holds one becomes one DirInfo with every image file below it
+// (its sub-folders are not walked on their own). A single-file target is dealt as the
+// DirInfo (its folder, [the file]) whatever its type; zip archives are never opened. The
+// progress maximum grows by the image files dealt.
+class FileWalkStage : public SearchWalkStage
+{
+public:
+    using SearchWalkStage::SearchWalkStage;
+
+protected:
+    void walkTarget(const QString& target) override;
+};
+
+// The failure messages of a mode's worker.
+struct FileWorkerTexts
+{
+    QString msgAlloc;  // making the feature and node of a new file, an allocation failure
+    QString msgOther;  // the same, any other failure
+    QString msgUpdate; // recomputing the feature of a known file
+};
+
+// Stage 3. For each file of a DirInfo: a file the data set knows is only counted, or with
+// bUpdate recomputed and, when its feature changed, written into the stored node and queued;
+// a new file with a feature gets a node on the self side, which is queued. A file whose
+// feature comes out empty (unreadable) is counted and gets no node. After each file that was
+// handled, the memory limit is tested.
+class FileWorkerStage : public SearchWorkerStage
+{
+public:
+    FileWorkerStage(ThreadSearch* search, SearchPipe* pipe, int index, const FileWorkerTexts& texts);
+
+protected:
+    void begin() override;
+    void handleDirInfo(const DirInfo& info) override;
+
+private:
+    enum class Outcome
+    {
+        Counted, // only counted, memory test follows
+        Empty,   // empty feature: counted, no memory test
+        Queued,  // a node went to the edge stage
+        Failed   // a caught failure or a stop: the rest of the DirInfo is dropped
+    };
+    Outcome handleNew(const QString& f);
+    Outcome handleKnown(const QString& f);
+    // A fresh empty node of the data set's node type; the caller owns it.
+    Node* scratchNode() const;
+
+    const FileWorkerTexts texts;
+    std::unique_ptr<Node> proto; // an empty node of the data set's type, cloned for scratch nodes
+};
+
+// Stage 4 helpers. The stage reads COMP_TYPE once at its start.
+class FileEdgeStage : public SearchEdgeStage
+{
+public:
+    using SearchEdgeStage::SearchEdgeStage;
+
+protected:
+    void begin() override;
+
+    // Candidates whose file no longer exists leave the data set and cands; the owner is told
+    // (sig_deleteNode) and the node is destroyed.
+    void dropVanished(QList<Node*>& cands);
+    // Re-checks the node's edges after its feature may have changed; each dropped partner is
+    // reported with sig_updateEdgeView. True when there was one.
+    bool reEdge(Node* n);
+    // The pair (a, b) of n and c, lower address first; false when it was rated before in this
+    // run (each pair is rated once, whichever of its nodes comes first).
+    bool firstRating(Node* n, Node* c, Node*& a, Node*& b);
+    // Makes the pair's edge with the key text, or writes the text into its existing edge when
+    // it differs; emits sig_newEdge or sig_updateEdge. False after a caught failure.
+    bool putEdge(Node* a, Node* b, const QByteArray& text);
+
+    int compType = 1;
+
+private:
+    QSet<QPair<Node*, Node*>> mPair; // the pairs rated in this run; only the edge stage's thread uses it
+};
+
+// Stage 4 of the searches that rate by a similarity (average hash, keypoints). Per node, up to
+// KDTREE_NLOOP_SEARCH search loops: the candidates, the vanished ones dropped, the node's
+// edges re-checked (candidates again when that dropped any), then each candidate rated once
+// per run; a pair at or above VIEW_SIM_VAL_LIMIT_EDGE gets its edge. A further loop follows
+// while at least half of a loop's candidates were similar.
+class SimilarityEdgeStage : public FileEdgeStage
+{
+public:
+    using FileEdgeStage::FileEdgeStage;
+
+protected:
+    void begin() override;
+    void handleNode(Node* n) override;
+
+private:
+    // One search loop; true when a next loop is due.
+    bool searchLoop(Node* n);
+
+    float limit = 0.7f;
+};

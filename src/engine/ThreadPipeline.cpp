@@ -1,0 +1,182 @@
+#include "engine/ThreadPipeline.h"
+
+#include "core/AuxLog.h"
+#include "core/AuxMem.h"
+#include "core/IniMng.h"
+#include "core/Platform.h"
+#include "engine/ThreadStage.h"
+
+#include <algorithm>
+#include <cstdio>
+
+ThreadPipeline::ThreadPipeline() : QThread(nullptr)
+{
+    // the stages' signals reach the GUI thread queued
+    qRegisterMetaType<Edge*>("Edge*");
+    qRegisterMetaType<Node*>("Node*");
+}
+
+ThreadPipeline::~ThreadPipeline() = default;
+
+void ThreadPipeline::run()
+{
+    guardStep(this, 0, QStringLiteral("Failed new, pipeline coordinator"),
+              QStringLiteral("Failed etc, pipeline coordinator"), [this] { runStages(); });
+    flushProgress();
+}
+
+void ThreadPipeline::stepProgress()
+{
+    QMutexLocker lock(&mutexProg);
+    ++iProgVal;
+    bValDirty = true;
+    emitProgressLocked(false);
+}
+
+void ThreadPipeline::raiseProgMax(int n)
+{
+    QMutexLocker lock(&mutexProg);
+    iProgMax += n;
+    bMaxDirty = true;
+    emitProgressLocked(false);
+}
+
+void ThreadPipeline::setProgVal(int value)
+{
+    QMutexLocker lock(&mutexProg);
+    iProgVal = value;
+    bValDirty = true;
+    emitProgressLocked(false);
+}
+
+void ThreadPipeline::setProgMax(int max)
+{
+    QMutexLocker lock(&mutexProg);
+    iProgMax = max;
+    bMaxDirty = true;
+    emitProgressLocked(false);
+}
+
+int ThreadPipeline::progVal() const
+{
+    QMutexLocker lock(&mutexProg);
+    return iProgVal;
+}
+
+int ThreadPipeline::progMax() const
+{
+    QMutexLocker lock(&mutexProg);
+    return iProgMax;
+}
+
+void ThreadPipeline::flushProgress()
+{
+    QMutexLocker lock(&mutexProg);
+    emitProgressLocked(true);
+}
+
+void ThreadPipeline::flushDueProgress()
+{
+    QMutexLocker lock(&mutexProg);
+    emitProgressLocked(false);
+}
+
+void ThreadPipeline::emitProgressLocked(bool force)
+{
+    if (!bValDirty && !bMaxDirty)
+        return;
+    if (!force && progTimer.isValid() && progTimer.elapsed() < PROGRESS_INTERVAL_MS)
+        return;
+    // the range first, so that a receiver never holds a value beyond a stale maximum
+    if (bMaxDirty)
+        emit sig_progRange(0, iProgMax);
+    if (bValDirty)
+        emit sig_progVal(iProgVal);
+    bValDirty = false;
+    bMaxDirty = false;
+    progTimer.start();
+}
+
+void ThreadPipeline::endWith(int reason)
+{
+    int none = END_REASON_NON;
+    if (iEndReason.compare_exchange_strong(none, reason))
+        bNormalEnd = false;
+    bStop = true;
+}
+
+bool ThreadPipeline::testMemoryLimit()
+{
+    if (!IniMng::getBool(IniKey::B_LIMIT_MEM) || !AuxMem::isOverLimit())
+        return false;
+    AuxLog::info(QStringLiteral("Over App Mem, STOP"));
+    AuxLog::info(QStringLiteral("  working set %1 bytes, APP_MAX_SIZE %2 bytes")
+                     .arg(Platform::workingSetSize())
+                     .arg(IniMng::getInt64(IniKey::APP_MAX_SIZE)));
+    endWith(END_REASON_APP_MEM);
+    return true;
+}
+
+void ThreadPipeline::reportFailure(bool badAlloc, const QString& message, const QString& cause, int line)
+{
+    AuxLog::error(message);
+    if (!cause.isEmpty())
+        AuxLog::error(QStringLiteral("  cause: ") + cause);
+    // one write, so that lines of two failing stages never mix
+    const QByteArray text = failureLine(badAlloc, QString::fromLatin1(metaObject()->className()), line).toLocal8Bit();
+    std::fputs(text.constData(), stderr);
+    std::fflush(stderr);
+    endWith(END_REASON_ABNORMAL);
+}
+
+QString ThreadPipeline::failureLine(bool badAlloc, const QString& className, int line)
+{
+    return QLatin1String(badAlloc ? "ERR: BAD ALLOC " : "ERR: ") + QLatin1String("src\\") + className +
+           QLatin1String(" L:") + QString::number(line) + QLatin1Char('\n');
+}
+
+int ThreadPipeline::workerCount()
+{
+    if (!IniMng::getBool(IniKey::BUN))
+        return 1;
+    return std::clamp(IniMng::getInt(IniKey::N_THREAD), 1, MAX_WORKERS);
+}
+
+int ThreadPipeline::queueCapacity(IniKey key)
+{
+    return std::max(1, IniMng::getInt(key));
+}
+
+int ThreadPipeline::stagePriority()
+{
+    const int p = IniMng::getInt(IniKey::THREAD_PRIORITY);
+    return p >= 0 && p <= 7 ? p : 2;
+}
+
+bool ThreadPipeline::startStages(const QList<ThreadStage*>& stages)
+{
+    for (ThreadStage* s : stages)
+        s->start(QThread::InheritPriority);
+    const int p = stagePriority();
+    bool started = true;
+    for (ThreadStage* s : stages) {
+        if (!s->isRunning() && !s->isFinished())
+            started = false; // the thread could not be created
+        else if (p != QThread::InheritPriority && s->isRunning())
+            s->setPriority(QThread::Priority(p));
+    }
+    if (!started) {
+        // its consumers would wait for it for ever
+        AuxLog::error(QStringLiteral("Failed to start a stage thread of ") + QLatin1String(metaObject()->className()));
+        endWith(END_REASON_ABNORMAL);
+    }
+    return started;
+}
+
+void ThreadPipeline::waitStages(const QList<ThreadStage*>& stages)
+{
+    for (ThreadStage* s : stages) {
+        while (!s->wait(PROGRESS_INTERVAL_MS))
+            flushDueProgress();
+    }
+}
