@@ -243,6 +243,29 @@ void DataFeatureFile::removeNodeNoLock(Node* node)
     takeNode(node);
 }
 
+void DataFeatureFile::updateNodeFeature(Node* stored, Node* fresh)
+{
+    if (!isModeNode(stored) || !isModeNode(fresh) || stored == fresh)
+        return;
+    QMutexLocker li(&mutexIndex);
+    {
+        QMutexLocker ld(&mutex);
+        stored->copyFeature(fresh);
+        if (fresh->path != stored->path) {
+            for (QMap<QString, Node*>* map : {&mPathNodes, &mPathNodeq}) {
+                if (map->value(stored->path, nullptr) == stored) {
+                    map->remove(stored->path);
+                    map->insert(fresh->path, stored);
+                }
+            }
+            stored->path = fresh->path;
+        }
+        detachFromBlockFileNoLock(stored);
+    }
+    if (containsNodeLocked(stored, 0))
+        treeUpdate(stored);
+}
+
 void DataFeatureFile::reindexNode(Node* node)
 {
     if (isModeNode(node))

@@ -77,7 +77,7 @@ public:
     // ---- the mode's own operations (side 1 self, 2 query) ----
     // Files a node (its path made absolute) on side 1 or 2 with a leaf in the tree; false, and
     // nothing changed, for another side, a node of another type or a path the side holds.
-    bool addNode(Node* node, int side);
+    bool addNode(Node* node, int side) override;
     // Destroys every node and edge and empties the tree; imode, bOnMemory and the extractor
     // stay. With B_CACHE_MEM the data set's cache files go too.
     void clear();
@@ -105,7 +105,7 @@ public:
     // the nodes near its new place join the edges to re-check, and every re-checked edge whose
     // similarity fell below the edge limit is destroyed; out lists those partners once each.
     // Surviving edges keep their keys. A path change is followed in the node's path map.
-    void reEdgeNode(Node* node, QList<Node*>& out);
+    void reEdgeNode(Node* node, QList<Node*>& out) override;
     // The two nodes of an edge of the side, in filing order. A node that has left the self path
     // map is taken out of the data set, and an edge not filed under exactly two nodes is taken
     // out of its side (not destroyed): out is then empty.
@@ -116,13 +116,16 @@ public:
     QList<Edge*> edgeListOfNodes(const QList<Node*>& nodes, int side);
     // The number of leading edges of the sorted side whose key is not below the value's text.
     int edgeIndexBySim(float value, int side);
-    Edge* findEdge(Node* a, Node* b);
+    Edge* findEdge(Node* a, Node* b) override;
     // The edge filed under both nodes on the pair's side (Data::pairSide), or null. Takes the
     // base lock only.
     Edge* findEdgeNoLock(Node* a, Node* b);
     // Destroys the edge between the two nodes unless its level is above EDGE_LEVEL_DEF; one
     // hold of the own lock for the look-up and the removal.
     bool dropEdge(Node* a, Node* b);
+    // The recomputed feature (and path) of fresh written into the stored node, which becomes
+    // dirty; its leaves follow the new feature and its path keys the new path.
+    void updateNodeFeature(Node* stored, Node* fresh) override;
     int countBuckets() { return treeBuckets(); }
 
 protected:
@@ -202,6 +205,12 @@ public:
     NodeT* findNode(const QString& path, int side) override
     {
         return static_cast<NodeT*>(DataFeatureFile::findNode(path, side));
+    }
+    // The node's feature computed from its file with the data set's extractor. No lock.
+    void computeFeature(Node* node) override
+    {
+        if (isModeNode(node))
+            ExtractorT::getFeature(node->path, imgFeature, &static_cast<NodeT*>(node)->feature);
     }
     ExtractorT* getImgFeature() const { return imgFeature; }
     // The data set owns the extractor from now on (a previous one is destroyed).

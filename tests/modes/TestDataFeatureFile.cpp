@@ -319,10 +319,19 @@ private slots:
     }
 
     // ---- the tree follows a changed feature
-    void changedFeatureMovesLeaves_data() { bothModes(); }
+    void changedFeatureMovesLeaves_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("viaUpdate"); // updateNodeFeature, then reEdgeNode
+        for (const char* m : {"avghash", "opencv"}) {
+            QTest::addRow("%s changed in place", m) << m << false;
+            QTest::addRow("%s updateNodeFeature", m) << m << true;
+        }
+    }
     void changedFeatureMovesLeaves()
     {
         QFETCH(QString, mode);
+        QFETCH(bool, viaUpdate);
         auto d = makeData(mode);
         QList<Node*> low, high;
         for (int i = 0; i < 15; ++i) {
@@ -335,7 +344,15 @@ private slots:
         for (Node* m : bucketMates(*d, a))
             QVERIFY(low.contains(m));
 
-        setFeature(*d, a, 50); // the file was replaced by another picture
+        // the file was replaced by another picture
+        if (viaUpdate) {
+            std::unique_ptr<Node> fresh(featureNode(*d, a->path, 50));
+            d->updateNodeFeature(a, fresh.get());
+            for (Node* m : bucketMates(*d, a))
+                QVERIFY2(high.contains(m), qPrintable(m->path));
+        } else {
+            setFeature(*d, a, 50);
+        }
         QList<Node*> out;
         d->reEdgeNode(a, out);
         QCOMPARE(out, QList<Node*>{low.at(1)});
