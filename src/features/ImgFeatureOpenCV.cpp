@@ -351,15 +351,24 @@ void ImgFeatureOpenCV::readPara(QDataStream& s)
 {
     QStringList detectorList;
     QStringList featureList;
-    readStringList(s, detectorList);
-    readStringList(s, featureList);
-    if (s.status() != QDataStream::Ok)
+    if (!readParaLists(s, detectorList, featureList))
         return;
     // setPara changes nothing when it refuses the lists; on success the new detector
     // replaces (and so releases) the previous one.
     if (!setPara(detectorList, featureList))
         AuxLog::warning(QStringLiteral("Detector of the data file refused, kept: ") +
                         detectorList.join(QLatin1Char(',')));
+}
+
+bool ImgFeatureOpenCV::readParaLists(QDataStream& s, QStringList& detectorList, QStringList& featureList)
+{
+    readStringList(s, detectorList);
+    readStringList(s, featureList);
+    if (s.status() == QDataStream::Ok)
+        return true;
+    detectorList.clear();
+    featureList.clear();
+    return false;
 }
 
 QStringList ImgFeatureOpenCV::paraList() const

@@ -64,6 +64,10 @@ public:
     // Reads the two lists and applies them with setPara; when they are refused the extractor
     // stays as it was.
     void readPara(QDataStream& s);
+    // Only reads the two lists of writePara (bounded by the stream, not by its counts), for a
+    // reader that decides later whether to apply them; false, with both empty, on a stream
+    // error.
+    static bool readParaLists(QDataStream& s, QStringList& detectorList, QStringList& featureList);
     // Eleven "name,value" items for reports.
     QStringList paraList() const;
 

@@ -5,7 +5,9 @@
 #include "data/NodeBinFile.h"
 #include "data/NodeBinGroup.h"
 #include "features/ImgFeatureOpenCV.h"
+#include "modes/DataAvgHashFile.h"
 #include "modes/DataBinFile.h"
+#include "modes/DataOpenCVFile.h"
 #include "modes/NodeAvgHashFile.h"
 #include "modes/NodeAvgHashGroup.h"
 #include "modes/NodeOpenCVFile.h"
@@ -135,11 +137,12 @@ const QVector<Mode>& table()
 {
     static const QVector<Mode> rows = {
         fileMode<DataBinFile, NodeBinFile>(MatchMode::BIN_FILE, &digestSize<NodeBinFile>, &recomputeDigest),
-        fileMode<NoDataSet, NodeOpenCVFile>(MatchMode::OPENCV_FILE, &hasFeature<NodeOpenCVFile>, &recomputeHistogram),
+        fileMode<DataOpenCVFile, NodeOpenCVFile>(MatchMode::OPENCV_FILE, &hasFeature<NodeOpenCVFile>,
+                                                 &recomputeHistogram),
         groupMode<NoDataSet, NodeBinGroup>(MatchMode::BIN_GROUP, &digestSize<NodeBinGroup>, {MatchMode::OPENCV_GROUP}),
         groupMode<NoDataSet, NodeOpenCVGroup>(MatchMode::OPENCV_GROUP, &featureCount<NodeOpenCVGroup>,
                                               {MatchMode::BIN_GROUP}),
-        fileMode<NoDataSet, NodeAvgHashFile>(MatchMode::AVGHASH_FILE, &hasFeature<NodeAvgHashFile>),
+        fileMode<DataAvgHashFile, NodeAvgHashFile>(MatchMode::AVGHASH_FILE, &hasFeature<NodeAvgHashFile>),
         groupMode<NoDataSet, NodeAvgHashGroup>(MatchMode::AVGHASH_GROUP, &featureCount<NodeAvgHashGroup>,
                                                {MatchMode::BIN_GROUP}),
     };

@@ -3,7 +3,9 @@
 #include "data/Node.h"
 #include "data/NodeBinFile.h"
 #include "data/NodeBinGroup.h"
+#include "modes/DataAvgHashFile.h"
 #include "modes/DataBinFile.h"
+#include "modes/DataOpenCVFile.h"
 #include "modes/NodeAvgHashFile.h"
 #include "modes/NodeAvgHashGroup.h"
 #include "modes/NodeOpenCVDir.h"
@@ -63,10 +65,12 @@ private slots:
         QTest::addColumn<QString>("nodeType");
         QTest::addColumn<QString>("dataType"); // empty: the mode has no data set yet
         QTest::newRow("1 Bin file") << 1 << false << typeName(typeid(NodeBinFile)) << typeName(typeid(DataBinFile));
-        QTest::newRow("13 OpenCV file") << 13 << false << typeName(typeid(NodeOpenCVFile)) << QString();
+        QTest::newRow("13 OpenCV file") << 13 << false << typeName(typeid(NodeOpenCVFile))
+                                        << typeName(typeid(DataOpenCVFile));
         QTest::newRow("17 Bin group") << 17 << true << typeName(typeid(NodeBinGroup)) << QString();
         QTest::newRow("19 OpenCV group") << 19 << true << typeName(typeid(NodeOpenCVGroup)) << QString();
-        QTest::newRow("20 AvgHash file") << 20 << false << typeName(typeid(NodeAvgHashFile)) << QString();
+        QTest::newRow("20 AvgHash file") << 20 << false << typeName(typeid(NodeAvgHashFile))
+                                         << typeName(typeid(DataAvgHashFile));
         QTest::newRow("21 AvgHash group") << 21 << true << typeName(typeid(NodeAvgHashGroup)) << QString();
     }
     void rowOfEachMode()

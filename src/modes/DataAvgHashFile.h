@@ -1,0 +1,33 @@
+#pragma once
+
+// The data set of the AvgHash file mode: one node (NodeAvgHashFile) per image file with its
+// average hash, the hash tree (KDTreeAvgHash) proposing candidates, and an edge between two
+// files whose hash similarity reaches VIEW_SIM_VAL_LIMIT_EDGE. The shared behaviour and the
+// locks are those of DataFeatureFile.
+//
+// Mode header (the AvgHash modes): qint32 nbit, then VIEW_SIM_VAL_LIMIT_HIGH, _LOW and _EDGE
+// as doubles. A "6_0" data file of this mode has no mode header.
+
+#include "features/ImgFeatureAvgHash.h"
+#include "modes/DataFeatureFile.h"
+#include "modes/NodeAvgHashFile.h"
+#include "trees/KDTreeAvgHash.h"
+
+class DataAvgHashFile : public DataFileOf<NodeAvgHashFile, KDTreeAvgHash, ImgFeatureAvgHash>
+{
+public:
+    DataAvgHashFile();
+    ~DataAvgHashFile() override;
+
+    // nbit and the three limits. A header whose nbit is not acceptable
+    // (ImgFeatureAvgHash::isValidNbit) or whose limits are not within 0 to 1, or a short
+    // stream, is refused with its cause logged and changes no setting.
+    void readHeader(QDataStream& s) override;
+    void readHeader6(QDataStream& s) override;
+    void writeHeader(QDataStream& s) override;
+
+protected:
+    void treeInsert(Node* node) override;
+    bool treeUpdate(Node* node) override;
+    const char* className() const override { return "DataAvgHashFile"; }
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+// The data set of the OpenCV file mode: one node (NodeOpenCVFile) per image file with its
+// keypoint histogram, the keypoint tree (KDTreeOpenCV) proposing candidates, and an edge
+// between two files whose histogram similarity reaches VIEW_SIM_VAL_LIMIT_EDGE. The shared
+// behaviour and the locks are those of DataFeatureFile.
+//
+// Mode header: the extractor's detector and feature parameter lists (two QStringLists), then
+// VIEW_SIM_VAL_LIMIT_HIGH ("7_0" only), _LOW and _EDGE as doubles.
+
+#include "features/ImgFeatureOpenCV.h"
+#include "modes/DataFeatureFile.h"
+#include "modes/NodeOpenCVFile.h"
+#include "trees/KDTreeOpenCV.h"
+
+class DataOpenCVFile : public DataFileOf<NodeOpenCVFile, KDTreeOpenCV, ImgFeatureOpenCV>
+{
+public:
+    DataOpenCVFile();
+    ~DataOpenCVFile() override;
+
+    // The parameter lists, then the limits. A short stream or a limit outside 0 to 1 refuses
+    // the header (its cause logged) and changes no setting; parameter lists that the extractor
+    // does not accept (a detector this build lacks) leave the extractor as it is, and the
+    // limits still apply.
+    void readHeader(QDataStream& s) override;
+    void readHeader6(QDataStream& s) override;
+    void writeHeader(QDataStream& s) override;
+
+    const ImgFeatureOpenCV* openCVExtractor() const override { return imgFeature; }
+
+protected:
+    void treeInsert(Node* node) override;
+    bool treeUpdate(Node* node) override;
+    const char* className() const override { return "DataOpenCVFile"; }
+
+private:
+    void readHeaderOf(QDataStream& s, bool withHigh);
+};
