@@ -3,6 +3,7 @@
 #include "core/Platform.h"
 #include "data/Data.h"
 #include "data/NodeBinFile.h"
+#include "support/CacheSetup.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -94,9 +95,7 @@ private slots:
         IniMng::release();
         tmp = new QTemporaryDir;
         cacheRoot = tmp->filePath(QStringLiteral("cache"));
-        IniMng::instance()->setString(IniKey::CACHE_MEM_PATH, cacheRoot);
-        IniMng::instance()->setInt(IniKey::N_CACHE_BLOCK, 10);
-        IniMng::instance()->setInt64(IniKey::CACHE_APP_MAX_SIZE, 0);
+        TestSupport::useCache(cacheRoot, 10, 0);
     }
     void cleanup()
     {

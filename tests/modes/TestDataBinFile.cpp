@@ -2,6 +2,7 @@
 #include "core/IniKey.h"
 #include "core/IniMng.h"
 #include "modes/DataBinFile.h"
+#include "support/DataTexts.h"
 #include "support/TestSupport.h"
 
 #include <QCryptographicHash>
@@ -29,25 +30,6 @@ void addFiles(DataBinFile& data, const QStringList& paths)
         for (Node* c : cands)
             data.newEdge(n, c, false);
     }
-}
-
-// The edges of the self side as "pathA|pathB|key|level" with the smaller path first.
-QStringList edgeTexts(DataBinFile& data)
-{
-    QStringList out;
-    const QList<Edge*> es = data.edges(1);
-    for (Edge* e : es) {
-        QList<Node*> ns;
-        data.nodesOfEdge(e, ns, 1);
-        if (ns.size() != 2)
-            continue;
-        QString a = ns.at(0)->path, b = ns.at(1)->path;
-        if (b < a)
-            std::swap(a, b);
-        out << a + '|' + b + '|' + QString::fromLatin1(e->key) + '|' + QString::number(e->level);
-    }
-    out.sort();
-    return out;
 }
 
 NodeBinFile* nodeWithDigest(DataBinFile& data, const QString& path, char digestByte)
@@ -288,7 +270,7 @@ private slots:
         QVERIFY(TestSupport::makeImage(z, 16, 16, 2));
         DataBinFile data;
         addFiles(data, {a, b, c, z});
-        QCOMPARE(edgeTexts(data),
+        QCOMPARE(TestSupport::edgeTexts(data),
                  QStringList({a + '|' + b + "|1:1|1", a + '|' + c + "|1:0|1", b + '|' + c + "|1:0|1"}));
         int first = 0, end = 0;
         data.edgeRange(DataBinFile::CLASS_11, 1, first, end);
@@ -385,7 +367,7 @@ private slots:
         QVERIFY(QFile::exists(renamed) && !QFile::exists(a));
         QCOMPARE(data.findNode(renamed, 1), na);
         QCOMPARE(data.findNode(a, 1), nullptr);
-        QCOMPARE(edgeTexts(data),
+        QCOMPARE(TestSupport::edgeTexts(data),
                  QStringList({renamed + '|' + b + "|1:0|1", renamed + '|' + c + "|1:0|1", b + '|' + c + "|1:0|1"}));
         QCOMPARE(TestSupport::readFile(d.path() + "/p/y.png"), QByteArray("taken"));
 
