@@ -5,7 +5,9 @@
 // node-to-edge multimaps, id counters, cache blocks and one lock. Every mode's data set
 // derives from it and overrides only its virtual operations.
 //
-// Sides: 0 both, 1 the self side, 2 the query side. Only the self side is saved.
+// Sides (Data::Side): as an argument SIDE_BOTH (0) both, SIDE_SELF (1) the self side,
+// SIDE_QUERY (2) the query side; as an answer SIDE_NON (0) means neither. Only the self side
+// is saved.
 //
 // Locking: every operation documented "locked" takes `mutex` for its whole run; the lock is
 // not recursive, so nothing that holds it calls a locked operation. The unlocked forms
@@ -35,6 +37,29 @@ class ImgFeatureOpenCV;
 class Data
 {
 public:
+    // The side arguments and answers (COMP_TYPE names its values 1 and 2 SELF and QUERY).
+    enum Side : int
+    {
+        SIDE_BOTH = 0,  // as an argument: both sides
+        SIDE_NON = 0,   // as an answer: on neither side (or no side for the pair)
+        SIDE_SELF = 1,  // the searched targets: sNs, sEs, mNEs, mPathNodes
+        SIDE_QUERY = 2, // the query images and the edges that touch them: sNq, sEq, mNEq, mPathNodeq
+    };
+    // The values of VIEW_NODE_FILTER_LEVEL_ENUM and VIEW_EDGE_FILTER_LEVEL_ENUM, by the names
+    // of the settings' name table (which do not always say what the value does): each value
+    // shows only the pairs noted.
+    enum LevelFilter : int
+    {
+        FILTER_NON = 0,     // everything
+        FILTER_ALL = 1,     // everything
+        FILTER_NE = 2,      // the level equals the value (a pair: both levels do)
+        FILTER_EQ = 3,      // the level differs from the value (a pair: neither level equals it)
+        FILTER_OVER = 4,    // the level is at least the value (a pair: both are)
+        FILTER_UNDER = 5,   // the level is at most the value (a pair: both are)
+        FILTER_EQ_BOTH = 6, // nodes only: the two levels are equal (edges: everything)
+        FILTER_NE_BOTH = 7, // nodes only: the two levels differ (edges: everything)
+    };
+
     // Fields, in the documented order. The data-file threads read and fill the lists and
     // maps directly while nothing else uses the data set.
     int imode = -1;                  // the result frame's mode entry index; names the cache folder

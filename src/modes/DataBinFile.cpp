@@ -100,11 +100,11 @@ NodeBinFile* DataBinFile::findNode(const QString& path, int side)
     QMutexLocker lm(&mutexMode);
     QMutexLocker ld(&mutex);
     Node* n = nullptr;
-    if (side == 1)
+    if (side == SIDE_SELF)
         n = mPathNodes.value(path, nullptr);
-    else if (side == 2)
+    else if (side == SIDE_QUERY)
         n = mPathNodeq.value(path, nullptr);
-    else if (side == 0)
+    else if (side == SIDE_BOTH)
         n = mPathNodeq.contains(path) ? mPathNodeq.value(path) : mPathNodes.value(path, nullptr);
     return asBin(n);
 }
@@ -141,8 +141,8 @@ void DataBinFile::removeNodeNoLock(Node* node)
             bsEqSorted = false;
             delete e;
         }
-        unmapPathNoLock(node, 1);
-        unmapPathNoLock(node, 2);
+        unmapPathNoLock(node, SIDE_SELF);
+        unmapPathNoLock(node, SIDE_QUERY);
     }
     takeNode(node);
 }
@@ -175,13 +175,13 @@ NodeBinFile* DataBinFile::newNodeFromPath(const QString& path)
     if (!QFileInfo(path).isFile())
         return nullptr;
     auto* node = new NodeBinFile(newNID(), path, AuxFile::md5(path), nodeLevelDef());
-    if (addNode(node, 1))
+    if (addNode(node, SIDE_SELF))
         return node;
     // The self side holds that file already: hand back the node that stands for it, so that
     // a caller waiting for the returned node to appear in the data set is not left waiting.
     const QString absPath = node->path;
     delete node;
-    return findNode(absPath, 1);
+    return findNode(absPath, SIDE_SELF);
 }
 
 Edge* DataBinFile::newEdge(Node* a, Node* b, bool force)
@@ -195,10 +195,10 @@ Edge* DataBinFile::newEdge(Node* a, Node* b, bool force)
         // an edge that touches a query node belongs to the query side; two query nodes, or a
         // node that is not in the data set, get no edge at all
         side = pairSide(a, b);
-        if (side == 2 && !sNq.contains(a) && !sNq.contains(b))
-            side = 0;
+        if (side == SIDE_QUERY && !sNq.contains(a) && !sNq.contains(b))
+            side = SIDE_NON;
     }
-    if (side == 0)
+    if (side == SIDE_NON)
         return nullptr;
     auto* e = new Edge(newEID(), text, edgeLevelDef());
     addEdge(a, b, e, side);
@@ -284,17 +284,17 @@ void DataBinFile::sortEdges(int side)
         std::stable_sort(list.begin(), list.end(), byTextDescending);
         flag = true;
     };
-    if (side == 1) {
+    if (side == SIDE_SELF) {
         if (bsEsSorted)
             return;
         sortList(sEs, bsEsSorted);
         computeRanges(sEs, rangeS11, rangeS10);
-    } else if (side == 2) {
+    } else if (side == SIDE_QUERY) {
         if (bsEqSorted)
             return;
         sortList(sEq, bsEqSorted);
         computeRanges(sEq, rangeQ11, rangeQ10);
-    } else if (side == 0) {
+    } else if (side == SIDE_BOTH) {
         if (bsEsSorted && bsEqSorted)
             return;
         if (!bsEsSorted)
@@ -362,17 +362,17 @@ bool DataBinFile::addNode(Node* node, int side)
     QMutexLocker lm(&mutexMode);
     node->path = absoluteNodePath(node->path);
     NodeBinFile* bn = asBin(node);
-    if (!bn || (side != 1 && side != 2))
+    if (!bn || (side != SIDE_SELF && side != SIDE_QUERY))
         return false;
     {
         QMutexLocker ld(&mutex);
-        QMap<QString, Node*>& map = side == 1 ? mPathNodes : mPathNodeq;
+        QMap<QString, Node*>& map = side == SIDE_SELF ? mPathNodes : mPathNodeq;
         if (map.contains(node->path))
             return false;
         bModified = true;
         map.insert(node->path, node);
     }
-    if (side == 1)
+    if (side == SIDE_SELF)
         appendNodeS(node);
     else
         appendNodeQ(node);
@@ -462,9 +462,9 @@ Edge* DataBinFile::findEdge(Node* a, Node* b)
     QMutexLocker lm(&mutexMode);
     QMutexLocker ld(&mutex);
     const int side = pairSide(a, b);
-    if (side != 1 && side != 2)
+    if (side != SIDE_SELF && side != SIDE_QUERY)
         return nullptr;
-    const NodeEdgeMap& m = side == 1 ? mNEs : mNEq;
+    const NodeEdgeMap& m = side == SIDE_SELF ? mNEs : mNEq;
     const QList<Edge*> es = m.values(b);
     for (Edge* e : es) {
         if (m.contains(a, e))
@@ -483,11 +483,11 @@ bool DataBinFile::dropEdge(Node* a, Node* b)
     if (e->level > edgeLevelDef())
         return false;
     const int side = pairSide(a, b);
-    if (side == 1 && mNEs.containsEdge(e)) {
+    if (side == SIDE_SELF && mNEs.containsEdge(e)) {
         mNEs.removeEdge(e);
         sEs.removeOne(e);
         bsEsSorted = false;
-    } else if (side == 2 && mNEq.containsEdge(e)) {
+    } else if (side == SIDE_QUERY && mNEq.containsEdge(e)) {
         mNEq.removeEdge(e);
         sEq.removeOne(e);
         bsEqSorted = false;
@@ -531,17 +531,17 @@ bool DataBinFile::renameNode(Node* node, QString& fpathNew)
     setNode(node, &copy);
 
     // the texts follow the new file name
-    for (int side = 1; side <= 2; ++side) {
+    for (int side = SIDE_SELF; side <= SIDE_QUERY; ++side) {
         QList<Edge*> es;
         {
             QMutexLocker ld(&mutex);
-            es = (side == 1 ? mNEs : mNEq).values(node);
+            es = (side == SIDE_SELF ? mNEs : mNEq).values(node);
         }
         for (Edge* e : es) {
             QList<Node*> ns;
             {
                 QMutexLocker ld(&mutex);
-                ns = (side == 1 ? mNEs : mNEq).nodesOf(e);
+                ns = (side == SIDE_SELF ? mNEs : mNEq).nodesOf(e);
             }
             if (ns.size() != 2)
                 continue;
@@ -567,9 +567,9 @@ void DataBinFile::edgeNodes(Edge* edge, QList<Node*>& out, int side)
     QMutexLocker lm(&mutexMode);
     QMutexLocker ld(&mutex);
     out.clear();
-    if (side != 1 && side != 2)
+    if (side != SIDE_SELF && side != SIDE_QUERY)
         return;
-    NodeEdgeMap& m = side == 1 ? mNEs : mNEq;
+    NodeEdgeMap& m = side == SIDE_SELF ? mNEs : mNEq;
     QList<Node*> ns = m.nodesOf(edge);
     if (ns.size() == 2) {
         // in the order of the node-edge map
@@ -580,7 +580,7 @@ void DataBinFile::edgeNodes(Edge* edge, QList<Node*>& out, int side)
     }
     // an edge that is not filed under exactly two nodes cannot be shown: take it out
     m.removeEdge(edge);
-    if (side == 1) {
+    if (side == SIDE_SELF) {
         if (sEs.removeOne(edge))
             bsEsSorted = false;
     } else if (sEq.removeOne(edge)) {
@@ -591,7 +591,7 @@ void DataBinFile::edgeNodes(Edge* edge, QList<Node*>& out, int side)
 QList<Node*> DataBinFile::linkedNodes(Node* node, int side)
 {
     QMutexLocker lm(&mutexMode);
-    if (side != 1 && side != 2)
+    if (side != SIDE_SELF && side != SIDE_QUERY)
         return QList<Node*>();
     return connectedNodes(node, side);
 }
@@ -607,12 +607,12 @@ void DataBinFile::edgeRange(int edgeClass, int side, int& first, int& end)
     QMutexLocker lm(&mutexMode);
     sortEdges(side);
     first = 0;
-    if (side != 1 && side != 2)
+    if (side != SIDE_SELF && side != SIDE_QUERY)
         return;
     QMutexLocker ld(&mutex);
-    end = side == 1 ? sEs.size() : sEq.size();
-    const EdgeRange& r11 = side == 1 ? rangeS11 : rangeQ11;
-    const EdgeRange& r10 = side == 1 ? rangeS10 : rangeQ10;
+    end = side == SIDE_SELF ? sEs.size() : sEq.size();
+    const EdgeRange& r11 = side == SIDE_SELF ? rangeS11 : rangeQ11;
+    const EdgeRange& r10 = side == SIDE_SELF ? rangeS10 : rangeQ10;
     if (edgeClass == CLASS_11) {
         first = r11.first;
         end = r11.end;
@@ -642,7 +642,7 @@ void DataBinFile::findNeighbours(QByteArray& digest, Node* node, QList<Node*>& o
     for (int i = out.size() - 1; i >= 0; --i) {
         const bool candQ = sNq.contains(out.at(i));
         bool keep;
-        if (compType == 1)
+        if (compType == SIDE_SELF)
             keep = !candQ;
         else if (inS)
             keep = candQ;
@@ -679,9 +679,9 @@ void DataBinFile::reEdgeNode(Node* node, QList<Node*>& out)
     }
 
     QMutexLocker ld(&mutex);
-    for (int side = 1; side <= 2; ++side) {
-        NodeEdgeMap& m = side == 1 ? mNEs : mNEq;
-        IndexedList<Edge>& list = side == 1 ? sEs : sEq;
+    for (int side = SIDE_SELF; side <= SIDE_QUERY; ++side) {
+        NodeEdgeMap& m = side == SIDE_SELF ? mNEs : mNEq;
+        IndexedList<Edge>& list = side == SIDE_SELF ? sEs : sEq;
         const QList<Edge*> es = m.values(node);
         for (Edge* e : es) {
             if (!m.containsEdge(e))
@@ -701,12 +701,12 @@ void DataBinFile::reEdgeNode(Node* node, QList<Node*>& out)
                 out.append(other);
             m.removeEdge(e);
             list.removeOne(e);
-            (side == 1 ? bsEsSorted : bsEqSorted) = false;
+            (side == SIDE_SELF ? bsEsSorted : bsEqSorted) = false;
             delete e;
         }
         // follow a path change in the side's path map
-        IndexedList<Node>& nodes = side == 1 ? sNs : sNq;
-        QMap<QString, Node*>& map = side == 1 ? mPathNodes : mPathNodeq;
+        IndexedList<Node>& nodes = side == SIDE_SELF ? sNs : sNq;
+        QMap<QString, Node*>& map = side == SIDE_SELF ? mPathNodes : mPathNodeq;
         if (nodes.contains(node) && map.value(copy.path, nullptr) != node) {
             for (auto it = map.begin(); it != map.end(); ++it) {
                 if (it.value() == node) {
