@@ -255,6 +255,11 @@ Edge* Data::edgeAt(int index, int side)
 void Data::addEdge(Node* a, Node* b, Edge* edge, int side)
 {
     QMutexLocker lock(&mutex);
+    fileEdgeNoLock(a, b, edge, side);
+}
+
+void Data::fileEdgeNoLock(Node* a, Node* b, Edge* edge, int side)
+{
     bModified = true;
     if (side == SIDE_SELF) {
         sEs.append(edge);
@@ -267,6 +272,15 @@ void Data::addEdge(Node* a, Node* b, Edge* edge, int side)
     }
     if (edge)
         nMemEdge += edge->memSize();
+}
+
+int Data::addEdgeOnPairSide(Node* a, Node* b, Edge* edge)
+{
+    QMutexLocker lock(&mutex);
+    const int side = edgeSide(a, b);
+    if (side != SIDE_NON)
+        fileEdgeNoLock(a, b, edge, side);
+    return side;
 }
 
 QList<Edge*> Data::edges(int side)
@@ -383,58 +397,61 @@ int resolveSide(const IndexedList<Node>& sNs, Node* a, Node* b, int side)
     return Data::SIDE_NON;
 }
 
-Edge* edgeBetweenIn(const NodeEdgeMap& m, Node* a, Node* b)
-{
-    // b's edges newest first; the first that is also filed under a.
-    for (auto it = m.constFind(b); it != m.constEnd() && it.key() == b; ++it) {
-        if (m.isFiledUnder(it.value(), a))
-            return it.value();
-    }
-    return nullptr;
-}
-
 } // namespace
+
+Edge* Data::edgeBetweenNoLock(Node* a, Node* b, int side, int* foundSide)
+{
+    const int s = resolveSide(sNs, a, b, side);
+    if (foundSide)
+        *foundSide = s;
+    if (s == SIDE_NON)
+        return nullptr;
+    return (s == SIDE_SELF ? mNEs : mNEq).edgeBetween(a, b);
+}
 
 Edge* Data::edgeBetween(Node* a, Node* b, int side)
 {
     QMutexLocker lock(&mutex);
-    const int s = resolveSide(sNs, a, b, side);
-    if (s == SIDE_NON)
-        return nullptr;
-    return edgeBetweenIn(s == SIDE_SELF ? mNEs : mNEq, a, b);
+    return edgeBetweenNoLock(a, b, side);
 }
 
 bool Data::removeEdge(Node* a, Node* b, int side)
 {
-    Edge* e = edgeBetween(a, b, side);
-    if (!e)
+    const int levelDef = IniMng::getInt(IniKey::EDGE_LEVEL_DEF);
+    QMutexLocker lock(&mutex);
+    int s = SIDE_NON;
+    Edge* e = edgeBetweenNoLock(a, b, side, &s);
+    if (!e || int(e->level) > levelDef)
+        return false; // none, or a level raised by the user keeps it
+    return dropEdgeNoLock(e, s);
+}
+
+bool Data::dropEdgeNoLock(Edge* edge, int side)
+{
+    if (side != SIDE_SELF && side != SIDE_QUERY)
         return false;
-    if (int(e->level) > IniMng::getInt(IniKey::EDGE_LEVEL_DEF))
+    NodeEdgeMap& m = side == SIDE_SELF ? mNEs : mNEq;
+    IndexedList<Edge>& list = side == SIDE_SELF ? sEs : sEq;
+    if (!m.containsEdge(edge) && !list.contains(edge))
         return false;
-    {
-        QMutexLocker lock(&mutex);
-        const int s = resolveSide(sNs, a, b, side);
-        if (s == SIDE_NON)
-            return false;
-        NodeEdgeMap& m = s == SIDE_SELF ? mNEs : mNEq;
-        // Another thread may have taken the edge between the two holds of the lock.
-        if (!m.containsEdge(e))
-            return false;
-        m.remove(a, e);
-        m.remove(b, e);
-        if (s == SIDE_SELF) {
-            sEs.removeOne(e);
-            bsEsSorted = false;
-        } else {
-            sEq.removeOne(e);
-            bsEqSorted = false;
-        }
-        // An edge filed under other nodes too stays owned by the data set.
-        if (m.containsEdge(e) || sEs.contains(e) || sEq.contains(e))
-            return true;
-    }
-    delete e;
+    m.removeEdge(edge);
+    list.removeOne(edge);
+    (side == SIDE_SELF ? bsEsSorted : bsEqSorted) = false;
+    delete edge;
     return true;
+}
+
+void Data::dropEdgesOfNodeNoLock(Node* node)
+{
+    for (int side = SIDE_SELF; side <= SIDE_QUERY; ++side) {
+        const NodeEdgeMap& m = side == SIDE_SELF ? mNEs : mNEq;
+        const QList<Edge*> es = m.values(node);
+        for (Edge* e : es) {
+            // an edge from the node to itself is filed twice: the second finds it gone
+            if (m.containsEdge(e))
+                dropEdgeNoLock(e, side);
+        }
+    }
 }
 
 void Data::sortEdgesLocked(int) {}
@@ -505,8 +522,7 @@ bool Data::isFilteredOut(Node* a, Node* b)
             return true;
         if (!nodeFilterShows(nodeFilter, nodeVal, int(a->level), int(b->level)))
             return true;
-        const int s = resolveSide(sNs, a, b, SIDE_BOTH);
-        Edge* e = s == SIDE_NON ? nullptr : edgeBetweenIn(s == SIDE_SELF ? mNEs : mNEq, a, b);
+        Edge* e = edgeBetweenNoLock(a, b, SIDE_BOTH);
         if (!e)
             return false;
         edgeLevel = int(e->level);
@@ -587,6 +603,11 @@ void Data::setNode(Node* stored, Node* source)
     if (!stored || !source)
         return;
     QMutexLocker lock(&mutex);
+    setNodeNoLock(stored, source);
+}
+
+void Data::setNodeNoLock(Node* stored, Node* source)
+{
     source->copyDataTo(stored);
     stored->bDirty = true;
     // A node whose block is in a block file now holds fresh contents in memory: the block
@@ -597,6 +618,11 @@ void Data::setNode(Node* stored, Node* source)
 void Data::takeNode(Node* node)
 {
     QMutexLocker lock(&mutex);
+    takeNodeNoLock(node);
+}
+
+void Data::takeNodeNoLock(Node* node)
+{
     if (sNq.contains(node))
         sNq.removeOne(node);
     else if (sNs.contains(node))
@@ -638,12 +664,15 @@ int Data::sideOfNode(Node* node)
 
 int Data::pairSide(Node* a, Node* b)
 {
-    const int inSelf = (sNs.contains(a) ? 1 : 0) + (sNs.contains(b) ? 1 : 0);
-    if (inSelf == 2)
-        return SIDE_SELF;
-    if (inSelf == 1)
-        return SIDE_QUERY;
-    return SIDE_NON;
+    return resolveSide(sNs, a, b, SIDE_BOTH);
+}
+
+int Data::edgeSide(Node* a, Node* b)
+{
+    const int side = pairSide(a, b);
+    if (side == SIDE_QUERY && !sNq.contains(a) && !sNq.contains(b))
+        return SIDE_NON; // a self node and one that is not in the data set
+    return side;
 }
 
 namespace {

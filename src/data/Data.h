@@ -11,9 +11,20 @@
 //
 // Locking: every operation documented "locked" takes `mutex` for its whole run; the lock is
 // not recursive, so nothing that holds it calls a locked operation. The unlocked forms
-// (containsNode, containsEdge, sideOfNode, sideOfEdge, pairSide) are for callers that hold
-// the lock or run while no other thread changes the lists. A mode takes its own lock before
-// this one, never after.
+// (containsNode, containsEdge, sideOfNode, sideOfEdge, pairSide, and the protected ...NoLock
+// helpers) are for callers that hold the lock or run while no other thread changes the lists.
+// A mode takes its own lock before this one, never after.
+//
+// The hold rule, for Data and every mode: a look-up and the change it leads to happen in one
+// hold of the lock that guards them, and what a look-up found is used only within its hold
+// (once the lock is let go, a node may leave and an edge may be destroyed). So removeEdge
+// finds, tests and destroys the edge in one hold; addEdgeOnPairSide tests the pair's side
+// and files the edge in one hold; a node leaves with its edges, path entries and list entry
+// in one hold; and a mode files a node in its index only in the hold in which it finds the
+// node still in the data set. A mode's multi-step edits hold the mode's lock from start to
+// end, and nodes leave a mode's data set only under it, so there the mode lock's hold is the
+// one hold. The pointers that queries hand out (nodeAt, edges, findNode ...) are a view: an
+// operation that changes anything through one tests it again in its own hold.
 
 #include "data/Edge.h"
 #include "data/IndexedList.h"
@@ -132,7 +143,8 @@ public:
     virtual Edge* edgeAt(int index, int side); // locked; as nodeAt
     // Files the edge on side 1 (sEs, mNEs under a then b) or 2 (sEq, mNEq); sets bModified,
     // clears the side's sorted flag and adds the edge's memSize to nMemEdge. The data set
-    // owns the edge from then on. Locked.
+    // owns the edge from then on. It does not test the nodes; a caller that takes the side
+    // from the nodes uses addEdgeOnPairSide, which tests them in the same hold. Locked.
     virtual void addEdge(Node* a, Node* b, Edge* edge, int side);
     // A copy of sEs (1), sEq (2), or sEs followed by sEq (0). Locked.
     virtual QList<Edge*> edges(int side);
@@ -144,10 +156,11 @@ public:
     // The nodes joined to the node by one edge, each once, the node itself left out. Locked.
     virtual QList<Node*> connectedNodes(Node* node, int side);
     // The newest edge filed under both nodes; side 0 looks on the self side when both nodes
-    // are self nodes, on the query side when exactly one is. Locked.
+    // are self nodes, on the query side when exactly one is. For a == b only an edge from the
+    // node to itself counts. Locked.
     virtual Edge* edgeBetween(Node* a, Node* b, int side);
-    // Deletes the edge between a and b unless its level is above EDGE_LEVEL_DEF. Locked, in
-    // two holds.
+    // Deletes the edge between a and b (as edgeBetween finds it) unless its level is above
+    // EDGE_LEVEL_DEF. Locked: found, tested and removed in one hold.
     virtual bool removeEdge(Node* a, Node* b, int side);
     virtual void sortEdgesLocked(int side);
     virtual void sortEdges(int side);
@@ -183,11 +196,16 @@ public:
     void appendNodeQ(Node* node); // locked; maps untouched
     int sideOfEdge(Edge* edge);   // 2 query, 1 self, 0 neither; no lock
     int sideOfNode(Node* node);   // 2 query, 1 self, 0 neither; no lock
-    // 1 when both nodes are self nodes, 2 when exactly one is, 0 when neither; no lock. An
-    // edge with a query node belongs to the query side, so a new edge is filed with
-    // addEdge(a, b, edge, pairSide(a, b)); a pair that answers 0 (two query nodes, or a node
-    // that has left the data set) gets no edge at all.
+    // 1 when both nodes are self nodes, 2 when exactly one is, 0 when neither; no lock.
     int pairSide(Node* a, Node* b);
+    // The side an edge of the pair is filed on: SIDE_SELF when both are self nodes,
+    // SIDE_QUERY when one is a self node and the other a query node, else SIDE_NON (two query
+    // nodes, or a node that is not in the data set: such a pair gets no edge). No lock.
+    int edgeSide(Node* a, Node* b);
+    // Tests the pair's side (edgeSide) and files the edge there as addEdge does, in one hold.
+    // The side it was filed on, or SIDE_NON when the pair has none; the edge then stays the
+    // caller's. Locked.
+    int addEdgeOnPairSide(Node* a, Node* b, Edge* edge);
     void setAbort(bool flag) { bAbort = flag; }
     // The mode number of the data set's dynamic type (1, 13, 17, 19, 20, 21), else 0.
     int modeNumber() const;
@@ -282,6 +300,20 @@ protected:
     // fresh contents in memory).
     void detachFromBlockFileNoLock(Node* node);
     void removeCacheFilesOf(const QString& dir);
+
+    // ---- the graph under a held lock ----
+    // setNode and takeNode without the lock.
+    void setNodeNoLock(Node* stored, Node* source);
+    void takeNodeNoLock(Node* node);
+    // Files the edge on side 1 or 2 as addEdge does.
+    void fileEdgeNoLock(Node* a, Node* b, Edge* edge, int side);
+    // The edge between a and b as edgeBetween finds it, with the side it was found on.
+    Edge* edgeBetweenNoLock(Node* a, Node* b, int side, int* foundSide = nullptr);
+    // Takes the edge out of a side's multimap (under every node it is filed under) and list,
+    // clears the side's sorted flag and destroys it; false when the side does not hold it.
+    bool dropEdgeNoLock(Edge* edge, int side);
+    // Destroys every edge of the node on both sides (an edge from the node to itself once).
+    void dropEdgesOfNodeNoLock(Node* node);
 };
 
 // Writes qint32 n = the number of nodes, then each node's record in list order; false when

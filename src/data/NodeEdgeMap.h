@@ -62,11 +62,26 @@ public:
                 f(n);
         }
     }
-    // Whether the edge is filed under the node.
-    bool isFiledUnder(Edge* e, Node* n) const
+    // Whether the edge joins the two nodes: it is filed under both, and for a == b filed under
+    // the node twice (an edge from the node to itself; the node's other edges do not count).
+    bool joins(Edge* e, Node* a, Node* b) const
     {
         auto it = reverse.constFind(e);
-        return it != reverse.constEnd() && std::find(it->cbegin(), it->cend(), n) != it->cend();
+        if (it == reverse.constEnd())
+            return false;
+        if (a != b)
+            return std::find(it->cbegin(), it->cend(), a) != it->cend() &&
+                   std::find(it->cbegin(), it->cend(), b) != it->cend();
+        return std::count(it->cbegin(), it->cend(), a) >= 2;
+    }
+    // The newest edge that joins the two nodes (see joins), or null.
+    Edge* edgeBetween(Node* a, Node* b) const
+    {
+        for (auto it = map.constFind(b); it != map.constEnd() && it.key() == b; ++it) {
+            if (joins(it.value(), a, b))
+                return it.value();
+        }
+        return nullptr;
     }
     bool containsEdge(Edge* e) const { return reverse.contains(e); }
 

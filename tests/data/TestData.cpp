@@ -315,6 +315,85 @@ private slots:
         QVERIFY(!d.removeEdge(a, c, 1)); // no edge between them
     }
 
+    // The side of a new edge is taken from its nodes in the hold that files it; a pair
+    // without a side leaves the edge with the caller and the data set unchanged.
+    void addEdgeOnPairSide_data()
+    {
+        QTest::addColumn<int>("sideA"); // 1 self, 2 query, 0 not in the data set
+        QTest::addColumn<int>("sideB");
+        QTest::addColumn<int>("filed");
+        QTest::newRow("two self nodes") << 1 << 1 << 1;
+        QTest::newRow("a self and a query node") << 1 << 2 << 2;
+        QTest::newRow("a query and a self node") << 2 << 1 << 2;
+        QTest::newRow("two query nodes") << 2 << 2 << 0;
+        QTest::newRow("a self node and one that left") << 1 << 0 << 0;
+        QTest::newRow("a query node and one that left") << 0 << 2 << 0;
+    }
+    void addEdgeOnPairSide()
+    {
+        QFETCH(int, sideA);
+        QFETCH(int, sideB);
+        QFETCH(int, filed);
+        PlainData d;
+        Node* a = d.add("/a", sideA ? sideA : 1);
+        Node* b = d.add("/b", sideB ? sideB : 1);
+        for (Node* n : {a, b}) {
+            if ((n == a ? sideA : sideB) == 0)
+                d.takeNode(n);
+        }
+        Edge e(d.newEID(), "0.90", 1);
+        QCOMPARE(d.addEdgeOnPairSide(a, b, &e), filed);
+        QCOMPARE(d.edgeCount(1), filed == 1 ? 1 : 0);
+        QCOMPARE(d.edgeCount(2), filed == 2 ? 1 : 0);
+        QCOMPARE(d.edgeBetween(a, b, 0), filed ? &e : nullptr);
+        QCOMPARE(d.isModified(), filed != 0);
+        // the edge is the test's: take it back before the data set deletes it
+        d.sEs.removeOne(&e);
+        d.sEq.removeOne(&e);
+        if (sideA == 0)
+            delete a;
+        if (sideB == 0)
+            delete b;
+    }
+
+    // An edge from a node to itself is the only edge "between" the node and itself: the
+    // node's edges to other nodes are never taken for it.
+    void edgeOfANodeToItself_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<bool>("withLoop");
+        QTest::newRow("self side, no loop") << 1 << false;
+        QTest::newRow("self side, loop") << 1 << true;
+        QTest::newRow("side 0, loop") << 0 << true;
+        QTest::newRow("query side, no loop") << 2 << false;
+        QTest::newRow("query side, loop") << 2 << true;
+    }
+    void edgeOfANodeToItself()
+    {
+        QFETCH(int, side);
+        QFETCH(bool, withLoop);
+        IniMng::instance()->setInt(IniKey::EDGE_LEVEL_DEF, 1);
+        PlainData d;
+        const int edgeSide = side == 2 ? 2 : 1;
+        Node* a = d.add("/a", edgeSide);
+        Node* other = d.add("/other", 1);
+        Edge* loop = nullptr;
+        if (withLoop) {
+            loop = new Edge(d.newEID(), "1.00", 1);
+            d.addEdge(a, a, loop, edgeSide);
+        }
+        // the newer edge comes first among a's edges
+        Edge* kept = d.link(a, other);
+        QCOMPARE(d.edgeBetween(a, a, side), loop);
+        QCOMPARE(d.removeEdge(a, a, side), withLoop);
+        QCOMPARE(d.edgeCount(edgeSide), 1);
+        QCOMPARE(d.edgeBetween(a, other, edgeSide), kept);
+        QCOMPARE(asSet(d.mNEs.nodesOf(kept) + d.mNEq.nodesOf(kept)), (QSet<Node*>{a, other}));
+        QCOMPARE(d.connectedNodes(a, edgeSide), QList<Node*>{other});
+        QCOMPARE(d.edgeBetween(a, a, side), nullptr);
+        QVERIFY(!d.removeEdge(a, a, side));
+    }
+
     void setNodeKeepsFeatureOfSamePath()
     {
         PlainData d;
