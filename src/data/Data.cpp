@@ -12,7 +12,10 @@
 
 Data::Data() = default;
 
-Data::~Data() = default;
+Data::~Data()
+{
+    qDeleteAll(lLostNode);
+}
 
 bool Data::isModified()
 {

@@ -101,7 +101,8 @@ public:
     Data();
     Data(const Data&) = delete;
     Data& operator=(const Data&) = delete;
-    // Deletes no node and no edge: the modes' clear does.
+    // Deletes no node and no edge of the data set (the modes' clear does); only the lost
+    // nodes that nobody took over (takeLostNodes).
     virtual ~Data();
 
     // ---- the 48 virtual operations, in their fixed order ----
@@ -216,6 +217,15 @@ public:
     // modes, which hold the lock while they take a node out.
     void unmapPathNoLock(Node* node, int side);
 
+    // ---- nodes lost with an unreadable cache block ----
+    // Leaving cache mode and clearing the cache take the nodes whose block cannot be read back
+    // out of the data set (the mode's removeNode). They are not destroyed there, since a result
+    // frame may still show them in its rows: the data set keeps them in a list of its own, the
+    // frame takes them over and destroys them once their rows are gone, and whatever nobody
+    // took is destroyed by the modes' clear and by the destructor. Locked.
+    QList<Node*> takeLostNodes();
+    int lostNodeCount();
+
     // ---- node cache blocks ----
     // Block b holds the self-side nodes whose nid / nCacheBlock is b. Entering cache mode
     // counts the full blocks and writes the oldest ones to block files in the cache folder
@@ -232,7 +242,8 @@ public:
     QString cacheDirOf(const QByteArray& key) const;
     QString cacheDir() const;
     QString cacheBlockFile(int block) const; // cacheDir()/block
-    // Enters or leaves cache mode; false when a block cannot be written or read back.
+    // Enters or leaves cache mode; false when a block cannot be written or read back (the
+    // nodes of a block that cannot be read back become lost nodes, see takeLostNodes).
     bool setCacheMode(bool on);
     // Evicts blocks until the budget or the four-block floor is reached; false when a block
     // file cannot be written. The caller holds the lock.
@@ -244,8 +255,8 @@ public:
     void clearCacheAll();
     // For the user's "clear cache": reads back every node held only in a block file, then
     // deletes the cache files of the own folder (with the same rule) and forgets the
-    // bookkeeping. Nodes that cannot be read back are removed with removeNode. Locked, but
-    // not around the removals.
+    // bookkeeping. Nodes that cannot be read back are removed with removeNode and become lost
+    // nodes. Locked, but not around the removals.
     void clearCache();
     // Number of blocks whose contents are in block files.
     int blocksOnDisk();
@@ -286,6 +297,7 @@ protected:
     QMap<int, QVector<Node*>> mCountedBlockNodes; // counted block in memory -> its nodes
     QMap<QString, CacheBlockFile> mBlockFile;     // file name -> block held in it
     QHash<Node*, QString> mNodeBlockFile;         // node -> file name of its block
+    QList<Node*> lLostNode;                       // lost nodes nobody took yet, owned (takeLostNodes)
 
     // Reads every block back; nodes that cannot be restored are returned for removal, nodes
     // that were not filed under their restored path (taken-over placeholders) are filed in
@@ -300,6 +312,11 @@ protected:
     // fresh contents in memory).
     void detachFromBlockFileNoLock(Node* node);
     void removeCacheFilesOf(const QString& dir);
+    // Takes the lost nodes out of the data set with the mode's removeNode, then keeps them in
+    // lLostNode. Called without the lock (removeNode takes the mode's lock first).
+    void keepLostNodes(const QList<Node*>& lost);
+    // Destroys the lost nodes that nobody took (the modes' clear calls it with the lock held).
+    void deleteLostNodesNoLock();
 
     // ---- the graph under a held lock ----
     // setNode and takeNode without the lock.

@@ -217,8 +217,7 @@ bool Data::setCacheMode(bool on)
     // After the lock: the mode's operations take its own lock before this one.
     for (Node* n : restored)
         reindexNode(n);
-    for (Node* n : lost)
-        removeNode(n);
+    keepLostNodes(lost);
     return result;
 }
 
@@ -520,8 +519,47 @@ void Data::clearCache()
     }
     for (Node* n : restored)
         reindexNode(n);
+    keepLostNodes(lost);
+}
+
+// ---- lost nodes ----
+
+void Data::keepLostNodes(const QList<Node*>& lost)
+{
+    if (lost.isEmpty())
+        return;
     for (Node* n : lost)
         removeNode(n);
+    QMutexLocker lock(&mutex);
+    int kept = 0;
+    for (Node* n : lost) {
+        // a node the mode did not take out still belongs to its list
+        if (sNs.contains(n) || sNq.contains(n) || lLostNode.contains(n))
+            continue;
+        lLostNode.append(n);
+        ++kept;
+    }
+    AuxLog::warning(QStringLiteral("%1 nodes of unreadable cache blocks left the data set").arg(kept));
+}
+
+QList<Node*> Data::takeLostNodes()
+{
+    QMutexLocker lock(&mutex);
+    QList<Node*> out;
+    out.swap(lLostNode);
+    return out;
+}
+
+int Data::lostNodeCount()
+{
+    QMutexLocker lock(&mutex);
+    return lLostNode.size();
+}
+
+void Data::deleteLostNodesNoLock()
+{
+    qDeleteAll(lLostNode);
+    lLostNode.clear();
 }
 
 // ---- signature ----

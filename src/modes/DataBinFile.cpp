@@ -390,6 +390,7 @@ void DataBinFile::clearNoLock()
 {
     QMutexLocker ld(&mutex);
     forgetCacheBookkeepingNoLock();
+    deleteLostNodesNoLock();
     QSet<Node*> nodes;
     for (Node* n : sNs)
         nodes.insert(n);

@@ -3,6 +3,7 @@
 #include "core/Platform.h"
 #include "data/Data.h"
 #include "data/NodeBinFile.h"
+#include "modes/DataBinFile.h"
 #include "support/CacheSetup.h"
 #include "support/TestSupport.h"
 
@@ -19,11 +20,8 @@ public:
     QList<Node*> removed;
     QList<Node*> reindexed;
 
-    ~CacheData() override
-    {
-        qDeleteAll(sNs.toList());
-        qDeleteAll(removed);
-    }
+    // The removed nodes are lost nodes of unreadable blocks: the data set owns those.
+    ~CacheData() override { qDeleteAll(sNs.toList()); }
     QList<Node*> candidateNodes(Node*, int) override { return {}; }
     bool isSimilar(Node*, Node*, QByteArray&) override { return false; }
     void removeNode(Node* n) override
@@ -308,6 +306,53 @@ private slots:
             QCOMPARE(n->path, tmp->filePath(QStringLiteral("files/f%1.bin").arg(n->nid)));
             QVERIFY(!d.containsPath(n->path, 1));
         }
+    }
+
+    // The nodes of a block that cannot be read back leave the data set but are not destroyed
+    // there, since a frame may still show them: the data set keeps them until a caller takes
+    // them over, and destroys the ones nobody took when it is cleared or destroyed.
+    void lostNodesWaitForTheirTaker_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("taken over") << "take";
+        QTest::newRow("destroyed by the clear") << "clear";
+        QTest::newRow("destroyed with the data set") << "destroy";
+    }
+    void lostNodesWaitForTheirTaker()
+    {
+        QFETCH(QString, end);
+        auto* data = new DataBinFile;
+        data->imode = 7;
+        for (int i = 0; i < 60; ++i) {
+            const QString f = tmp->filePath(QStringLiteral("files/f%1.bin").arg(i));
+            QVERIFY(TestSupport::writeFile(f, QByteArray::number(i % 30)));
+            QVERIFY(data->newNodeFromPath(f));
+        }
+        QVERIFY(data->setCacheMode(true));
+        QVERIFY(QFile::remove(data->cacheBlockFile(0)));
+        QVERIFY(!data->setCacheMode(false));
+        QCOMPARE(data->nodeCount(1), 50);
+        QCOMPARE(data->lostNodeCount(), 10);
+        if (end == "take") {
+            const QList<Node*> lost = data->takeLostNodes();
+            QCOMPARE(lost.size(), 10);
+            QCOMPARE(data->lostNodeCount(), 0);
+            for (Node* n : lost) {
+                QVERIFY(n->nid < 10);
+                QVERIFY(!data->containsNodeLocked(n, 0));
+                QVERIFY(!data->containsPath(n->path, 1));
+                // the partner of the same contents no longer finds it
+                Node* partner = data->findNode(tmp->filePath(QStringLiteral("files/f%1.bin").arg(n->nid + 30)), 1);
+                QVERIFY(partner);
+                QVERIFY(!data->candidateNodes(partner, 1).contains(n));
+                QVERIFY(data->linkedNodes(partner, 1).isEmpty());
+            }
+            qDeleteAll(lost);
+        } else if (end == "clear") {
+            data->clear();
+            QCOMPARE(data->lostNodeCount(), 0);
+        }
+        delete data; // what is left goes with it (the sanitizer build reports any leak)
     }
 
     void unwritableFolderFailsAndKeepsNodes()
