@@ -1,4 +1,5 @@
 #include "core/AuxFile.h"
+#include "core/AuxLog.h"
 #include "core/IniMng.h"
 #include "core/Platform.h"
 #include "data/Data.h"
@@ -11,6 +12,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -53,10 +57,10 @@ class TestDataCache : public QObject
     QString cacheRoot;
 
     // n image-less files with distinct contents, each a self-side node with nid = position.
-    void fill(CacheData& d, int n)
+    void fill(CacheData& d, int n, const QString& folder = QStringLiteral("files"))
     {
         for (int i = 0; i < n; ++i) {
-            const QString f = tmp->filePath(QStringLiteral("files/f%1.bin").arg(d.uniNID));
+            const QString f = tmp->filePath(folder + QStringLiteral("/f%1.bin").arg(d.uniNID));
             QVERIFY(TestSupport::writeFile(f, QByteArray::number(d.uniNID) + "-content"));
             auto* node = new NodeBinFile(d.newNID(), f, AuxFile::md5(f), 1 + d.uniNID % 3);
             node->bDirty = false; // as a load leaves them
@@ -86,6 +90,11 @@ class TestDataCache : public QObject
         }
     }
     QStringList blockFiles(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    QStringList logLines() const
+    {
+        return QString::fromLocal8Bit(TestSupport::readFile(tmp->filePath(QStringLiteral("log.txt"))))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
 
 private slots:
     void init()
@@ -94,9 +103,13 @@ private slots:
         tmp = new QTemporaryDir;
         cacheRoot = tmp->filePath(QStringLiteral("cache"));
         TestSupport::useCache(cacheRoot, 10, 0);
+        // each test has a log of its own
+        IniMng::instance()->setBool(IniKey::B_LOG, true);
+        AuxLog::init(tmp->filePath(QStringLiteral("log.txt")));
     }
     void cleanup()
     {
+        AuxLog::close();
         delete tmp;
         tmp = nullptr;
         IniMng::release();
@@ -365,6 +378,54 @@ private slots:
         for (Node* n : d.sNs)
             QVERIFY(featureSize(n) > 0);
         QVERIFY(d.isBlockInMemory(d.sNs.at(0)));
+    }
+
+    // Entering cache mode on a full disk: the block that cannot be written ends the switch
+    // with false and a log line that names its file and the cause, its nodes keep their
+    // contents, and leaving cache mode gives every node back whole.
+    void fullDiskWhileEntering_data()
+    {
+        QTest::addColumn<int>("bigBlock"); // the block whose file does not fit
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("the first block") << 0 << QStringList();
+        QTest::newRow("a later block") << 1 << QStringList{"0"};
+    }
+    void fullDiskWhileEntering()
+    {
+        QFETCH(int, bigBlock);
+        QFETCH(QStringList, written);
+        CacheData d;
+        d.imode = 6;
+        // the records of the big block's nodes, with their long paths, pass the file size limit
+        const QString longFolder = QStringLiteral("files/") + QString(200, QLatin1Char('x'));
+        for (int b = 0; b < 6; ++b)
+            fill(d, 10, b == bigBlock ? longFolder : QStringLiteral("files"));
+        const QList<Snapshot> before = snapshot(d);
+        const QString dir = cacheRoot + QStringLiteral("/6/_default");
+        {
+            TestSupport::FileSizeLimit full(4096);
+            QVERIFY(full.isActive());
+            QVERIFY(!d.setCacheMode(true));
+        }
+        QCOMPARE(blockFiles(dir), written);
+        const QString cause = QString::fromLocal8Bit(std::strerror(EFBIG));
+        const QString failed = dir + QLatin1Char('/') + QString::number(bigBlock);
+        QStringList told;
+        for (const QString& line : logLines()) {
+            if (line.contains(failed) && line.contains(cause))
+                told << line;
+        }
+        QCOMPARE(told.size(), 1);
+        for (Node* n : d.sNs) {
+            if (n->nid / 10 == bigBlock) {
+                QVERIFY(d.isBlockInMemory(n));
+                QVERIFY(featureSize(n) > 0);
+            }
+        }
+        QVERIFY(d.setCacheMode(false));
+        compareTo(d, before);
+        QVERIFY(d.removed.isEmpty());
+        QVERIFY(blockFiles(dir).isEmpty());
     }
 
     void takenOverPlaceholderIsRestored()
