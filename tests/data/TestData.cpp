@@ -394,6 +394,46 @@ private slots:
         QVERIFY(!d.removeEdge(a, a, side));
     }
 
+    // Past 32 items the lists of a node's edges and neighbours switch to a set for the
+    // duplicates: each edge and each neighbour still comes once, on either side of the switch.
+    void hubListsEachEdgeAndNodeOnce_data()
+    {
+        QTest::addColumn<int>("partners");
+        QTest::newRow("31") << 31;
+        QTest::newRow("32") << 32;
+        QTest::newRow("33") << 33;
+        QTest::newRow("100") << 100;
+    }
+    void hubListsEachEdgeAndNodeOnce()
+    {
+        QFETCH(int, partners);
+        PlainData d;
+        Node* hub = d.add("/hub", 1);
+        QList<Node*> others;
+        QSet<Edge*> hubEdges;
+        hubEdges.insert(d.link(hub, hub)); // filed twice under the hub
+        for (int i = 0; i < partners; ++i) {
+            others.append(d.add(QStringLiteral("/p%1").arg(i), 1));
+            hubEdges.insert(d.link(hub, others.last()));
+            if (i % 3 == 0) // a second edge to the same partner
+                hubEdges.insert(d.link(others.last(), hub, "0.95"));
+        }
+        Edge* between = d.link(others.at(0), others.at(1)); // not the hub's
+        const QList<Edge*> es = d.edgesOfNodes({hub}, 1);
+        QCOMPARE(es.size(), hubEdges.size());
+        QCOMPARE(asSet(es), hubEdges);
+        // the hub's edges reached again through its partners still count once
+        const QList<Edge*> all = d.edgesOfNodes({others.at(0), hub, others.at(1), others.last()}, 0);
+        QCOMPARE(all.size(), hubEdges.size() + 1);
+        QCOMPARE(asSet(all), hubEdges + QSet<Edge*>{between});
+        const QList<Node*> ns = d.connectedNodes(hub, 1);
+        QCOMPARE(ns.size(), partners);
+        QCOMPARE(asSet(ns), asSet(others));
+        const QList<Node*> ofFirst = d.connectedNodes(others.at(0), 0);
+        QCOMPARE(ofFirst.size(), 2);
+        QCOMPARE(asSet(ofFirst), (QSet<Node*>{hub, others.at(1)}));
+    }
+
     void setNodeKeepsFeatureOfSamePath()
     {
         PlainData d;
