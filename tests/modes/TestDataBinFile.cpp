@@ -40,6 +40,37 @@ NodeBinFile* nodeWithDigest(DataBinFile& data, const QString& path, char digestB
     return data.addNode(n, 1) ? n : nullptr;
 }
 
+// The pairs of nodes of equal digests that a race test makes anew for each round.
+struct NodePairs
+{
+    static constexpr int count = 40;
+    DataBinFile& data;
+    QList<NodeBinFile*> as, bs;
+
+    void make(bool linked)
+    {
+        for (int i = 0; i < count; ++i) {
+            as << nodeWithDigest(data, QStringLiteral("/r/a%1.png").arg(i), char(i));
+            bs << nodeWithDigest(data, QStringLiteral("/r/b%1.png").arg(i), char(i));
+            if (linked)
+                data.newEdge(as.last(), bs.last(), false);
+        }
+    }
+    void removeAs()
+    {
+        for (NodeBinFile* a : as)
+            data.removeNode(a);
+    }
+    // The a nodes are the test's once taken out; the b nodes go with the data set's clear.
+    void clear()
+    {
+        qDeleteAll(as);
+        as.clear();
+        data.clear();
+        bs.clear();
+    }
+};
+
 // What is wrong with the data set's graph, index and maps, checked while no thread uses it:
 // an edge of a side is filed under two nodes of that side (a query edge under one self and
 // one query node) whose digests are equal; every node is filed once under its digest and
@@ -93,7 +124,6 @@ class TestDataBinFile : public QObject
 {
     Q_OBJECT
 private:
-    static constexpr int pairsPerRound = 40; // the race tests' pairs of nodes per round
     QTemporaryDir tmp;
     QString dir(const QString& rel) const { return tmp.path() + '/' + rel; }
 
@@ -747,35 +777,23 @@ private slots:
     {
         QFETCH(bool, drop);
         DataBinFile data;
-        QList<NodeBinFile*> as, bs;
-        auto setup = [&](int) {
-            for (int i = 0; i < pairsPerRound; ++i) {
-                as << nodeWithDigest(data, QStringLiteral("/r/a%1.png").arg(i), char(i));
-                bs << nodeWithDigest(data, QStringLiteral("/r/b%1.png").arg(i), char(i));
-                data.newEdge(as.last(), bs.last(), false);
-            }
-        };
+        NodePairs pairs{data};
         auto removeTheEdges = [&](int) {
-            for (int i = 0; i < pairsPerRound; ++i) {
+            for (int i = 0; i < NodePairs::count; ++i) {
                 if (drop)
-                    data.dropEdge(as[i], bs[i]);
+                    data.dropEdge(pairs.as[i], pairs.bs[i]);
                 else
-                    data.removeEdge(as[i], bs[i], 1);
+                    data.removeEdge(pairs.as[i], pairs.bs[i], 1);
             }
-        };
-        auto removeTheNodes = [&](int) {
-            for (NodeBinFile* a : as)
-                data.removeNode(a);
         };
         auto check = [&](int) {
-            const bool left = data.edgeCount(0) != 0 || !data.mNEs.isEmpty() || data.nodeCount(0) != as.size();
-            qDeleteAll(as);
-            as.clear();
-            data.clear(); // the b nodes
-            bs.clear();
+            const bool left = data.edgeCount(0) != 0 || !data.mNEs.isEmpty() || data.nodeCount(0) != pairs.bs.size();
+            pairs.clear();
             return left ? QStringLiteral("an edge or a node stayed") : QString();
         };
-        QCOMPARE(TestSupport::raceRounds(200, setup, {removeTheEdges, removeTheNodes, removeTheEdges}, check),
+        QCOMPARE(TestSupport::raceRounds(
+                     200, [&](int) { pairs.make(true); },
+                     {removeTheEdges, [&](int) { pairs.removeAs(); }, removeTheEdges}, check),
                  QString());
     }
 
@@ -784,33 +802,23 @@ private slots:
     void newEdgeRacesNodeRemoval()
     {
         DataBinFile data;
-        QList<NodeBinFile*> as, bs;
-        auto setup = [&](int) {
-            for (int i = 0; i < pairsPerRound; ++i) {
-                as << nodeWithDigest(data, QStringLiteral("/r/a%1.png").arg(i), char(i));
-                bs << nodeWithDigest(data, QStringLiteral("/r/b%1.png").arg(i), char(i));
-            }
-        };
+        NodePairs pairs{data};
         auto makeEdges = [&](int) {
-            for (int i = 0; i < pairsPerRound; ++i)
-                data.newEdge(bs[i], as[i], false);
-        };
-        auto removeTheNodes = [&](int) {
-            for (NodeBinFile* a : as)
-                data.removeNode(a);
+            for (int i = 0; i < NodePairs::count; ++i)
+                data.newEdge(pairs.bs[i], pairs.as[i], false);
         };
         auto check = [&](int) {
             int filed = 0;
-            for (NodeBinFile* a : as)
+            for (NodeBinFile* a : pairs.as)
                 filed += data.mNEs.count(a);
             const bool left = data.edgeCount(0) != 0 || filed != 0;
-            qDeleteAll(as);
-            as.clear();
-            data.clear();
-            bs.clear();
+            pairs.clear();
             return left ? QStringLiteral("an edge is filed under a node that has left") : QString();
         };
-        QCOMPARE(TestSupport::raceRounds(300, setup, {makeEdges, removeTheNodes, makeEdges}, check), QString());
+        QCOMPARE(
+            TestSupport::raceRounds(
+                300, [&](int) { pairs.make(false); }, {makeEdges, [&](int) { pairs.removeAs(); }, makeEdges}, check),
+            QString());
     }
 
     // Many threads add, link, take out, re-file and unlink nodes of one data set at once.
