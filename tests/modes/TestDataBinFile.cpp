@@ -47,6 +47,8 @@ struct NodePairs
     DataBinFile& data;
     QList<NodeBinFile*> as, bs;
 
+    explicit NodePairs(DataBinFile& d) : data(d) {}
+
     void make(bool linked)
     {
         for (int i = 0; i < count; ++i) {
@@ -777,7 +779,7 @@ private slots:
     {
         QFETCH(bool, drop);
         DataBinFile data;
-        NodePairs pairs{data};
+        NodePairs pairs(data);
         auto removeTheEdges = [&](int) {
             for (int i = 0; i < NodePairs::count; ++i) {
                 if (drop)
@@ -802,7 +804,7 @@ private slots:
     void newEdgeRacesNodeRemoval()
     {
         DataBinFile data;
-        NodePairs pairs{data};
+        NodePairs pairs(data);
         auto makeEdges = [&](int) {
             for (int i = 0; i < NodePairs::count; ++i)
                 data.newEdge(pairs.bs[i], pairs.as[i], false);
