@@ -119,10 +119,14 @@ void DataBinFile::removeNode(Node* node)
 
 void DataBinFile::removeNodeNoLock(Node* node)
 {
+    // the index holds the pointer only: its entries go in any case
     unfileFNAll(node);
     // the edges, the path entries and the list entry go in one hold: an edge filed at the
     // same time finds the node either with all of them or with none
     QMutexLocker ld(&mutex);
+    // a node that has left already is not read: whoever took it out may have destroyed it
+    if (!containsNode(node, SIDE_BOTH))
+        return;
     bModified = true;
     dropEdgesOfNodeNoLock(node);
     unmapPathNoLock(node, SIDE_SELF);

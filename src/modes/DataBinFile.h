@@ -53,7 +53,8 @@ public:
     // self side otherwise.
     NodeBinFile* findNode(const QString& path, int side) override;
     // Takes the node out of the data set with all its edges (the edges are destroyed, the
-    // node is not). Sets the modified flag.
+    // node is not). Sets the modified flag. A node that is no longer in the data set is only
+    // dropped from the digest index, and never read.
     void removeNode(Node* node) override;
     // Files the node again under its current digest; a node that is no longer in the data set
     // is left unfiled. Takes the mode lock (its callers hold no lock).
