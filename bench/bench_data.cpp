@@ -1,11 +1,16 @@
 // Builds a data set of many Bin file nodes and edges in memory, queries it the way the
 // searches, exports and reports do, clears it, and reports CPU time and memory per node.
+// Then builds a Bin file data set the way the search does (add, candidates, edge for each),
+// from one thread and from eight at once, and edits it the way the frames do.
 //
 //   bench_data [node count, default 100000]
 
+#include "core/IniKey.h"
+#include "core/IniMng.h"
 #include "core/Platform.h"
 #include "data/Data.h"
 #include "data/NodeBinFile.h"
+#include "modes/DataBinFile.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -14,6 +19,8 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -80,7 +87,7 @@ void runRound(int n, const QStringList& paths, const QList<QByteArray>& digests,
             for (int k = 1; k <= 2; ++k) {
                 Node* a = nodes[i];
                 Node* b = nodes[(i + k * 7919) % n];
-                d.addEdge(a, b, new Edge(d.newEID(), key, 1), 1);
+                d.addEdge(a, b, new Edge(d.newEID(), key, 1), Data::SIDE_SELF);
             }
         }
     }
@@ -93,27 +100,27 @@ void runRound(int n, const QStringList& paths, const QList<QByteArray>& digests,
     {
         Phase p("containsNodeLocked x n");
         for (Node* node : nodes)
-            hits += d.containsNodeLocked(node, 1) ? 1 : 0;
+            hits += d.containsNodeLocked(node, Data::SIDE_SELF) ? 1 : 0;
     }
     {
         Phase p("findNode x n");
         for (Node* node : nodes)
-            hits += d.findNode(node->path, 0) == node ? 1 : 0;
+            hits += d.findNode(node->path, Data::SIDE_BOTH) == node ? 1 : 0;
     }
     {
         Phase p("nodesOfEdge x every edge");
         QList<Node*> out;
-        const QList<Edge*> es = d.edges(1);
+        const QList<Edge*> es = d.edges(Data::SIDE_SELF);
         for (Edge* e : es) {
-            d.nodesOfEdge(e, out, 1);
+            d.nodesOfEdge(e, out, Data::SIDE_SELF);
             hits += out.size();
         }
     }
     {
         Phase p("edgeBetween + connectedNodes x n");
         for (int i = 0; i < n; ++i) {
-            hits += d.edgeBetween(nodes[i], nodes[(i + 7919) % n], 0) ? 1 : 0;
-            hits += d.connectedNodes(nodes[i], 1).size();
+            hits += d.edgeBetween(nodes[i], nodes[(i + 7919) % n], Data::SIDE_BOTH) ? 1 : 0;
+            hits += d.connectedNodes(nodes[i], Data::SIDE_SELF).size();
         }
     }
     {
@@ -124,7 +131,7 @@ void runRound(int n, const QStringList& paths, const QList<QByteArray>& digests,
     {
         Phase p("removeEdge x 1000");
         for (int i = 0; i < 1000; ++i)
-            hits += d.removeEdge(nodes[i], nodes[(i + 7919) % n], 1) ? 1 : 0;
+            hits += d.removeEdge(nodes[i], nodes[(i + 7919) % n], Data::SIDE_SELF) ? 1 : 0;
     }
     {
         Phase p("clear");
@@ -136,6 +143,49 @@ void runRound(int n, const QStringList& paths, const QList<QByteArray>& digests,
     if (reportMemory)
         std::printf("resident memory per node incl. 2 edges %.1f bytes\n",
                     double(rssBuilt > rssBefore ? rssBuilt - rssBefore : 0) / n);
+}
+
+// The search's work on a Bin file data set: each worker adds its share of the nodes and links
+// each to its candidates; every digest is shared by three files.
+void runBinFileSearch(int n, int workers, const QStringList& paths)
+{
+    DataBinFile d;
+    const double start = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workers; ++w) {
+        threads.emplace_back([&d, &paths, n, w, workers] {
+            for (int i = w; i < n; i += workers) {
+                auto* node = new NodeBinFile(d.newNID(), paths[i], QByteArray::number(i / 3).leftJustified(16, '.'), 1);
+                if (!d.addNode(node, Data::SIDE_SELF)) {
+                    delete node;
+                    continue;
+                }
+                for (Node* c : d.candidateNodes(node, Data::SIDE_SELF)) {
+                    if (!d.findEdge(node, c))
+                        d.newEdge(node, c, false);
+                }
+            }
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    std::printf("%-34s %8.3f s CPU %8.3f s wall\n", workers == 1 ? "search, 1 worker" : "search, 8 workers",
+                cpuSeconds() - start, double(wall.elapsed()) / 1000.0);
+    if (workers == 1) {
+        Phase p("dropEdge + reEdgeNode + removeNode x 1000");
+        QList<Node*> partners;
+        for (int i = 0; i < 1000; ++i) {
+            Node* a = d.nodeAt(3 * i, Data::SIDE_SELF);
+            Node* b = d.nodeAt(3 * i + 1, Data::SIDE_SELF);
+            d.dropEdge(a, b);
+            d.reEdgeNode(a, partners);
+            d.removeNode(b);
+            delete b;
+        }
+    }
+    std::printf("nodes %d, edges %d\n", d.nodeCount(Data::SIDE_SELF), d.edgeCount(Data::SIDE_SELF));
 }
 
 } // namespace
@@ -161,5 +211,10 @@ int main(int argc, char** argv)
         std::printf("-- round %d\n", round);
         runRound(n, paths, digests, round == 1); // the second round reuses memory: no resident figure
     }
+    // every candidate is linked, as the search does with the default cut
+    IniMng::instance()->setInt(IniKey::NE_MAX, 0);
+    std::printf("-- Bin file data set\n");
+    runBinFileSearch(n, 1, paths);
+    runBinFileSearch(n, 8, paths);
     return 0;
 }

@@ -12,7 +12,10 @@
 
 Data::Data() = default;
 
-Data::~Data() = default;
+Data::~Data()
+{
+    qDeleteAll(lLostNode);
+}
 
 bool Data::isModified()
 {
@@ -58,11 +61,11 @@ int Data::newEID()
 bool Data::containsEdge(Edge* edge, int side)
 {
     switch (side) {
-    case 0:
+    case SIDE_BOTH:
         return sEs.contains(edge) || sEq.contains(edge);
-    case 1:
+    case SIDE_SELF:
         return sEs.contains(edge);
-    case 2:
+    case SIDE_QUERY:
         return sEq.contains(edge);
     default:
         return false;
@@ -72,11 +75,11 @@ bool Data::containsEdge(Edge* edge, int side)
 bool Data::containsNode(Node* node, int side)
 {
     switch (side) {
-    case 0:
+    case SIDE_BOTH:
         return sNs.contains(node) || sNq.contains(node);
-    case 1:
+    case SIDE_SELF:
         return sNs.contains(node);
-    case 2:
+    case SIDE_QUERY:
         return sNq.contains(node);
     default:
         return false;
@@ -99,11 +102,11 @@ bool Data::containsPath(const QString& path, int side)
 {
     QMutexLocker lock(&mutex);
     switch (side) {
-    case 0:
+    case SIDE_BOTH:
         return mPathNodes.contains(path) || mPathNodeq.contains(path);
-    case 1:
+    case SIDE_SELF:
         return mPathNodes.contains(path);
-    case 2:
+    case SIDE_QUERY:
         return mPathNodeq.contains(path);
     default:
         return false;
@@ -114,11 +117,11 @@ int Data::nodeCount(int side)
 {
     QMutexLocker lock(&mutex);
     switch (side) {
-    case 0:
+    case SIDE_BOTH:
         return sNs.size() + sNq.size();
-    case 1:
+    case SIDE_SELF:
         return sNs.size();
-    case 2:
+    case SIDE_QUERY:
         return sNq.size();
     default:
         return 0;
@@ -130,7 +133,7 @@ namespace {
 template <typename T> T* itemAt(const IndexedList<T>& self, const IndexedList<T>& query, int index, int side)
 {
     switch (side) {
-    case 0:
+    case Data::SIDE_BOTH:
         if (index < 0)
             return nullptr;
         if (index < self.size())
@@ -138,9 +141,9 @@ template <typename T> T* itemAt(const IndexedList<T>& self, const IndexedList<T>
         if (index - self.size() < query.size())
             return query.at(index - self.size());
         return nullptr;
-    case 1:
+    case Data::SIDE_SELF:
         return self.value(index);
-    case 2:
+    case Data::SIDE_QUERY:
         return query.value(index);
     default:
         return nullptr;
@@ -159,13 +162,13 @@ Node* Data::findNode(const QString& path, int side)
 {
     QMutexLocker lock(&mutex);
     switch (side) {
-    case 0: {
+    case SIDE_BOTH: {
         Node* n = mPathNodes.value(path, nullptr);
         return n ? n : mPathNodeq.value(path, nullptr);
     }
-    case 1:
+    case SIDE_SELF:
         return mPathNodes.value(path, nullptr);
-    case 2:
+    case SIDE_QUERY:
         return mPathNodeq.value(path, nullptr);
     default:
         return nullptr;
@@ -240,11 +243,11 @@ int Data::edgeCount(int side)
 {
     QMutexLocker lock(&mutex);
     switch (side) {
-    case 0:
+    case SIDE_BOTH:
         return sEs.size() + sEq.size();
-    case 1:
+    case SIDE_SELF:
         return sEs.size();
-    case 2:
+    case SIDE_QUERY:
         return sEq.size();
     default:
         return 0;
@@ -260,12 +263,17 @@ Edge* Data::edgeAt(int index, int side)
 void Data::addEdge(Node* a, Node* b, Edge* edge, int side)
 {
     QMutexLocker lock(&mutex);
+    fileEdgeNoLock(a, b, edge, side);
+}
+
+void Data::fileEdgeNoLock(Node* a, Node* b, Edge* edge, int side)
+{
     bModified = true;
-    if (side == 1) {
+    if (side == SIDE_SELF) {
         sEs.append(edge);
         mNEs.insertEdge(a, b, edge);
         bsEsSorted = false;
-    } else if (side == 2) {
+    } else if (side == SIDE_QUERY) {
         sEq.append(edge);
         mNEq.insertEdge(a, b, edge);
         bsEqSorted = false;
@@ -274,15 +282,24 @@ void Data::addEdge(Node* a, Node* b, Edge* edge, int side)
         nMemEdge += edge->memSize();
 }
 
+int Data::addEdgeOnPairSide(Node* a, Node* b, Edge* edge)
+{
+    QMutexLocker lock(&mutex);
+    const int side = edgeSide(a, b);
+    if (side != SIDE_NON)
+        fileEdgeNoLock(a, b, edge, side);
+    return side;
+}
+
 QList<Edge*> Data::edges(int side)
 {
     QMutexLocker lock(&mutex);
     switch (side) {
-    case 0:
+    case SIDE_BOTH:
         return sEs.toList() + sEq.toList();
-    case 1:
+    case SIDE_SELF:
         return sEs.toList();
-    case 2:
+    case SIDE_QUERY:
         return sEq.toList();
     default:
         return QList<Edge*>();
@@ -292,7 +309,7 @@ QList<Edge*> Data::edges(int side)
 void Data::nodesOfEdge(Edge* edge, QList<Node*>& out, int side)
 {
     QMutexLocker lock(&mutex);
-    out = (side == 1 ? mNEs : mNEq).nodesOf(edge);
+    out = (side == SIDE_SELF ? mNEs : mNEq).nodesOf(edge);
 }
 
 namespace {
@@ -334,7 +351,7 @@ QList<Edge*> Data::edgesOfNodes(const QList<Node*>& nodes, int side)
 {
     QMutexLocker lock(&mutex);
     QList<Edge*> out;
-    if (side < 0 || side > 2)
+    if (side < SIDE_BOTH || side > SIDE_QUERY)
         return out;
     UniqueList<Edge> unique(out);
     auto gather = [&](const NodeEdgeMap& m) {
@@ -343,9 +360,9 @@ QList<Edge*> Data::edgesOfNodes(const QList<Node*>& nodes, int side)
                 unique.add(it.value());
         }
     };
-    if (side == 0 || side == 1)
+    if (side != SIDE_QUERY)
         gather(mNEs);
-    if (side == 0 || side == 2)
+    if (side != SIDE_SELF)
         gather(mNEq);
     return out;
 }
@@ -354,7 +371,7 @@ QList<Node*> Data::connectedNodes(Node* node, int side)
 {
     QMutexLocker lock(&mutex);
     QList<Node*> out;
-    if (side < 0 || side > 2)
+    if (side < SIDE_BOTH || side > SIDE_QUERY)
         return out;
     UniqueList<Node> unique(out);
     unique.exclude(node);
@@ -363,9 +380,9 @@ QList<Node*> Data::connectedNodes(Node* node, int side)
             m.forEachNodeOf(it.value(), [&](Node* other) { unique.add(other); });
         }
     };
-    if (side == 0 || side == 1)
+    if (side != SIDE_QUERY)
         gather(mNEs);
-    if (side == 0 || side == 2)
+    if (side != SIDE_SELF)
         gather(mNEq);
     return out;
 }
@@ -376,70 +393,73 @@ namespace {
 // both are self nodes and the query side when exactly one is; 0 when there is none.
 int resolveSide(const IndexedList<Node>& sNs, Node* a, Node* b, int side)
 {
-    if (side == 1 || side == 2)
+    if (side == Data::SIDE_SELF || side == Data::SIDE_QUERY)
         return side;
-    if (side != 0)
-        return 0;
+    if (side != Data::SIDE_BOTH)
+        return Data::SIDE_NON;
     const int inSelf = (sNs.contains(a) ? 1 : 0) + (sNs.contains(b) ? 1 : 0);
     if (inSelf == 2)
-        return 1;
+        return Data::SIDE_SELF;
     if (inSelf == 1)
-        return 2;
-    return 0;
-}
-
-Edge* edgeBetweenIn(const NodeEdgeMap& m, Node* a, Node* b)
-{
-    // b's edges newest first; the first that is also filed under a.
-    for (auto it = m.constFind(b); it != m.constEnd() && it.key() == b; ++it) {
-        if (m.isFiledUnder(it.value(), a))
-            return it.value();
-    }
-    return nullptr;
+        return Data::SIDE_QUERY;
+    return Data::SIDE_NON;
 }
 
 } // namespace
 
+Edge* Data::edgeBetweenNoLock(Node* a, Node* b, int side, int* foundSide)
+{
+    const int s = resolveSide(sNs, a, b, side);
+    if (foundSide)
+        *foundSide = s;
+    if (s == SIDE_NON)
+        return nullptr;
+    return (s == SIDE_SELF ? mNEs : mNEq).edgeBetween(a, b);
+}
+
 Edge* Data::edgeBetween(Node* a, Node* b, int side)
 {
     QMutexLocker lock(&mutex);
-    const int s = resolveSide(sNs, a, b, side);
-    if (s == 0)
-        return nullptr;
-    return edgeBetweenIn(s == 1 ? mNEs : mNEq, a, b);
+    return edgeBetweenNoLock(a, b, side);
 }
 
 bool Data::removeEdge(Node* a, Node* b, int side)
 {
-    Edge* e = edgeBetween(a, b, side);
-    if (!e)
+    const int levelDef = IniMng::getInt(IniKey::EDGE_LEVEL_DEF);
+    QMutexLocker lock(&mutex);
+    int s = SIDE_NON;
+    Edge* e = edgeBetweenNoLock(a, b, side, &s);
+    if (!e || int(e->level) > levelDef)
+        return false; // none, or a level raised by the user keeps it
+    return dropEdgeNoLock(e, s);
+}
+
+bool Data::dropEdgeNoLock(Edge* edge, int side)
+{
+    if (side != SIDE_SELF && side != SIDE_QUERY)
         return false;
-    if (int(e->level) > IniMng::getInt(IniKey::EDGE_LEVEL_DEF))
+    NodeEdgeMap& m = side == SIDE_SELF ? mNEs : mNEq;
+    IndexedList<Edge>& list = side == SIDE_SELF ? sEs : sEq;
+    if (!m.containsEdge(edge) && !list.contains(edge))
         return false;
-    {
-        QMutexLocker lock(&mutex);
-        const int s = resolveSide(sNs, a, b, side);
-        if (s == 0)
-            return false;
-        NodeEdgeMap& m = s == 1 ? mNEs : mNEq;
-        // Another thread may have taken the edge between the two holds of the lock.
-        if (!m.containsEdge(e))
-            return false;
-        m.remove(a, e);
-        m.remove(b, e);
-        if (s == 1) {
-            sEs.removeOne(e);
-            bsEsSorted = false;
-        } else {
-            sEq.removeOne(e);
-            bsEqSorted = false;
-        }
-        // An edge filed under other nodes too stays owned by the data set.
-        if (m.containsEdge(e) || sEs.contains(e) || sEq.contains(e))
-            return true;
-    }
-    delete e;
+    m.removeEdge(edge);
+    list.removeOne(edge);
+    (side == SIDE_SELF ? bsEsSorted : bsEqSorted) = false;
+    delete edge;
     return true;
+}
+
+void Data::dropEdgesOfNodeNoLock(Node* node)
+{
+    for (int side = SIDE_SELF; side <= SIDE_QUERY; ++side) {
+        const NodeEdgeMap& m = side == SIDE_SELF ? mNEs : mNEq;
+        const QList<Edge*> es = m.values(node);
+        for (Edge* e : es) {
+            // an edge from the node to itself is filed twice: the second finds it gone
+            if (m.containsEdge(e))
+                dropEdgeNoLock(e, side);
+        }
+    }
 }
 
 void Data::sortEdgesLocked(int) {}
@@ -451,17 +471,17 @@ namespace {
 bool nodeFilterShows(int filter, int v, int la, int lb)
 {
     switch (filter) {
-    case 2:
+    case Data::FILTER_NE:
         return la == v && lb == v;
-    case 3:
+    case Data::FILTER_EQ:
         return la != v && lb != v;
-    case 4:
+    case Data::FILTER_OVER:
         return la >= v && lb >= v;
-    case 5:
+    case Data::FILTER_UNDER:
         return la <= v && lb <= v;
-    case 6:
+    case Data::FILTER_EQ_BOTH:
         return la == lb;
-    case 7:
+    case Data::FILTER_NE_BOTH:
         return la != lb;
     default:
         return true;
@@ -471,17 +491,23 @@ bool nodeFilterShows(int filter, int v, int la, int lb)
 bool edgeFilterShows(int filter, int v, int le)
 {
     switch (filter) {
-    case 2:
+    case Data::FILTER_NE:
         return le == v;
-    case 3:
+    case Data::FILTER_EQ:
         return le != v;
-    case 4:
+    case Data::FILTER_OVER:
         return le >= v;
-    case 5:
+    case Data::FILTER_UNDER:
         return le <= v;
     default:
         return true;
     }
+}
+
+// Whether the filter value reads its level value setting (the rules that compare with it).
+bool usesValue(int filter)
+{
+    return filter >= Data::FILTER_NE && filter <= Data::FILTER_UNDER;
 }
 
 } // namespace
@@ -493,7 +519,7 @@ bool Data::isFilteredOut(Node* a, Node* b)
     // The neighbour searches call this for every candidate: each setting is read only when
     // the answer depends on it.
     const int nodeFilter = IniMng::getInt(IniKey::VIEW_NODE_FILTER_LEVEL_ENUM);
-    const int nodeVal = nodeFilter >= 2 && nodeFilter <= 5 ? IniMng::getInt(IniKey::VIEW_NODE_FILTER_LEVEL_VAL) : 0;
+    const int nodeVal = usesValue(nodeFilter) ? IniMng::getInt(IniKey::VIEW_NODE_FILTER_LEVEL_VAL) : 0;
 
     int edgeLevel = 0;
     QByteArray key;
@@ -504,15 +530,14 @@ bool Data::isFilteredOut(Node* a, Node* b)
             return true;
         if (!nodeFilterShows(nodeFilter, nodeVal, int(a->level), int(b->level)))
             return true;
-        const int s = resolveSide(sNs, a, b, 0);
-        Edge* e = s == 0 ? nullptr : edgeBetweenIn(s == 1 ? mNEs : mNEq, a, b);
+        Edge* e = edgeBetweenNoLock(a, b, SIDE_BOTH);
         if (!e)
             return false;
         edgeLevel = int(e->level);
         key = e->key;
     }
     const int edgeFilter = IniMng::getInt(IniKey::VIEW_EDGE_FILTER_LEVEL_ENUM);
-    const int edgeVal = edgeFilter >= 2 && edgeFilter <= 5 ? IniMng::getInt(IniKey::VIEW_EDGE_FILTER_LEVEL_VAL) : 0;
+    const int edgeVal = usesValue(edgeFilter) ? IniMng::getInt(IniKey::VIEW_EDGE_FILTER_LEVEL_VAL) : 0;
     if (!edgeFilterShows(edgeFilter, edgeVal, edgeLevel))
         return true;
     const float high = float(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_HIGH));
@@ -586,6 +611,11 @@ void Data::setNode(Node* stored, Node* source)
     if (!stored || !source)
         return;
     QMutexLocker lock(&mutex);
+    setNodeNoLock(stored, source);
+}
+
+void Data::setNodeNoLock(Node* stored, Node* source)
+{
     source->copyDataTo(stored);
     stored->bDirty = true;
     // A node whose block is in a block file now holds fresh contents in memory: the block
@@ -596,6 +626,11 @@ void Data::setNode(Node* stored, Node* source)
 void Data::takeNode(Node* node)
 {
     QMutexLocker lock(&mutex);
+    takeNodeNoLock(node);
+}
+
+void Data::takeNodeNoLock(Node* node)
+{
     if (sNq.contains(node))
         sNq.removeOne(node);
     else if (sNs.contains(node))
@@ -620,36 +655,39 @@ void Data::appendNodeQ(Node* node)
 int Data::sideOfEdge(Edge* edge)
 {
     if (sEq.contains(edge))
-        return 2;
+        return SIDE_QUERY;
     if (sEs.contains(edge))
-        return 1;
-    return 0;
+        return SIDE_SELF;
+    return SIDE_NON;
 }
 
 int Data::sideOfNode(Node* node)
 {
     if (sNq.contains(node))
-        return 2;
+        return SIDE_QUERY;
     if (sNs.contains(node))
-        return 1;
-    return 0;
+        return SIDE_SELF;
+    return SIDE_NON;
 }
 
 int Data::pairSide(Node* a, Node* b)
 {
-    const int inSelf = (sNs.contains(a) ? 1 : 0) + (sNs.contains(b) ? 1 : 0);
-    if (inSelf == 2)
-        return 1;
-    if (inSelf == 1)
-        return 2;
-    return 0;
+    return resolveSide(sNs, a, b, SIDE_BOTH);
+}
+
+int Data::edgeSide(Node* a, Node* b)
+{
+    const int side = pairSide(a, b);
+    if (side == SIDE_QUERY && !sNq.contains(a) && !sNq.contains(b))
+        return SIDE_NON; // a self node and one that is not in the data set
+    return side;
 }
 
 void Data::unmapPathNoLock(Node* node, int side)
 {
-    if (!node || (side != 1 && side != 2))
+    if (!node || (side != SIDE_SELF && side != SIDE_QUERY))
         return;
-    QMap<QString, Node*>& m = side == 1 ? mPathNodes : mPathNodeq;
+    QMap<QString, Node*>& m = side == SIDE_SELF ? mPathNodes : mPathNodeq;
     auto it = m.find(node->path);
     if (it != m.end() && it.value() == node) {
         m.erase(it);

@@ -5,23 +5,37 @@
 // node-to-edge multimaps, id counters, cache blocks and one lock. Every mode's data set
 // derives from it and overrides only its virtual operations.
 //
-// Sides: 0 both, 1 the self side, 2 the query side. Only the self side is saved.
+// Sides (Data::Side): as an argument SIDE_BOTH (0) both, SIDE_SELF (1) the self side,
+// SIDE_QUERY (2) the query side; as an answer SIDE_NON (0) means neither. Only the self side
+// is saved.
 //
 // Locking: every operation documented "locked" takes `mutex` for its whole run; the lock is
 // not recursive, so nothing that holds it calls a locked operation. The unlocked forms
-// (containsNode, containsEdge, sideOfNode, sideOfEdge, pairSide) are for callers that hold
-// the lock or run while no other thread changes the lists. A mode takes its own lock before
-// this one, never after.
+// (containsNode, containsEdge, sideOfNode, sideOfEdge, pairSide, and the protected ...NoLock
+// helpers) are for callers that hold the lock or run while no other thread changes the lists.
+// A mode takes its own lock before this one, never after.
+//
+// The hold rule, for Data and every mode: a look-up and the change it leads to happen in one
+// hold of the lock that guards them, and what a look-up found is used only within its hold
+// (once the lock is let go, a node may leave and an edge may be destroyed). So removeEdge
+// finds, tests and destroys the edge in one hold; addEdgeOnPairSide tests the pair's side
+// and files the edge in one hold; a node leaves with its edges, path entries and list entry
+// in one hold; and a mode files a node in its index only in the hold in which it finds the
+// node still in the data set. A mode's multi-step edits hold the mode's lock from start to
+// end, and nodes leave a mode's data set only under it, so there the mode lock's hold is the
+// one hold. The pointers that queries hand out (nodeAt, edges, findNode ...) are a view: an
+// operation that changes anything through one tests it again in its own hold.
 
 #include "data/Edge.h"
+#include "data/IndexedList.h"
 #include "data/Node.h"
+#include "data/NodeEdgeMap.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QMap>
 #include <QMultiHash>
-#include <QMultiMap>
 #include <QMutex>
 #include <QSet>
 #include <QString>
@@ -29,249 +43,36 @@
 #include <QVarLengthArray>
 #include <QVector>
 
-#include <algorithm>
-
 #include <atomic>
-
-// A list of pointers that also knows in O(1) whether it holds a pointer. It behaves as the
-// QList it wraps for reading; changes go through its own operations so that the membership
-// count stays right. Its non-const iterators are for reordering only (sorting): never assign
-// a pointer that was not in the list through them.
-template <typename T> class IndexedList
-{
-public:
-    using List = QList<T*>;
-    using const_iterator = typename List::const_iterator;
-    using iterator = typename List::iterator;
-
-    int size() const { return list.size(); }
-    int count() const { return list.size(); }
-    int length() const { return list.size(); }
-    bool isEmpty() const { return list.isEmpty(); }
-    bool empty() const { return list.isEmpty(); }
-    T* at(int i) const { return list.at(i); }
-    T* operator[](int i) const { return list.at(i); }
-    T* first() const { return list.first(); }
-    T* last() const { return list.last(); }
-    T* value(int i) const { return list.value(i); }
-    bool contains(T* p) const { return members.contains(p); }
-    int indexOf(T* p, int from = 0) const { return members.contains(p) ? list.indexOf(p, from) : -1; }
-    const List& toList() const { return list; }
-    operator const List&() const { return list; }
-
-    const_iterator begin() const { return list.cbegin(); }
-    const_iterator end() const { return list.cend(); }
-    const_iterator cbegin() const { return list.cbegin(); }
-    const_iterator cend() const { return list.cend(); }
-    const_iterator constBegin() const { return list.cbegin(); }
-    const_iterator constEnd() const { return list.cend(); }
-    iterator begin() { return list.begin(); }
-    iterator end() { return list.end(); }
-
-    void append(T* p)
-    {
-        list.append(p);
-        ++members[p];
-    }
-    void prepend(T* p)
-    {
-        list.prepend(p);
-        ++members[p];
-    }
-    void insert(int i, T* p)
-    {
-        list.insert(i, p);
-        ++members[p];
-    }
-    IndexedList& operator<<(T* p)
-    {
-        append(p);
-        return *this;
-    }
-    // Removes the first occurrence; false when the pointer is not in the list.
-    bool removeOne(T* p)
-    {
-        if (!members.contains(p) || !list.removeOne(p))
-            return false;
-        forget(p);
-        return true;
-    }
-    int removeAll(T* p)
-    {
-        if (!members.contains(p))
-            return 0;
-        int n = list.removeAll(p);
-        members.remove(p);
-        return n;
-    }
-    void removeAt(int i) { forget(list.takeAt(i)); }
-    T* takeAt(int i)
-    {
-        T* p = list.takeAt(i);
-        forget(p);
-        return p;
-    }
-    T* takeFirst() { return takeAt(0); }
-    T* takeLast() { return takeAt(list.size() - 1); }
-    void clear()
-    {
-        list.clear();
-        members.clear();
-    }
-    void reserve(int n)
-    {
-        list.reserve(n);
-        members.reserve(n);
-    }
-
-private:
-    void forget(T* p)
-    {
-        auto it = members.find(p);
-        if (it != members.end() && --it.value() <= 0)
-            members.erase(it);
-    }
-    List list;
-    QHash<T*, int> members; // pointer -> number of occurrences in list
-};
-
-// The node-to-edge multimap of one side: every edge filed under each of its two nodes, a
-// node's edges newest first (QMultiMap order). It also keeps the reverse filing, so that the
-// nodes of an edge are found without walking the map. Read it as the QMultiMap it wraps;
-// change it through insert and remove.
-class NodeEdgeMap
-{
-public:
-    using Map = QMultiMap<Node*, Edge*>;
-    using const_iterator = Map::const_iterator;
-
-    int size() const { return map.size(); }
-    int count() const { return map.size(); }
-    int count(Node* n) const { return map.count(n); }
-    int count(Node* n, Edge* e) const { return map.count(n, e); }
-    bool isEmpty() const { return map.isEmpty(); }
-    bool contains(Node* n) const { return map.contains(n); }
-    bool contains(Node* n, Edge* e) const { return map.contains(n, e); }
-    // The edges filed under a node, newest first.
-    QList<Edge*> values(Node* n) const { return map.values(n); }
-    QList<Edge*> values() const { return map.values(); }
-    QList<Node*> keys() const { return map.keys(); }
-    QList<Node*> uniqueKeys() const { return map.uniqueKeys(); }
-    const_iterator find(Node* n) const { return map.constFind(n); }
-    const_iterator constFind(Node* n) const { return map.constFind(n); }
-    const_iterator begin() const { return map.constBegin(); }
-    const_iterator end() const { return map.constEnd(); }
-    const_iterator constBegin() const { return map.constBegin(); }
-    const_iterator constEnd() const { return map.constEnd(); }
-    const Map& toMap() const { return map; }
-    operator const Map&() const { return map; }
-
-    // The nodes under which the edge is filed (normally its two nodes, a node twice for an
-    // edge that joins it to itself); empty when the edge is not filed here.
-    QList<Node*> nodesOf(Edge* e) const
-    {
-        QList<Node*> out;
-        auto it = reverse.constFind(e);
-        if (it != reverse.constEnd()) {
-            for (Node* n : *it)
-                out.append(n);
-        }
-        return out;
-    }
-    // Calls f with each node under which the edge is filed, without building a list.
-    template <typename F> void forEachNodeOf(Edge* e, F f) const
-    {
-        auto it = reverse.constFind(e);
-        if (it != reverse.constEnd()) {
-            for (Node* n : *it)
-                f(n);
-        }
-    }
-    // Whether the edge is filed under the node.
-    bool isFiledUnder(Edge* e, Node* n) const
-    {
-        auto it = reverse.constFind(e);
-        return it != reverse.constEnd() && std::find(it->cbegin(), it->cend(), n) != it->cend();
-    }
-    bool containsEdge(Edge* e) const { return reverse.contains(e); }
-
-    void insert(Node* n, Edge* e)
-    {
-        map.insert(n, e);
-        reverse[e].append(n);
-    }
-    // Files the edge under a, then under b: the same as insert(a, e) and insert(b, e), with
-    // one lookup of the reverse filing instead of two.
-    void insertEdge(Node* a, Node* b, Edge* e)
-    {
-        map.insert(a, e);
-        map.insert(b, e);
-        Ends& ends = reverse[e];
-        ends.append(a);
-        ends.append(b);
-    }
-    // Removes every filing of e under n; the number removed.
-    int remove(Node* n, Edge* e)
-    {
-        int k = map.remove(n, e);
-        if (k > 0)
-            forget(e, n);
-        return k;
-    }
-    // Removes every filing under n.
-    int remove(Node* n)
-    {
-        const QList<Edge*> es = map.values(n);
-        for (Edge* e : es)
-            forget(e, n);
-        return map.remove(n);
-    }
-    // Removes every filing of e, under whichever nodes.
-    int removeEdge(Edge* e)
-    {
-        auto it = reverse.find(e);
-        if (it == reverse.end())
-            return 0;
-        const Ends ends = *it;
-        reverse.erase(it);
-        int k = 0;
-        for (Node* n : ends)
-            k += map.remove(n, e);
-        return k;
-    }
-    void clear()
-    {
-        map.clear();
-        reverse.clear();
-    }
-    void reserve(int edges) { reverse.reserve(edges); }
-
-private:
-    using Ends = QVarLengthArray<Node*, 2>;
-    void forget(Edge* e, Node* n)
-    {
-        auto it = reverse.find(e);
-        if (it == reverse.end())
-            return;
-        Ends kept;
-        for (Node* m : *it) {
-            if (m != n)
-                kept.append(m);
-        }
-        if (kept.isEmpty())
-            reverse.erase(it);
-        else
-            *it = kept;
-    }
-    Map map;
-    QHash<Edge*, Ends> reverse; // edge -> the nodes it is filed under
-};
 
 class ImgFeatureOpenCV;
 
 class Data
 {
 public:
+    // The side arguments and answers (COMP_TYPE names its values 1 and 2 SELF and QUERY).
+    enum Side : int
+    {
+        SIDE_BOTH = 0,  // as an argument: both sides
+        SIDE_NON = 0,   // as an answer: on neither side (or no side for the pair)
+        SIDE_SELF = 1,  // the searched targets: sNs, sEs, mNEs, mPathNodes
+        SIDE_QUERY = 2, // the query images and the edges that touch them: sNq, sEq, mNEq, mPathNodeq
+    };
+    // The values of VIEW_NODE_FILTER_LEVEL_ENUM and VIEW_EDGE_FILTER_LEVEL_ENUM, by the names
+    // of the settings' name table (which do not always say what the value does): each value
+    // shows only the pairs noted.
+    enum LevelFilter : int
+    {
+        FILTER_NON = 0,     // everything
+        FILTER_ALL = 1,     // everything
+        FILTER_NE = 2,      // the level equals the value (a pair: both levels do)
+        FILTER_EQ = 3,      // the level differs from the value (a pair: neither level equals it)
+        FILTER_OVER = 4,    // the level is at least the value (a pair: both are)
+        FILTER_UNDER = 5,   // the level is at most the value (a pair: both are)
+        FILTER_EQ_BOTH = 6, // nodes only: the two levels are equal (edges: everything)
+        FILTER_NE_BOTH = 7, // nodes only: the two levels differ (edges: everything)
+    };
+
     // Fields, in the documented order. The data-file threads read and fill the lists and
     // maps directly while nothing else uses the data set.
     int imode = -1;                  // the result frame's mode entry index; names the cache folder
@@ -302,7 +103,8 @@ public:
     Data();
     Data(const Data&) = delete;
     Data& operator=(const Data&) = delete;
-    // Deletes no node and no edge: the modes' clear does.
+    // Deletes no node and no edge of the data set (the modes' clear does); only the lost
+    // nodes that nobody took over (takeLostNodes).
     virtual ~Data();
 
     // ---- the 48 virtual operations, in their fixed order ----
@@ -344,7 +146,8 @@ public:
     virtual Edge* edgeAt(int index, int side); // locked; as nodeAt
     // Files the edge on side 1 (sEs, mNEs under a then b) or 2 (sEq, mNEq); sets bModified,
     // clears the side's sorted flag and adds the edge's memSize to nMemEdge. The data set
-    // owns the edge from then on. Locked.
+    // owns the edge from then on. It does not test the nodes; a caller that takes the side
+    // from the nodes uses addEdgeOnPairSide, which tests them in the same hold. Locked.
     virtual void addEdge(Node* a, Node* b, Edge* edge, int side);
     // A copy of sEs (1), sEq (2), or sEs followed by sEq (0). Locked.
     virtual QList<Edge*> edges(int side);
@@ -356,10 +159,11 @@ public:
     // The nodes joined to the node by one edge, each once, the node itself left out. Locked.
     virtual QList<Node*> connectedNodes(Node* node, int side);
     // The newest edge filed under both nodes; side 0 looks on the self side when both nodes
-    // are self nodes, on the query side when exactly one is. Locked.
+    // are self nodes, on the query side when exactly one is. For a == b only an edge from the
+    // node to itself counts. Locked.
     virtual Edge* edgeBetween(Node* a, Node* b, int side);
-    // Deletes the edge between a and b unless its level is above EDGE_LEVEL_DEF. Locked, in
-    // two holds.
+    // Deletes the edge between a and b (as edgeBetween finds it) unless its level is above
+    // EDGE_LEVEL_DEF. Locked: found, tested and removed in one hold.
     virtual bool removeEdge(Node* a, Node* b, int side);
     virtual void sortEdgesLocked(int side);
     virtual void sortEdges(int side);
@@ -416,11 +220,16 @@ public:
     void appendNodeQ(Node* node); // locked; maps untouched
     int sideOfEdge(Edge* edge);   // 2 query, 1 self, 0 neither; no lock
     int sideOfNode(Node* node);   // 2 query, 1 self, 0 neither; no lock
-    // 1 when both nodes are self nodes, 2 when exactly one is, 0 when neither; no lock. An
-    // edge with a query node belongs to the query side, so a new edge is filed with
-    // addEdge(a, b, edge, pairSide(a, b)); a pair that answers 0 (two query nodes, or a node
-    // that has left the data set) gets no edge at all.
+    // 1 when both nodes are self nodes, 2 when exactly one is, 0 when neither; no lock.
     int pairSide(Node* a, Node* b);
+    // The side an edge of the pair is filed on: SIDE_SELF when both are self nodes,
+    // SIDE_QUERY when one is a self node and the other a query node, else SIDE_NON (two query
+    // nodes, or a node that is not in the data set: such a pair gets no edge). No lock.
+    int edgeSide(Node* a, Node* b);
+    // Tests the pair's side (edgeSide) and files the edge there as addEdge does, in one hold.
+    // The side it was filed on, or SIDE_NON when the pair has none; the edge then stays the
+    // caller's. Locked.
+    int addEdgeOnPairSide(Node* a, Node* b, Edge* edge);
     void setAbort(bool flag) { bAbort = flag; }
     // The mode number of the data set's exact dynamic type (1, 13, 17, 19, 20, 21), else 0,
     // and whether that mode has the group layout (false for no mode). Both are answered by
@@ -450,6 +259,15 @@ public:
     // "a,b" with the smaller path (by UTF-16 code units) first.
     static QString pairKey(const QString& a, const QString& b);
 
+    // ---- nodes lost with an unreadable cache block ----
+    // Leaving cache mode and clearing the cache take the nodes whose block cannot be read back
+    // out of the data set (the mode's removeNode). They are not destroyed there, since a result
+    // frame may still show them in its rows: the data set keeps them in a list of its own, the
+    // frame takes them over and destroys them once their rows are gone, and whatever nobody
+    // took is destroyed by the modes' clear and by the destructor. Locked.
+    QList<Node*> takeLostNodes();
+    int lostNodeCount();
+
     // ---- node cache blocks ----
     // Block b holds the self-side nodes whose nid / nCacheBlock is b. Entering cache mode
     // counts the full blocks and writes the oldest ones to block files in the cache folder
@@ -466,7 +284,8 @@ public:
     QString cacheDirOf(const QByteArray& key) const;
     QString cacheDir() const;
     QString cacheBlockFile(int block) const; // cacheDir()/block
-    // Enters or leaves cache mode; false when a block cannot be written or read back.
+    // Enters or leaves cache mode; false when a block cannot be written or read back (the
+    // nodes of a block that cannot be read back become lost nodes, see takeLostNodes).
     bool setCacheMode(bool on);
     // Evicts blocks until the budget or the four-block floor is reached; false when a block
     // file cannot be written. The caller holds the lock.
@@ -478,8 +297,8 @@ public:
     void clearCacheAll();
     // For the user's "clear cache": reads back every node held only in a block file, then
     // deletes the cache files of the own folder (with the same rule) and forgets the
-    // bookkeeping. Nodes that cannot be read back are removed with removeNode. Locked, but
-    // not around the removals.
+    // bookkeeping. Nodes that cannot be read back are removed with removeNode and become lost
+    // nodes. Locked, but not around the removals.
     void clearCache();
     // Number of blocks whose contents are in block files.
     int blocksOnDisk();
@@ -500,6 +319,7 @@ protected:
     QMap<int, QVector<Node*>> mCountedBlockNodes; // counted block in memory -> its nodes
     QMap<QString, CacheBlockFile> mBlockFile;     // file name -> block held in it
     QHash<Node*, QString> mNodeBlockFile;         // node -> file name of its block
+    QList<Node*> lLostNode;                       // lost nodes nobody took yet, owned (takeLostNodes)
 
     // Reads every block back; nodes that cannot be restored are returned for removal, nodes
     // that were not filed under their restored path (re-filed while their block was on disk)
@@ -514,6 +334,25 @@ protected:
     // fresh contents in memory).
     void detachFromBlockFileNoLock(Node* node);
     void removeCacheFilesOf(const QString& dir);
+    // Takes the lost nodes out of the data set with the mode's removeNode, then keeps them in
+    // lLostNode. Called without the lock (removeNode takes the mode's lock first).
+    void keepLostNodes(const QList<Node*>& lost);
+    // Destroys the lost nodes that nobody took (the modes' clear calls it with the lock held).
+    void deleteLostNodesNoLock();
+
+    // ---- the graph under a held lock ----
+    // setNode and takeNode without the lock.
+    void setNodeNoLock(Node* stored, Node* source);
+    void takeNodeNoLock(Node* node);
+    // Files the edge on side 1 or 2 as addEdge does.
+    void fileEdgeNoLock(Node* a, Node* b, Edge* edge, int side);
+    // The edge between a and b as edgeBetween finds it, with the side it was found on.
+    Edge* edgeBetweenNoLock(Node* a, Node* b, int side, int* foundSide = nullptr);
+    // Takes the edge out of a side's multimap (under every node it is filed under) and list,
+    // clears the side's sorted flag and destroys it; false when the side does not hold it.
+    bool dropEdgeNoLock(Edge* edge, int side);
+    // Destroys every edge of the node on both sides (an edge from the node to itself once).
+    void dropEdgesOfNodeNoLock(Node* node);
 };
 
 // Writes qint32 n = the number of nodes, then each node's record in list order; false when

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -32,19 +33,41 @@ bool isBlockFileName(const QString& name)
     return true;
 }
 
+// Logs the step at which a block file could not be read or written, with the file's own
+// account of the cause and the system's (a write cut short by a full disk leaves the file's
+// account empty); false, for the caller to return. The caller clears errno before the
+// operation and logs right after the step that failed.
+bool logFailure(const char* what, const QString& step, const QFileDevice& file)
+{
+    const int err = errno;
+    QString cause = file.errorString();
+    if (err != 0)
+        cause += QStringLiteral(" (%1)").arg(qt_error_string(err));
+    AuxLog::warning(
+        QStringLiteral("Failed %1 cache block %2: %3: %4").arg(QLatin1String(what), file.fileName(), step, cause));
+    return false;
+}
+
+// The stream's state for the log.
+QString streamStep(const char* step, const QDataStream& s)
+{
+    return QStringLiteral("%1 (stream status %2)").arg(QLatin1String(step)).arg(int(s.status()));
+}
+
 // Nodes of the block file, read with prototypes cloned from proto; false on any failure.
 bool readRecords(const QString& fpath, const Node* proto, int mode, QList<Node*>& out)
 {
     out.clear();
+    errno = 0;
     QFile file(fpath);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return logFailure("read", QStringLiteral("open"), file);
     QDataStream s(&file);
     s.setVersion(AuxData::STREAM_VERSION);
     qint32 n = 0;
     s >> n;
     if (s.status() != QDataStream::Ok || n < 0 || n > kMaxBlockRecords || n > file.size())
-        return false;
+        return logFailure("read", streamStep("record count", s) + QStringLiteral(" %1").arg(n), file);
     for (qint32 i = 0; i < n; ++i) {
         Node* node = proto ? cloneNode(proto) : nullptr;
         if (!node)
@@ -57,9 +80,12 @@ bool readRecords(const QString& fpath, const Node* proto, int mode, QList<Node*>
             break;
     }
     if (out.size() != n || s.status() != QDataStream::Ok) {
+        const QString step = s.status() == QDataStream::Ok // the stream is fine: no node could be made
+                                 ? QStringLiteral("make a node of mode %1").arg(mode)
+                                 : streamStep("record", s) + QStringLiteral(" %1 of %2").arg(out.size()).arg(n);
         qDeleteAll(out);
         out.clear();
-        return false;
+        return logFailure("read", step, file);
     }
     return true;
 }
@@ -70,41 +96,50 @@ bool readRecords(const QString& fpath, const Node* proto, int mode, QList<Node*>
 
 bool writeNodeCacheBlock(const QList<Node*>& nodes, const QString& fpath)
 {
+    errno = 0;
     QFile file(fpath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
+        return logFailure("write", QStringLiteral("open"), file);
     QDataStream s(&file);
     s.setVersion(AuxData::STREAM_VERSION);
     s << qint32(nodes.size());
     for (const Node* n : nodes)
         n->write(s);
-    const bool ok = s.status() == QDataStream::Ok && file.flush();
+    if (s.status() != QDataStream::Ok)
+        return logFailure("write", streamStep("records", s), file);
+    if (!file.flush())
+        return logFailure("write", QStringLiteral("flush"), file);
     file.close();
-    return ok && file.error() == QFileDevice::NoError;
+    if (file.error() != QFileDevice::NoError)
+        return logFailure("write", QStringLiteral("close"), file);
+    return true;
 }
 
 bool readNodeCacheBlock(QList<Node*>& nodes, const QString& fpath, int mode)
 {
+    errno = 0;
     QFile file(fpath);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return logFailure("read", QStringLiteral("open"), file);
     QDataStream s(&file);
     s.setVersion(AuxData::STREAM_VERSION);
     qint32 n = 0;
     s >> n;
     if (s.status() != QDataStream::Ok || n < 0 || n > kMaxBlockRecords || n > file.size())
-        return false;
+        return logFailure("read", streamStep("record count", s) + QStringLiteral(" %1").arg(n), file);
     while (nodes.size() < n) {
         Node* node = newNodeForMode(mode);
         if (!node)
-            return false;
+            return logFailure("read", QStringLiteral("make a node of mode %1").arg(mode), file);
         nodes.append(node);
     }
     while (nodes.size() > n)
         delete nodes.takeLast();
     for (Node* node : nodes)
         node->read(s);
-    return s.status() == QDataStream::Ok;
+    if (s.status() != QDataStream::Ok)
+        return logFailure("read", streamStep("records", s), file);
+    return true;
 }
 
 // ---- folders and names ----
@@ -204,8 +239,7 @@ bool Data::setCacheMode(bool on)
     // After the lock: the mode's operations take its own lock before this one.
     for (Node* n : restored)
         reindexNode(n);
-    for (Node* n : lost)
-        removeNode(n);
+    keepLostNodes(lost);
     return result;
 }
 
@@ -226,8 +260,11 @@ bool Data::evictBlocks()
         // write (counted blocks never have one of its own) is not trusted.
         QDir().mkpath(cacheDir());
         if (!writeNodeCacheBlock(QList<Node*>(nodes.begin(), nodes.end()), fpath)) {
-            QFile::remove(fpath);
-            AuxLog::warning(QStringLiteral("Failed write cache block %1").arg(fpath));
+            // the cause is logged; what is left of the file holds nothing of use
+            QFile part(fpath);
+            if (part.exists() && !part.remove())
+                AuxLog::warning(QStringLiteral("Failed remove cache block %1: %2").arg(fpath, part.errorString()));
+            AuxLog::warning(QStringLiteral("Cache block %1 stays in memory").arg(c));
             return false;
         }
         CacheBlockFile rec;
@@ -303,10 +340,14 @@ bool Data::readBackBlockNoLock(const QString& fileName, QList<Node*>& lost, QLis
 
     if (!readable) {
         // The file may hold the only copy of these nodes: it is kept aside, never deleted.
-        if (QFile::exists(fpath)) {
+        QFile file(fpath);
+        if (file.exists()) {
             const QString aside = AuxFile::uniquePath(fpath + QStringLiteral(".unreadable"));
-            QFile::rename(fpath, aside);
-            AuxLog::warning(QStringLiteral("Failed read cache block %1, kept as %2").arg(fpath, aside));
+            if (file.rename(aside))
+                AuxLog::warning(QStringLiteral("Failed read cache block %1, kept as %2").arg(fpath, aside));
+            else
+                AuxLog::warning(QStringLiteral("Failed read cache block %1, and failed keep it as %2: %3")
+                                    .arg(fpath, aside, file.errorString()));
         } else {
             AuxLog::warning(QStringLiteral("Failed read cache block %1, file missing").arg(fpath));
         }
@@ -345,7 +386,9 @@ bool Data::readBackBlockNoLock(const QString& fileName, QList<Node*>& lost, QLis
         }
     }
     qDeleteAll(records);
-    QFile::remove(fpath);
+    QFile file(fpath);
+    if (!file.remove())
+        AuxLog::warning(QStringLiteral("Failed remove cache block %1: %2").arg(fpath, file.errorString()));
     return true;
 }
 
@@ -444,6 +487,45 @@ void Data::clearCache()
     }
     for (Node* n : restored)
         reindexNode(n);
+    keepLostNodes(lost);
+}
+
+// ---- lost nodes ----
+
+void Data::keepLostNodes(const QList<Node*>& lost)
+{
+    if (lost.isEmpty())
+        return;
     for (Node* n : lost)
         removeNode(n);
+    QMutexLocker lock(&mutex);
+    int kept = 0;
+    for (Node* n : lost) {
+        // a node the mode did not take out still belongs to its list
+        if (sNs.contains(n) || sNq.contains(n) || lLostNode.contains(n))
+            continue;
+        lLostNode.append(n);
+        ++kept;
+    }
+    AuxLog::warning(QStringLiteral("%1 nodes of unreadable cache blocks left the data set").arg(kept));
+}
+
+QList<Node*> Data::takeLostNodes()
+{
+    QMutexLocker lock(&mutex);
+    QList<Node*> out;
+    out.swap(lLostNode);
+    return out;
+}
+
+int Data::lostNodeCount()
+{
+    QMutexLocker lock(&mutex);
+    return lLostNode.size();
+}
+
+void Data::deleteLostNodesNoLock()
+{
+    qDeleteAll(lLostNode);
+    lLostNode.clear();
 }

@@ -98,11 +98,11 @@ NodeBinFile* DataBinFile::findNode(const QString& path, int side)
     QMutexLocker lm(&mutexMode);
     QMutexLocker ld(&mutex);
     Node* n = nullptr;
-    if (side == 1)
+    if (side == SIDE_SELF)
         n = mPathNodes.value(path, nullptr);
-    else if (side == 2)
+    else if (side == SIDE_QUERY)
         n = mPathNodeq.value(path, nullptr);
-    else if (side == 0)
+    else if (side == SIDE_BOTH)
         n = mPathNodeq.contains(path) ? mPathNodeq.value(path) : mPathNodes.value(path, nullptr);
     return asBin(n);
 }
@@ -117,38 +117,30 @@ void DataBinFile::removeNode(Node* node)
 
 void DataBinFile::removeNodeNoLock(Node* node)
 {
+    // the index holds the pointer only: its entries go in any case
     unfileFNAll(node);
-    {
-        QMutexLocker ld(&mutex);
-        bModified = true;
-        const QList<Edge*> es = mNEs.values(node);
-        for (Edge* e : es) {
-            if (!mNEs.containsEdge(e))
-                continue; // an edge filed twice under the node (a loop) was handled already
-            mNEs.removeEdge(e);
-            sEs.removeOne(e);
-            bsEsSorted = false;
-            delete e;
-        }
-        const QList<Edge*> eq = mNEq.values(node);
-        for (Edge* e : eq) {
-            if (!mNEq.containsEdge(e))
-                continue;
-            mNEq.removeEdge(e);
-            sEq.removeOne(e);
-            bsEqSorted = false;
-            delete e;
-        }
-        unmapPathNoLock(node, 1);
-        unmapPathNoLock(node, 2);
-    }
-    takeNode(node);
+    // the edges, the path entries and the list entry go in one hold: an edge filed at the
+    // same time finds the node either with all of them or with none
+    QMutexLocker ld(&mutex);
+    // a node that has left already is not read: whoever took it out may have destroyed it
+    if (!containsNode(node, SIDE_BOTH))
+        return;
+    bModified = true;
+    dropEdgesOfNodeNoLock(node);
+    unmapPathNoLock(node, SIDE_SELF);
+    unmapPathNoLock(node, SIDE_QUERY);
+    takeNodeNoLock(node);
 }
 
 void DataBinFile::reindexNode(Node* node)
 {
     NodeBinFile* bn = asBin(node);
     if (!bn)
+        return;
+    QMutexLocker lm(&mutexMode);
+    QMutexLocker ld(&mutex);
+    // a node that has left the data set is filed nowhere again
+    if (!containsNode(node, SIDE_BOTH))
         return;
     const QByteArray digest = bn->md5;
     const QList<QByteArray> filed = mNF.values(node);
@@ -173,33 +165,35 @@ NodeBinFile* DataBinFile::newNodeFromPath(const QString& path)
     if (!QFileInfo(path).isFile())
         return nullptr;
     auto* node = new NodeBinFile(newNID(), path, AuxFile::md5(path), nodeLevelDef());
-    if (addNode(node, 1))
-        return node;
-    // The self side holds that file already: hand back the node that stands for it, so that
-    // a caller waiting for the returned node to appear in the data set is not left waiting.
-    const QString absPath = node->path;
+    // The self side may hold that file already: then the node that stands for it comes back,
+    // so that a caller waiting for the returned node to appear in the data set is not left
+    // waiting.
+    NodeBinFile* held = nullptr;
+    {
+        QMutexLocker lm(&mutexMode);
+        if (addNodeNoLock(node, SIDE_SELF, &held))
+            return node;
+    }
     delete node;
-    return findNode(absPath, 1);
+    return held;
 }
 
 Edge* DataBinFile::newEdge(Node* a, Node* b, bool force)
 {
-    const QByteArray text = matchTextLocked(a, b);
+    const quint8 level = edgeLevelDef();
+    QMutexLocker lm(&mutexMode);
+    // the text, the side test and the filing see one state of the pair: an edge that touches
+    // a query node belongs to the query side; two query nodes, or a node that is not in the
+    // data set, get no edge at all
+    QMutexLocker ld(&mutex);
+    const QByteArray text = matchTextNoLock(a, b);
     if (!force && text.isEmpty())
         return nullptr;
-    int side;
-    {
-        QMutexLocker ld(&mutex);
-        // an edge that touches a query node belongs to the query side; two query nodes, or a
-        // node that is not in the data set, get no edge at all
-        side = pairSide(a, b);
-        if (side == 2 && !sNq.contains(a) && !sNq.contains(b))
-            side = 0;
-    }
-    if (side == 0)
+    const int side = edgeSide(a, b);
+    if (side == SIDE_NON)
         return nullptr;
-    auto* e = new Edge(newEID(), text, edgeLevelDef());
-    addEdge(a, b, e, side);
+    auto* e = new Edge(uniEID++, text, level);
+    fileEdgeNoLock(a, b, e, side);
     return e;
 }
 
@@ -225,16 +219,21 @@ QByteArray DataBinFile::matchTextLocked(Node* a, Node* b)
 
 QByteArray DataBinFile::matchText(Node* a, Node* b)
 {
-    if (!asBin(a) || !asBin(b))
+    // one hold: the comparison sees one consistent state of both nodes
+    QMutexLocker ld(&mutex);
+    return matchTextNoLock(a, b);
+}
+
+QByteArray DataBinFile::matchTextNoLock(Node* a, Node* b) const
+{
+    const NodeBinFile* ba = asBin(a);
+    const NodeBinFile* bb = asBin(b);
+    if (!ba || !bb)
         return QByteArray();
-    // work on copies, so that the comparison sees one consistent state of each node
-    NodeBinFile ca, cb;
-    getNode(a, &ca);
-    getNode(b, &cb);
     // A file that could not be read has no digest; two of them are not copies of each other.
-    if (ca.md5.isEmpty() || cb.md5.isEmpty() || ca.md5 != cb.md5)
+    if (ba->md5.isEmpty() || bb->md5.isEmpty() || ba->md5 != bb->md5)
         return QByteArray();
-    return lastPart(ca.path) == lastPart(cb.path) ? KEY_11 : KEY_10;
+    return lastPart(ba->path) == lastPart(bb->path) ? KEY_11 : KEY_10;
 }
 
 QList<Node*> DataBinFile::nodesOfKey(const QByteArray& key)
@@ -277,22 +276,27 @@ void DataBinFile::computeRanges(const IndexedList<Edge>& list, EdgeRange& r11, E
 void DataBinFile::sortEdges(int side)
 {
     QMutexLocker ld(&mutex);
+    sortEdgesNoLock(side);
+}
+
+void DataBinFile::sortEdgesNoLock(int side)
+{
     auto byTextDescending = [](const Edge* x, const Edge* y) { return x->key > y->key; };
     auto sortList = [&](IndexedList<Edge>& list, bool& flag) {
         std::stable_sort(list.begin(), list.end(), byTextDescending);
         flag = true;
     };
-    if (side == 1) {
+    if (side == SIDE_SELF) {
         if (bsEsSorted)
             return;
         sortList(sEs, bsEsSorted);
         computeRanges(sEs, rangeS11, rangeS10);
-    } else if (side == 2) {
+    } else if (side == SIDE_QUERY) {
         if (bsEqSorted)
             return;
         sortList(sEq, bsEqSorted);
         computeRanges(sEq, rangeQ11, rangeQ10);
-    } else if (side == 0) {
+    } else if (side == SIDE_BOTH) {
         if (bsEsSorted && bsEqSorted)
             return;
         if (!bsEsSorted)
@@ -312,11 +316,12 @@ void DataBinFile::indexLoadedNodes(const QMap<int, Node*>& loaded)
     for (auto it = loaded.constBegin(); it != loaded.constEnd(); ++it, ++k) {
         if (k % 16 == 0 && bAbort)
             break;
-        NodeBinFile copy;
-        getNode(it.value(), &copy);
-        fileFN(copy.md5, it.value());
+        NodeBinFile* bn = asBin(it.value());
+        if (!bn)
+            continue;
         QMutexLocker ld(&mutex);
-        mPathNodes.insert(copy.path, it.value());
+        fileFN(bn->md5, bn);
+        mPathNodes.insert(bn->path, bn);
     }
 }
 
@@ -358,22 +363,27 @@ bool DataBinFile::addNode(Node* node, int side)
     if (!node)
         return false;
     QMutexLocker lm(&mutexMode);
+    return addNodeNoLock(node, side, nullptr);
+}
+
+bool DataBinFile::addNodeNoLock(Node* node, int side, NodeBinFile** held)
+{
     node->path = absoluteNodePath(node->path);
     NodeBinFile* bn = asBin(node);
-    if (!bn || (side != 1 && side != 2))
+    if (!bn || (side != SIDE_SELF && side != SIDE_QUERY))
         return false;
-    {
-        QMutexLocker ld(&mutex);
-        QMap<QString, Node*>& map = side == 1 ? mPathNodes : mPathNodeq;
-        if (map.contains(node->path))
-            return false;
-        bModified = true;
-        map.insert(node->path, node);
+    // the path test and the filing in one hold
+    QMutexLocker ld(&mutex);
+    QMap<QString, Node*>& map = side == SIDE_SELF ? mPathNodes : mPathNodeq;
+    auto it = map.constFind(node->path);
+    if (it != map.constEnd()) {
+        if (held)
+            *held = asBin(it.value());
+        return false;
     }
-    if (side == 1)
-        appendNodeS(node);
-    else
-        appendNodeQ(node);
+    bModified = true;
+    map.insert(node->path, node);
+    (side == SIDE_SELF ? sNs : sNq).append(node);
     fileFN(bn->md5, node);
     return true;
 }
@@ -382,6 +392,7 @@ void DataBinFile::clearNoLock()
 {
     QMutexLocker ld(&mutex);
     forgetCacheBookkeepingNoLock();
+    deleteLostNodesNoLock();
     QSet<Node*> nodes;
     for (Node* n : sNs)
         nodes.insert(n);
@@ -459,41 +470,21 @@ Edge* DataBinFile::findEdge(Node* a, Node* b)
 {
     QMutexLocker lm(&mutexMode);
     QMutexLocker ld(&mutex);
-    const int side = pairSide(a, b);
-    if (side != 1 && side != 2)
-        return nullptr;
-    const NodeEdgeMap& m = side == 1 ? mNEs : mNEq;
-    const QList<Edge*> es = m.values(b);
-    for (Edge* e : es) {
-        if (m.contains(a, e))
-            return e;
-    }
-    return nullptr;
+    return edgeBetweenNoLock(a, b, SIDE_BOTH);
 }
 
 bool DataBinFile::dropEdge(Node* a, Node* b)
 {
-    Edge* e = findEdge(a, b);
-    if (!e)
-        return false;
+    const quint8 levelDef = edgeLevelDef();
     QMutexLocker lm(&mutexMode);
+    // found, tested and destroyed in one hold: another thread may destroy the edge (with one
+    // of its nodes) as soon as the lock is let go
     QMutexLocker ld(&mutex);
-    if (e->level > edgeLevelDef())
+    int side = SIDE_NON;
+    Edge* e = edgeBetweenNoLock(a, b, SIDE_BOTH, &side);
+    if (!e || e->level > levelDef)
         return false;
-    const int side = pairSide(a, b);
-    if (side == 1 && mNEs.containsEdge(e)) {
-        mNEs.removeEdge(e);
-        sEs.removeOne(e);
-        bsEsSorted = false;
-    } else if (side == 2 && mNEq.containsEdge(e)) {
-        mNEq.removeEdge(e);
-        sEq.removeOne(e);
-        bsEqSorted = false;
-    } else {
-        return false; // changed by another thread since the lookup
-    }
-    delete e;
-    return true;
+    return dropEdgeNoLock(e, side);
 }
 
 bool DataBinFile::moveNodeToDust(Node* node, QString& dpath)
@@ -501,8 +492,15 @@ bool DataBinFile::moveNodeToDust(Node* node, QString& dpath)
     if (!node)
         return false;
     QMutexLocker lm(&mutexMode);
+    // Nodes leave only under the mode lock: one that is in the data set now stays until
+    // removeNodeNoLock below.
     Node copy;
-    getNode(node, &copy);
+    {
+        QMutexLocker ld(&mutex);
+        if (!containsNode(node, SIDE_BOTH))
+            return false;
+        node->copyDataTo(&copy);
+    }
     if (QFileInfo::exists(copy.path)) {
         QString target = IniMng::getDustPath(copy.path);
         if (!AuxFile::moveUnique(copy.path, target))
@@ -519,37 +517,31 @@ bool DataBinFile::renameNode(Node* node, QString& fpathNew)
     if (!bn)
         return false;
     QMutexLocker lm(&mutexMode);
+    // Nodes leave only under the mode lock: one that is in the data set now stays to the end.
     NodeBinFile copy;
-    getNode(node, &copy);
+    {
+        QMutexLocker ld(&mutex);
+        if (!containsNode(node, SIDE_BOTH))
+            return false;
+        node->copyDataTo(&copy);
+    }
     const QString oldPath = copy.path;
     fpathNew = AuxFile::absolutePath(fpathNew);
     if (!AuxFile::moveUnique(oldPath, fpathNew))
         return false;
     copy.path = fpathNew;
-    setNode(node, &copy);
 
-    // the texts follow the new file name
-    for (int side = 1; side <= 2; ++side) {
-        QList<Edge*> es;
-        {
-            QMutexLocker ld(&mutex);
-            es = (side == 1 ? mNEs : mNEq).values(node);
-        }
-        for (Edge* e : es) {
-            QList<Node*> ns;
-            {
-                QMutexLocker ld(&mutex);
-                ns = (side == 1 ? mNEs : mNEq).nodesOf(e);
-            }
-            if (ns.size() != 2)
-                continue;
-            const QByteArray text = matchText(ns.at(0), ns.at(1));
-            QMutexLocker ld(&mutex);
-            e->key = text;
+    // the node, the texts of its edges and the path maps follow the new name in one hold
+    QMutexLocker ld(&mutex);
+    setNodeNoLock(node, &copy);
+    for (int side = SIDE_SELF; side <= SIDE_QUERY; ++side) {
+        const NodeEdgeMap& m = side == SIDE_SELF ? mNEs : mNEq;
+        for (auto it = m.constFind(node); it != m.constEnd() && it.key() == node; ++it) {
+            const QList<Node*> ns = m.nodesOf(it.value());
+            if (ns.size() == 2)
+                it.value()->key = matchTextNoLock(ns.at(0), ns.at(1));
         }
     }
-
-    QMutexLocker ld(&mutex);
     for (QMap<QString, Node*>* map : {&mPathNodes, &mPathNodeq}) {
         auto it = map->find(oldPath);
         if (it != map->end() && it.value() == node) {
@@ -565,9 +557,9 @@ void DataBinFile::edgeNodes(Edge* edge, QList<Node*>& out, int side)
     QMutexLocker lm(&mutexMode);
     QMutexLocker ld(&mutex);
     out.clear();
-    if (side != 1 && side != 2)
+    if (side != SIDE_SELF && side != SIDE_QUERY)
         return;
-    NodeEdgeMap& m = side == 1 ? mNEs : mNEq;
+    NodeEdgeMap& m = side == SIDE_SELF ? mNEs : mNEq;
     QList<Node*> ns = m.nodesOf(edge);
     if (ns.size() == 2) {
         // in the order of the node-edge map
@@ -578,7 +570,7 @@ void DataBinFile::edgeNodes(Edge* edge, QList<Node*>& out, int side)
     }
     // an edge that is not filed under exactly two nodes cannot be shown: take it out
     m.removeEdge(edge);
-    if (side == 1) {
+    if (side == SIDE_SELF) {
         if (sEs.removeOne(edge))
             bsEsSorted = false;
     } else if (sEq.removeOne(edge)) {
@@ -589,7 +581,7 @@ void DataBinFile::edgeNodes(Edge* edge, QList<Node*>& out, int side)
 QList<Node*> DataBinFile::linkedNodes(Node* node, int side)
 {
     QMutexLocker lm(&mutexMode);
-    if (side != 1 && side != 2)
+    if (side != SIDE_SELF && side != SIDE_QUERY)
         return QList<Node*>();
     return connectedNodes(node, side);
 }
@@ -603,14 +595,15 @@ QList<QByteArray> DataBinFile::uniqueKeysFN()
 void DataBinFile::edgeRange(int edgeClass, int side, int& first, int& end)
 {
     QMutexLocker lm(&mutexMode);
-    sortEdges(side);
-    first = 0;
-    if (side != 1 && side != 2)
-        return;
+    // the sort and the ranges read from it in one hold
     QMutexLocker ld(&mutex);
-    end = side == 1 ? sEs.size() : sEq.size();
-    const EdgeRange& r11 = side == 1 ? rangeS11 : rangeQ11;
-    const EdgeRange& r10 = side == 1 ? rangeS10 : rangeQ10;
+    sortEdgesNoLock(side);
+    first = 0;
+    if (side != SIDE_SELF && side != SIDE_QUERY)
+        return;
+    end = side == SIDE_SELF ? sEs.size() : sEq.size();
+    const EdgeRange& r11 = side == SIDE_SELF ? rangeS11 : rangeQ11;
+    const EdgeRange& r10 = side == SIDE_SELF ? rangeS10 : rangeQ10;
     if (edgeClass == CLASS_11) {
         first = r11.first;
         end = r11.end;
@@ -640,7 +633,7 @@ void DataBinFile::findNeighbours(QByteArray& digest, Node* node, QList<Node*>& o
     for (int i = out.size() - 1; i >= 0; --i) {
         const bool candQ = sNq.contains(out.at(i));
         bool keep;
-        if (compType == 1)
+        if (compType == SIDE_SELF)
             keep = !candQ;
         else if (inS)
             keep = candQ;
@@ -660,58 +653,66 @@ void DataBinFile::reEdgeNode(Node* node, QList<Node*>& out)
     out.clear();
     if (!bn)
         return;
-    NodeBinFile copy;
-    getNode(node, &copy);
-
+    // the membership test, the re-filing and the edges that no longer hold in one hold
+    QMutexLocker ld(&mutex);
+    // a node that has left the data set is filed nowhere again
+    if (!containsNode(node, SIDE_BOTH))
+        return;
+    const QByteArray digest = bn->md5;
     const bool wasFiled = mNF.contains(node);
     const QByteArray oldDigest = filedDigest(node);
     if (!wasFiled) {
-        fileFN(copy.md5, node);
-    } else if (oldDigest != copy.md5) {
+        fileFN(digest, node);
+    } else if (oldDigest != digest) {
         for (auto it = mFN.constFind(oldDigest); it != mFN.constEnd() && it.key() == oldDigest; ++it) {
             if (it.value() != node && !out.contains(it.value()))
                 out.append(it.value());
         }
         unfileFN(oldDigest, node);
-        fileFN(copy.md5, node);
+        fileFN(digest, node);
     }
+    dropStaleEdgesNoLock(node, digest, out);
+    followPathNoLock(node);
+}
 
-    QMutexLocker ld(&mutex);
-    for (int side = 1; side <= 2; ++side) {
-        NodeEdgeMap& m = side == 1 ? mNEs : mNEq;
-        IndexedList<Edge>& list = side == 1 ? sEs : sEq;
+void DataBinFile::dropStaleEdgesNoLock(Node* node, const QByteArray& digest, QList<Node*>& out)
+{
+    for (int side = SIDE_SELF; side <= SIDE_QUERY; ++side) {
+        const NodeEdgeMap& m = side == SIDE_SELF ? mNEs : mNEq;
         const QList<Edge*> es = m.values(node);
         for (Edge* e : es) {
             if (!m.containsEdge(e))
-                continue;
+                continue; // an edge from the node to itself, met twice
             Node* other = nullptr;
-            const QList<Node*> ns = m.nodesOf(e);
-            for (Node* n : ns) {
+            m.forEachNodeOf(e, [&](Node* n) {
                 if (n != node)
                     other = n;
-            }
+            });
             if (!other)
                 continue; // an edge from the node to itself keeps its digest
             NodeBinFile* ob = asBin(other);
-            if (ob && ob->md5 == copy.md5)
+            if (ob && ob->md5 == digest)
                 continue;
             if (!out.contains(other))
                 out.append(other);
-            m.removeEdge(e);
-            list.removeOne(e);
-            (side == 1 ? bsEsSorted : bsEqSorted) = false;
-            delete e;
+            dropEdgeNoLock(e, side);
         }
-        // follow a path change in the side's path map
-        IndexedList<Node>& nodes = side == 1 ? sNs : sNq;
-        QMap<QString, Node*>& map = side == 1 ? mPathNodes : mPathNodeq;
-        if (nodes.contains(node) && map.value(copy.path, nullptr) != node) {
-            for (auto it = map.begin(); it != map.end(); ++it) {
-                if (it.value() == node) {
-                    map.erase(it);
-                    map.insert(copy.path, node);
-                    break;
-                }
+    }
+}
+
+void DataBinFile::followPathNoLock(Node* node)
+{
+    // a path change that the side's path map was not told of
+    for (int side = SIDE_SELF; side <= SIDE_QUERY; ++side) {
+        IndexedList<Node>& nodes = side == SIDE_SELF ? sNs : sNq;
+        QMap<QString, Node*>& map = side == SIDE_SELF ? mPathNodes : mPathNodeq;
+        if (!nodes.contains(node) || map.value(node->path, nullptr) == node)
+            continue;
+        for (auto it = map.begin(); it != map.end(); ++it) {
+            if (it.value() == node) {
+                map.erase(it);
+                map.insert(node->path, node);
+                break;
             }
         }
     }

@@ -6,7 +6,10 @@
 //
 // Locks: the mode lock (mutexMode) guards the digest index, the class ranges and the
 // multi-step edits; it is always taken before Data's own lock, never after. Operations that
-// hold the mode lock call only the unlocked forms of this class (matchText, sortEdges).
+// hold the mode lock call only the unlocked forms of this class (matchText, sortEdges and the
+// private ...NoLock helpers). Nodes leave the data set only under the mode lock, and every
+// operation that tests a node and then changes the graph or the index does both under one
+// hold (Data's hold rule).
 
 #include "data/Data.h"
 #include "data/NodeBinFile.h"
@@ -50,9 +53,11 @@ public:
     // self side otherwise.
     NodeBinFile* findNode(const QString& path, int side) override;
     // Takes the node out of the data set with all its edges (the edges are destroyed, the
-    // node is not). Sets the modified flag.
+    // node is not). Sets the modified flag. A node that is no longer in the data set is only
+    // dropped from the digest index, and never read.
     void removeNode(Node* node) override;
-    // Files the node again under its current digest. No lock.
+    // Files the node again under its current digest; a node that is no longer in the data set
+    // is left unfiled. Takes the mode lock (its callers hold no lock).
     void reindexNode(Node* node) override;
     // A new node with a fresh id, level NODE_LEVEL_DEF and nothing else; not added.
     NodeBinFile* newNode() override;
@@ -60,15 +65,17 @@ public:
     // self side. A path the self side already holds gives the node that holds it.
     NodeBinFile* newNodeFromPath(const QString& path) override;
     // The edge of the pair when their digests are equal (or force is set): a new edge with
-    // the match text, added to the side of the pair (Data::pairSide); else null. A pair
-    // without a side (two query nodes, or a node not in the data set) gets no edge.
+    // the match text, added to the side of the pair (Data::edgeSide); else null. A pair
+    // without a side (two query nodes, or a node not in the data set) gets no edge. The text,
+    // the side test and the filing happen in one hold, under the mode lock.
     Edge* newEdge(Node* a, Node* b, bool force) override;
     QList<Node*> candidateNodes(Node* node, int compType) override;
     bool isSimilar(Node* a, Node* b, QByteArray& text) override;
     QByteArray matchTextLocked(Node* a, Node* b) override;
     // "1:1" for equal digests and equal file names (case-sensitive), "1:0" for equal digests
     // and different names, empty for different digests or when either node has no digest
-    // (an unreadable file, or a node whose contents are in a cache block). Takes no mode lock.
+    // (an unreadable file, or a node whose contents are in a cache block). Takes no mode lock;
+    // reads both nodes in one hold of Data's lock.
     QByteArray matchText(Node* a, Node* b) override;
     // The nodes filed under a digest, each once.
     QList<Node*> nodesOfKey(const QByteArray& key) override;
@@ -93,18 +100,22 @@ public:
     // Drops the query side: its edges are destroyed, its nodes leave the index and the lists.
     // The nodes that were only on the query side are destroyed too.
     void deleteQueryInfo();
-    // The edge that joins the two nodes on their side, or null.
+    // The edge that joins the two nodes on their side (Data::pairSide), or null; for a == b
+    // only an edge from the node to itself.
     Edge* findEdge(Node* a, Node* b);
-    // Destroys the edge between the two nodes unless its level is above EDGE_LEVEL_DEF.
+    // Destroys the edge between the two nodes (as findEdge finds it) unless its level is above
+    // EDGE_LEVEL_DEF; found, tested and destroyed in one hold.
     bool dropEdge(Node* a, Node* b);
     // Moves the node's file into the dust box (dpath receives its final place there) and takes
     // the node out of the data set with its edges; the caller destroys the node. When the file
     // exists but cannot be moved, nothing changes and the result is false. A node whose file
-    // is already gone is taken out and dpath is left as given.
+    // is already gone is taken out and dpath is left as given. A node that is not in the data
+    // set: false, and its file is not touched.
     bool moveNodeToDust(Node* node, QString& dpath);
     // Renames the node's file to fpathNew (made absolute, then made unique when taken; the
     // final path is written back) and follows it in the node, the path maps and the edge texts.
-    // False, and nothing changed, when the file cannot be moved.
+    // False, and nothing changed, when the file cannot be moved or the node is not in the
+    // data set.
     bool renameNode(Node* node, QString& fpathNew);
     // The two nodes under which an edge is filed on a side. An edge filed under any other
     // number of nodes is taken out of the side (not destroyed) and out stays empty.
@@ -123,7 +134,8 @@ public:
     void findNeighbours(QByteArray& digest, Node* node, QList<Node*>& out, int compType);
     // After the node's digest changed: files it under the new digest, destroys the edges whose
     // nodes no longer share a digest, and lists in out the nodes whose pair rows must be
-    // shown again (the former partners).
+    // shown again (the former partners). A node that is no longer in the data set is left
+    // unfiled and out stays empty.
     void reEdgeNode(Node* node, QList<Node*>& out);
 
 private:
@@ -137,6 +149,13 @@ private:
     QByteArray filedDigest(Node* node) const;
     // removeNode and moveNodeToDust without the mode lock (the caller holds it).
     void removeNodeNoLock(Node* node);
+    // addNode with the mode lock held; a refused path's node in held when it is given.
+    bool addNodeNoLock(Node* node, int side, NodeBinFile** held);
+    // With Data's lock held: the match rule, the sort, and reEdgeNode's edge and path steps.
+    QByteArray matchTextNoLock(Node* a, Node* b) const;
+    void sortEdgesNoLock(int side);
+    void dropStaleEdgesNoLock(Node* node, const QByteArray& digest, QList<Node*>& out);
+    void followPathNoLock(Node* node);
     void clearNoLock();
     void computeRanges(const IndexedList<Edge>& list, EdgeRange& r11, EdgeRange& r10);
 };

@@ -315,6 +315,125 @@ private slots:
         QVERIFY(!d.removeEdge(a, c, 1)); // no edge between them
     }
 
+    // The side of a new edge is taken from its nodes in the hold that files it; a pair
+    // without a side leaves the edge with the caller and the data set unchanged.
+    void addEdgeOnPairSide_data()
+    {
+        QTest::addColumn<int>("sideA"); // 1 self, 2 query, 0 not in the data set
+        QTest::addColumn<int>("sideB");
+        QTest::addColumn<int>("filed");
+        QTest::newRow("two self nodes") << 1 << 1 << 1;
+        QTest::newRow("a self and a query node") << 1 << 2 << 2;
+        QTest::newRow("a query and a self node") << 2 << 1 << 2;
+        QTest::newRow("two query nodes") << 2 << 2 << 0;
+        QTest::newRow("a self node and one that left") << 1 << 0 << 0;
+        QTest::newRow("a query node and one that left") << 0 << 2 << 0;
+    }
+    void addEdgeOnPairSide()
+    {
+        QFETCH(int, sideA);
+        QFETCH(int, sideB);
+        QFETCH(int, filed);
+        PlainData d;
+        Node* a = d.add("/a", sideA ? sideA : 1);
+        Node* b = d.add("/b", sideB ? sideB : 1);
+        for (Node* n : {a, b}) {
+            if ((n == a ? sideA : sideB) == 0)
+                d.takeNode(n);
+        }
+        Edge e(d.newEID(), "0.90", 1);
+        QCOMPARE(d.addEdgeOnPairSide(a, b, &e), filed);
+        QCOMPARE(d.edgeCount(1), filed == 1 ? 1 : 0);
+        QCOMPARE(d.edgeCount(2), filed == 2 ? 1 : 0);
+        QCOMPARE(d.edgeBetween(a, b, 0), filed ? &e : nullptr);
+        QCOMPARE(d.isModified(), filed != 0);
+        // the edge is the test's: take it back before the data set deletes it
+        d.sEs.removeOne(&e);
+        d.sEq.removeOne(&e);
+        if (sideA == 0)
+            delete a;
+        if (sideB == 0)
+            delete b;
+    }
+
+    // An edge from a node to itself is the only edge "between" the node and itself: the
+    // node's edges to other nodes are never taken for it.
+    void edgeOfANodeToItself_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<bool>("withLoop");
+        QTest::newRow("self side, no loop") << 1 << false;
+        QTest::newRow("self side, loop") << 1 << true;
+        QTest::newRow("side 0, loop") << 0 << true;
+        QTest::newRow("query side, no loop") << 2 << false;
+        QTest::newRow("query side, loop") << 2 << true;
+    }
+    void edgeOfANodeToItself()
+    {
+        QFETCH(int, side);
+        QFETCH(bool, withLoop);
+        IniMng::instance()->setInt(IniKey::EDGE_LEVEL_DEF, 1);
+        PlainData d;
+        const int edgeSide = side == 2 ? 2 : 1;
+        Node* a = d.add("/a", edgeSide);
+        Node* other = d.add("/other", 1);
+        Edge* loop = nullptr;
+        if (withLoop) {
+            loop = new Edge(d.newEID(), "1.00", 1);
+            d.addEdge(a, a, loop, edgeSide);
+        }
+        // the newer edge comes first among a's edges
+        Edge* kept = d.link(a, other);
+        QCOMPARE(d.edgeBetween(a, a, side), loop);
+        QCOMPARE(d.removeEdge(a, a, side), withLoop);
+        QCOMPARE(d.edgeCount(edgeSide), 1);
+        QCOMPARE(d.edgeBetween(a, other, edgeSide), kept);
+        QCOMPARE(asSet(d.mNEs.nodesOf(kept) + d.mNEq.nodesOf(kept)), (QSet<Node*>{a, other}));
+        QCOMPARE(d.connectedNodes(a, edgeSide), QList<Node*>{other});
+        QCOMPARE(d.edgeBetween(a, a, side), nullptr);
+        QVERIFY(!d.removeEdge(a, a, side));
+    }
+
+    // Past 32 items the lists of a node's edges and neighbours switch to a set for the
+    // duplicates: each edge and each neighbour still comes once, on either side of the switch.
+    void hubListsEachEdgeAndNodeOnce_data()
+    {
+        QTest::addColumn<int>("partners");
+        QTest::newRow("31") << 31;
+        QTest::newRow("32") << 32;
+        QTest::newRow("33") << 33;
+        QTest::newRow("100") << 100;
+    }
+    void hubListsEachEdgeAndNodeOnce()
+    {
+        QFETCH(int, partners);
+        PlainData d;
+        Node* hub = d.add("/hub", 1);
+        QList<Node*> others;
+        QSet<Edge*> hubEdges;
+        hubEdges.insert(d.link(hub, hub)); // filed twice under the hub
+        for (int i = 0; i < partners; ++i) {
+            others.append(d.add(QStringLiteral("/p%1").arg(i), 1));
+            hubEdges.insert(d.link(hub, others.last()));
+            if (i % 3 == 0) // a second edge to the same partner
+                hubEdges.insert(d.link(others.last(), hub, "0.95"));
+        }
+        Edge* between = d.link(others.at(0), others.at(1)); // not the hub's
+        const QList<Edge*> es = d.edgesOfNodes({hub}, 1);
+        QCOMPARE(es.size(), hubEdges.size());
+        QCOMPARE(asSet(es), hubEdges);
+        // the hub's edges reached again through its partners still count once
+        const QList<Edge*> all = d.edgesOfNodes({others.at(0), hub, others.at(1), others.last()}, 0);
+        QCOMPARE(all.size(), hubEdges.size() + 1);
+        QCOMPARE(asSet(all), hubEdges + QSet<Edge*>{between});
+        const QList<Node*> ns = d.connectedNodes(hub, 1);
+        QCOMPARE(ns.size(), partners);
+        QCOMPARE(asSet(ns), asSet(others));
+        const QList<Node*> ofFirst = d.connectedNodes(others.at(0), 0);
+        QCOMPARE(ofFirst.size(), 2);
+        QCOMPARE(asSet(ofFirst), (QSet<Node*>{hub, others.at(1)}));
+    }
+
     void setNodeKeepsFeatureOfSamePath()
     {
         PlainData d;

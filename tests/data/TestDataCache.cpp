@@ -1,15 +1,21 @@
 #include "core/AuxFile.h"
+#include "core/AuxLog.h"
 #include "core/IniMng.h"
 #include "core/Platform.h"
 #include "data/AuxData.h"
 #include "data/Data.h"
 #include "data/NodeBinFile.h"
+#include "modes/DataBinFile.h"
+#include "support/CacheSetup.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -19,11 +25,8 @@ public:
     QList<Node*> removed;
     QList<Node*> reindexed;
 
-    ~CacheData() override
-    {
-        qDeleteAll(sNs.toList());
-        qDeleteAll(removed);
-    }
+    // The removed nodes are lost nodes of unreadable blocks: the data set owns those.
+    ~CacheData() override { qDeleteAll(sNs.toList()); }
     QList<Node*> candidateNodes(Node*, int) override { return {}; }
     bool isSimilar(Node*, Node*, QByteArray&) override { return false; }
     void removeNode(Node* n) override
@@ -55,10 +58,10 @@ class TestDataCache : public QObject
     QString cacheRoot;
 
     // n image-less files with distinct contents, each a self-side node with nid = position.
-    void fill(CacheData& d, int n)
+    void fill(CacheData& d, int n, const QString& folder = QStringLiteral("files"))
     {
         for (int i = 0; i < n; ++i) {
-            const QString f = tmp->filePath(QStringLiteral("files/f%1.bin").arg(d.uniNID));
+            const QString f = tmp->filePath(folder + QStringLiteral("/f%1.bin").arg(d.uniNID));
             QVERIFY(TestSupport::writeFile(f, QByteArray::number(d.uniNID) + "-content"));
             auto* node = new NodeBinFile(d.newNID(), f, AuxFile::md5(f), 1 + d.uniNID % 3);
             node->bDirty = false; // as a load leaves them
@@ -88,6 +91,11 @@ class TestDataCache : public QObject
         }
     }
     QStringList blockFiles(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    QStringList logLines() const
+    {
+        return QString::fromLocal8Bit(TestSupport::readFile(tmp->filePath(QStringLiteral("log.txt"))))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
 
 private slots:
     void init()
@@ -95,12 +103,14 @@ private slots:
         IniMng::release();
         tmp = new QTemporaryDir;
         cacheRoot = tmp->filePath(QStringLiteral("cache"));
-        IniMng::instance()->setString(IniKey::CACHE_MEM_PATH, cacheRoot);
-        IniMng::instance()->setInt(IniKey::N_CACHE_BLOCK, 10);
-        IniMng::instance()->setInt64(IniKey::CACHE_APP_MAX_SIZE, 0);
+        TestSupport::useCache(cacheRoot, 10, 0);
+        // each test has a log of its own
+        IniMng::instance()->setBool(IniKey::B_LOG, true);
+        AuxLog::init(tmp->filePath(QStringLiteral("log.txt")));
     }
     void cleanup()
     {
+        AuxLog::close();
         delete tmp;
         tmp = nullptr;
         IniMng::release();
@@ -312,6 +322,53 @@ private slots:
         }
     }
 
+    // The nodes of a block that cannot be read back leave the data set but are not destroyed
+    // there, since a frame may still show them: the data set keeps them until a caller takes
+    // them over, and destroys the ones nobody took when it is cleared or destroyed.
+    void lostNodesWaitForTheirTaker_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("taken over") << "take";
+        QTest::newRow("destroyed by the clear") << "clear";
+        QTest::newRow("destroyed with the data set") << "destroy";
+    }
+    void lostNodesWaitForTheirTaker()
+    {
+        QFETCH(QString, end);
+        auto* data = new DataBinFile;
+        data->imode = 7;
+        for (int i = 0; i < 60; ++i) {
+            const QString f = tmp->filePath(QStringLiteral("files/f%1.bin").arg(i));
+            QVERIFY(TestSupport::writeFile(f, QByteArray::number(i % 30)));
+            QVERIFY(data->newNodeFromPath(f));
+        }
+        QVERIFY(data->setCacheMode(true));
+        QVERIFY(QFile::remove(data->cacheBlockFile(0)));
+        QVERIFY(!data->setCacheMode(false));
+        QCOMPARE(data->nodeCount(1), 50);
+        QCOMPARE(data->lostNodeCount(), 10);
+        if (end == "take") {
+            const QList<Node*> lost = data->takeLostNodes();
+            QCOMPARE(lost.size(), 10);
+            QCOMPARE(data->lostNodeCount(), 0);
+            for (Node* n : lost) {
+                QVERIFY(n->nid < 10);
+                QVERIFY(!data->containsNodeLocked(n, 0));
+                QVERIFY(!data->containsPath(n->path, 1));
+                // the partner of the same contents no longer finds it
+                Node* partner = data->findNode(tmp->filePath(QStringLiteral("files/f%1.bin").arg(n->nid + 30)), 1);
+                QVERIFY(partner);
+                QVERIFY(!data->candidateNodes(partner, 1).contains(n));
+                QVERIFY(data->linkedNodes(partner, 1).isEmpty());
+            }
+            qDeleteAll(lost);
+        } else if (end == "clear") {
+            data->clear();
+            QCOMPARE(data->lostNodeCount(), 0);
+        }
+        delete data; // what is left goes with it (the sanitizer build reports any leak)
+    }
+
     void unwritableFolderFailsAndKeepsNodes()
     {
         CacheData d;
@@ -322,6 +379,54 @@ private slots:
         for (Node* n : d.sNs)
             QVERIFY(featureSize(n) > 0);
         QVERIFY(d.isBlockInMemory(d.sNs.at(0)));
+    }
+
+    // Entering cache mode on a full disk: the block that cannot be written ends the switch
+    // with false and a log line that names its file and the cause, its nodes keep their
+    // contents, and leaving cache mode gives every node back whole.
+    void fullDiskWhileEntering_data()
+    {
+        QTest::addColumn<int>("bigBlock"); // the block whose file does not fit
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("the first block") << 0 << QStringList();
+        QTest::newRow("a later block") << 1 << QStringList{"0"};
+    }
+    void fullDiskWhileEntering()
+    {
+        QFETCH(int, bigBlock);
+        QFETCH(QStringList, written);
+        CacheData d;
+        d.imode = 6;
+        // the records of the big block's nodes, with their long paths, pass the file size limit
+        const QString longFolder = QStringLiteral("files/") + QString(200, QLatin1Char('x'));
+        for (int b = 0; b < 6; ++b)
+            fill(d, 10, b == bigBlock ? longFolder : QStringLiteral("files"));
+        const QList<Snapshot> before = snapshot(d);
+        const QString dir = cacheRoot + QStringLiteral("/6/_default");
+        {
+            TestSupport::FileSizeLimit full(4096);
+            QVERIFY(full.isActive());
+            QVERIFY(!d.setCacheMode(true));
+        }
+        QCOMPARE(blockFiles(dir), written);
+        const QString cause = QString::fromLocal8Bit(std::strerror(EFBIG));
+        const QString failed = dir + QLatin1Char('/') + QString::number(bigBlock);
+        QStringList told;
+        for (const QString& line : logLines()) {
+            if (line.contains(failed) && line.contains(cause))
+                told << line;
+        }
+        QCOMPARE(told.size(), 1);
+        for (Node* n : d.sNs) {
+            if (n->nid / 10 == bigBlock) {
+                QVERIFY(d.isBlockInMemory(n));
+                QVERIFY(featureSize(n) > 0);
+            }
+        }
+        QVERIFY(d.setCacheMode(false));
+        compareTo(d, before);
+        QVERIFY(d.removed.isEmpty());
+        QVERIFY(blockFiles(dir).isEmpty());
     }
 
     void cacheFolderScanFindsRecordsByNid()

@@ -5,6 +5,8 @@
 #include "data/ThreadDataLoad.h"
 #include "data/ThreadDataSave.h"
 #include "modes/DataBinFile.h"
+#include "support/CacheSetup.h"
+#include "support/DataTexts.h"
 #include "support/FileSizeLimit.h"
 #include "support/StreamBytes.h"
 #include "support/TestSupport.h"
@@ -44,24 +46,6 @@ QStringList nodeTexts(Data& data, bool withNid = true)
         auto* b = dynamic_cast<NodeBinFile*>(n);
         out << (withNid ? QString::number(n->nid) + '|' : QString()) + n->path + '|' +
                    QString::fromLatin1(b ? b->md5.toHex() : QByteArray("?")) + '|' + QString::number(n->level);
-    }
-    out.sort();
-    return out;
-}
-
-// The edges of the self side as "pathA|pathB|key|level", the smaller path first, sorted.
-QStringList edgeTexts(Data& data)
-{
-    QStringList out;
-    for (Edge* e : data.sEs) {
-        QList<Node*> ns;
-        data.nodesOfEdge(e, ns, 1);
-        if (ns.size() != 2)
-            continue;
-        QString a = ns.at(0)->path, b = ns.at(1)->path;
-        if (b < a)
-            std::swap(a, b);
-        out << a + '|' + b + '|' + QString::fromLatin1(e->key) + '|' + QString::number(e->level);
     }
     out.sort();
     return out;
@@ -230,7 +214,7 @@ private slots:
         QVERIFY(data.addNode(blank, 1));
         data.addEdge(data.sNs.at(3), blank, new Edge(data.newEID(), "", 9), 1);
         const QStringList nodes = nodeTexts(data);
-        const QStringList edges = edgeTexts(data);
+        const QStringList edges = TestSupport::edgeTexts(data);
         QCOMPARE(edges.size(), 4);
 
         const QString f = d.path() + "/all.bf.ruvo";
@@ -239,7 +223,7 @@ private slots:
         DataBinFile back;
         QCOMPARE(load(back, f), QStringList{"all.bf.ruvo load end"});
         QCOMPARE(nodeTexts(back), nodes);
-        QCOMPARE(edgeTexts(back), edges);
+        QCOMPARE(TestSupport::edgeTexts(back), edges);
         QCOMPARE(back.dirBase(), d.path());
         QCOMPARE(back.uniNID, 5);
         QVERIFY(!back.isModified());
@@ -275,7 +259,8 @@ private slots:
                                                "2|" + r + "/a.jpg|" + QByteArray(16, '\x11').toHex() + "|1",
                                                "3|" + r + "/s/b.jpg|" + QByteArray(16, '\x11').toHex() + "|2",
                                                "4|" + c + "|" + QByteArray(16, '\x22').toHex() + "|1"}));
-        QCOMPARE(edgeTexts(data), QStringList({"/mine/1.jpg|/mine/2.jpg|1:0|1", r + "/a.jpg|" + r + "/s/b.jpg|1:0|3"}));
+        QCOMPARE(TestSupport::edgeTexts(data),
+                 QStringList({"/mine/1.jpg|/mine/2.jpg|1:0|1", r + "/a.jpg|" + r + "/s/b.jpg|1:0|3"}));
         QCOMPARE(data.uniNID, 5);
         // every loaded edge gets a fresh id
         QCOMPARE(data.uniEID, 2);
@@ -464,9 +449,7 @@ private slots:
     {
         QFETCH(bool, complete);
         QTemporaryDir d;
-        IniMng::instance()->setString(IniKey::CACHE_MEM_PATH, d.path() + "/cache");
-        IniMng::instance()->setInt(IniKey::N_CACHE_BLOCK, 2);
-        IniMng::instance()->setInt64(IniKey::CACHE_APP_MAX_SIZE, 1);
+        TestSupport::useCache(d.path() + "/cache", 2, 1);
         DataBinFile data;
         data.imode = 0;
         QList<QPair<QString, QByteArray>> files;
@@ -474,7 +457,7 @@ private slots:
             files.append({QStringLiteral("f%1.png").arg(i, 2, 10, QLatin1Char('0')), QByteArray::number(i % 3)});
         buildFromFiles(data, d.path(), files);
         const QStringList nodes = nodeTexts(data);
-        const QStringList edges = edgeTexts(data);
+        const QStringList edges = TestSupport::edgeTexts(data);
         QVERIFY(data.setCacheMode(true));
         QVERIFY(data.blocksOnDisk() > 0);
         QVERIFY(data.sNs.at(0)->path.isEmpty()); // block 0 is on disk
@@ -492,7 +475,7 @@ private slots:
         back.imode = 0;
         QCOMPARE(load(back, f), QStringList{"cached.bf.ruvo load end"});
         QCOMPARE(nodeTexts(back), nodes);
-        QCOMPARE(edgeTexts(back), edges);
+        QCOMPARE(TestSupport::edgeTexts(back), edges);
 
         // the data set itself gets every node back
         QVERIFY(data.setCacheMode(false));
@@ -554,10 +537,10 @@ private slots:
         const QString eac = r + "/a.jpg|" + r + "/c.jpg|1:0|1";
         if (filled) {
             QCOMPARE(nodeTexts(data), QStringList({na, nb, nc}));
-            QCOMPARE(edgeTexts(data), QStringList({eab, eac}));
+            QCOMPARE(TestSupport::edgeTexts(data), QStringList({eab, eac}));
         } else {
             QCOMPARE(nodeTexts(data), QStringList({na, nc}));
-            QCOMPARE(edgeTexts(data), QStringList{eac});
+            QCOMPARE(TestSupport::edgeTexts(data), QStringList{eac});
         }
         // the folder stays the data file's: the data set keeps its own cache elsewhere
         QVERIFY(data.cacheKey.isEmpty());
@@ -578,9 +561,7 @@ private slots:
     {
         QFETCH(int, then);
         QTemporaryDir d;
-        IniMng::instance()->setString(IniKey::CACHE_MEM_PATH, d.path() + "/cache");
-        IniMng::instance()->setInt(IniKey::N_CACHE_BLOCK, 2);
-        IniMng::instance()->setInt64(IniKey::CACHE_APP_MAX_SIZE, 1);
+        TestSupport::useCache(d.path() + "/cache", 2, 1);
         DataBinFile data;
         data.imode = 0;
         QList<QPair<QString, QByteArray>> files;
@@ -588,7 +569,7 @@ private slots:
             files.append({QStringLiteral("f%1.png").arg(i, 2, 10, QLatin1Char('0')), QByteArray::number(i % 3)});
         buildFromFiles(data, d.path(), files);
         const QStringList nodes = nodeTexts(data);
-        const QStringList edges = edgeTexts(data);
+        const QStringList edges = TestSupport::edgeTexts(data);
         QVERIFY(data.setCacheMode(true));
         QVERIFY(data.blocksOnDisk() > 0);
         const QString f = d.path() + "/x.bf.ruvo";
@@ -626,7 +607,7 @@ private slots:
         back.imode = 0;
         QCOMPARE(load(back, f), QStringList{"x.bf.ruvo load end"});
         QCOMPARE(nodeTexts(back), nodes);
-        QCOMPARE(edgeTexts(back), edges);
+        QCOMPARE(TestSupport::edgeTexts(back), edges);
     }
 
     void rerootBase_data()

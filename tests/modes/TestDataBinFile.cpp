@@ -2,6 +2,8 @@
 #include "core/IniKey.h"
 #include "core/IniMng.h"
 #include "modes/DataBinFile.h"
+#include "support/DataTexts.h"
+#include "support/RaceRounds.h"
 #include "support/TestSupport.h"
 
 #include <QCryptographicHash>
@@ -12,6 +14,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <random>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -31,29 +34,90 @@ void addFiles(DataBinFile& data, const QStringList& paths)
     }
 }
 
-// The edges of the self side as "pathA|pathB|key|level" with the smaller path first.
-QStringList edgeTexts(DataBinFile& data)
-{
-    QStringList out;
-    const QList<Edge*> es = data.edges(1);
-    for (Edge* e : es) {
-        QList<Node*> ns;
-        data.nodesOfEdge(e, ns, 1);
-        if (ns.size() != 2)
-            continue;
-        QString a = ns.at(0)->path, b = ns.at(1)->path;
-        if (b < a)
-            std::swap(a, b);
-        out << a + '|' + b + '|' + QString::fromLatin1(e->key) + '|' + QString::number(e->level);
-    }
-    out.sort();
-    return out;
-}
-
 NodeBinFile* nodeWithDigest(DataBinFile& data, const QString& path, char digestByte)
 {
     auto* n = new NodeBinFile(data.newNID(), path, QByteArray(16, digestByte), 1);
     return data.addNode(n, 1) ? n : nullptr;
+}
+
+// The pairs of nodes of equal digests that a race test makes anew for each round.
+struct NodePairs
+{
+    static constexpr int count = 40;
+    DataBinFile& data;
+    QList<NodeBinFile*> as, bs;
+
+    explicit NodePairs(DataBinFile& d) : data(d) {}
+
+    void make(bool linked)
+    {
+        for (int i = 0; i < count; ++i) {
+            as << nodeWithDigest(data, QStringLiteral("/r/a%1.png").arg(i), char(i));
+            bs << nodeWithDigest(data, QStringLiteral("/r/b%1.png").arg(i), char(i));
+            if (linked)
+                data.newEdge(as.last(), bs.last(), false);
+        }
+    }
+    void removeAs()
+    {
+        for (NodeBinFile* a : as)
+            data.removeNode(a);
+    }
+    // The a nodes are the test's once taken out; the b nodes go with the data set's clear.
+    void clear()
+    {
+        qDeleteAll(as);
+        as.clear();
+        data.clear();
+        bs.clear();
+    }
+};
+
+// What is wrong with the data set's graph, index and maps, checked while no thread uses it:
+// an edge of a side is filed under two nodes of that side (a query edge under one self and
+// one query node) whose digests are equal; every node is filed once under its digest and
+// under its path; no node that has left is still filed anywhere.
+QStringList graphFaults(DataBinFile& data, const QSet<Node*>& gone)
+{
+    QStringList faults;
+    auto digestOf = [](Node* n) { return static_cast<NodeBinFile*>(n)->md5; };
+    for (int side = 1; side <= 2; ++side) {
+        const NodeEdgeMap& m = side == 1 ? data.mNEs : data.mNEq;
+        const QList<Edge*> es = data.edges(side);
+        if (m.size() != 2 * es.size())
+            faults << QStringLiteral("side %1: %2 filings for %3 edges").arg(side).arg(m.size()).arg(es.size());
+        for (Edge* e : es) {
+            const QList<Node*> ns = m.nodesOf(e);
+            const int self = ns.size() == 2 ? int(data.sNs.contains(ns[0])) + int(data.sNs.contains(ns[1])) : -1;
+            const int query = ns.size() == 2 ? int(data.sNq.contains(ns[0])) + int(data.sNq.contains(ns[1])) : -1;
+            if (side == 1 ? self != 2 : self != 1 || query != 1)
+                faults << QStringLiteral("side %1: an edge is filed under nodes outside its side").arg(side);
+            else if (digestOf(ns[0]) != digestOf(ns[1]))
+                faults << QStringLiteral("side %1: an edge joins different digests").arg(side);
+        }
+        for (Node* n : m.uniqueKeys()) {
+            if (!data.sNs.contains(n) && !data.sNq.contains(n))
+                faults << QStringLiteral("side %1: edges filed under a node that has left").arg(side);
+        }
+    }
+    if (data.mFN.size() != data.sNs.size() + data.sNq.size())
+        faults << QStringLiteral("%1 index entries for %2 nodes")
+                      .arg(data.mFN.size())
+                      .arg(data.sNs.size() + data.sNq.size());
+    for (auto it = data.mFN.cbegin(); it != data.mFN.cend(); ++it) {
+        if (gone.contains(it.value()))
+            faults << QStringLiteral("a node that has left is in the index");
+        else if (it.key() != digestOf(it.value()))
+            faults << QStringLiteral("a node is filed under a digest it no longer has");
+    }
+    if (data.mPathNodes.size() != data.sNs.size() || data.mPathNodeq.size() != data.sNq.size())
+        faults << QStringLiteral("the path maps do not match the node lists");
+    for (Node* n : gone) {
+        if (data.sNs.contains(n) || data.sNq.contains(n))
+            faults << QStringLiteral("a node that was taken out is still listed");
+    }
+    faults.removeDuplicates();
+    return faults;
 }
 
 } // namespace
@@ -288,7 +352,7 @@ private slots:
         QVERIFY(TestSupport::makeImage(z, 16, 16, 2));
         DataBinFile data;
         addFiles(data, {a, b, c, z});
-        QCOMPARE(edgeTexts(data),
+        QCOMPARE(TestSupport::edgeTexts(data),
                  QStringList({a + '|' + b + "|1:1|1", a + '|' + c + "|1:0|1", b + '|' + c + "|1:0|1"}));
         int first = 0, end = 0;
         data.edgeRange(DataBinFile::CLASS_11, 1, first, end);
@@ -385,7 +449,7 @@ private slots:
         QVERIFY(QFile::exists(renamed) && !QFile::exists(a));
         QCOMPARE(data.findNode(renamed, 1), na);
         QCOMPARE(data.findNode(a, 1), nullptr);
-        QCOMPARE(edgeTexts(data),
+        QCOMPARE(TestSupport::edgeTexts(data),
                  QStringList({renamed + '|' + b + "|1:0|1", renamed + '|' + c + "|1:0|1", b + '|' + c + "|1:0|1"}));
         QCOMPARE(TestSupport::readFile(d.path() + "/p/y.png"), QByteArray("taken"));
 
@@ -532,51 +596,302 @@ private slots:
                                                                     "  bsEqSorted:0\n"));
     }
 
-    // the search calls the data set from several workers at once: no deadlock, nothing lost
+    // The search calls the data set from several workers at once: no deadlock, nothing lost.
+    // The workers add their nodes in bursts, all released at the same moment, then search and
+    // link them; many short bursts over fresh data sets make each a new race over the same
+    // containers, so that a missing lock shows in nearly every run.
+    void concurrentWorkers_data()
+    {
+        QTest::addColumn<int>("workers");
+        QTest::addColumn<int>("sets");
+        QTest::newRow("1 worker") << 1 << 1;
+        QTest::newRow("8 workers") << 8 << 20;
+    }
     void concurrentWorkers()
     {
+        QFETCH(int, workers);
+        QFETCH(int, sets);
         // every earlier node of a digest is a candidate, so pairs of the same name always meet,
         // however the threads happen to be scheduled
         IniMng::instance()->setInt(IniKey::NE_MAX, 0);
+        const int bursts = 10, perBurst = 4, perThread = bursts * perBurst, digests = 20;
+        for (int set = 0; set < sets; ++set) {
+            DataBinFile data;
+            std::vector<QList<Node*>> added(static_cast<size_t>(workers));
+            std::atomic<int> unfiled{0}; // nodes that the index did not give back at once
+            std::vector<TestSupport::RoundAction> actions;
+            for (int t = 0; t < workers; ++t) {
+                actions.push_back([&data, &added, &unfiled, t](int round) {
+                    QList<Node*>& mine = added[size_t(t)];
+                    if (round % 2 == 0) { // a burst of new nodes, each looked up at once
+                        mine.clear();
+                        for (int k = 0; k < perBurst; ++k) {
+                            const int i = round / 2 * perBurst + k;
+                            const QByteArray digest(16, char(i % digests));
+                            auto* n =
+                                new NodeBinFile(data.newNID(), QStringLiteral("/w%1/%2.png").arg(t).arg(i), digest, 1);
+                            if (data.addNode(n, 1))
+                                mine.append(n);
+                            else
+                                delete n;
+                            if (!data.nodesOfKey(digest).contains(n))
+                                ++unfiled;
+                        }
+                        return;
+                    }
+                    for (Node* n : mine) { // then the search for their partners
+                        const QList<Node*> cands = data.candidateNodes(n, 1);
+                        for (Node* c : cands) {
+                            if (!data.findEdge(n, c))
+                                data.newEdge(n, c, false);
+                        }
+                        QByteArray text;
+                        data.isSimilar(n, n, text);
+                    }
+                });
+            }
+            auto check = [&](int round) {
+                const int want = workers * perBurst * (round / 2 + 1);
+                if (data.nodeCount(1) != want || data.mPathNodes.size() != want || data.mFN.size() != want ||
+                    data.uniNID != want || unfiled > 0)
+                    return QStringLiteral("%1 nodes, %2 paths, %3 digests filed, next id %4, for %5 nodes; "
+                                          "%6 not found at once")
+                        .arg(data.nodeCount(1))
+                        .arg(data.mPathNodes.size())
+                        .arg(data.mFN.size())
+                        .arg(data.uniNID)
+                        .arg(want)
+                        .arg(unfiled.load());
+                return QString();
+            };
+            QCOMPARE(TestSupport::raceRounds(2 * bursts, nullptr, actions, check), QString());
+            QCOMPARE(data.nodeCount(1), workers * perThread);
+            QCOMPARE(data.mPathNodes.size(), workers * perThread);
+            QCOMPARE(data.mFN.size(), workers * perThread);
+            QCOMPARE(data.uniqueKeysFN().size(), digests);
+            QCOMPARE(data.uniNID, workers * perThread);
+            QCOMPARE(data.uniEID, data.edgeCount(1));
+            QCOMPARE(data.mNEs.size(), 2 * data.edgeCount(1));
+            // every two nodes of a digest are joined (two workers that meet the same pair at
+            // the same moment may both join it)
+            QSet<QPair<Node*, Node*>> pairs;
+            int pairs11 = 0;
+            for (Edge* e : data.edges(1)) {
+                const QList<Node*> ns = data.mNEs.nodesOf(e);
+                QCOMPARE(ns.size(), 2);
+                QCOMPARE(static_cast<NodeBinFile*>(ns[0])->md5, static_cast<NodeBinFile*>(ns[1])->md5);
+                const QPair<Node*, Node*> pair(std::min(ns[0], ns[1]), std::max(ns[0], ns[1]));
+                if (!pairs.contains(pair)) {
+                    pairs.insert(pair);
+                    pairs11 += e->key == "1:1" ? 1 : 0;
+                }
+            }
+            const int perDigest = workers * perThread / digests;
+            QCOMPARE(pairs.size(), digests * perDigest * (perDigest - 1) / 2);
+            QCOMPARE(pairs11, perThread * workers * (workers - 1) / 2);
+            // the same file name in two folders gives "1:1", any other pair "1:0"
+            int first = 0, end11 = 0, end10 = 0;
+            data.edgeRange(DataBinFile::CLASS_11, 1, first, end11);
+            data.edgeRange(DataBinFile::CLASS_10, 1, first, end10);
+            QCOMPARE(first, end11);
+            QCOMPARE(end10, data.edgeCount(1));
+            QCOMPARE(end11 > 0, workers > 1);
+            for (int i = 0; i < data.edgeCount(1); ++i)
+                QCOMPARE(data.edgeAt(i, 1)->key, QByteArray(i < end11 ? "1:1" : "1:0"));
+        }
+    }
+
+    // A node that has left the data set is not filed back into the digest index, so no
+    // candidate search hands it out again.
+    void removedNodeStaysOutOfTheIndex_data()
+    {
+        QTest::addColumn<bool>("reEdge"); // reEdgeNode, else reindexNode
+        QTest::addColumn<bool>("newDigest");
+        QTest::newRow("reEdgeNode") << true << false;
+        QTest::newRow("reEdgeNode, digest changed") << true << true;
+        QTest::newRow("reindexNode") << false << false;
+        QTest::newRow("reindexNode, digest changed") << false << true;
+    }
+    void removedNodeStaysOutOfTheIndex()
+    {
+        QFETCH(bool, reEdge);
+        QFETCH(bool, newDigest);
         DataBinFile data;
-        const int nThreads = 4, perThread = 150;
-        std::vector<std::thread> workers;
-        for (int t = 0; t < nThreads; ++t) {
-            workers.emplace_back([&data, t, perThread] {
-                for (int i = 0; i < perThread; ++i) {
-                    auto* n = new NodeBinFile(data.newNID(), QStringLiteral("/w%1/%2.png").arg(t).arg(i),
-                                              QByteArray(16, char(i % 5)), 1);
-                    if (!data.addNode(n, 1)) {
+        NodeBinFile* a = nodeWithDigest(data, "/r/a.png", 'x');
+        NodeBinFile* b = nodeWithDigest(data, "/r/b.png", 'x');
+        NodeBinFile* c = nodeWithDigest(data, "/r/c.png", 'y');
+        QVERIFY(data.newEdge(a, b, false));
+        data.removeNode(a);
+        if (newDigest)
+            a->md5 = QByteArray(16, 'y');
+        QList<Node*> out{c};
+        if (reEdge) {
+            data.reEdgeNode(a, out);
+            QVERIFY(out.isEmpty());
+        } else {
+            data.reindexNode(a);
+        }
+        QCOMPARE(data.candidateNodes(b, 1), QList<Node*>());
+        QCOMPARE(data.candidateNodes(c, 1), QList<Node*>());
+        QCOMPARE(data.nodesOfKey(QByteArray(16, 'x')), QList<Node*>{b});
+        QCOMPARE(data.nodesOfKey(QByteArray(16, 'y')), QList<Node*>{c});
+        QCOMPARE(data.mFN.size(), 2);
+        QCOMPARE(data.edgeCount(0), 0);
+        delete a;
+    }
+
+    // The edge "between" a node and itself is an edge that joins it to itself, never one of
+    // its edges to other nodes.
+    void edgeOfANodeToItself_data()
+    {
+        QTest::addColumn<bool>("withLoop");
+        QTest::newRow("no loop") << false;
+        QTest::newRow("loop") << true;
+    }
+    void edgeOfANodeToItself()
+    {
+        QFETCH(bool, withLoop);
+        DataBinFile data;
+        NodeBinFile* a = nodeWithDigest(data, "/r/a.png", 'x');
+        NodeBinFile* b = nodeWithDigest(data, "/r/b.png", 'x');
+        Edge* loop = withLoop ? data.newEdge(a, a, false) : nullptr;
+        Edge* kept = data.newEdge(a, b, false);
+        QVERIFY(kept && (loop != nullptr) == withLoop);
+        QCOMPARE(data.findEdge(a, a), loop);
+        QCOMPARE(data.dropEdge(a, a), withLoop);
+        QCOMPARE(data.findEdge(a, a), nullptr);
+        QCOMPARE(data.findEdge(b, a), kept);
+        QCOMPARE(data.edgeCount(1), 1);
+        QCOMPARE(data.linkedNodes(a, 1), QList<Node*>{b});
+        QCOMPARE(data.linkedNodes(b, 1), QList<Node*>{a});
+    }
+
+    // Edges are taken out and destroyed while other threads take their nodes out (which
+    // destroys the nodes' edges): an edge is never touched once destroyed. Each round the
+    // threads walk the same pairs at the same moment, so that they meet on many of them.
+    void edgeRemovalRacesNodeRemoval_data()
+    {
+        QTest::addColumn<bool>("drop"); // DataBinFile::dropEdge, else Data::removeEdge
+        QTest::newRow("removeEdge") << false;
+        QTest::newRow("dropEdge") << true;
+    }
+    void edgeRemovalRacesNodeRemoval()
+    {
+        QFETCH(bool, drop);
+        DataBinFile data;
+        NodePairs pairs(data);
+        auto removeTheEdges = [&](int) {
+            for (int i = 0; i < NodePairs::count; ++i) {
+                if (drop)
+                    data.dropEdge(pairs.as[i], pairs.bs[i]);
+                else
+                    data.removeEdge(pairs.as[i], pairs.bs[i], 1);
+            }
+        };
+        auto check = [&](int) {
+            const bool left = data.edgeCount(0) != 0 || !data.mNEs.isEmpty() || data.nodeCount(0) != pairs.bs.size();
+            pairs.clear();
+            return left ? QStringLiteral("an edge or a node stayed") : QString();
+        };
+        QCOMPARE(TestSupport::raceRounds(
+                     200, [&](int) { pairs.make(true); },
+                     {removeTheEdges, [&](int) { pairs.removeAs(); }, removeTheEdges}, check),
+                 QString());
+    }
+
+    // Edges are made while other threads take one of their nodes out: each is either dropped
+    // with the node or never made, so no edge stays filed under a node that has left.
+    void newEdgeRacesNodeRemoval()
+    {
+        DataBinFile data;
+        NodePairs pairs(data);
+        auto makeEdges = [&](int) {
+            for (int i = 0; i < NodePairs::count; ++i)
+                data.newEdge(pairs.bs[i], pairs.as[i], false);
+        };
+        auto check = [&](int) {
+            int filed = 0;
+            for (NodeBinFile* a : pairs.as)
+                filed += data.mNEs.count(a);
+            const bool left = data.edgeCount(0) != 0 || filed != 0;
+            pairs.clear();
+            return left ? QStringLiteral("an edge is filed under a node that has left") : QString();
+        };
+        QCOMPARE(
+            TestSupport::raceRounds(
+                300, [&](int) { pairs.make(false); }, {makeEdges, [&](int) { pairs.removeAs(); }, makeEdges}, check),
+            QString());
+    }
+
+    // Many threads add, link, take out, re-file and unlink nodes of one data set at once.
+    // Nodes that leave are kept alive until the end (the frames hold them as row keys), so
+    // anything freed while still in use is the data set's own edges; at the end the graph,
+    // the index and the maps must agree.
+    void editsFromManyThreads_data()
+    {
+        QTest::addColumn<int>("workers");
+        QTest::newRow("1 worker") << 1;
+        QTest::newRow("8 workers") << 8;
+        QTest::newRow("12 workers") << 12;
+    }
+    void editsFromManyThreads()
+    {
+        QFETCH(int, workers);
+        IniMng::instance()->setInt(IniKey::NE_MAX, 0);
+        IniMng::instance()->setInt(IniKey::EDGE_LEVEL_DEF, 1);
+        DataBinFile data;
+        QMutex goneLock;
+        QSet<Node*> gone; // nodes taken out, destroyed at the end
+        const int ops = 12000 / workers;
+        TestSupport::runWorkers(workers, [&](int w) {
+            std::minstd_rand rng(quint32(w) * 7919u + 17u);
+            auto pick = [&](int side) -> NodeBinFile* {
+                const int n = data.nodeCount(side);
+                return n > 0 ? static_cast<NodeBinFile*>(data.nodeAt(int(rng() % quint32(n)), side)) : nullptr;
+            };
+            auto digest = [&]() { return QByteArray(16, char('a' + rng() % 3)); };
+            for (int i = 0; i < ops; ++i) {
+                const quint32 op = rng() % 10;
+                if (op <= 3) { // a new node and its edges, mostly on the self side
+                    const int side = op == 3 ? 2 : 1;
+                    const QString path = QStringLiteral("/%1/%2.png").arg(side).arg(rng() % 40);
+                    auto* n = new NodeBinFile(data.newNID(), path, digest(), 1);
+                    if (!data.addNode(n, side)) {
                         delete n;
                         continue;
                     }
-                    const QList<Node*> cands = data.candidateNodes(n, 1);
-                    for (Node* c : cands) {
+                    for (Node* c : data.candidateNodes(n, side)) {
                         if (!data.findEdge(n, c))
                             data.newEdge(n, c, false);
                     }
-                    QByteArray text;
-                    data.isSimilar(n, n, text);
+                } else if (op <= 5) {
+                    if (NodeBinFile* n = pick(op == 4 ? 1 : 2)) {
+                        data.removeNode(n);
+                        QMutexLocker lock(&goneLock);
+                        gone.insert(n);
+                    }
+                } else if (op == 6) { // a node's file got new contents
+                    if (NodeBinFile* n = pick(1)) {
+                        {
+                            QMutexLocker lock(&data.mutex);
+                            n->md5 = digest();
+                        }
+                        QList<Node*> partners;
+                        data.reEdgeNode(n, partners);
+                    }
+                } else if (op == 7) {
+                    data.dropEdge(pick(1), pick(1));
+                } else if (op == 8) {
+                    data.removeEdge(pick(1), pick(rng() % 2 ? 1 : 2), 0);
+                } else if (NodeBinFile* n = pick(1)) {
+                    data.linkedNodes(n, 1);
+                    data.edgesOfNodes({n}, 0);
                 }
-            });
-        }
-        for (std::thread& w : workers)
-            w.join();
-        QCOMPARE(data.nodeCount(1), nThreads * perThread);
-        QCOMPARE(data.mPathNodes.size(), nThreads * perThread);
-        QCOMPARE(data.mFN.size(), nThreads * perThread);
-        QCOMPARE(data.uniqueKeysFN().size(), 5);
-        QVERIFY(data.edgeCount(1) > 0);
-        QCOMPARE(data.mNEs.size(), 2 * data.edgeCount(1));
-        // the same file name in two folders gives "1:1", any other pair "1:0"
-        int first = 0, end11 = 0, end10 = 0;
-        data.edgeRange(DataBinFile::CLASS_11, 1, first, end11);
-        data.edgeRange(DataBinFile::CLASS_10, 1, first, end10);
-        QCOMPARE(first, end11);
-        QCOMPARE(end10, data.edgeCount(1));
-        QVERIFY(end11 > 0);
-        for (int i = 0; i < data.edgeCount(1); ++i)
-            QCOMPARE(data.edgeAt(i, 1)->key, QByteArray(i < end11 ? "1:1" : "1:0"));
+            }
+        });
+        QCOMPARE(graphFaults(data, gone).join(QStringLiteral("; ")), QString());
+        data.clear();
+        qDeleteAll(gone);
     }
 
     void addTargetFromFileNode()

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QMultiMap>
+#include <QVarLengthArray>
+
+#include <algorithm>
+
+class Edge;
+class Node;
+
+// The node-to-edge multimap of one side: every edge filed under each of its two nodes, a
+// node's edges newest first (QMultiMap order). It also keeps the reverse filing, so that the
+// nodes of an edge are found without walking the map. Read it as the QMultiMap it wraps;
+// change it through insert and remove.
+class NodeEdgeMap
+{
+public:
+    using Map = QMultiMap<Node*, Edge*>;
+    using const_iterator = Map::const_iterator;
+
+    int size() const { return map.size(); }
+    int count() const { return map.size(); }
+    int count(Node* n) const { return map.count(n); }
+    int count(Node* n, Edge* e) const { return map.count(n, e); }
+    bool isEmpty() const { return map.isEmpty(); }
+    bool contains(Node* n) const { return map.contains(n); }
+    bool contains(Node* n, Edge* e) const { return map.contains(n, e); }
+    // The edges filed under a node, newest first.
+    QList<Edge*> values(Node* n) const { return map.values(n); }
+    QList<Edge*> values() const { return map.values(); }
+    QList<Node*> keys() const { return map.keys(); }
+    QList<Node*> uniqueKeys() const { return map.uniqueKeys(); }
+    const_iterator find(Node* n) const { return map.constFind(n); }
+    const_iterator constFind(Node* n) const { return map.constFind(n); }
+    const_iterator begin() const { return map.constBegin(); }
+    const_iterator end() const { return map.constEnd(); }
+    const_iterator constBegin() const { return map.constBegin(); }
+    const_iterator constEnd() const { return map.constEnd(); }
+    const Map& toMap() const { return map; }
+    operator const Map&() const { return map; }
+
+    // The nodes under which the edge is filed (normally its two nodes, a node twice for an
+    // edge that joins it to itself); empty when the edge is not filed here.
+    QList<Node*> nodesOf(Edge* e) const
+    {
+        QList<Node*> out;
+        auto it = reverse.constFind(e);
+        if (it != reverse.constEnd()) {
+            for (Node* n : *it)
+                out.append(n);
+        }
+        return out;
+    }
+    // Calls f with each node under which the edge is filed, without building a list.
+    template <typename F> void forEachNodeOf(Edge* e, F f) const
+    {
+        auto it = reverse.constFind(e);
+        if (it != reverse.constEnd()) {
+            for (Node* n : *it)
+                f(n);
+        }
+    }
+    // Whether the edge joins the two nodes: it is filed under both, and for a == b filed under
+    // the node twice (an edge from the node to itself; the node's other edges do not count).
+    bool joins(Edge* e, Node* a, Node* b) const
+    {
+        auto it = reverse.constFind(e);
+        if (it == reverse.constEnd())
+            return false;
+        if (a != b)
+            return std::find(it->cbegin(), it->cend(), a) != it->cend() &&
+                   std::find(it->cbegin(), it->cend(), b) != it->cend();
+        return std::count(it->cbegin(), it->cend(), a) >= 2;
+    }
+    // The newest edge that joins the two nodes (see joins), or null.
+    Edge* edgeBetween(Node* a, Node* b) const
+    {
+        for (auto it = map.constFind(b); it != map.constEnd() && it.key() == b; ++it) {
+            if (joins(it.value(), a, b))
+                return it.value();
+        }
+        return nullptr;
+    }
+    bool containsEdge(Edge* e) const { return reverse.contains(e); }
+
+    void insert(Node* n, Edge* e)
+    {
+        map.insert(n, e);
+        reverse[e].append(n);
+    }
+    // Files the edge under a, then under b: the same as insert(a, e) and insert(b, e), with
+    // one lookup of the reverse filing instead of two.
+    void insertEdge(Node* a, Node* b, Edge* e)
+    {
+        map.insert(a, e);
+        map.insert(b, e);
+        Ends& ends = reverse[e];
+        ends.append(a);
+        ends.append(b);
+    }
+    // Removes every filing of e under n; the number removed.
+    int remove(Node* n, Edge* e)
+    {
+        int k = map.remove(n, e);
+        if (k > 0)
+            forget(e, n);
+        return k;
+    }
+    // Removes every filing under n.
+    int remove(Node* n)
+    {
+        const QList<Edge*> es = map.values(n);
+        for (Edge* e : es)
+            forget(e, n);
+        return map.remove(n);
+    }
+    // Removes every filing of e, under whichever nodes.
+    int removeEdge(Edge* e)
+    {
+        auto it = reverse.find(e);
+        if (it == reverse.end())
+            return 0;
+        const Ends ends = *it;
+        reverse.erase(it);
+        int k = 0;
+        for (Node* n : ends)
+            k += map.remove(n, e);
+        return k;
+    }
+    void clear()
+    {
+        map.clear();
+        reverse.clear();
+    }
+    void reserve(int edges) { reverse.reserve(edges); }
+
+private:
+    using Ends = QVarLengthArray<Node*, 2>;
+    void forget(Edge* e, Node* n)
+    {
+        auto it = reverse.find(e);
+        if (it == reverse.end())
+            return;
+        Ends kept;
+        for (Node* m : *it) {
+            if (m != n)
+                kept.append(m);
+        }
+        if (kept.isEmpty())
+            reverse.erase(it);
+        else
+            *it = kept;
+    }
+    Map map;
+    QHash<Edge*, Ends> reverse; // edge -> the nodes it is filed under
+};
