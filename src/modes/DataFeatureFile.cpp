@@ -486,7 +486,7 @@ QList<Edge*> DataFeatureFile::edgesToRecheckNoLock(Node* node, int side, const Q
     QSet<Edge*> listed(edges.begin(), edges.end());
     for (Node* c : near) {
         for (Edge* e : m.values(c)) {
-            if (!listed.contains(e) && m.isFiledUnder(e, node)) {
+            if (!listed.contains(e) && m.joins(e, c, node)) {
                 listed.insert(e);
                 edges.append(e);
             }
@@ -648,12 +648,7 @@ Edge* DataFeatureFile::findEdgeNoLock(Node* a, Node* b)
     const int side = pairSide(a, b);
     if (side == 0)
         return nullptr;
-    const NodeEdgeMap& m = side == 1 ? mNEs : mNEq;
-    for (Edge* e : m.values(b)) {
-        if (m.isFiledUnder(e, a))
-            return e;
-    }
-    return nullptr;
+    return (side == 1 ? mNEs : mNEq).edgeBetween(a, b);
 }
 
 Edge* DataFeatureFile::findEdge(Node* a, Node* b)

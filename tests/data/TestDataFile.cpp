@@ -699,7 +699,7 @@ private slots:
         DataBinFile data;
         QCOMPARE(load(data, f), QStringList{loads ? "v.bf.ruvo load end" : "ERR UnSupport Format v.bf.ruvo"});
         const QString r = tmp.path();
-        QCOMPARE(edgeTexts(data), loads ? QStringList{r + "/a.jpg|" + r + "/b.jpg|1:0|3"} : QStringList());
+        QCOMPARE(TestSupport::edgeTexts(data), loads ? QStringList{r + "/a.jpg|" + r + "/b.jpg|1:0|3"} : QStringList());
         QCOMPARE(data.nodeCount(0), loads ? 2 : 0);
         QCOMPARE(data.uniNID, loads ? 2 : 0);
     }
@@ -716,7 +716,7 @@ private slots:
         DataBinFile data;
         QCOMPARE(load(data, f), QStringList{"twice.bf.ruvo load end"});
         const QString r = tmp.path();
-        QCOMPARE(edgeTexts(data), QStringList{r + "/a.jpg|" + r + "/b.jpg|1:0|2"});
+        QCOMPARE(TestSupport::edgeTexts(data), QStringList{r + "/a.jpg|" + r + "/b.jpg|1:0|2"});
         QCOMPARE(data.edgeCount(1), 1);
         Node* a = data.findNode(r + "/a.jpg", 1);
         QVERIFY(a);
@@ -761,7 +761,7 @@ private slots:
         QVERIFY(!ids.contains(next));
         QVERIFY(!ids.contains(after));
         const QString r = tmp.path();
-        QCOMPARE(edgeTexts(data), QStringList{r + "/a.jpg|" + r + "/b.jpg|1:0|4"});
+        QCOMPARE(TestSupport::edgeTexts(data), QStringList{r + "/a.jpg|" + r + "/b.jpg|1:0|4"});
     }
 
     // A save replaces the file's contents, not what the user made of the file.
