@@ -614,7 +614,7 @@ private slots:
         // every earlier node of a digest is a candidate, so pairs of the same name always meet,
         // however the threads happen to be scheduled
         IniMng::instance()->setInt(IniKey::NE_MAX, 0);
-        const int bursts = 10, perBurst = 4, perThread = bursts * perBurst, digests = 20;
+        const int bursts = 4, perBurst = 10, perThread = bursts * perBurst, digests = 20;
         for (int set = 0; set < sets; ++set) {
             DataBinFile data;
             std::vector<QList<Node*>> added(static_cast<size_t>(workers));
