@@ -10,6 +10,7 @@
 #include "engine/ThreadBinFile.h"
 #include "modes/DataBinFile.h"
 
+#include "support/StderrCapture.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
@@ -87,30 +88,7 @@ bool runSearch(ThreadBinFile& t)
     return t.wait(60000);
 }
 
-// Everything written to the standard error stream while it lives.
-class StderrCapture
-{
-public:
-    explicit StderrCapture(const QString& fpath) : fpath(fpath)
-    {
-        std::fflush(stderr);
-        saved = dup(2);
-        FILE* f = std::fopen(qPrintable(fpath), "w");
-        dup2(fileno(f), 2);
-        std::fclose(f);
-    }
-    QString text()
-    {
-        std::fflush(stderr);
-        dup2(saved, 2);
-        close(saved);
-        return QString::fromLocal8Bit(readFile(fpath));
-    }
-
-private:
-    QString fpath;
-    int saved = -1;
-};
+using TestSupport::StderrCapture;
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "data/Data.h"
 #include "engine/ThreadSearch.h"
 
+#include "support/StderrCapture.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
@@ -43,30 +44,7 @@ struct Behaviour
     int workerAfterMs = 0;   // a worker's pause after each DirInfo
 };
 
-// Everything written to the standard error stream while it lives.
-class StderrCapture
-{
-public:
-    explicit StderrCapture(const QString& fpath) : fpath(fpath)
-    {
-        std::fflush(stderr);
-        saved = dup(2);
-        FILE* f = std::fopen(qPrintable(fpath), "w");
-        dup2(fileno(f), 2);
-        std::fclose(f);
-    }
-    QStringList lines()
-    {
-        std::fflush(stderr);
-        dup2(saved, 2);
-        close(saved);
-        return QString::fromLocal8Bit(TestSupport::readFile(fpath)).split('\n', Qt::SkipEmptyParts);
-    }
-
-private:
-    QString fpath;
-    int saved = -1;
-};
+using TestSupport::StderrCapture;
 
 class TestSearch : public ThreadSearch
 {
@@ -530,7 +508,7 @@ private slots:
         StderrCapture err(dir->filePath("stderr.txt"));
         t.start();
         const bool ended = t.wait(10000);
-        const QStringList errLines = err.lines();
+        const QStringList errLines = err.text().split('\n', Qt::SkipEmptyParts);
         QVERIFY(ended);
         QVERIFY(!t.bNormalEnd);
         QCOMPARE(t.iEndReason.load(), int(END_REASON_ABNORMAL));

@@ -11,6 +11,7 @@
 #include "modes/DataAvgHashFile.h"
 #include "modes/DataOpenCVFile.h"
 #include "support/TestSupport.h"
+#include "support/ThreadRun.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -144,18 +145,7 @@ QStringList nodeTexts(DataFeatureFile& d)
     return out;
 }
 
-template <typename T> QStringList runThread(T& thread)
-{
-    QSignalSpy spy(&thread, &T::sig_StatusProgressEnd);
-    thread.start();
-    while (!thread.wait(10))
-        QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    QStringList out;
-    for (const QList<QVariant>& args : qAsConst(spy))
-        out << args.at(0).toString();
-    return out;
-}
+using TestSupport::runThread;
 
 void setLimits(double high, double low, double edge)
 {
