@@ -36,8 +36,9 @@ public:
     // instance() creates a new one.
     static void shutdown();
 
-    // Takes cmd over, appends it to the undo list, trims the list to the max depth, deletes the
-    // redo list, runs the command's redo and answers its result. A null command is refused.
+    // Takes cmd over, runs its redo, deletes the redo list, appends cmd to the undo list and
+    // trims that to the max depth (never reaching cmd); answers the redo's result. A command whose
+    // first redo failed stays on the list all the same. A null command is refused.
     static bool push(CmdBase* cmd);
     // Undoes the n newest commands (every one for n negative or larger than the list), newest
     // first; false when any of them failed. Signals once, also for n = 0.
