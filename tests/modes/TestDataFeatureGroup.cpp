@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <thread>
@@ -521,6 +522,22 @@ private slots:
         QCOMPARE(featureCountOf(d, b), 7);
         QVERIFY(static_cast<NodeAvgHashGroup*>(a)->features.at(6).isEmpty());
         QVERIFY(a->bDirty);
+
+        // the decoding takes no own lock: a completion ends while another thread holds it
+        for (int i = 0; i < 6; ++i)
+            QVERIFY(TestSupport::makeImage(at(QString("c/%1.png").arg(i)), 32, 32, 30 + i));
+        Node* c = d.newNodeFromPath(at("c"));
+        QVERIFY(c);
+        std::atomic<bool> done{false};
+        QMutexLocker held(&d.mutexIndex);
+        std::thread worker([&] {
+            d.completeFeatures(c);
+            done = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+        held.unlock();
+        worker.join();
+        QCOMPARE(featureCountOf(d, c), 6);
     }
 
     // ---- data files
