@@ -19,12 +19,8 @@ public:
     DataAvgHashFile();
     ~DataAvgHashFile() override;
 
-    // nbit and the three limits. A header whose nbit is not acceptable
-    // (ImgFeatureAvgHash::isValidNbit) or whose limits are not within 0 to 1, or a short
-    // stream, is refused with its cause logged and changes no setting.
-    void readHeader(QDataStream& s) override;
+    // The AvgHash file mode has no "6_0" mode header.
     void readHeader6(QDataStream& s) override;
-    void writeHeader(QDataStream& s) override;
 
 protected:
     void treeInsert(Node* node) override;

@@ -495,9 +495,16 @@ QList<Edge*> DataFeatureFile::edgesToRecheckNoLock(Node* node, int side, const Q
     return edges;
 }
 
+bool DataFeatureFile::pairHolds(Node* node, Node* other)
+{
+    float v = 0.0f;
+    bool rated = false;
+    rate(node, other, &v, &rated);
+    return rated && v >= edgeLimit();
+}
+
 void DataFeatureFile::recheckSide(Node* node, const Node* copy, int side, const QList<Node*>& near, QList<Node*>& out)
 {
-    const float limit = edgeLimit();
     NodeEdgeMap& m = side == 1 ? mNEs : mNEq;
     QList<Edge*> edges;
     {
@@ -513,10 +520,7 @@ void DataFeatureFile::recheckSide(Node* node, const Node* copy, int side, const 
         if (ns.size() != 2)
             continue;
         Node* other = ns.at(0) == node ? ns.at(1) : ns.at(0);
-        float v = 0.0f;
-        bool rated = false;
-        rate(node, other, &v, &rated);
-        if (rated && v >= limit)
+        if (pairHolds(node, other))
             continue;
         if (!out.contains(other))
             out.append(other);
@@ -577,7 +581,7 @@ void DataFeatureFile::edgeNodes(Edge* edge, QList<Node*>& out, int side)
             return;
         }
         for (Node* n : ns) {
-            if (side == 1 && mPathNodes.value(n->path, nullptr) != n)
+            if (side == 1 && edgeNodesDropsLeftNodes() && mPathNodes.value(n->path, nullptr) != n)
                 gone.append(n);
         }
         if (gone.isEmpty())
@@ -706,6 +710,41 @@ void DataFeatureFile::applyViewLimits(const ViewLimits& v)
         applyLimit(HIGH_KEYS, v.high, imode);
     applyLimit(LOW_KEYS, v.low, imode);
     applyLimit(EDGE_KEYS, v.edge, imode);
+}
+
+void DataFeatureFile::readModeHeader(QDataStream& s, bool withHigh, ImgFeatureAvgHash*& extractor)
+{
+    qint32 nbit = 0;
+    s >> nbit;
+    ViewLimits limits;
+    if (!readViewLimits(s, withHigh, limits))
+        return;
+    if (!ImgFeatureAvgHash::isValidNbit(nbit)) {
+        AuxLog::warning(QStringLiteral("Mode header refused: nbit %1 is not a multiple of 4 from 4 to 64").arg(nbit));
+        return;
+    }
+    if (!extractor)
+        extractor = new ImgFeatureAvgHash();
+    extractor->nbit = nbit;
+    applyViewLimits(limits);
+}
+
+void DataFeatureFile::readModeHeader(QDataStream& s, bool withHigh, ImgFeatureOpenCV*& extractor)
+{
+    QStringList detectorList, featureList;
+    ViewLimits limits;
+    if (!ImgFeatureOpenCV::readParaLists(s, detectorList, featureList)) {
+        AuxLog::warning(QStringLiteral("Mode header: the parameter lists cannot be read"));
+        return;
+    }
+    if (!readViewLimits(s, withHigh, limits))
+        return;
+    if (!extractor)
+        extractor = new ImgFeatureOpenCV();
+    if (!extractor->setPara(detectorList, featureList))
+        AuxLog::warning(QStringLiteral("Mode header: detector %1 not accepted, the extractor is kept")
+                            .arg(detectorList.join(QLatin1Char(','))));
+    applyViewLimits(limits);
 }
 
 void DataFeatureFile::printDebug()

@@ -19,6 +19,8 @@
 // even a forced one: its similarity to anything is 0.
 
 #include "data/Data.h"
+#include "features/ImgFeatureAvgHash.h"
+#include "features/ImgFeatureOpenCV.h"
 
 #include <QDataStream>
 #include <QList>
@@ -165,6 +167,31 @@ protected:
     // lists alone.
     void applyViewLimits(const ViewLimits& v);
 
+    // The mode headers of the AvgHash modes (qint32 nbit, then the limits) and of the OpenCV
+    // modes (the extractor's two parameter lists, then the limits), HIGH only withHigh. A
+    // reader that refuses a header logs its cause and changes no setting; the extractor is
+    // made when there is none. A nbit that is not acceptable refuses the header; parameter
+    // lists the extractor does not accept (a detector this build lacks) keep the extractor
+    // as it is while the limits still apply.
+    void readModeHeader(QDataStream& s, bool withHigh, ImgFeatureAvgHash*& extractor);
+    void readModeHeader(QDataStream& s, bool withHigh, ImgFeatureOpenCV*& extractor);
+    // The extractor's parameters (a default extractor's when there is none), then the three
+    // limits.
+    template <class ExtractorT> static void writeModeHeader(QDataStream& s, const ExtractorT* extractor)
+    {
+        if (extractor)
+            extractor->writePara(s);
+        else
+            ExtractorT().writePara(s);
+        writeViewLimits(s, true);
+    }
+
+    // Whether the re-check of reEdgeNode keeps the edge of the pair: the file modes keep it
+    // while the similarity reaches the edge limit. The own lock is held.
+    virtual bool pairHolds(Node* node, Node* other);
+    // Whether edgeNodes takes out a node that has left the self path map (the file modes do).
+    virtual bool edgeNodesDropsLeftNodes() const { return true; }
+
     // The own lock is held by the callers of these.
     bool addNodeNoLock(Node* node, int side);
     void removeNodeNoLock(Node* node);
@@ -184,34 +211,31 @@ private:
     void recheckSide(Node* node, const Node* copy, int side, const QList<Node*>& near, QList<Node*>& out);
 };
 
-// The shared body over a mode's node, tree and extractor types. The tree is built with a
-// bucket size of 10 and the arguments the mode passes; the extractor is owned.
-template <class NodeT, class TreeT, class ExtractorT> class DataFileOf : public DataFeatureFile
+// What a mode's data set over a node type, a tree type and an extractor type holds besides its
+// base (DataFeatureFile, or the group base): the tree, built with a bucket size of 10 and the
+// arguments the mode passes, and the extractor, which the data set owns.
+template <class Base, class NodeT, class TreeT, class ExtractorT> class DataIndexOf : public Base
 {
 public:
-    TreeT kdTree; // one leaf per node of either side that has a feature
+    TreeT kdTree; // the leaves of the nodes of either side that have a feature
 
-    template <class... TreeArgs> explicit DataFileOf(TreeArgs&&... args) : kdTree(10, std::forward<TreeArgs>(args)...)
+    template <class... TreeArgs> explicit DataIndexOf(TreeArgs&&... args) : kdTree(10, std::forward<TreeArgs>(args)...)
     {
     }
-    ~DataFileOf() override
+    ~DataIndexOf() override
     {
-        QMutexLocker lock(&mutexIndex);
-        clearNoLock();
+        QMutexLocker lock(&this->mutexIndex);
+        this->clearNoLock();
         lock.unlock();
         delete imgFeature;
     }
 
-    NodeT* findNode(const QString& path, int side) override
-    {
-        return static_cast<NodeT*>(DataFeatureFile::findNode(path, side));
-    }
-    // The node's feature computed from its file with the data set's extractor. No lock.
-    void computeFeature(Node* node) override
-    {
-        if (isModeNode(node))
-            ExtractorT::getFeature(node->path, imgFeature, &static_cast<NodeT*>(node)->feature);
-    }
+    NodeT* findNode(const QString& path, int side) override { return static_cast<NodeT*>(Base::findNode(path, side)); }
+    // The mode header of a "7_0" data file, of a "6_0" one (without VIEW_SIM_VAL_LIMIT_HIGH),
+    // and the header written; see readModeHeader and writeModeHeader.
+    void readHeader(QDataStream& s) override { this->readModeHeader(s, true, imgFeature); }
+    void readHeader6(QDataStream& s) override { this->readModeHeader(s, false, imgFeature); }
+    void writeHeader(QDataStream& s) override { Base::writeModeHeader(s, imgFeature); }
     ExtractorT* getImgFeature() const { return imgFeature; }
     // The data set owns the extractor from now on (a previous one is destroyed).
     void setImgFeature(ExtractorT* feature)
@@ -227,18 +251,42 @@ protected:
     ExtractorT* imgFeature = nullptr;
 
     bool isModeNode(const Node* node) const override { return node && typeid(*node) == typeid(NodeT); }
+    std::unique_ptr<Node> copyOf(Node* node) override
+    {
+        auto copy = std::make_unique<NodeT>();
+        this->getNode(node, copy.get());
+        return copy;
+    }
+    bool treeHas(Node* node) override { return kdTree.containsData(node); }
+    void treeRemove(Node* node) override { kdTree.remove(node); }
+    void treeSearch(Node* node, QList<Node*>& out) override { kdTree.search(node, out, this); }
+    void treeClear() override { kdTree.clear(); }
+    int treeBuckets() override { return kdTree.countBuckets(); }
+};
+
+// The shared body of the file modes over their node, tree and extractor types.
+template <class NodeT, class TreeT, class ExtractorT>
+class DataFileOf : public DataIndexOf<DataFeatureFile, NodeT, TreeT, ExtractorT>
+{
+    using Base = DataIndexOf<DataFeatureFile, NodeT, TreeT, ExtractorT>;
+
+public:
+    using Base::Base;
+
+    // The node's feature computed from its file with the data set's extractor. No lock.
+    void computeFeature(Node* node) override
+    {
+        if (this->isModeNode(node))
+            ExtractorT::getFeature(node->path, this->imgFeature, &static_cast<NodeT*>(node)->feature);
+    }
+
+protected:
     Node* makeNode(int nid, const QString& path, int level, bool fromFile) override
     {
         decltype(NodeT::feature) f;
         if (fromFile)
-            ExtractorT::getFeature(path, imgFeature, &f);
+            ExtractorT::getFeature(path, this->imgFeature, &f);
         return new NodeT(nid, path, f, level);
-    }
-    std::unique_ptr<Node> copyOf(Node* node) override
-    {
-        auto copy = std::make_unique<NodeT>();
-        getNode(node, copy.get());
-        return copy;
     }
     bool featureEmptyOf(const Node* copy) const override { return static_cast<const NodeT*>(copy)->feature.isEmpty(); }
     bool featureSimOf(const Node* a, const Node* b, float& value) const override
@@ -250,9 +298,4 @@ protected:
         value = fa.simVal(&fb);
         return true;
     }
-    bool treeHas(Node* node) override { return kdTree.containsData(node); }
-    void treeRemove(Node* node) override { kdTree.remove(node); }
-    void treeSearch(Node* node, QList<Node*>& out) override { kdTree.search(node, out, this); }
-    void treeClear() override { kdTree.clear(); }
-    int treeBuckets() override { return kdTree.countBuckets(); }
 };

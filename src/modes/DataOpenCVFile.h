@@ -19,21 +19,10 @@ public:
     DataOpenCVFile();
     ~DataOpenCVFile() override;
 
-    // The parameter lists, then the limits. A short stream or a limit outside 0 to 1 refuses
-    // the header (its cause logged) and changes no setting; parameter lists that the extractor
-    // does not accept (a detector this build lacks) leave the extractor as it is, and the
-    // limits still apply.
-    void readHeader(QDataStream& s) override;
-    void readHeader6(QDataStream& s) override;
-    void writeHeader(QDataStream& s) override;
-
     const ImgFeatureOpenCV* openCVExtractor() const override { return imgFeature; }
 
 protected:
     void treeInsert(Node* node) override;
     bool treeUpdate(Node* node) override;
     const char* className() const override { return "DataOpenCVFile"; }
-
-private:
-    void readHeaderOf(QDataStream& s, bool withHigh);
 };

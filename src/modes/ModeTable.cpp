@@ -6,8 +6,10 @@
 #include "data/NodeBinGroup.h"
 #include "features/ImgFeatureOpenCV.h"
 #include "modes/DataAvgHashFile.h"
+#include "modes/DataAvgHashGroup.h"
 #include "modes/DataBinFile.h"
 #include "modes/DataOpenCVFile.h"
+#include "modes/DataOpenCVGroup.h"
 #include "modes/NodeAvgHashFile.h"
 #include "modes/NodeAvgHashGroup.h"
 #include "modes/NodeOpenCVFile.h"
@@ -140,11 +142,11 @@ const QVector<Mode>& table()
         fileMode<DataOpenCVFile, NodeOpenCVFile>(MatchMode::OPENCV_FILE, &hasFeature<NodeOpenCVFile>,
                                                  &recomputeHistogram),
         groupMode<NoDataSet, NodeBinGroup>(MatchMode::BIN_GROUP, &digestSize<NodeBinGroup>, {MatchMode::OPENCV_GROUP}),
-        groupMode<NoDataSet, NodeOpenCVGroup>(MatchMode::OPENCV_GROUP, &featureCount<NodeOpenCVGroup>,
-                                              {MatchMode::BIN_GROUP}),
+        groupMode<DataOpenCVGroup, NodeOpenCVGroup>(MatchMode::OPENCV_GROUP, &featureCount<NodeOpenCVGroup>,
+                                                    {MatchMode::BIN_GROUP}),
         fileMode<DataAvgHashFile, NodeAvgHashFile>(MatchMode::AVGHASH_FILE, &hasFeature<NodeAvgHashFile>),
-        groupMode<NoDataSet, NodeAvgHashGroup>(MatchMode::AVGHASH_GROUP, &featureCount<NodeAvgHashGroup>,
-                                               {MatchMode::BIN_GROUP}),
+        groupMode<DataAvgHashGroup, NodeAvgHashGroup>(MatchMode::AVGHASH_GROUP, &featureCount<NodeAvgHashGroup>,
+                                                      {MatchMode::BIN_GROUP}),
     };
     return rows;
 }

@@ -10,6 +10,7 @@
 #include "data/ThreadDataSaveCSV.h"
 #include "modes/DataAvgHashFile.h"
 #include "modes/DataOpenCVFile.h"
+#include "support/NodeRecords.h"
 #include "support/TestSupport.h"
 #include "support/ThreadRun.h"
 
@@ -28,24 +29,12 @@ namespace {
 
 FeatureAvgHash hashK(int k)
 {
-    FeatureAvgHash h;
-    if (k < 0)
-        return h;
-    h.hashBytes = QByteArray(8, '\0');
-    for (int i = 0; i < k; ++i)
-        h.hashBytes[i / 8] = char(quint8(h.hashBytes[i / 8]) | (0x80 >> (i % 8)));
-    return h;
+    return TestSupport::hashOfK(k);
 }
 
 FeatureOpenCV histK(int k)
 {
-    FeatureOpenCV f;
-    if (k < 0)
-        return f;
-    f.bins.insert(0, 1.0f - float(k) / 64.0f);
-    if (k > 0)
-        f.bins.insert(1, float(k) / 64.0f);
-    return f;
+    return TestSupport::histogramOfK(k);
 }
 
 bool isAvgHash(DataFeatureFile& d)

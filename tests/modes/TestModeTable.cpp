@@ -4,8 +4,10 @@
 #include "data/NodeBinFile.h"
 #include "data/NodeBinGroup.h"
 #include "modes/DataAvgHashFile.h"
+#include "modes/DataAvgHashGroup.h"
 #include "modes/DataBinFile.h"
 #include "modes/DataOpenCVFile.h"
+#include "modes/DataOpenCVGroup.h"
 #include "modes/NodeAvgHashFile.h"
 #include "modes/NodeAvgHashGroup.h"
 #include "modes/NodeOpenCVDir.h"
@@ -68,10 +70,12 @@ private slots:
         QTest::newRow("13 OpenCV file") << 13 << false << typeName(typeid(NodeOpenCVFile))
                                         << typeName(typeid(DataOpenCVFile));
         QTest::newRow("17 Bin group") << 17 << true << typeName(typeid(NodeBinGroup)) << QString();
-        QTest::newRow("19 OpenCV group") << 19 << true << typeName(typeid(NodeOpenCVGroup)) << QString();
+        QTest::newRow("19 OpenCV group") << 19 << true << typeName(typeid(NodeOpenCVGroup))
+                                         << typeName(typeid(DataOpenCVGroup));
         QTest::newRow("20 AvgHash file") << 20 << false << typeName(typeid(NodeAvgHashFile))
                                          << typeName(typeid(DataAvgHashFile));
-        QTest::newRow("21 AvgHash group") << 21 << true << typeName(typeid(NodeAvgHashGroup)) << QString();
+        QTest::newRow("21 AvgHash group")
+            << 21 << true << typeName(typeid(NodeAvgHashGroup)) << typeName(typeid(DataAvgHashGroup));
     }
     void rowOfEachMode()
     {

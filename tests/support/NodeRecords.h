@@ -51,4 +51,29 @@ inline FeatureAvgHash avgHash(const QByteArray& bytes)
     return h;
 }
 
+// Features "k" of a family in which two features k1 and k2 are 1 - |k1 - k2| / 64 similar in
+// either mode (exact in single precision): a hash with its first k of 64 bits set, a
+// histogram {0: 1 - k/64, 1: k/64}. A negative k gives an empty feature (an unreadable image).
+inline FeatureAvgHash hashOfK(int k)
+{
+    FeatureAvgHash h;
+    if (k < 0)
+        return h;
+    h.hashBytes = QByteArray(8, '\0');
+    for (int i = 0; i < k; ++i)
+        h.hashBytes[i / 8] = char(quint8(h.hashBytes[i / 8]) | (0x80 >> (i % 8)));
+    return h;
+}
+
+inline FeatureOpenCV histogramOfK(int k)
+{
+    FeatureOpenCV f;
+    if (k < 0)
+        return f;
+    f.bins.insert(0, 1.0f - float(k) / 64.0f);
+    if (k > 0)
+        f.bins.insert(1, float(k) / 64.0f);
+    return f;
+}
+
 } // namespace TestSupport
