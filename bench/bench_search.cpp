@@ -1,25 +1,35 @@
-// The average-hash file search over a folder of generated JPEG files, with BUN on and one
-// worker per core, against decoding and hashing the same files on all cores without the
-// pipeline. Prints both times and their ratio, for 1,000 and 4,000 images.
+// The average-hash file search over generated photographs (1280x960 JPEG, about 1.2 MP), with
+// BUN on and one worker per core, against decoding and hashing the same files on all cores
+// without the pipeline; then once with BUN off (one worker).
 //
-// The bench data set indexes hashes by exact value (candidates: the other nodes of the same
-// hash): the partition tree has its own benchmark, this one measures the pipeline around the
-// decoding.
+// Printed for 1,000 and 4,000 images: the decode-only time, the search time, their ratio, the
+// edge stage's idle tail (its documented wait after the last node, 27 polls of 200 ms), the
+// search without that tail, and the working-set growth per image (the nodes hold hashes, not
+// pictures). Then the marginal time per image from 1,000 to 4,000 images, search against
+// decode: the tail is a constant and drops out there.
+//
+// The pictures are made once and kept in <temp>/ruvo_bench_search2 (delete it to make them
+// again): a smooth random colour field, shapes with edges and corners, sensor noise and a light
+// blur, so that their hashes differ as real photographs' do. One in eight is a byte copy of the
+// picture before it.
+//
+//   bench_search            the runs above
 #include "core/IniMng.h"
-#include "data/Data.h"
+#include "core/Platform.h"
 #include "engine/ThreadAvgHashFile.h"
 #include "features/ImgFeatureAvgHash.h"
-#include "modes/NodeAvgHashFile.h"
+#include "modes/DataAvgHashFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
-#include <QMultiHash>
-#include <QMutexLocker>
-#include <QPainter>
-#include <QTemporaryDir>
 #include <QThread>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <atomic>
 #include <cstdio>
@@ -28,53 +38,17 @@
 
 namespace {
 
-class BenchData : public Data
-{
-public:
-    ImgFeatureAvgHash para;
-    QMultiHash<QByteArray, Node*> byHash;
-    QMutex mutexIndex; // guards byHash
-
-    ~BenchData() override { qDeleteAll(sNs.toList()); }
-    Node* newNode() override { return new NodeAvgHashFile(); }
-    void computeFeature(Node* node) override
-    {
-        ImgFeatureAvgHash::getFeature(node->path, &para, &static_cast<NodeAvgHashFile*>(node)->feature);
-    }
-    void reindexNode(Node* node) override
-    {
-        QMutexLocker lock(&mutexIndex);
-        byHash.insert(static_cast<NodeAvgHashFile*>(node)->feature.hashBytes, node);
-    }
-    QList<Node*> candidateNodes(Node* node, int) override
-    {
-        QMutexLocker lock(&mutexIndex);
-        QList<Node*> out = byHash.values(static_cast<NodeAvgHashFile*>(node)->feature.hashBytes);
-        out.removeAll(node);
-        return out;
-    }
-    bool isSimilar(Node* a, Node* b, QByteArray& text) override
-    {
-        float v = 0;
-        text = simTextLocked(a, b, &v);
-        return v >= 0.7f;
-    }
-    QByteArray simTextLocked(Node* a, Node* b, float* value) override
-    {
-        NodeAvgHashFile ca, cb;
-        getNode(a, &ca);
-        getNode(b, &cb);
-        *value = ca.feature.simVal(&cb.feature);
-        return QByteArray::number(double(*value), 'f', 2);
-    }
-};
+constexpr int WIDTH = 1280;
+constexpr int HEIGHT = 960;
+constexpr int SMALL = 1000;
+constexpr int LARGE = 4000;
 
 // Runs f(i) for i in [0, n) on every core.
 template <class F> void onAllCores(int n, F f)
 {
     std::atomic<int> next{0};
     std::vector<std::thread> threads;
-    for (unsigned t = 0; t < std::thread::hardware_concurrency(); ++t) {
+    for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t) {
         threads.emplace_back([&] {
             for (int i = next++; i < n; i = next++)
                 f(i);
@@ -84,51 +58,139 @@ template <class F> void onAllCores(int n, F f)
         t.join();
 }
 
-bool saveImage(const QString& fpath, int seed)
+QImage photo(int seed)
 {
-    QImage img(640, 480, QImage::Format_RGB32);
-    img.fill(QColor::fromHsv(seed * 37 % 360, 200, 200));
-    QPainter p(&img);
-    for (int k = 0; k < 6; ++k) {
-        const int v = seed * 7919 + k * 104729;
-        p.fillRect(v % 560, (v / 7) % 400, 40 + v % 80, 30 + v % 50, QColor::fromHsv(v % 360, 255, v % 256));
+    cv::RNG rng(quint64(seed) * 7919u + 17u);
+    cv::Mat field(6, 8, CV_8UC3);
+    rng.fill(field, cv::RNG::UNIFORM, 0, 256);
+    cv::Mat img;
+    cv::resize(field, img, cv::Size(WIDTH, HEIGHT), 0, 0, cv::INTER_CUBIC);
+    for (int k = 0; k < 14; ++k) {
+        const cv::Scalar colour(rng.uniform(0, 256), rng.uniform(0, 256), rng.uniform(0, 256));
+        const cv::Point at(rng.uniform(0, WIDTH), rng.uniform(0, HEIGHT));
+        const int size = rng.uniform(20, WIDTH / 5);
+        const int thickness = k % 3 == 0 ? 3 : cv::FILLED;
+        if (k % 2)
+            cv::circle(img, at, size / 2, colour, thickness, cv::LINE_AA);
+        else
+            cv::rectangle(img, at, at + cv::Point(size, size * 2 / 3), colour, thickness, cv::LINE_AA);
     }
-    p.end();
-    return img.save(fpath, "JPG", 90);
+    cv::Mat noise(img.size(), CV_16SC3);
+    rng.fill(noise, cv::RNG::NORMAL, 0, 5);
+    cv::Mat wide;
+    img.convertTo(wide, CV_16SC3);
+    wide += noise;
+    wide.convertTo(img, CV_8UC3);
+    cv::GaussianBlur(img, img, cv::Size(3, 3), 0);
+    return QImage(img.data, img.cols, img.rows, int(img.step), QImage::Format_RGB888).copy();
 }
 
-// n JPEG files of 640x480, one in eight a copy of an earlier one.
-void makeFolder(const QString& dpath, int n)
+constexpr int PER_FOLDER = 125;
+
+// The pictures lie in folders of PER_FOLDER, as a collection does: the search deals one folder
+// to a worker at a time. The first SMALL below a/, the others below b/.
+QString fileOf(const QString& cache, int i)
 {
-    onAllCores(n, [&](int i) {
-        saveImage(QStringLiteral("%1/%2.jpg").arg(dpath).arg(i, 5, 10, QLatin1Char('0')), i % 8 == 7 ? i - 1 : i);
-    });
+    const int k = i < SMALL ? i : i - SMALL;
+    return QStringLiteral("%1/%2/%3/%4.jpg")
+        .arg(cache, i < SMALL ? "a" : "b")
+        .arg(k / PER_FOLDER, 2, 10, QLatin1Char('0'))
+        .arg(i, 5, 10, QLatin1Char('0'));
 }
 
-qint64 timeDecode(const QStringList& files)
+// The cached pictures; made when the folder lacks its completion mark. Empty on failure.
+QString pictures()
+{
+    const QString cache = QDir::tempPath() + "/ruvo_bench_search2";
+    const QString mark = cache + "/complete";
+    if (QFile::exists(mark))
+        return cache;
+    for (int i = 0; i < LARGE; i += PER_FOLDER) {
+        if (!QDir().mkpath(QFileInfo(fileOf(cache, i)).path()))
+            return QString();
+    }
+    std::fprintf(stderr, "making %d pictures in %s\n", LARGE, qPrintable(cache));
+    std::atomic<int> failed{0};
+    // the copies after their originals: first every eighth-but-one, then the rest
+    onAllCores(LARGE, [&](int i) {
+        if (i % 8 != 7 && !photo(i).save(fileOf(cache, i), "JPG", 90))
+            ++failed;
+    });
+    for (int i = 7; i < LARGE; i += 8) {
+        QFile::remove(fileOf(cache, i));
+        if (!QFile::copy(fileOf(cache, i - 1), fileOf(cache, i)))
+            ++failed;
+    }
+    QFile f(mark);
+    if (failed || !f.open(QIODevice::WriteOnly))
+        return QString();
+    return cache;
+}
+
+qint64 timeDecode(const QString& cache, int n)
 {
     ImgFeatureAvgHash para;
     QElapsedTimer clock;
     clock.start();
-    onAllCores(files.size(), [&](int i) {
+    onAllCores(n, [&](int i) {
         FeatureAvgHash h;
-        ImgFeatureAvgHash::getFeature(files.at(i), &para, &h);
+        ImgFeatureAvgHash::getFeature(fileOf(cache, i), &para, &h);
     });
     return clock.elapsed();
 }
 
-qint64 timeSearch(const QString& dpath, int* nodes, int* edges)
+struct SearchRun
 {
-    BenchData data;
-    ThreadAvgHashFile t(&data, {dpath}, false);
-    QElapsedTimer clock;
-    clock.start();
-    t.start();
-    t.wait();
-    const qint64 ms = clock.elapsed();
-    *nodes = data.nodeCount(1);
-    *edges = data.edgeCount(1);
-    return ms;
+    qint64 ms = 0;
+    qint64 tailMs = 0; // from the last progress step to the end of the run
+    int workers = 0;
+    int nodes = 0;
+    int edges = 0;
+    double rssPerImage = 0; // bytes
+};
+
+SearchRun timeSearch(const QStringList& targets, bool bun)
+{
+    IniMng::instance()->setBool(IniKey::BUN, bun);
+    SearchRun r;
+    r.workers = ThreadPipeline::workerCount();
+    const quint64 rss0 = Platform::workingSetSize();
+    {
+        DataAvgHashFile data;
+        data.setImgFeature(new ImgFeatureAvgHash);
+        ThreadAvgHashFile t(&data, targets, false);
+        QElapsedTimer clock;
+        clock.start();
+        t.start();
+        // the last change of the progress value marks the edge stage's last item
+        int last = -1;
+        qint64 lastChange = 0;
+        while (!t.wait(2)) {
+            const int v = t.progVal();
+            if (v != last) {
+                last = v;
+                lastChange = clock.elapsed();
+            }
+        }
+        r.ms = clock.elapsed();
+        if (t.progVal() != last)
+            lastChange = r.ms;
+        r.tailMs = r.ms - lastChange;
+        r.nodes = data.nodeCount(1);
+        r.edges = data.edgeCount(1);
+        r.rssPerImage = r.nodes ? double(qint64(Platform::workingSetSize()) - qint64(rss0)) / r.nodes : 0.0;
+    }
+    return r;
+}
+
+void printRun(int n, qint64 decode, const SearchRun& s)
+{
+    std::printf("%5d images, %2d workers: decode %6lld ms, search %6lld ms (ratio %.2f), idle tail %5lld ms, "
+                "search without tail %6lld ms (ratio %.2f); %d nodes, %d edges, working set +%.0f bytes per image\n",
+                n, s.workers, (long long)decode, (long long)s.ms, decode ? double(s.ms) / decode : 0.0,
+                (long long)s.tailMs, (long long)(s.ms - s.tailMs), decode ? double(s.ms - s.tailMs) / decode : 0.0,
+                s.nodes, s.edges, s.rssPerImage);
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -136,23 +198,31 @@ qint64 timeSearch(const QString& dpath, int* nodes, int* edges)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int cores = int(std::thread::hardware_concurrency());
-    IniMng::instance()->setBool(IniKey::BUN, true);
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
     IniMng::instance()->setInt(IniKey::N_THREAD, cores);
     IniMng::instance()->setBool(IniKey::B_LIMIT_MEM, false);
-    for (int n : {1000, 4000}) {
-        QTemporaryDir dir;
-        makeFolder(dir.path(), n);
-        const QStringList files = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
-        QStringList paths;
-        for (const QString& f : files)
-            paths << dir.path() + "/" + f;
-        const qint64 decode = timeDecode(paths);
-        int nodes = 0, edges = 0;
-        const qint64 search = timeSearch(dir.path(), &nodes, &edges);
-        std::printf("%5d images, %d cores: search %lld ms (%d nodes, %d edges), decode %lld ms, ratio %.2f\n", n, cores,
-                    (long long)search, nodes, edges, (long long)decode, decode ? double(search) / decode : 0.0);
-        std::fflush(stdout);
+    const QString cache = pictures();
+    if (cache.isEmpty()) {
+        std::fprintf(stderr, "the pictures could not be made\n");
+        return 1;
     }
+    std::printf("%d cores, %dx%d JPEG, one in eight a copy\n", cores, WIDTH, HEIGHT);
+
+    const QStringList small{cache + "/a"}, large{cache + "/a", cache + "/b"};
+    timeDecode(cache, LARGE); // every file read once, so that each run finds them in memory
+    const qint64 decodeSmall = timeDecode(cache, SMALL);
+    const SearchRun searchSmall = timeSearch(small, true);
+    printRun(SMALL, decodeSmall, searchSmall);
+    const qint64 decodeLarge = timeDecode(cache, LARGE);
+    const SearchRun searchLarge = timeSearch(large, true);
+    printRun(LARGE, decodeLarge, searchLarge);
+
+    const double n = LARGE - SMALL;
+    const double searchPer = (searchLarge.ms - searchLarge.tailMs - searchSmall.ms + searchSmall.tailMs) / n;
+    const double decodePer = (decodeLarge - decodeSmall) / n;
+    std::printf("marginal per image, %d to %d: search %.2f ms, decode %.2f ms (ratio %.2f)\n", SMALL, LARGE, searchPer,
+                decodePer, decodePer > 0 ? searchPer / decodePer : 0.0);
+
+    printRun(SMALL, decodeSmall, timeSearch(small, false));
     return 0;
 }

@@ -10,10 +10,10 @@
 #include "engine/ThreadBinFile.h"
 #include "modes/DataBinFile.h"
 
+#include "support/SearchOutcome.h"
 #include "support/StderrCapture.h"
 #include "support/TestSupport.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -25,8 +25,11 @@
 
 namespace {
 
+using TestSupport::edgeSet;
 using TestSupport::makeImage;
+using TestSupport::nodePaths;
 using TestSupport::readFile;
+using TestSupport::runSearch;
 using TestSupport::writeFile;
 
 // A data set whose files under a name starting with "unreadable" cannot be read, as a file
@@ -53,40 +56,6 @@ public:
         return DataBinFile::matchTextLocked(a, b);
     }
 };
-
-// "name|name|key" for every self-side edge, the names in order, sorted.
-QStringList edgeSet(DataBinFile& data, const QString& root)
-{
-    QStringList out;
-    for (Edge* e : data.edges(1)) {
-        QList<Node*> ns;
-        data.nodesOfEdge(e, ns, 1);
-        if (ns.size() != 2)
-            return {QStringLiteral("edge filed under %1 nodes").arg(ns.size())};
-        QString a = ns[0]->path.mid(root.size() + 1), b = ns[1]->path.mid(root.size() + 1);
-        if (b < a)
-            std::swap(a, b);
-        out << a + "|" + b + "|" + QString::fromLatin1(e->key);
-    }
-    out.sort();
-    return out;
-}
-
-QStringList nodePaths(Data& data, const QString& root)
-{
-    QStringList out;
-    for (Node* n : data.sNs)
-        out << n->path.mid(root.size() + 1);
-    out.sort();
-    return out;
-}
-
-// Runs a search to its end (at most 60 s).
-bool runSearch(ThreadBinFile& t)
-{
-    t.start();
-    return t.wait(60000);
-}
 
 using TestSupport::StderrCapture;
 
@@ -162,7 +131,7 @@ private slots:
             QVERIFY(runSearch(t));
             QVERIFY(t.bNormalEnd);
             QCOMPARE(int(t.iEndReason), int(END_REASON_NON));
-            QCOMPARE(edgeSet(data, root), expectedEdges());
+            QCOMPARE(edgeSet(data, root, true), expectedEdges());
             QCOMPARE(nodePaths(data, root), QStringList({"a/p1.jpg", "a/p1.png", "a/p1copy.jpg", "a/p2.png",
                                                          "a/sub/p1.jpg", "b/c/q.jpg", "b/d/p2.bmp"}));
             // every edge was announced once, and only the edges in the data set
@@ -238,7 +207,7 @@ private slots:
         QCOMPARE(static_cast<NodeBinFile*>(changed)->md5, AuxFile::md5(root + "/a/p2.png"));
         QCOMPARE(views.size(), 2);
         QCOMPARE(newEdges.size(), 1);
-        QCOMPARE(edgeSet(data, root), QStringList({"a/p1.jpg|a/sub/p1.jpg|1:1", "a/p1copy.jpg|a/p2.png|1:0"}));
+        QCOMPARE(edgeSet(data, root, true), QStringList({"a/p1.jpg|a/sub/p1.jpg|1:1", "a/p1copy.jpg|a/p2.png|1:0"}));
         QCOMPARE(data.nodesOfKey(AuxFile::md5(root + "/a/p2.png")).size(), 2);
     }
 
@@ -287,13 +256,8 @@ private slots:
         ini()->setInt(IniKey::N_THREAD, 8);
         SlowData data;
         ThreadBinFile t(&data, {root + "/many"}, false);
-        t.start();
-        QTRY_VERIFY_WITH_TIMEOUT(data.edgeCount(1) > 0, 20000);
-        QElapsedTimer clock;
-        clock.start();
-        t.slotStop();
-        QVERIFY(t.wait(5000));
-        QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+        const qint64 ms = TestSupport::stopWhenBusy(t, data);
+        QVERIFY2(ms >= 0 && ms < 1500, qPrintable(QString::number(ms)));
         QVERIFY(t.bNormalEnd);
         QCOMPARE(int(t.iEndReason), int(END_REASON_NON));
         QVERIFY(data.edgeCount(1) < 8 * 300);

@@ -2,7 +2,9 @@
 // re-encoding and a resized copy of one picture, an unrelated picture, a sub-folder, a
 // non-image file, an image cut short and a zip archive (which the file layout never opens).
 // Checked with 1 and 8 workers, repeated: the same edge set every time, the copies joined,
-// no node for what is not a readable image, every edge announced once, a normal end.
+// no node for what is not a readable image, every edge announced once, a normal end. Then,
+// for both modes alike: a search again with bUpdate after an image changed; a file known
+// only on the query side; a stop with full queues; the memory limit.
 #include "core/AuxLog.h"
 #include "core/IniMng.h"
 #include "engine/ThreadAvgHashFile.h"
@@ -13,8 +15,10 @@
 #include "modes/DataOpenCVFile.h"
 
 #include "support/PhotoFixture.h"
+#include "support/SearchOutcome.h"
 #include "support/TestSupport.h"
 
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -23,8 +27,52 @@
 
 namespace {
 
+using TestSupport::edgeSet;
+using TestSupport::nodePaths;
+using TestSupport::nodeRecord;
 using TestSupport::readFile;
+using TestSupport::runSearch;
 using TestSupport::writeFile;
+
+enum Kind
+{
+    AVG_HASH = 0,
+    KEYPOINTS = 1
+};
+
+// A data set of the mode whose rating takes its time, so that the queues of a search fill up.
+template <class D> class SlowRating : public D
+{
+public:
+    QByteArray simTextLocked(Node* a, Node* b, float* value) override
+    {
+        QThread::msleep(20);
+        return D::simTextLocked(a, b, value);
+    }
+};
+
+// A data set of the mode with its extractor (slow: the rating takes its time).
+Data* newData(int kind, bool slow = false)
+{
+    if (kind == AVG_HASH) {
+        DataAvgHashFile* d = slow ? new SlowRating<DataAvgHashFile> : new DataAvgHashFile;
+        d->setImgFeature(new ImgFeatureAvgHash);
+        return d;
+    }
+    DataOpenCVFile* d = slow ? new SlowRating<DataOpenCVFile> : new DataOpenCVFile;
+    auto* f = new ImgFeatureOpenCV;
+    if (!f->setPara({"FAST"}, {"256", "256", "10", "10", "8", "20", "0.5", "0"}))
+        qWarning("the FAST detector was refused");
+    d->setImgFeature(f);
+    return d;
+}
+
+ThreadSearch* newSearch(int kind, Data* data, const QStringList& targets, bool bUpdate)
+{
+    if (kind == AVG_HASH)
+        return new ThreadAvgHashFile(static_cast<DataAvgHashFile*>(data), targets, bUpdate);
+    return new ThreadOpenCVFile(static_cast<DataOpenCVFile*>(data), targets, bUpdate);
+}
 
 struct SearchResult
 {
@@ -35,50 +83,50 @@ struct SearchResult
     int endReason = -1;
 };
 
-// Runs one search of the given kind (0 AvgHash, 1 keypoints) over root to its end.
+// Runs one search of the given kind over root to its end.
 SearchResult search(int kind, const QString& root)
 {
-    std::unique_ptr<Data> data;
-    std::unique_ptr<ThreadSearch> t;
-    if (kind == 0) {
-        auto* d = new DataAvgHashFile;
-        d->setImgFeature(new ImgFeatureAvgHash);
-        data.reset(d);
-        t.reset(new ThreadAvgHashFile(d, {root}, false));
-    } else {
-        auto* d = new DataOpenCVFile;
-        auto* f = new ImgFeatureOpenCV;
-        if (!f->setPara({"FAST"}, {"256", "256", "10", "10", "8", "20", "0.5", "0"}))
-            qWarning("the FAST detector was refused");
-        d->setImgFeature(f);
-        data.reset(d);
-        t.reset(new ThreadOpenCVFile(d, {root}, false));
-    }
+    std::unique_ptr<Data> data(newData(kind));
+    std::unique_ptr<ThreadSearch> t(newSearch(kind, data.get(), {root}, false));
     QSignalSpy newEdges(t.get(), &ThreadPipeline::sig_newEdge);
-    t->start();
     SearchResult r;
-    if (!t->wait(120000))
+    if (!runSearch(*t))
         return r;
     r.normalEnd = t->bNormalEnd;
     r.endReason = int(t->iEndReason);
     r.announced = newEdges.size();
-    for (Node* n : data->sNs)
-        r.nodes << n->path.mid(root.size() + 1);
-    r.nodes.sort();
-    for (Edge* e : data->edges(1)) {
-        QList<Node*> ns;
-        data->nodesOfEdge(e, ns, 1);
-        if (ns.size() != 2) {
-            r.edges << QStringLiteral("edge filed under %1 nodes").arg(ns.size());
-            continue;
-        }
-        QString a = ns[0]->path.mid(root.size() + 1), b = ns[1]->path.mid(root.size() + 1);
-        if (b < a)
-            std::swap(a, b);
-        r.edges << a + "|" + b;
-    }
-    r.edges.sort();
+    r.nodes = nodePaths(*data, root);
+    r.edges = edgeSet(*data, root, false);
     return r;
+}
+
+// The buckets of the data set's partition tree, each as its nodes' paths below root.
+template <class D> QList<QSet<QString>> bucketsOf(D& data, const QString& root)
+{
+    QList<QSet<QString>> out;
+    for (auto* element : data.bucketList()) {
+        QSet<QString> names;
+        for (Node* n : data.bucketNodes(element))
+            names.insert(n->path.mid(root.size() + 1));
+        out << names;
+    }
+    return out;
+}
+
+QList<QSet<QString>> buckets(int kind, Data& data, const QString& root)
+{
+    if (kind == AVG_HASH)
+        return bucketsOf(static_cast<DataAvgHashFile&>(data), root);
+    return bucketsOf(static_cast<DataOpenCVFile&>(data), root);
+}
+
+bool shareABucket(const QList<QSet<QString>>& buckets, const QString& a, const QString& b)
+{
+    for (const QSet<QString>& names : buckets) {
+        if (names.contains(a) && names.contains(b))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -90,6 +138,14 @@ private:
     std::unique_ptr<QTemporaryDir> dir;
     QString root;
     static IniMng* ini() { return IniMng::instance(); }
+
+    // The rows of a test that is the same for both modes.
+    static void kinds_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("average hash") << int(AVG_HASH);
+        QTest::newRow("keypoints") << int(KEYPOINTS);
+    }
 
     void makeTree()
     {
@@ -118,6 +174,7 @@ private slots:
         ini()->setBool(IniKey::B_LOG, true);
         AuxLog::init(dir->filePath("log.txt"));
         ini()->setBool(IniKey::BUN, true);
+        ini()->setInt(IniKey::N_THREAD, 1);
         ini()->setBool(IniKey::B_LIMIT_MEM, true);
         ini()->setInt64(IniKey::APP_MAX_SIZE, Q_INT64_C(1) << 50);
         makeTree();
@@ -132,8 +189,8 @@ private slots:
     void searchTree_data()
     {
         QTest::addColumn<int>("kind");
-        QTest::newRow("average hash") << 0;
-        QTest::newRow("keypoints") << 1;
+        QTest::newRow("average hash") << int(AVG_HASH);
+        QTest::newRow("keypoints") << int(KEYPOINTS);
     }
     void searchTree()
     {
@@ -149,7 +206,7 @@ private slots:
                 // archive are never taken
                 QCOMPARE(r.nodes, QStringList({"p1.jpg", "p1.png", "p1copy.jpg", "p7.png", "sub/p1small.jpg"}));
                 QVERIFY2(r.edges.contains("p1.jpg|p1copy.jpg"), qPrintable(r.edges.join(' ')));
-                if (kind == 0) {
+                if (kind == AVG_HASH) {
                     QVERIFY2(r.edges.contains("p1.jpg|p1.png"), qPrintable(r.edges.join(' ')));
                     QVERIFY2(r.edges.contains("p1.jpg|sub/p1small.jpg"), qPrintable(r.edges.join(' ')));
                 }
@@ -158,6 +215,161 @@ private slots:
                     firstEdges = r.edges;
                 QCOMPARE(r.edges, firstEdges);
             }
+        }
+    }
+
+    void searchAgain_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("workers");
+        QTest::newRow("average hash, one worker") << int(AVG_HASH) << 1;
+        QTest::newRow("average hash, eight workers") << int(AVG_HASH) << 8;
+        QTest::newRow("keypoints, one worker") << int(KEYPOINTS) << 1;
+        QTest::newRow("keypoints, eight workers") << int(KEYPOINTS) << 8;
+    }
+    // With bUpdate a changed image keeps its node and id, takes the new feature, moves its leaf
+    // to where the new feature leads, loses the edge to its former copy (reported) and gains
+    // one to the picture it now shows.
+    void searchAgain()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, workers);
+        // more pictures, unlike the photographs and each other, so that the partition tree
+        // holds several buckets
+        for (int i = 0; i < 24; ++i) {
+            const QString fpath = QStringLiteral("%1/more/m%2.png").arg(root).arg(i, 2, 10, QLatin1Char('0'));
+            QVERIFY(writeFile(fpath, TestSupport::imageBytes(TestSupport::paintImage(160, 120, 20 + i), "PNG")));
+        }
+        const QString target = "more/m05.png"; // sorts before p1copy.jpg in the edge names
+        std::unique_ptr<Data> data(newData(kind));
+        {
+            // one worker: the same tree every time
+            std::unique_ptr<ThreadSearch> t(newSearch(kind, data.get(), {root}, false));
+            QVERIFY(runSearch(*t));
+            QVERIFY(t->bNormalEnd);
+        }
+        QVERIFY2(edgeSet(*data, root, false).contains("p1.jpg|p1copy.jpg"),
+                 qPrintable(edgeSet(*data, root, false).join(' ')));
+        QVERIFY2(!edgeSet(*data, root, false).contains(target + "|p1copy.jpg"), "the fixture's pictures are alike");
+        QVERIFY2(!shareABucket(buckets(kind, *data, root), "p1copy.jpg", target),
+                 "the fixture must keep p1copy.jpg away from its new picture at first");
+        Node* changed = data->findNode(root + "/p1copy.jpg", 1);
+        Node* p1 = data->findNode(root + "/p1.jpg", 1);
+        QVERIFY(changed && p1);
+        const int nid = changed->nid;
+        QVERIFY(writeFile(root + "/p1copy.jpg", readFile(root + "/" + target)));
+
+        ini()->setInt(IniKey::N_THREAD, workers);
+        std::unique_ptr<ThreadSearch> t(newSearch(kind, data.get(), {root}, true));
+        QSignalSpy views(t.get(), &ThreadPipeline::sig_updateEdgeView);
+        QSignalSpy newEdges(t.get(), &ThreadPipeline::sig_newEdge);
+        QVERIFY(runSearch(*t));
+        QVERIFY(t->bNormalEnd);
+        QCOMPARE(int(t->iEndReason), int(END_REASON_NON));
+        QCOMPARE(data->findNode(root + "/p1copy.jpg", 1), changed);
+        QCOMPARE(changed->nid, nid);
+
+        std::unique_ptr<Node> expected(data->newNode());
+        expected->path = changed->path;
+        data->computeFeature(expected.get());
+        expected->nid = nid;
+        expected->level = changed->level;
+        std::unique_ptr<Node> stored(data->newNode());
+        data->getNode(changed, stored.get());
+        QCOMPARE(nodeRecord(stored.get()), nodeRecord(expected.get()));
+
+        QVERIFY(shareABucket(buckets(kind, *data, root), "p1copy.jpg", target));
+        const QStringList edges = edgeSet(*data, root, false);
+        QVERIFY2(!edges.contains("p1.jpg|p1copy.jpg") && edges.contains(target + "|p1copy.jpg"),
+                 qPrintable(edges.join(' ')));
+        bool reported = false;
+        for (const QList<QVariant>& args : views) {
+            const QSet<Node*> pair{args.at(0).value<Node*>(), args.at(1).value<Node*>()};
+            reported = reported || pair == QSet<Node*>{changed, p1};
+        }
+        QVERIFY(reported);
+        QVERIFY(!newEdges.isEmpty());
+        for (const QList<QVariant>& args : newEdges)
+            QVERIFY(data->sEs.contains(args.at(0).value<Edge*>()));
+    }
+
+    // A file the data set knows only as a query image has no self-side node to update: under
+    // bUpdate it is only counted, and the query node stays as it was.
+    void queryOnlyFileUnderUpdate_data() { kinds_data(); }
+    void queryOnlyFileUnderUpdate()
+    {
+        QFETCH(int, kind);
+        std::unique_ptr<Data> data(newData(kind));
+        Node* q = data->newNode();
+        q->path = root + "/p1.jpg";
+        data->computeFeature(q);
+        q->path = root + "/p7.png";
+        QVERIFY(data->addNode(q, 2));
+        const QByteArray before = nodeRecord(q);
+        std::unique_ptr<ThreadSearch> t(newSearch(kind, data.get(), {root}, true));
+        QVERIFY(runSearch(*t));
+        QVERIFY(t->bNormalEnd);
+        QCOMPARE(int(t->iEndReason), int(END_REASON_NON));
+        QCOMPARE(nodePaths(*data, root), QStringList({"p1.jpg", "p1.png", "p1copy.jpg", "sub/p1small.jpg"}));
+        QCOMPARE(data->findNode(root + "/p7.png", 2), q);
+        QCOMPARE(nodeRecord(q), before);
+        // six image files: four new nodes, the query-only file and the cut image counted
+        QCOMPARE(t->progMax(), 6);
+        QCOMPARE(t->progVal(), 6);
+    }
+
+    void stopWithFullQueues_data() { kinds_data(); }
+    void stopWithFullQueues()
+    {
+        QFETCH(int, kind);
+        // 8 folders of 25 copies: one-slot queues stay full behind a slow edge stage
+        for (int f = 0; f < 8; ++f) {
+            const QByteArray bytes = TestSupport::imageBytes(PhotoFixture::photo(160, 120, 100 + f), "PNG");
+            for (int i = 0; i < 25; ++i)
+                QVERIFY(writeFile(QStringLiteral("%1/many/f%2/%3.png").arg(root).arg(f).arg(i), bytes));
+        }
+        ini()->setInt(IniKey::THREAD_BUFSIZE_NODE, 1);
+        ini()->setInt(IniKey::THREAD_BUFSIZE_EDGE, 1);
+        ini()->setInt(IniKey::N_THREAD, 8);
+        std::unique_ptr<Data> data(newData(kind, true));
+        std::unique_ptr<ThreadSearch> t(newSearch(kind, data.get(), {root + "/many"}, false));
+        const qint64 ms = TestSupport::stopWhenBusy(*t, *data);
+        QVERIFY2(ms >= 0 && ms < 1500, qPrintable(QString::number(ms)));
+        QVERIFY(t->bNormalEnd);
+        QCOMPARE(int(t->iEndReason), int(END_REASON_NON));
+        QVERIFY(data->nodeCount(1) < 8 * 25);
+    }
+
+    void memoryLimit_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("limitOn");
+        QTest::newRow("average hash, limit on") << int(AVG_HASH) << true;
+        QTest::newRow("average hash, limit off") << int(AVG_HASH) << false;
+        QTest::newRow("keypoints, limit on") << int(KEYPOINTS) << true;
+        QTest::newRow("keypoints, limit off") << int(KEYPOINTS) << false;
+    }
+    void memoryLimit()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, limitOn);
+        ini()->setBool(IniKey::B_LIMIT_MEM, limitOn);
+        ini()->setInt64(IniKey::APP_MAX_SIZE, 1);
+        ini()->setInt(IniKey::N_THREAD, 2);
+        std::unique_ptr<Data> data(newData(kind));
+        std::unique_ptr<ThreadSearch> t(newSearch(kind, data.get(), {root}, false));
+        QVERIFY(runSearch(*t));
+        const bool logged = QString::fromLocal8Bit(readFile(dir->filePath("log.txt"))).contains("Over App Mem, STOP");
+        if (limitOn) {
+            QVERIFY(!t->bNormalEnd);
+            QCOMPARE(int(t->iEndReason), int(END_REASON_APP_MEM));
+            QVERIFY(data->nodeCount(1) <= 2); // each worker stops after its first file
+            QVERIFY(logged);
+        } else {
+            QVERIFY(t->bNormalEnd);
+            QCOMPARE(int(t->iEndReason), int(END_REASON_NON));
+            QCOMPARE(data->nodeCount(1), 5);
+            QVERIFY(!logged);
         }
     }
 };
