@@ -81,6 +81,13 @@ private:
         return words;
     }
 
+    // The number of search workers of the next runs.
+    static void setWorkers(int n)
+    {
+        IniMng::instance()->setBool(IniKey::BUN, n > 1);
+        IniMng::instance()->setInt(IniKey::N_THREAD, n);
+    }
+
     // The seven header lines of a report, for a run scored against right.txt and simi.txt (or
     // against nothing) without -bootforce and -edgeLine.
     QStringList reportHeader(const QString& mode, bool scored, const QString& loadEdge = QString()) const
@@ -258,8 +265,16 @@ private slots:
         QCOMPARE(o.err, expand(err));
     }
 
+    void binBuildRun_data()
+    {
+        QTest::addColumn<int>("workers");
+        QTest::newRow("1 worker") << 1;
+        QTest::newRow("8 workers") << 8;
+    }
     void binBuildRun()
     {
+        QFETCH(int, workers);
+        setWorkers(workers);
         const QString report = tmp.filePath("bf.csv");
         const QString saved = tmp.filePath("bf.dat");
         const Outcome o = run({"bf", "@", "-r", "right.txt", "-s", "simi.txt", "-o", report, "-save", saved}, report);
@@ -346,28 +361,33 @@ private slots:
 
     void featureBuildRun_data()
     {
+        QTest::addColumn<int>("workers");
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("nEdge");
         QTest::addColumn<QStringList>("answerLines"); // the edge lines of the right-answer pairs
         QTest::addColumn<QStringList>("rows");
-        // the copies, the re-encoding and the resized copy hash alike, and the two other
-        // pictures share their sky and hills at 8 x 8 pixels
-        QTest::newRow("avghash") << QStringList{"avghash", "9"} << 21
-                                 << QStringList{"p1.jpg|p1copy.jpg,1.00", "p1.jpg|p1.png,1.00",
-                                                "p1.jpg|sub/p1small.jpg,1.00"}
-                                 << QStringList{"1,10,3,2,5", "0.85,5,0,0,0", "0.7,6,0,0,0"};
-        // keypoints: the copies alike, the re-encoding close, the resized copy at the limit
-        QTest::newRow("opencv") << QStringList{"opencv", "0"} << 9
-                                << QStringList{"p1.jpg|p1copy.jpg,1.00", "p1.jpg|p1.png,0.95",
-                                               "p1.jpg|sub/p1small.jpg,0.72"}
-                                << QStringList{"1,3,1,2,3", "0.95,3,1,0,1", "0.7,3,1,0,1"};
+        for (int workers : {1, 8}) {
+            // the copies, the re-encoding and the resized copy hash alike, and the two other
+            // pictures share their sky and hills at 8 x 8 pixels
+            QTest::addRow("avghash, %d workers", workers)
+                << workers << QStringList{"avghash", "9"} << 21
+                << QStringList{"p1.jpg|p1copy.jpg,1.00", "p1.jpg|p1.png,1.00", "p1.jpg|sub/p1small.jpg,1.00"}
+                << QStringList{"1,10,3,2,5", "0.85,5,0,0,0", "0.7,6,0,0,0"};
+            // keypoints: the copies alike, the re-encoding close, the resized copy at the limit
+            QTest::addRow("opencv, %d workers", workers)
+                << workers << QStringList{"opencv", "0"} << 9
+                << QStringList{"p1.jpg|p1copy.jpg,1.00", "p1.jpg|p1.png,0.95", "p1.jpg|sub/p1small.jpg,0.72"}
+                << QStringList{"1,3,1,2,3", "0.95,3,1,0,1", "0.7,3,1,0,1"};
+        }
     }
     void featureBuildRun()
     {
+        QFETCH(int, workers);
         QFETCH(QStringList, args);
         QFETCH(int, nEdge);
         QFETCH(QStringList, answerLines);
         QFETCH(QStringList, rows);
+        setWorkers(workers);
         // the report shows the parameters of the slot's extractor
         QStringList para;
         if (args.first() == "avghash") {
