@@ -198,6 +198,10 @@ private slots:
         QTest::newRow("empty slot") << QStringList{"avghash", "4", "@", "-noSummary"} << QStringList{"MODE,AvgHash"}
                                     << QStringList{slotFailure.arg(4), "  userDetector=USER4_DETECTOR",
                                                    "        userFs=USER4_FS", " (exit)"};
+        QTest::newRow("start pause comes first")
+            << QStringList{"avghash", "4", "@", "-sleepStart", "1"}
+            << QStringList{"MODE,AvgHash", " sleep(1) ZZzz.. !!"}
+            << QStringList{slotFailure.arg(4), "  userDetector=USER4_DETECTOR", "        userFs=USER4_FS", " (exit)"};
         QTest::newRow("keypoint slot for avghash")
             << QStringList{"avghash", "0", "@", "-noSummary"} << QStringList{"MODE,AvgHash"}
             << QStringList{slotFailure.arg(0), "  userDetector=USER0_DETECTOR", "        userFs=USER0_FS", " (exit)"};
@@ -441,6 +445,19 @@ private slots:
         QCOMPARE(total, 21);
         QCOMPARE(right, 3);
         QCOMPARE(simi, 2);
+    }
+
+    // A slot without a usable detector ends the run after the report's header.
+    void slotFailureReport()
+    {
+        const QString report = tmp.filePath("slot.csv");
+        const Outcome o = run({"opencv", "4", "@", "-o", report}, report);
+        QCOMPARE(o.out, QStringList("MODE,OpenCVFile"));
+        QCOMPARE(o.err.value(0), QString::fromUtf8("OpenCV パラメータ取得に失敗 iDetector=4 L:#"));
+        const QStringList expected = reportHeader("mode,opencvFile.4", false) +
+                                     QStringList{"Error not found DETECTOR", " iDetector=4",
+                                                 " userDetector=USER4_DETECTOR", "       userFs=USER4_FS"};
+        QCOMPARE(o.report, expected);
     }
 
     // A save that cannot be written says so instead of "OK".
