@@ -1,5 +1,6 @@
 // The program's entry: start-up up to the main window (see core/StartUp.h).
 #include "core/StartUp.h"
+#include "profile/ProfileAux.h"
 
 #include <QApplication>
 
@@ -34,8 +35,8 @@ int main(int argc, char* argv[])
         return 0;
     }
     if (plan.next == StartUp::Next::Profile) {
-        printLine(QStringLiteral("ruvo: the evaluation mode is not built yet"), stdout);
-        return 1;
+        ProfileAux::runProfile(plan.options.profArgs);
+        return 0;
     }
 
     StartUp::installTranslators(&app);

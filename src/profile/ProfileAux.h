@@ -23,6 +23,19 @@ class QTextStream;
 
 namespace ProfileAux {
 
+// ---- the runs ("-prof" and the words after it) ----
+// args are the words after "-prof". Word 0 names the kind: "bf", "avghash" or "opencv"
+// (exactly); an empty list or any other word does nothing. The run writes to the standard
+// streams (local code page) and to its report file.
+void runProfile(QStringList args);
+// The same, writing to the given streams (the search threads still write their own lines on
+// the standard error stream).
+void runProfile(QStringList args, QTextStream& out, QTextStream& err);
+// One run of each kind; args are the whole list, word 0 included.
+void profileBinFile(QStringList args);
+void profileAvgHashFile(QStringList args);
+void profileOpenCVFile(QStringList args);
+
 // The text "A,B" of two paths, the smaller by UTF-16 code units first.
 QString pairKey(const QString& a, const QString& b);
 
