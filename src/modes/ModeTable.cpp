@@ -7,6 +7,7 @@
 #include "features/ImgFeatureOpenCV.h"
 #include "modes/DataAvgHashFile.h"
 #include "modes/DataBinFile.h"
+#include "modes/DataBinGroup.h"
 #include "modes/DataOpenCVFile.h"
 #include "modes/NodeAvgHashFile.h"
 #include "modes/NodeAvgHashGroup.h"
@@ -139,7 +140,8 @@ const QVector<Mode>& table()
         fileMode<DataBinFile, NodeBinFile>(MatchMode::BIN_FILE, &digestSize<NodeBinFile>, &recomputeDigest),
         fileMode<DataOpenCVFile, NodeOpenCVFile>(MatchMode::OPENCV_FILE, &hasFeature<NodeOpenCVFile>,
                                                  &recomputeHistogram),
-        groupMode<NoDataSet, NodeBinGroup>(MatchMode::BIN_GROUP, &digestSize<NodeBinGroup>, {MatchMode::OPENCV_GROUP}),
+        groupMode<DataBinGroup, NodeBinGroup>(MatchMode::BIN_GROUP, &digestSize<NodeBinGroup>,
+                                              {MatchMode::OPENCV_GROUP}),
         groupMode<NoDataSet, NodeOpenCVGroup>(MatchMode::OPENCV_GROUP, &featureCount<NodeOpenCVGroup>,
                                               {MatchMode::BIN_GROUP}),
         fileMode<DataAvgHashFile, NodeAvgHashFile>(MatchMode::AVGHASH_FILE, &hasFeature<NodeAvgHashFile>),
