@@ -10,6 +10,7 @@
 #include "data/GrpSim.h"
 #include "data/ThreadDataLoad.h"
 #include "data/ThreadDataSave.h"
+#include "data/ThreadDataSaveCSV.h"
 #include "modes/DataBinGroup.h"
 
 #include "support/TestSupport.h"
@@ -399,7 +400,7 @@ private slots:
         }
         QCOMPARE(d.edgeCount(1), 3);
         gs.at(3)->level = 4;
-        d.edgeAt(0, 1)->level = 3;
+        d.findEdge(gs.at(0), gs.at(1))->level = 3;
         const QString f = at("round.bg.ruvo");
         ThreadDataSave save(&d, f, true);
         QCOMPARE(TestSupport::runThread(save).size(), 1);
@@ -432,6 +433,15 @@ private slots:
             return out;
         };
         QCOMPARE(texts(back), texts(d));
+        // the export writes each pair with its match code
+        const QString csv = at("e.csv");
+        ThreadDataSaveCSV exportCsv(&back, csv, true);
+        TestSupport::runThread(exportCsv);
+        QStringList lines = QString::fromLocal8Bit(readFile(csv)).split('\n', Qt::SkipEmptyParts);
+        lines.sort();
+        QCOMPARE(lines,
+                 (QStringList{at("r/a") + "," + at("r/b") + ",1:1:0,3", at("r/a") + "," + at("r/c.zip") + ",0:0..50,1",
+                              at("r/b") + "," + at("r/c.zip") + ",0:0..50,1"}));
         // the loaded groups are filed under every digest of their lists
         for (Node* n : back.sNs) {
             QCOMPARE(back.findNode(n->path, 1), n);
