@@ -8,6 +8,7 @@
 #include "modes/DataAvgHashFile.h"
 #include "modes/DataAvgHashGroup.h"
 #include "modes/DataBinFile.h"
+#include "modes/DataBinGroup.h"
 #include "modes/DataOpenCVFile.h"
 #include "modes/DataOpenCVGroup.h"
 #include "modes/NodeAvgHashFile.h"
@@ -141,7 +142,8 @@ const QVector<Mode>& table()
         fileMode<DataBinFile, NodeBinFile>(MatchMode::BIN_FILE, &digestSize<NodeBinFile>, &recomputeDigest),
         fileMode<DataOpenCVFile, NodeOpenCVFile>(MatchMode::OPENCV_FILE, &hasFeature<NodeOpenCVFile>,
                                                  &recomputeHistogram),
-        groupMode<NoDataSet, NodeBinGroup>(MatchMode::BIN_GROUP, &digestSize<NodeBinGroup>, {MatchMode::OPENCV_GROUP}),
+        groupMode<DataBinGroup, NodeBinGroup>(MatchMode::BIN_GROUP, &digestSize<NodeBinGroup>,
+                                              {MatchMode::OPENCV_GROUP}),
         groupMode<DataOpenCVGroup, NodeOpenCVGroup>(MatchMode::OPENCV_GROUP, &featureCount<NodeOpenCVGroup>,
                                                     {MatchMode::BIN_GROUP}),
         fileMode<DataAvgHashFile, NodeAvgHashFile>(MatchMode::AVGHASH_FILE, &hasFeature<NodeAvgHashFile>),

@@ -6,6 +6,7 @@
 #include "modes/DataAvgHashFile.h"
 #include "modes/DataAvgHashGroup.h"
 #include "modes/DataBinFile.h"
+#include "modes/DataBinGroup.h"
 #include "modes/DataOpenCVFile.h"
 #include "modes/DataOpenCVGroup.h"
 #include "modes/NodeAvgHashFile.h"
@@ -69,7 +70,7 @@ private slots:
         QTest::newRow("1 Bin file") << 1 << false << typeName(typeid(NodeBinFile)) << typeName(typeid(DataBinFile));
         QTest::newRow("13 OpenCV file") << 13 << false << typeName(typeid(NodeOpenCVFile))
                                         << typeName(typeid(DataOpenCVFile));
-        QTest::newRow("17 Bin group") << 17 << true << typeName(typeid(NodeBinGroup)) << QString();
+        QTest::newRow("17 Bin group") << 17 << true << typeName(typeid(NodeBinGroup)) << typeName(typeid(DataBinGroup));
         QTest::newRow("19 OpenCV group") << 19 << true << typeName(typeid(NodeOpenCVGroup))
                                          << typeName(typeid(DataOpenCVGroup));
         QTest::newRow("20 AvgHash file") << 20 << false << typeName(typeid(NodeAvgHashFile))

@@ -1,0 +1,189 @@
+#include "engine/ThreadGroupSearch.h"
+
+#include "core/AuxFile.h"
+#include "core/IniMng.h"
+#include "data/GroupSource.h"
+#include "engine/DirWalk.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+// ---------------------------------------------------------------- walk
+
+void GroupWalkStage::walkTarget(const QString& target)
+{
+    // DirWalk lists every real folder once, so a symbolic link back up the tree ends the walk
+    DirWalk walk(target);
+    while (!walk.isEmpty() && !stopped()) {
+        const QString p = walk.takeFirst();
+        if (!QFileInfo(p).isDir())
+            continue;
+        const QStringList names = QDir(p).entryList(QDir::Files, QDir::Unsorted);
+        bool image = false;
+        bool zip = false;
+        for (const QString& name : names) {
+            if (AuxFile::isImageFile(p + QLatin1Char('/') + name)) {
+                image = true;
+                break;
+            }
+            zip = zip || AuxFile::isSuffix(name, QStringLiteral("zip"));
+        }
+        if (image) {
+            if (!dealGroup(DirInfo{p, GroupSource::folderFiles(p)}))
+                return;
+            continue;
+        }
+        if (zip) {
+            for (const QString& name : names) {
+                if (AuxFile::isSuffix(name, QStringLiteral("zip")) && !dealGroup(DirInfo{p + "/" + name, {}}))
+                    return;
+            }
+        }
+        walk.appendSubDirs(p, co->stopFlag());
+    }
+}
+
+bool GroupWalkStage::dealGroup(const DirInfo& info)
+{
+    co->raiseProgMax(1);
+    return deal(info, search->dealCounters.dir);
+}
+
+// ---------------------------------------------------------------- workers
+
+GroupWorkerStage::GroupWorkerStage(ThreadSearch* search, SearchPipe* pipe, int index, const GroupWorkerTexts& texts)
+    : SearchWorkerStage(search, pipe, index), texts(texts)
+{
+}
+
+void GroupWorkerStage::begin()
+{
+    compType = IniMng::getInt(IniKey::COMP_TYPE);
+    grpSimType = IniMng::getInt(IniKey::GRP_SIM_TYPE);
+}
+
+bool GroupWorkerStage::readGroup(const DirInfo& info, GroupInput& in)
+{
+    in.path = info.path;
+    if (AuxFile::isDir(info.path)) {
+        in.bDir = true;
+        in.files = info.files;
+        in.names = GroupSource::folderNames(info.path, info.files);
+        return true;
+    }
+    if (!AuxFile::isSuffix(info.path, QStringLiteral("zip")))
+        return false; // a folder removed since the walk, say
+    in.entries = GroupSource::zipEntries(info.path);
+    in.names = GroupSource::entryNames(in.entries);
+    return true;
+}
+
+void GroupWorkerStage::handleDirInfo(const DirInfo& info)
+{
+    if (search->data->containsPath(info.path, 0)) {
+        if (search->bUpdate)
+            handleKnown(info);
+        else
+            co->stepProgress();
+        return;
+    }
+    if (!handleNew(info))
+        return; // a caught failure: the run ends
+    out.markPut();
+    co->testMemoryLimit();
+}
+
+bool GroupWorkerStage::handleNew(const DirInfo& info)
+{
+    Data* data = search->data;
+    std::unique_ptr<Node> node;
+    const bool ok = guard(__LINE__, texts.msgAlloc, texts.msgOther, [&] {
+        GroupInput in;
+        if (!readGroup(info, in))
+            return;
+        node.reset(newGroup(in));
+        if (!node)
+            return;
+        node->nid = data->newNID();
+        node->level = quint8(IniMng::getInt(IniKey::NODE_LEVEL_DEF));
+    });
+    if (!ok)
+        return false;
+    // a group that another worker filed first (an overlapping target) is not filed twice
+    if (node && data->addNode(node.get(), workSide()))
+        putNode(node.release());
+    return true;
+}
+
+bool GroupWorkerStage::handleKnown(const DirInfo& info)
+{
+    Data* data = search->data;
+    Node* stored = data->findNode(info.path, workSide());
+    if (!stored) {
+        // known only on the other side: there is no node of this side to bring up to date
+        co->stepProgress();
+        return true;
+    }
+    std::unique_ptr<Node> fresh;
+    const bool ok = guard(__LINE__, texts.msgUpdate, texts.msgUpdate, [&] {
+        GroupInput in;
+        if (readGroup(info, in))
+            fresh.reset(newGroup(in));
+    });
+    if (!ok)
+        return false;
+    if (!fresh) {
+        if (texts.countEmptyUpdate)
+            co->stepProgress();
+        return true;
+    }
+    std::unique_ptr<Node> copy(cloneNode(fresh.get()));
+    data->getNode(stored, copy.get());
+    if (sameGroup(copy.get(), fresh.get())) {
+        co->stepProgress();
+        return true;
+    }
+    fresh->nid = copy->nid;
+    fresh->level = copy->level;
+    fresh->path = copy->path;
+    data->setNode(stored, fresh.get());
+    return putNode(stored);
+}
+
+// ---------------------------------------------------------------- edge stage
+
+GroupEdgeStage::GroupEdgeStage(ThreadSearch* search, SearchPipe* pipe, bool countEveryItem)
+    : FileEdgeStage(search, pipe), countEveryItem(countEveryItem)
+{
+}
+
+void GroupEdgeStage::handleNode(Node* n)
+{
+    if (n && search->data->containsNodeLocked(n, 0)) {
+        rateCandidates(n);
+        co->stepProgress();
+    } else if (countEveryItem) {
+        co->stepProgress();
+    }
+}
+
+void GroupEdgeStage::rateCandidates(Node* n)
+{
+    Data* data = search->data;
+    QList<Node*> cands = data->candidateNodes(n, compType);
+    dropVanished(cands);
+    // the group's own edges first: a group whose files changed may have lost partners
+    if (reEdge(n))
+        cands = data->candidateNodes(n, compType);
+    for (Node* c : cands) {
+        if (stopped())
+            return;
+        Node* a = nullptr;
+        Node* b = nullptr;
+        if (!data->containsNodeLocked(c, 0) || !firstRating(n, c, a, b))
+            continue;
+        QByteArray text;
+        if (rate(a, b, text) && !putEdge(a, b, text))
+            return;
+    }
+}

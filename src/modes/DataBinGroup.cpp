@@ -1,0 +1,831 @@
+#include "modes/DataBinGroup.h"
+
+#include "core/AuxFile.h"
+#include "core/AuxZip.h"
+#include "core/IniKey.h"
+#include "core/IniMng.h"
+#include "data/GroupSource.h"
+#include "data/GrpSim.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <QMutexLocker>
+#include <QPair>
+#include <QSet>
+#include <QTextStream>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// The texts that begin the edges of the classes 1 to 5.
+const QByteArray CLASS_TEXT[DataBinGroup::CLASS_COUNT] = {
+    QByteArrayLiteral("1:1:1"), QByteArrayLiteral("1:1:0"), QByteArrayLiteral("1:0"),
+    QByteArrayLiteral("0:1"),   QByteArrayLiteral("0:0"),
+};
+
+NodeBinGroup* asGroup(Node* node)
+{
+    return dynamic_cast<NodeBinGroup*>(node);
+}
+
+quint8 nodeLevelDef()
+{
+    return quint8(IniMng::getInt(IniKey::NODE_LEVEL_DEF));
+}
+
+quint8 edgeLevelDef()
+{
+    return quint8(IniMng::getInt(IniKey::EDGE_LEVEL_DEF));
+}
+
+QString absoluteNodePath(const QString& path)
+{
+    return QDir::isAbsolutePath(path) ? QDir::cleanPath(path) : AuxFile::absolutePath(path);
+}
+
+QSet<QByteArray> toSet(const QList<QByteArray>& list)
+{
+    return QSet<QByteArray>(list.begin(), list.end());
+}
+
+// The digests of a list that the index can use: an empty digest (an unreadable image) is
+// equal to nothing, so it is never filed.
+QSet<QByteArray> usableDigests(const QList<QByteArray>& md5)
+{
+    QSet<QByteArray> out;
+    for (const QByteArray& d : md5) {
+        if (!d.isEmpty())
+            out.insert(d);
+    }
+    return out;
+}
+
+// The counts of the match rule over two complete groups.
+struct MatchCounts
+{
+    int shared = 0; // distinct digests in both
+    int onlyA = 0;  // digests of a alone (every empty digest of a among them)
+    int onlyB = 0;
+    int namesA = 0; // distinct image names of a alone
+    int namesB = 0;
+};
+
+MatchCounts countMatch(const NodeBinGroup& A, const NodeBinGroup& B)
+{
+    MatchCounts c;
+    QMap<QByteArray, int> digests;
+    QMap<QString, int> names;
+    auto enter = [&](const NodeBinGroup& g, int flag, int& emptyCount) {
+        const QStringList images = GroupSource::imageNames(g.names);
+        for (int k = 0; k < g.md5.size(); ++k) {
+            if (g.md5.at(k).isEmpty())
+                ++emptyCount;
+            else
+                digests[g.md5.at(k)] |= flag;
+            if (k < images.size())
+                names[images.at(k)] |= flag;
+        }
+    };
+    enter(A, 1, c.onlyA);
+    enter(B, 2, c.onlyB);
+    for (int f : qAsConst(digests))
+        (f == 3 ? c.shared : f == 1 ? c.onlyA : c.onlyB) += 1;
+    for (int f : qAsConst(names)) {
+        if (f == 1)
+            ++c.namesA;
+        else if (f == 2)
+            ++c.namesB;
+    }
+    return c;
+}
+
+QByteArray textOf(const MatchCounts& c, const NodeBinGroup& A, const NodeBinGroup& B)
+{
+    if (c.shared == 0)
+        return QByteArray();
+    QByteArray code;
+    if (c.onlyA > 0 && c.onlyB > 0)
+        code = "0:0";
+    else if (c.onlyA > 0 || c.onlyB > 0)
+        code = "0:1";
+    else if (c.namesA > 0 || c.namesB > 0)
+        code = "1:0";
+    else
+        return A.path.section(QLatin1Char('/'), -1) == B.path.section(QLatin1Char('/'), -1) ? "1:1:1" : "1:1:0";
+    const int smaller = std::min(A.md5.size(), B.md5.size());
+    return code + ".." + QByteArray::number(c.shared * 100 / smaller);
+}
+
+} // namespace
+
+DataBinGroup::DataBinGroup() = default;
+
+DataBinGroup::~DataBinGroup()
+{
+    QMutexLocker lm(&mutexMode);
+    clearNoLock();
+}
+
+int DataBinGroup::grpSimType() const
+{
+    const QList<int> list = IniMng::getIntList(IniKey::GRP_SIM_TYPE_LIST);
+    if (imode >= 0 && imode < list.size())
+        return list.at(imode);
+    return IniMng::getInt(IniKey::GRP_SIM_TYPE_DEF);
+}
+
+QList<QByteArray> DataBinGroup::selectDigests(const QList<QByteArray>& md5, int type, bool otherAll)
+{
+    const int n = md5.size();
+    if (n == 0)
+        return {};
+    switch (type) {
+    case GrpSim::FIRST:
+        return {md5.first()};
+    case GrpSim::BOUND2: {
+        // the first two, then from the last one taken (or n - 2) to the end
+        QList<QByteArray> out = md5.mid(0, 2);
+        const int from = std::max(n < 2 ? n : 1, n - 2);
+        return out + md5.mid(from);
+    }
+    case GrpSim::FULL:
+        return md5;
+    default:
+        return otherAll ? md5 : QList<QByteArray>();
+    }
+}
+
+// ---------------------------------------------------------------- digest index
+
+void DataBinGroup::fileFN(const QByteArray& digest, Node* node)
+{
+    mFN.insert(digest, node);
+    mNF.insert(node, digest);
+}
+
+void DataBinGroup::unfileFN(const QByteArray& digest, Node* node)
+{
+    if (mFN.remove(digest, node) > 0)
+        mNF.remove(node, digest);
+}
+
+void DataBinGroup::unfileFNAll(Node* node)
+{
+    const QSet<QByteArray> digests = toSet(mNF.values(node));
+    for (const QByteArray& d : digests)
+        mFN.remove(d, node);
+    mNF.remove(node);
+}
+
+bool DataBinGroup::syncDigestKeys(Node* node, const QList<QByteArray>& md5, QList<QByteArray>* removed)
+{
+    const QSet<QByteArray> wanted = usableDigests(md5);
+    const QSet<QByteArray> filed = toSet(mNF.values(node));
+    bool changed = false;
+    for (const QByteArray& d : filed) {
+        if (!wanted.contains(d)) {
+            unfileFN(d, node);
+            if (removed)
+                removed->append(d);
+            changed = true;
+        }
+    }
+    for (const QByteArray& d : md5) {
+        if (!d.isEmpty() && !filed.contains(d) && !mNF.contains(node, d)) {
+            fileFN(d, node);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void DataBinGroup::insertFN(const QByteArray& digest, Node* node)
+{
+    QMutexLocker lm(&mutexMode);
+    if (!digest.isEmpty() && !mFN.contains(digest, node))
+        fileFN(digest, node);
+}
+
+bool DataBinGroup::containsFN(const QByteArray& digest, Node* node)
+{
+    QMutexLocker lm(&mutexMode);
+    return mFN.contains(digest, node);
+}
+
+void DataBinGroup::removeFN(const QByteArray& digest, Node* node)
+{
+    QMutexLocker lm(&mutexMode);
+    unfileFN(digest, node);
+}
+
+QList<QByteArray> DataBinGroup::uniqueKeysFN()
+{
+    QMutexLocker lm(&mutexMode);
+    return mFN.uniqueKeys();
+}
+
+QList<Node*> DataBinGroup::nodesOfKey(const QByteArray& key)
+{
+    QMutexLocker lm(&mutexMode);
+    // values() gives the most recently filed first; a group filed twice stays at its last place
+    const QList<Node*> all = mFN.values(key);
+    QList<Node*> out;
+    QSet<Node*> seen;
+    for (auto it = all.crbegin(); it != all.crend(); ++it) {
+        if (!seen.contains(*it)) {
+            seen.insert(*it);
+            out.prepend(*it);
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- nodes
+
+NodeBinGroup* DataBinGroup::findNode(const QString& path, int side)
+{
+    QMutexLocker lm(&mutexMode);
+    QMutexLocker ld(&mutex);
+    const QMap<QString, Node*>* map = nullptr;
+    if (side == SIDE_SELF || (side == SIDE_BOTH && !mPathNodeq.contains(path)))
+        map = &mPathNodes;
+    else if (side == SIDE_QUERY || side == SIDE_BOTH)
+        map = &mPathNodeq;
+    return map ? asGroup(map->value(path, nullptr)) : nullptr;
+}
+
+void DataBinGroup::removeNode(Node* node)
+{
+    if (!node)
+        return;
+    QMutexLocker lm(&mutexMode);
+    removeNodeNoLock(node);
+}
+
+void DataBinGroup::removeNodeNoLock(Node* node)
+{
+    unfileFNAll(node);
+    // the edges, the path entries and the list entry leave in one hold
+    QMutexLocker ld(&mutex);
+    if (!containsNode(node, SIDE_BOTH))
+        return; // gone already, perhaps destroyed: not read
+    bModified = true;
+    dropEdgesOfNodeNoLock(node);
+    for (int side : {SIDE_SELF, SIDE_QUERY})
+        unmapPathNoLock(node, side);
+    takeNodeNoLock(node);
+}
+
+void DataBinGroup::reindexNode(Node* node)
+{
+    NodeBinGroup* g = asGroup(node);
+    if (!g)
+        return;
+    const int type = grpSimType();
+    QMutexLocker lm(&mutexMode);
+    QMutexLocker ld(&mutex);
+    if (!containsNode(node, SIDE_BOTH))
+        return;
+    syncDigestKeys(node, selectDigests(g->md5, type, true), nullptr);
+}
+
+NodeBinGroup* DataBinGroup::newNode()
+{
+    auto* n = new NodeBinGroup(newNID(), QString(), QStringList(), QList<QByteArray>(), nodeLevelDef());
+    n->bDirty = true;
+    return n;
+}
+
+NodeBinGroup* DataBinGroup::newNodeFromPath(const QString& path)
+{
+    const int type = grpSimType();
+    QStringList names;
+    QList<QByteArray> md5;
+    if (AuxFile::isDir(path)) {
+        const QStringList files = GroupSource::folderFiles(path);
+        names = GroupSource::folderNames(path, files);
+        GrpSim::md5FromFiles(files, md5, type);
+    } else if (AuxFile::isSuffix(path, QStringLiteral("zip")) && QFileInfo(path).isFile()) {
+        const QList<ZipEntryInfo> entries = GroupSource::zipEntries(path);
+        names = GroupSource::entryNames(entries);
+        md5 = GroupSource::zipSampleDigests(entries, type);
+    }
+    if (md5.isEmpty())
+        return nullptr;
+    auto* node = new NodeBinGroup(newNID(), path, names, md5, nodeLevelDef());
+    // A path the self side holds already gives the group that holds it, so that a caller
+    // waiting for the returned node to appear in the data set is not left waiting.
+    NodeBinGroup* held = nullptr;
+    {
+        QMutexLocker lm(&mutexMode);
+        if (addNodeNoLock(node, SIDE_SELF, &held))
+            return node;
+    }
+    delete node;
+    return held;
+}
+
+bool DataBinGroup::addNode(Node* node, int side)
+{
+    if (!node)
+        return false;
+    QMutexLocker lm(&mutexMode);
+    return addNodeNoLock(node, side, nullptr);
+}
+
+bool DataBinGroup::addNodeNoLock(Node* node, int side, NodeBinGroup** held)
+{
+    node->path = absoluteNodePath(node->path);
+    if (!asGroup(node) || (side != SIDE_SELF && side != SIDE_QUERY))
+        return false;
+    QMutexLocker ld(&mutex);
+    QMap<QString, Node*>& map = side == SIDE_SELF ? mPathNodes : mPathNodeq;
+    const auto it = map.constFind(node->path);
+    if (it != map.constEnd()) {
+        if (held)
+            *held = asGroup(it.value());
+        return false;
+    }
+    bModified = true;
+    (side == SIDE_SELF ? sNs : sNq).append(node);
+    map.insert(node->path, node);
+    // the sampled digests, as the sampling type selects them again (BOUND2 files the second
+    // of two or three twice)
+    for (const QByteArray& d : selectDigests(asGroup(node)->md5, grpSimType(), false)) {
+        if (!d.isEmpty())
+            fileFN(d, node);
+    }
+    return true;
+}
+
+void DataBinGroup::indexLoadedNodes(const QMap<int, Node*>& loaded)
+{
+    int k = 0;
+    for (auto it = loaded.constBegin(); it != loaded.constEnd(); ++it, ++k) {
+        if (k % 16 == 0 && bAbort)
+            break;
+        NodeBinGroup copy;
+        getNode(it.value(), &copy);
+        for (const QByteArray& d : usableDigests(copy.md5))
+            fileFN(d, it.value());
+        QMutexLocker ld(&mutex);
+        mPathNodes.insert(copy.path, it.value());
+    }
+}
+
+// ---------------------------------------------------------------- candidates
+
+void DataBinGroup::findNeighbours(Node* node, QList<Node*>& out, int compType)
+{
+    out.clear();
+    if (!asGroup(node))
+        return;
+    const int neMax = IniMng::getInt(IniKey::NE_MAX);
+    QMutexLocker lm(&mutexMode);
+    NodeBinGroup copy;
+    getNode(node, &copy);
+    QSet<Node*> found;
+    for (const QByteArray& d : usableDigests(copy.md5)) {
+        for (auto it = mFN.constFind(d); it != mFN.constEnd() && it.key() == d; ++it)
+            found.insert(it.value());
+    }
+    found.remove(node);
+    out = found.values();
+    std::sort(out.begin(), out.end(), std::less<Node*>());
+    if (neMax > 0 && out.size() > neMax)
+        out.erase(out.begin() + neMax, out.end());
+    QMutexLocker ld(&mutex);
+    const bool inS = sNs.contains(node);
+    const bool inQ = sNq.contains(node);
+    auto dropped = [&](Node* c) {
+        const bool candQ = sNq.contains(c);
+        if (compType == SIDE_SELF)
+            return candQ;
+        if (inS)
+            return !candQ;
+        return inQ && candQ;
+    };
+    out.erase(std::remove_if(out.begin(), out.end(), dropped), out.end());
+}
+
+QList<Node*> DataBinGroup::candidateNodes(Node* node, int compType)
+{
+    QList<Node*> out;
+    findNeighbours(node, out, compType);
+    return out;
+}
+
+// ---------------------------------------------------------------- the match rule
+
+void DataBinGroup::completeDigests(Node* node, NodeBinGroup& copy)
+{
+    getNode(node, &copy);
+    const QStringList images = GroupSource::imageNames(copy.names);
+    if (copy.md5.size() == images.size())
+        return;
+    QList<QByteArray> full;
+    if (copy.bDir)
+        GrpSim::md5FromDir(copy.path, images, full, GrpSim::FULL);
+    else
+        full = GroupSource::zipImageDigests(copy.path, images);
+    QMutexLocker ld(&mutex);
+    auto* g = asGroup(node);
+    // stored only over the very state it was computed from
+    if (g && containsNode(node, SIDE_BOTH) && g->path == copy.path && g->names == copy.names && g->md5 == copy.md5) {
+        g->md5 = full;
+        g->bDirty = true;
+        bModified = true;
+        detachFromBlockFileNoLock(node);
+    }
+    copy.md5 = full;
+}
+
+QByteArray DataBinGroup::matchTextLocked(Node* a, Node* b)
+{
+    if (!asGroup(a) || !asGroup(b))
+        return QByteArray();
+    // the files are read here, before any lock; matchText then finds both lists complete
+    NodeBinGroup A, B;
+    completeDigests(a, A);
+    completeDigests(b, B);
+    QMutexLocker lm(&mutexMode);
+    return matchText(a, b);
+}
+
+QByteArray DataBinGroup::matchText(Node* a, Node* b)
+{
+    if (!asGroup(a) || !asGroup(b))
+        return QByteArray();
+    NodeBinGroup A, B;
+    completeDigests(a, A);
+    completeDigests(b, B);
+    return matchCopies(a, A, b, B);
+}
+
+QByteArray DataBinGroup::matchCopies(Node* a, const NodeBinGroup& A, Node* b, const NodeBinGroup& B)
+{
+    if (A.md5.isEmpty() || B.md5.isEmpty())
+        return QByteArray();
+    if (IniMng::getInt(IniKey::GRP_SIM_TYPE) == GrpSim::BOUND2) {
+        fileBoundaries(b, B.md5, A.md5);
+        fileBoundaries(a, A.md5, B.md5);
+    }
+    return textOf(countMatch(A, B), A, B);
+}
+
+void DataBinGroup::fileBoundaries(Node* x, const QList<QByteArray>& mx, const QList<QByteArray>& other)
+{
+    // the files just before the other group's first file and just after its last one in x's
+    // list, so that x is found also through the files that lie outside their overlap
+    QList<QByteArray> toFile;
+    if (!other.first().isEmpty()) {
+        const int i = mx.indexOf(other.first());
+        for (int k = 1; k <= 2 && i - k >= 0; ++k)
+            toFile.append(mx.at(i - k));
+    }
+    if (!other.last().isEmpty()) {
+        const int j = mx.indexOf(other.last());
+        for (int k = 1; k <= 2 && j + k < mx.size() - 1; ++k)
+            toFile.append(mx.at(j + k));
+    }
+    if (toFile.isEmpty())
+        return;
+    {
+        QMutexLocker ld(&mutex);
+        if (!containsNode(x, SIDE_BOTH))
+            return;
+    }
+    for (const QByteArray& d : toFile) {
+        if (!d.isEmpty() && !mFN.contains(d, x))
+            fileFN(d, x);
+    }
+}
+
+bool DataBinGroup::isSimilar(Node* a, Node* b, QByteArray& text)
+{
+    text = matchTextLocked(a, b);
+    return !text.isEmpty();
+}
+
+// ---------------------------------------------------------------- edges
+
+Edge* DataBinGroup::newEdge(Node* a, Node* b, bool force)
+{
+    const quint8 level = edgeLevelDef();
+    const QByteArray text = matchTextLocked(a, b);
+    if (!force && text.isEmpty())
+        return nullptr;
+    QMutexLocker lm(&mutexMode);
+    QMutexLocker ld(&mutex);
+    // the pair's side (pairSide), with a pair that touches no query group of this data set
+    // left out
+    const int side = edgeSide(a, b);
+    if (side == SIDE_NON)
+        return nullptr;
+    auto* e = new Edge(uniEID++, text, level);
+    fileEdgeNoLock(a, b, e, side);
+    return e;
+}
+
+Edge* DataBinGroup::findEdge(Node* a, Node* b)
+{
+    QMutexLocker lm(&mutexMode);
+    QMutexLocker ld(&mutex);
+    return edgeBetweenNoLock(a, b, SIDE_BOTH);
+}
+
+bool DataBinGroup::dropEdge(Node* a, Node* b)
+{
+    const quint8 levelDef = edgeLevelDef();
+    QMutexLocker lm(&mutexMode);
+    QMutexLocker ld(&mutex);
+    int side = SIDE_NON;
+    Edge* e = edgeBetweenNoLock(a, b, SIDE_BOTH, &side);
+    return e && e->level <= levelDef && dropEdgeNoLock(e, side);
+}
+
+void DataBinGroup::edgeNodes(Edge* edge, QList<Node*>& out, int side)
+{
+    out.clear();
+    if (side != SIDE_SELF && side != SIDE_QUERY)
+        return;
+    QMutexLocker lm(&mutexMode);
+    QMutexLocker ld(&mutex);
+    NodeEdgeMap& m = side == SIDE_SELF ? mNEs : mNEq;
+    const QList<Node*> ns = m.nodesOf(edge);
+    if (ns.size() != 2) {
+        // an edge that is not filed under exactly two groups cannot be shown: taken out
+        m.removeEdge(edge);
+        return;
+    }
+    out = ns;
+    std::sort(out.begin(), out.end(), std::less<Node*>());
+}
+
+QList<Node*> DataBinGroup::linkedNodes(Node* node, int side)
+{
+    if (side != SIDE_SELF && side != SIDE_QUERY)
+        return QList<Node*>();
+    QMutexLocker lm(&mutexMode);
+    QList<Node*> out = connectedNodes(node, side);
+    std::sort(out.begin(), out.end(), std::less<Node*>());
+    return out;
+}
+
+void DataBinGroup::reEdgeNode(Node* node, QList<Node*>& out)
+{
+    out.clear();
+    if (!asGroup(node) || !containsNodeLocked(node, SIDE_BOTH))
+        return;
+    NodeBinGroup copy;
+    bool rated;
+    {
+        QMutexLocker ld(&mutex);
+        rated = mNEs.contains(node) || mNEq.contains(node);
+    }
+    // a group with edges is rated again: its files are read before the mode lock is taken
+    // (a group without edges keeps its sampled list until it meets a candidate)
+    if (rated)
+        completeDigests(node, copy);
+    QMutexLocker lm(&mutexMode);
+    QList<QPair<Edge*, Node*>> pairs[2];
+    {
+        QMutexLocker ld(&mutex);
+        if (!containsNode(node, SIDE_BOTH))
+            return;
+        node->copyDataTo(&copy);
+        for (int side : {SIDE_SELF, SIDE_QUERY}) {
+            const NodeEdgeMap& m = side == SIDE_SELF ? mNEs : mNEq;
+            for (auto it = m.constFind(node); it != m.constEnd() && it.key() == node; ++it) {
+                m.forEachNodeOf(it.value(), [&](Node* n) {
+                    if (n != node)
+                        pairs[side - 1].append({it.value(), n});
+                });
+            }
+        }
+    }
+    auto report = [&out](Node* n) {
+        if (!out.contains(n))
+            out.append(n);
+    };
+    QList<QByteArray> removed;
+    syncDigestKeys(node, copy.md5, &removed);
+    for (const QByteArray& d : removed) {
+        for (auto it = mFN.constFind(d); it != mFN.constEnd() && it.key() == d; ++it)
+            report(it.value());
+    }
+    for (int side : {SIDE_SELF, SIDE_QUERY}) {
+        for (const auto& p : pairs[side - 1]) {
+            // the rule takes Data's lock itself; the edge is looked at again afterwards
+            const QByteArray text = matchText(node, p.second);
+            QMutexLocker ld(&mutex);
+            if (!(side == SIDE_SELF ? mNEs : mNEq).containsEdge(p.first))
+                continue;
+            if (!text.isEmpty()) {
+                if (p.first->key != text)
+                    p.first->key = text;
+                continue;
+            }
+            report(p.second);
+            dropEdgeNoLock(p.first, side);
+        }
+    }
+    followPath(node, copy.path);
+}
+
+void DataBinGroup::followPath(Node* node, const QString& path)
+{
+    // a path change that a side's path map was not told of; only the sides the group is on
+    QMutexLocker ld(&mutex);
+    for (int side : {SIDE_SELF, SIDE_QUERY}) {
+        QMap<QString, Node*>& map = side == SIDE_SELF ? mPathNodes : mPathNodeq;
+        if (!(side == SIDE_SELF ? sNs : sNq).contains(node) || map.value(path, nullptr) == node)
+            continue;
+        unmapPathNoLock(node, side);
+        map.insert(path, node);
+    }
+}
+
+// ---------------------------------------------------------------- sorting and classes
+
+void DataBinGroup::sortEdgesLocked(int side)
+{
+    QMutexLocker lm(&mutexMode);
+    sortEdges(side);
+}
+
+void DataBinGroup::sortEdges(int side)
+{
+    QMutexLocker ld(&mutex);
+    sortEdgesNoLock(side);
+}
+
+void DataBinGroup::sortEdgesNoLock(int side)
+{
+    if (side != SIDE_BOTH && side != SIDE_SELF && side != SIDE_QUERY)
+        return;
+    const bool wantS = side != SIDE_QUERY;
+    const bool wantQ = side != SIDE_SELF;
+    if ((!wantS || bsEsSorted) && (!wantQ || bsEqSorted))
+        return;
+    auto byTextDescending = [](const Edge* x, const Edge* y) { return x->key > y->key; };
+    if (wantS && !bsEsSorted) {
+        std::stable_sort(sEs.begin(), sEs.end(), byTextDescending);
+        bsEsSorted = true;
+    }
+    if (wantQ && !bsEqSorted) {
+        std::stable_sort(sEq.begin(), sEq.end(), byTextDescending);
+        bsEqSorted = true;
+    }
+    if (wantS)
+        computeRanges(sEs, ranges[0]);
+    if (wantQ)
+        computeRanges(sEq, ranges[1]);
+}
+
+void DataBinGroup::computeRanges(const IndexedList<Edge>& list, EdgeRange* r)
+{
+    const int n = list.size();
+    int p = 0;
+    for (int c = 0; c < CLASS_COUNT; ++c) {
+        const QByteArray& text = CLASS_TEXT[c];
+        if (p < n && list.at(p)->key.startsWith(text)) {
+            // a class's edges follow one another in the sorted list
+            const auto end = std::partition_point(list.begin() + p, list.end(),
+                                                  [&text](const Edge* e) { return e->key.startsWith(text); });
+            r[c] = EdgeRange{p, int(end - list.begin())};
+            p = r[c].end;
+        } else if (c == CLASS_COUNT - 1 && p >= n) {
+            r[c] = EdgeRange();
+        } else {
+            r[c] = EdgeRange{p, p};
+        }
+    }
+}
+
+void DataBinGroup::edgeRange(int edgeClass, int side, int& first, int& end)
+{
+    QMutexLocker lm(&mutexMode);
+    QMutexLocker ld(&mutex);
+    sortEdgesNoLock(side);
+    first = 0;
+    if (side != SIDE_SELF && side != SIDE_QUERY)
+        return;
+    end = side == SIDE_SELF ? sEs.size() : sEq.size();
+    if (edgeClass >= CLASS_111 && edgeClass <= CLASS_00) {
+        const EdgeRange& r = ranges[side - 1][edgeClass - 1];
+        first = r.first;
+        end = r.end;
+    }
+}
+
+// ---------------------------------------------------------------- clearing
+
+void DataBinGroup::clearNoLock()
+{
+    QMutexLocker ld(&mutex);
+    forgetCacheBookkeepingNoLock();
+    deleteLostNodesNoLock();
+    QSet<Node*> nodes;
+    for (const IndexedList<Node>* list : {&sNs, &sNq}) {
+        for (Node* n : *list)
+            nodes.insert(n);
+    }
+    qDeleteAll(nodes);
+    qDeleteAll(sEs);
+    qDeleteAll(sEq);
+    sNs.clear();
+    sNq.clear();
+    sEs.clear();
+    sEq.clear();
+    mPathNodes.clear();
+    mPathNodeq.clear();
+    mNEs.clear();
+    mNEq.clear();
+    mFN.clear();
+    mNF.clear();
+    mCacheBlock.clear();
+    lCacheBlock.clear();
+    cacheKey.clear();
+    strDirBase.clear();
+    bModified = false;
+    uniNID = uniEID = 0;
+    nMemNode = nMemEdge = 0;
+    bsEsSorted = bsEqSorted = false;
+    for (auto& side : ranges)
+        std::fill(std::begin(side), std::end(side), EdgeRange());
+}
+
+void DataBinGroup::clear()
+{
+    QMutexLocker lm(&mutexMode);
+    clearNoLock();
+}
+
+void DataBinGroup::clearWithCache()
+{
+    QMutexLocker lm(&mutexMode);
+    clearCacheAll();
+    clearNoLock();
+}
+
+void DataBinGroup::deleteQueryInfo()
+{
+    QMutexLocker lm(&mutexMode);
+    QList<Node*> queryOnly;
+    {
+        QMutexLocker ld(&mutex);
+        for (Node* n : sNq) {
+            if (!sNs.contains(n))
+                queryOnly.append(n);
+        }
+        qDeleteAll(sEq);
+        sEq.clear();
+        sNq.clear();
+        mPathNodeq.clear();
+        mNEq.clear();
+        bsEqSorted = false;
+        std::fill(std::begin(ranges[1]), std::end(ranges[1]), EdgeRange());
+    }
+    // nothing else owns the groups that were only on the query side
+    for (Node* n : queryOnly) {
+        unfileFNAll(n);
+        delete n;
+    }
+}
+
+// ---------------------------------------------------------------- diagnosis
+
+void DataBinGroup::printDebug()
+{
+    QTextStream out(stdout);
+    auto put = [&out](const QString& label, const QString& value = QString()) {
+        out << label << value << '\n';
+        out.flush();
+    };
+    auto sizes = [&put](int entries, int keys, int values) {
+        put(QStringLiteral("    size()="), QString::number(entries));
+        put(QStringLiteral("    ukey.size()="), QString::number(keys));
+        put(QStringLiteral("     val.size()="), QString::number(values));
+    };
+    put(QStringLiteral("DataBinGroup::printDebug()"));
+    put(QStringLiteral("  strDirBase="), QString::fromLocal8Bit(strDirBase.toLocal8Bit()));
+    const QList<QPair<QString, int>> counts = {
+        {QStringLiteral("  uniNID="), uniNID},         {QStringLiteral("  uniEID="), uniEID},
+        {QStringLiteral("  sNs.size()="), sNs.size()}, {QStringLiteral("  sEs.size()="), sEs.size()},
+        {QStringLiteral("  sEq.size()="), sEq.size()},
+    };
+    for (const auto& c : counts)
+        put(c.first, QString::number(c.second));
+    put(QStringLiteral("  mFN:"));
+    sizes(mFN.size(), mFN.uniqueKeys().size(), mFN.values().size());
+    put(QStringLiteral("  mNEs:"));
+    sizes(mNEs.size(), mNEs.uniqueKeys().size(), mNEs.values().size());
+    put(QStringLiteral("  mNEq:"));
+    sizes(mNEq.size(), mNEq.uniqueKeys().size(), mNEq.values().size());
+    put(QStringLiteral("  bsEsSorted:"), QString::number(bsEsSorted ? 1 : 0));
+    put(QStringLiteral("  bsEqSorted:"), QString::number(bsEqSorted ? 1 : 0));
+}

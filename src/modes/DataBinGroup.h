@@ -1,0 +1,188 @@
+#pragma once
+
+// The data set of the Bin group mode: one node (NodeBinGroup) per folder of images or zip
+// archive of images, and an edge between two groups that hold files of equal content. The
+// edge text tells how far the two groups agree:
+//
+//   "1:1:1"    the same digests and file names, and the same folder or archive name
+//   "1:1:0"    the same digests and file names, another folder or archive name
+//   "1:0..P"   the same digests, other file names
+//   "0:1..P"   the digests of one group are a proper part of the other's
+//   "0:0..P"   some digests shared, each group has some of its own
+//
+// with P the shared digests in percent of the smaller digest list (truncated). An empty text
+// means no match. A digest that is empty (an image that could not be read) is never equal to
+// anything: it is not filed in the index and counts as a digest of its own group only.
+//
+// A new group carries the digests of its sampled images only (GRP_SIM_TYPE); the first time the
+// match rule meets it, its list is completed to one digest per image name, which the stored
+// node keeps. Position i of a complete list belongs to the i-th image name of the group
+// (GroupSource::imageNames): a zip group's names also list its other entries, which have no
+// digest.
+//
+// Locks: the mode lock (mutexMode) guards the digest index mFN (with its reverse mNF), the
+// class ranges and the multi-step operations; it is taken before Data's lock, never after, and
+// an operation that holds it calls only the unlocked forms (matchText, sortEdges, the
+// ...NoLock helpers). Reading files to complete a digest list happens outside Data's lock,
+// and where the caller allows it (matchTextLocked, reEdgeNode) outside the mode lock too; the
+// completed list is stored only when the stored node has not changed meanwhile.
+
+#include "data/Data.h"
+#include "data/NodeBinGroup.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMultiHash>
+#include <QMultiMap>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+class DataBinGroup : public Data
+{
+public:
+    // The edge classes of the view setting VIEW_SIM_TYPE that this mode understands; any other
+    // value selects all edges of a side.
+    enum BinEdgeClass
+    {
+        CLASS_111 = 1, // "1:1:1"
+        CLASS_110 = 2, // "1:1:0"
+        CLASS_10 = 3,  // "1:0.."
+        CLASS_01 = 4,  // "0:1.."
+        CLASS_00 = 5,  // "0:0.."
+    };
+    static constexpr int CLASS_COUNT = 5;
+
+    // A run of edges in a side's sorted edge list, end exclusive.
+    struct EdgeRange
+    {
+        qint32 first = 0;
+        qint32 end = 0;
+    };
+
+    // Digest -> group, for the groups of both sides; a (digest, group) pair may be filed more
+    // than once. Non-owning. Guarded by the mode lock.
+    QMultiMap<QByteArray, Node*> mFN;
+    // The class ranges of the self side ([0]) and of the query side ([1]), classes 1 to 5 at
+    // 0 to 4; valid right after sortEdges of that side. Guarded by the mode lock.
+    EdgeRange ranges[2][CLASS_COUNT];
+    QMutex mutexMode;
+
+    DataBinGroup();
+    ~DataBinGroup() override;
+
+    // The group sampling type of this data set: the entry of GRP_SIM_TYPE_LIST at imode when
+    // the list is that long, else GRP_SIM_TYPE_DEF; read anew at every call.
+    int grpSimType() const;
+    // The digests that a sampling type selects from a digest list, as the index files them:
+    // FIRST d0; BOUND2 d0, d1, then from the last taken (or n - 2 when that lies below it) to
+    // the end, so d1 comes twice for 2 or 3 digests; FULL all. Any other type: none, or all
+    // with otherAll.
+    static QList<QByteArray> selectDigests(const QList<QByteArray>& md5, int type, bool otherAll);
+
+    // ---- Data's virtual operations ----
+    NodeBinGroup* findNode(const QString& path, int side) override;
+    // Takes the group out of the data set with all its edges (destroyed) and its index
+    // entries; the node object is the caller's to destroy.
+    void removeNode(Node* node) override;
+    // Files the group under the digests its sampling type selects (all of them for a type the
+    // data set does not know) and under no others.
+    void reindexNode(Node* node) override;
+    NodeBinGroup* newNode() override;
+    // A group from a folder (its image files, recursively) or a zip archive (its entries but
+    // the refused names), sampled by the data set's type and offered to the self side. Null
+    // for a path that is neither, or a group without images. When the self side already holds
+    // the path, the node that holds it is returned and the new one destroyed.
+    NodeBinGroup* newNodeFromPath(const QString& path) override;
+    // The edge of the pair when the match text is not empty (or force is set), filed on the
+    // pair's side (Data::pairSide): self when both are self groups, query when one is. A pair
+    // without a side gets no edge.
+    Edge* newEdge(Node* a, Node* b, bool force) override;
+    QList<Node*> candidateNodes(Node* node, int compType) override;
+    bool isSimilar(Node* a, Node* b, QByteArray& text) override;
+    // Completes both digest lists outside the locks, then the match rule under the mode lock.
+    QByteArray matchTextLocked(Node* a, Node* b) override;
+    // The match rule; the caller holds the mode lock. Completes a digest list that is not
+    // complete yet (reading files under the mode lock) and, under BOUND2 (the global
+    // GRP_SIM_TYPE), files each group also under the digests just outside its overlap with
+    // the other.
+    QByteArray matchText(Node* a, Node* b) override;
+    // The groups filed under a digest, the most recently filed first, each once (at its last
+    // place).
+    QList<Node*> nodesOfKey(const QByteArray& key) override;
+    void sortEdgesLocked(int side) override;
+    // Sorts the side's edges by text, descending byte by byte, unless sorted already, and
+    // computes its class ranges. Takes no mode lock.
+    void sortEdges(int side) override;
+    // Files freshly loaded groups under every digest of their lists and in the self side's
+    // path map, in ascending order of their stored ids; stops early when bAbort is raised
+    // (tested every 16 nodes). Takes no mode lock.
+    void indexLoadedNodes(const QMap<int, Node*>& loaded) override;
+    void printDebug() override;
+
+    // ---- what the group searches ask of a data set ----
+    // Files a new group on a side (its path made absolute first): false, nothing else
+    // changed, when the side holds the path already or the node is no NodeBinGroup.
+    bool addNode(Node* node, int side) override;
+    Edge* findEdge(Node* a, Node* b) override;
+    // After the group's digests may have changed: files it under exactly its digests, re-rates
+    // its edges (a changed text is written into the edge, an empty one destroys it) and brings
+    // its path entries up to date. out receives, each once, the groups whose pair rows must be
+    // shown again: those filed under a digest the group lost, and the partners of destroyed
+    // edges. A group no longer in the data set is left alone.
+    void reEdgeNode(Node* node, QList<Node*>& out) override;
+
+    // ---- the mode's own operations (side 1 self, 2 query) ----
+    void insertFN(const QByteArray& digest, Node* node); // unless the pair is filed already
+    bool containsFN(const QByteArray& digest, Node* node);
+    void removeFN(const QByteArray& digest, Node* node); // every such pair
+    QList<QByteArray> uniqueKeysFN();                    // ascending
+    // The candidates of a group: the other groups filed under any digest of its list, in
+    // node-identity order, cut to NE_MAX, then filtered by side (compType 1: no query groups;
+    // otherwise a self group keeps query groups and a query group keeps the others).
+    void findNeighbours(Node* node, QList<Node*>& out, int compType);
+    void clear();
+    void clearWithCache();
+    // Drops the query side: its edges are destroyed, its groups leave the lists and maps, and
+    // those that were only on the query side leave the index and are destroyed.
+    void deleteQueryInfo();
+    // Destroys the edge between the two groups unless its level is above EDGE_LEVEL_DEF.
+    bool dropEdge(Node* a, Node* b);
+    // The two groups under which an edge is filed on a side, in the map's key order. An edge
+    // filed under any other number of groups is taken out of the side's map (not destroyed)
+    // and out stays empty.
+    void edgeNodes(Edge* edge, QList<Node*>& out, int side);
+    // Every group that shares an edge of the side with the group, each once, in node-identity
+    // order.
+    QList<Node*> linkedNodes(Node* node, int side);
+    // Sorts the side and gives the run of a class (1 to 5); any other class gives (0, the
+    // side's edge count). A side but 1 and 2 sets first to 0 and leaves end as it was.
+    void edgeRange(int edgeClass, int side, int& first, int& end);
+
+private:
+    // Reverse of mFN: group -> its filed digests, one entry per pair. Guarded by the mode lock.
+    QMultiHash<Node*, QByteArray> mNF;
+
+    void fileFN(const QByteArray& digest, Node* node);
+    void unfileFN(const QByteArray& digest, Node* node);
+    void unfileFNAll(Node* node);
+    // Files the group under exactly the non-empty digests of md5 (each once); removed gets the
+    // digests it was filed under and no longer is. True when anything changed.
+    bool syncDigestKeys(Node* node, const QList<QByteArray>& md5, QList<QByteArray>* removed);
+
+    // Completes the stored group's digest list when it is not complete: the files are read
+    // without any lock of Data's; the list is stored only when the group is still in the data
+    // set and unchanged. copy receives the group as it then is.
+    void completeDigests(Node* node, NodeBinGroup& copy);
+    // The match rule on two complete copies; files boundary digests under BOUND2.
+    QByteArray matchCopies(Node* a, const NodeBinGroup& A, Node* b, const NodeBinGroup& B);
+    void fileBoundaries(Node* b, const QList<QByteArray>& mb, const QList<QByteArray>& ma);
+
+    void removeNodeNoLock(Node* node);
+    bool addNodeNoLock(Node* node, int side, NodeBinGroup** held);
+    void sortEdgesNoLock(int side);
+    void computeRanges(const IndexedList<Edge>& list, EdgeRange* r);
+    // Under the mode lock: the path entries of the sides the group is on follow its path.
+    void followPath(Node* node, const QString& path);
+    void clearNoLock();
+};
