@@ -103,39 +103,13 @@ QStringList load(Data& data, const QString& fpath)
     return TestSupport::runThread(*t);
 }
 
-// A row for each layout of oldRows(), with the layout's fields as columns.
+// A row for each layout of oldRows(), holding its index there.
 void addLayoutRows()
 {
-    QTest::addColumn<int>("mode");
-    QTest::addColumn<QString>("magic");
-    QTest::addColumn<bool>("total");
-    QTest::addColumn<bool>("version5");
-    QTest::addColumn<QByteArray>("header");
-    QTest::addColumn<bool>("digests");
-    QTest::addColumn<bool>("pairs");
-    QTest::addColumn<bool>("keepIds");
-    for (const OldRow& r : oldRows()) {
-        QTest::newRow(r.name) << r.mode << r.layout.magic << r.layout.total << r.layout.version5 << r.layout.header
-                              << r.layout.digests << r.layout.pairs << r.keepIds;
-    }
-}
-
-OldLayout fetchLayout()
-{
-    QFETCH(QString, magic);
-    QFETCH(bool, total);
-    QFETCH(bool, version5);
-    QFETCH(QByteArray, header);
-    QFETCH(bool, digests);
-    QFETCH(bool, pairs);
-    OldLayout l;
-    l.magic = magic;
-    l.total = total;
-    l.version5 = version5;
-    l.header = header;
-    l.digests = digests;
-    l.pairs = pairs;
-    return l;
+    QTest::addColumn<int>("layout");
+    const QList<OldRow> all = oldRows();
+    for (int i = 0; i < all.size(); ++i)
+        QTest::newRow(all.at(i).name) << i;
 }
 
 QByteArray patched(QByteArray bytes, int at, qint32 value)
@@ -172,13 +146,15 @@ private slots:
     void layoutLoads_data() { addLayoutRows(); }
     void layoutLoads()
     {
-        QFETCH(int, mode);
-        QFETCH(bool, keepIds);
-        QFETCH(bool, version5);
+        QFETCH(int, layout);
+        const OldRow row = oldRows().at(layout);
+        const int mode = row.mode;
+        const bool keepIds = row.keepIds;
+        const bool version5 = row.layout.version5;
         const QString base = tmp.path() + "/photos";
         QVERIFY(QDir().mkpath(base));
         const QString f = tmp.path() + "/old.ruvo";
-        QVERIFY(TestSupport::writeFile(f, TestSupport::oldDataFile(fetchLayout(), oldSample(mode, base)).bytes));
+        QVERIFY(TestSupport::writeFile(f, TestSupport::oldDataFile(row.layout, oldSample(mode, base)).bytes));
         IniMng::instance()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE, 0.25);
         std::unique_ptr<Data> data = newFileModeData(mode);
         preload(*data, mode);
@@ -262,9 +238,11 @@ private slots:
     void stoppedLoadChangesNothing_data() { addLayoutRows(); }
     void stoppedLoadChangesNothing()
     {
-        QFETCH(int, mode);
+        QFETCH(int, layout);
+        const OldRow row = oldRows().at(layout);
+        const int mode = row.mode;
         const QString f = tmp.path() + "/stopped.ruvo";
-        QVERIFY(TestSupport::writeFile(f, TestSupport::oldDataFile(fetchLayout(), oldSample(mode, tmp.path())).bytes));
+        QVERIFY(TestSupport::writeFile(f, TestSupport::oldDataFile(row.layout, oldSample(mode, tmp.path())).bytes));
         std::unique_ptr<Data> data = newFileModeData(mode);
         preload(*data, mode);
         const QStringList before = nodeTexts(*data);
