@@ -8,6 +8,7 @@
 #include "data/AuxData.h"
 #include "data/Data.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -90,6 +91,21 @@ QString absoluteNodePath(const QString& path)
     return QDir::isAbsolutePath(path) ? QDir::cleanPath(path) : AuxFile::absolutePath(path);
 }
 
+// A path as the Windows program wrote it, with "/" for its separators.
+QString fromWindows(const QString& path)
+{
+    QString p = path;
+    return p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+// True for a path (separators "/") that begins with a drive ("C:", "C:/...") or names a
+// server ("//host/share"): a place on the system that wrote the file, never one here.
+bool isWindowsRooted(const QString& path)
+{
+    return (path.size() >= 2 && path.at(1) == QLatin1Char(':') && path.at(0).isLetter()) ||
+           path.startsWith(QLatin1String("//"));
+}
+
 } // namespace
 
 ThreadDataLoad::Reading::Reading() = default;
@@ -133,15 +149,37 @@ QString ThreadDataLoad::rerootBase(const QString& base, const QString& fpath)
 
 QString ThreadDataLoad::endText(End end) const
 {
+    // The catalogue holds each reader's texts under its own class name.
+    const char* context = metaObject()->className();
+    const char* text = QT_TR_NOOP("%1 load end");
     switch (end) {
     case End::OpenFailed:
-        return tr("ERR Failed Open File %1").arg(fileName());
+        text = QT_TR_NOOP("ERR Failed Open File %1");
+        break;
     case End::Unsupported:
-        return tr("ERR UnSupport Format %1").arg(fileName());
+        text = QT_TR_NOOP("ERR UnSupport Format %1");
+        break;
+    case End::Stopped:
+        text = QT_TR_NOOP("%1 load abort");
+        break;
     case End::Done:
         break;
     }
-    return tr("%1 load end").arg(fileName());
+    return QCoreApplication::translate(context, text).arg(fileName());
+}
+
+ThreadDataFile* ThreadDataLoad::readerFor(Data* data, const QString& fpath)
+{
+    const QString magic = AuxData::readDataFileMagic(fpath);
+    if (data && !magic.isEmpty()) {
+        const QString prefix = QStringLiteral("RUVO_") + ModeMng::tag(data->modeNumber()) + QLatin1Char('_');
+        const bool current = magic == prefix + QLatin1String("7_0") || magic == prefix + QLatin1String("6_0");
+        if (!current) {
+            if (ThreadDataFile* reader = newModeDataReader(data, magic, fpath))
+                return reader;
+        }
+    }
+    return new ThreadDataLoad(data, fpath);
 }
 
 bool ThreadDataLoad::failed(Reading& r, const QString& step, const QString& cause)
@@ -181,16 +219,22 @@ void ThreadDataLoad::run()
     ds.setVersion(AuxData::STREAM_VERSION);
     Reading r;
     beginReading(r);
-    if (!readPrologue(ds, r) || !readNodes(ds, r) || !readEdges(ds, r) || !readLinks(ds, r) || bStop) {
+    const bool read = readFile(ds, r);
+    file.close();
+    if (!read || bStop) {
         // nothing of the file enters the data set
         if (!r.failStep.isEmpty())
             logFailure(r.failStep, r.failCause);
-        emit sig_StatusProgressEnd(endText(r.failStep.isEmpty() ? End::Done : End::Unsupported));
+        emit sig_StatusProgressEnd(endText(r.failStep.isEmpty() ? End::Stopped : End::Unsupported));
         return;
     }
-    file.close();
     commit(r);
     emit sig_StatusProgressEnd(endText(End::Done));
+}
+
+bool ThreadDataLoad::readFile(QDataStream& ds, Reading& r)
+{
+    return readPrologue(ds, r) && readNodes(ds, r) && readEdges(ds, r) && readLinks(ds, r);
 }
 
 void ThreadDataLoad::beginReading(Reading& r)
@@ -230,12 +274,23 @@ bool ThreadDataLoad::readPrologue(QDataStream& ds, Reading& r)
     ds >> total;
     r.total = total;
     progRange(0, total);
+    return readBaseFolder(ds, r, true);
+}
+
+bool ThreadDataLoad::readBaseFolder(QDataStream& ds, Reading& r, bool reroot)
+{
     QString base;
     ds >> base;
     if (ds.status() != QDataStream::Ok)
         return failed(r, QStringLiteral("header"), streamCause(ds));
-    if (!base.isEmpty() && !QFileInfo(base).isDir())
+    if (r.windowsPaths)
+        base = fromWindows(base);
+    const bool windows = r.windowsPaths && isWindowsRooted(base);
+    if (reroot && !base.isEmpty() && (windows || !QFileInfo(base).isDir())) {
+        if (windows)
+            r.storedBase = base;
         base = rerootBase(base, fpath);
+    }
     r.base = base;
     return true;
 }
@@ -313,16 +368,14 @@ void ThreadDataLoad::keepNode(Reading& r, Node* node, bool placeholder)
         if (record) {
             node->copyFrom(record);
             node->nid = storedNid;
+            node->path = node->path.isEmpty() ? QString() : absoluteNodePath(node->path);
         } else {
             keep = false;
         }
-    } else if (node->path.isEmpty()) {
-        keep = false;
-    } else if (!r.base.isEmpty() && !QDir::isAbsolutePath(node->path)) {
-        node->path = r.base + QLatin1Char('/') + node->path;
+    } else {
+        node->path = node->path.isEmpty() ? QString() : placedPath(r, node->path);
     }
     if (keep) {
-        node->path = absoluteNodePath(node->path);
         keep = !node->path.isEmpty() && !r.knownPaths.contains(node->path) && !r.kept.contains(storedNid) &&
                !(r.loadSafe && !QFileInfo::exists(node->path));
     }
@@ -334,6 +387,24 @@ void ThreadDataLoad::keepNode(Reading& r, Node* node, bool placeholder)
     r.knownPaths.insert(node->path);
     r.kept.insert(storedNid, node);
     r.keptOrder.append(owned.release());
+}
+
+QString ThreadDataLoad::placedPath(const Reading& r, const QString& stored)
+{
+    QString p = r.windowsPaths ? fromWindows(stored) : stored;
+    if (r.windowsPaths && isWindowsRooted(p)) {
+        // Found again only when it lay inside the stored base and the base was re-rooted;
+        // anywhere else it is a file that is not here (never one below the working folder).
+        const QString inside = r.storedBase.endsWith(QLatin1Char('/')) ? r.storedBase : r.storedBase + QLatin1Char('/');
+        if (r.storedBase.isEmpty() || !p.startsWith(inside, Qt::CaseInsensitive))
+            return QString();
+        p = r.base + QLatin1Char('/') + p.mid(inside.size());
+    } else if (!r.base.isEmpty() && !QDir::isAbsolutePath(p)) {
+        if (r.windowsPaths && isWindowsRooted(r.base))
+            return QString(); // below a Windows base that was not re-rooted
+        p = r.base + QLatin1Char('/') + p;
+    }
+    return absoluteNodePath(p);
 }
 
 bool ThreadDataLoad::readEdges(QDataStream& ds, Reading& r)
@@ -415,14 +486,15 @@ void ThreadDataLoad::addToDataSet(Reading& r)
     // the data set's later evictions would write over (and its clear delete) the block files
     // that the data file still depends on.
     QMutexLocker lock(&data->mutex);
-    data->strDirBase = r.base;
+    // a Windows base that was not re-rooted names nothing here
+    data->strDirBase = r.windowsPaths && isWindowsRooted(r.base) ? QString() : r.base;
 
     QSet<int> used;
     used.reserve(data->sNs.size() + r.keptOrder.size());
     for (Node* n : data->sNs)
         used.insert(n->nid);
     for (Node* n : qAsConst(r.keptOrder)) {
-        if (n->nid < 0 || n->nid >= kMaxKeptNid || used.contains(n->nid)) {
+        if (r.renumberAll || n->nid < 0 || n->nid >= kMaxKeptNid || used.contains(n->nid)) {
             n->nid = data->uniNID;
             if (data->uniNID < std::numeric_limits<int>::max()) // as Data::newNID
                 ++data->uniNID;

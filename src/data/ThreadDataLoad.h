@@ -6,7 +6,8 @@
 // refused; a link that names one node twice is ignored.
 //
 // The file is read whole before anything is added, so a damaged file or a stop leaves the
-// data set exactly as it was. Nodes that a save kept as placeholders are filled from the
+// data set exactly as it was: a damaged file ends with "ERR UnSupport Format %1", a stop with
+// "%1 load abort". Nodes that a save kept as placeholders are filled from the
 // block files of the file's cache folder when its ".sig" is valid, and skipped otherwise; the
 // data set never takes over that folder, which stays the data file's.
 //
@@ -64,6 +65,12 @@ public:
     // Also clears the data set's abort flag.
     ThreadDataLoad(Data* data, QString fpath);
 
+    // The reader of a data file for a data set, chosen by the file's exact magic: this class
+    // for the data set's own "7_0" and "6_0", the reader that the data set's mode has for any
+    // other magic (newModeDataReader), and this class again for whatever no reader knows,
+    // which it then refuses (or fails to open). The caller owns the thread.
+    static ThreadDataFile* readerFor(Data* data, const QString& fpath);
+
     // The base folder for a stored base that no longer exists: the data file's folder followed
     // by what comes after the last folder name the two paths share; the data file's folder
     // itself when they share none.
@@ -106,18 +113,27 @@ protected:
         std::unique_ptr<CacheRecordReader> cache; // the file's cache folder; null without a valid ".sig"
         QString failStep;                         // why the file was refused; empty after a stop
         QString failCause;
+        // Set by the readers of files that only the Windows program wrote: "\" separates
+        // folders there, and a path that begins with a drive ("C:/") or a server ("//host")
+        // names nothing on this system.
+        bool windowsPaths = false;
+        QString storedBase;       // a Windows base folder as the file gives it, once it was re-rooted
+        bool renumberAll = false; // every node kept gets a new id, not only the colliding ones
     };
 
     enum class End
     {
         OpenFailed,
         Unsupported,
+        Stopped,
         Done
     };
-    // The end message of a run; a reader of another version gives the texts of its own context.
-    virtual QString endText(End end) const;
+    // The end message of a run, translated in the context of the reader's own class.
+    QString endText(End end) const;
 
     void run() override;
+    // Reads the whole file into r; false when it cannot be read on or a stop was asked for.
+    virtual bool readFile(QDataStream& ds, Reading& r);
 
     // ---- the steps of run() ----
     // A reading step answers false when the file cannot be read on (failStep and failCause say
@@ -127,6 +143,9 @@ protected:
     void beginReading(Reading& r);
     // Magic, complete flag, mode header, progress total and base folder.
     virtual bool readPrologue(QDataStream& ds, Reading& r);
+    // The base folder; with reroot, one that no longer exists (or a Windows folder) is
+    // re-rooted onto the data file's folder (rerootBase).
+    bool readBaseFolder(QDataStream& ds, Reading& r, bool reroot);
     // Reads the mode header of the file's version (the text after the mode's prefix); false
     // for a version this reader does not read.
     virtual bool readModeHeader(const QString& version, QDataStream& ds);
@@ -157,9 +176,15 @@ protected:
     static QString streamCause(const QDataStream& ds);
 
 private:
+    // Where the stored path of a full node lies on this system; empty when it names nothing here.
+    static QString placedPath(const Reading& r, const QString& stored);
     void addToDataSet(Reading& r);
     void fillPathMap(Reading& r);
 
     QMutex mutexStop;        // orders slotStop against the commit
     bool bCommitted = false; // the nodes are in the data set: a stop no longer interrupts
 };
+
+// The reader that the data set's mode has for a data file of exactly this magic (a layout of
+// an older version), or null when it has none. The modes define it beside their readers.
+ThreadDataFile* newModeDataReader(Data* data, const QString& magic, const QString& fpath);

@@ -433,7 +433,7 @@ private slots:
         DataBinFile data;
         ThreadDataLoad t(&data, f);
         t.slotStop();
-        QCOMPARE(runThread(t), QStringList{"small.bf.ruvo load end"});
+        QCOMPARE(runThread(t), QStringList{"small.bf.ruvo load abort"});
         QCOMPARE(data.nodeCount(0), 0);
         QVERIFY(data.mPathNodes.isEmpty());
     }

@@ -10,6 +10,10 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cstring>
+#include <initializer_list>
+#include <utility>
+
 namespace TestSupport {
 
 struct StreamBytes
@@ -40,6 +44,15 @@ struct StreamBytes
         }
         return *this;
     }
+    // A double (and a float, which a data stream writes as a double): 8 bytes, big-endian.
+    StreamBytes& f64(double v)
+    {
+        quint64 u = 0;
+        std::memcpy(&u, &v, sizeof u);
+        for (int s = 56; s >= 0; s -= 8)
+            b.append(char((u >> s) & 0xff));
+        return *this;
+    }
     StreamBytes& nullStr() { return i32(-1); }
     // A QByteArray; a null array is written as the null count.
     StreamBytes& raw(const QByteArray& x)
@@ -55,6 +68,18 @@ struct StreamBytes
     {
         return i32(nid).str(path).raw(md5).i8(level);
     }
+    // An OpenCV file node record: nid, path, the histogram as a count and (bin, weight) pairs,
+    // level.
+    StreamBytes& openCVFileNode(qint32 nid, const QString& path, std::initializer_list<std::pair<int, double>> bins,
+                                int level)
+    {
+        i32(nid).str(path).i32(qint32(bins.size()));
+        for (const auto& bin : bins)
+            i32(bin.first).f64(bin.second);
+        return i8(level);
+    }
+    // An edge record of the files before version 6: eid, the key as a string, level.
+    StreamBytes& legacyEdge(qint32 eid, const QString& key, int level) { return i32(eid).str(key).i8(level); }
     // An edge record: eid, key, level.
     StreamBytes& edge(qint32 eid, const QByteArray& key, int level) { return i32(eid).raw(key).i8(level); }
     // A link triple: eid and the stored ids of the edge's two nodes.

@@ -1,0 +1,52 @@
+// The readers of the data files that the current reader (ThreadDataLoad, versions "7_0" and
+// "6_0") does not read, one entry per reader and mode: the mode, the exact magics the reader
+// reads for it, and how to make it. ThreadDataLoad::readerFor looks here by the file's exact
+// magic, so a file reaches only a reader that knows its layout; one whose magic no entry
+// lists goes to ThreadDataLoad, which refuses it. The group modes' older layouts (their
+// "5_0" among them, which is not the file modes' one) are refused until their readers are
+// entered here.
+
+#include "core/AuxEnum.h"
+#include "data/Data.h"
+#include "data/ThreadDataLoad.h"
+#include "data/ThreadDataLoad_5_0.h"
+#include "modes/ThreadAvgHashFileLoad.h"
+#include "modes/ThreadBinFileLoad.h"
+#include "modes/ThreadOpenCVFileLoad.h"
+
+namespace {
+
+struct Entry
+{
+    MatchMode mode;
+    QStringList (*magics)(int mode);
+    ThreadDataFile* (*make)(Data* data, const QString& fpath);
+};
+
+template <class ReaderT> ThreadDataFile* makeReader(Data* data, const QString& fpath)
+{
+    return new ReaderT(data, fpath);
+}
+
+const Entry ENTRIES[] = {
+    {MatchMode::BIN_FILE, &ThreadDataLoad_5_0::magics, &makeReader<ThreadDataLoad_5_0>},
+    {MatchMode::BIN_FILE, &ThreadBinFileLoad::magics, &makeReader<ThreadBinFileLoad>},
+    {MatchMode::OPENCV_FILE, &ThreadDataLoad_5_0::magics, &makeReader<ThreadDataLoad_5_0>},
+    {MatchMode::OPENCV_FILE, &ThreadOpenCVFileLoad::magics, &makeReader<ThreadOpenCVFileLoad>},
+    {MatchMode::AVGHASH_FILE, &ThreadDataLoad_5_0::magics, &makeReader<ThreadDataLoad_5_0>},
+    {MatchMode::AVGHASH_FILE, &ThreadAvgHashFileLoad::magics, &makeReader<ThreadAvgHashFileLoad>},
+};
+
+} // namespace
+
+ThreadDataFile* newModeDataReader(Data* data, const QString& magic, const QString& fpath)
+{
+    if (!data)
+        return nullptr;
+    const int mode = data->modeNumber();
+    for (const Entry& e : ENTRIES) {
+        if (int(e.mode) == mode && e.magics(mode).contains(magic))
+            return e.make(data, fpath);
+    }
+    return nullptr;
+}
