@@ -1,5 +1,7 @@
-// The program's entry: start-up up to the main window (see core/StartUp.h).
+// The program's entry: start-up (see core/StartUp.h), then the main window.
+#include "core/IniMng.h"
 #include "core/StartUp.h"
+#include "gui/mainwindow/MWRuvoBase.h"
 
 #include <QApplication>
 
@@ -39,6 +41,9 @@ int main(int argc, char* argv[])
     }
 
     StartUp::installTranslators(&app);
-    printLine(QStringLiteral("ruvo: the main window is not built yet"), stdout);
-    return 1;
+    MWRuvoBase window;
+    window.show();
+    if (IniMng::getBool(IniKey::INIT_AUTO_LOAD))
+        window.initAutoLoad();
+    return app.exec();
 }
