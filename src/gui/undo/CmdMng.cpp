@@ -1,0 +1,261 @@
+#include "gui/undo/CmdMng.h"
+
+#include "core/AuxLog.h"
+#include "core/IniMng.h"
+#include "gui/undo/CmdBase.h"
+#include "gui/undo/CmdMaker.h"
+#include "gui/undo/FrmRegistry.h"
+
+#include <QUndoCommand>
+
+#include <map>
+
+namespace {
+
+CmdMng* theMng = nullptr;
+
+// The command families by mode number.
+std::map<int, std::unique_ptr<CmdMaker>>& makers()
+{
+    static std::map<int, std::unique_ptr<CmdMaker>> table;
+    return table;
+}
+
+const CmdMaker* makerOf(int mode)
+{
+    const auto it = makers().find(mode);
+    return it == makers().end() ? nullptr : it->second.get();
+}
+
+// One command on the stack: owns it and keeps what its last redo or undo answered.
+class CmdEntry : public QUndoCommand
+{
+public:
+    explicit CmdEntry(CmdBase* cmd) : cmd(cmd) {}
+
+    void redo() override
+    {
+        ok = cmd->redo();
+        if (!ok)
+            AuxLog::warning(QStringLiteral("CmdMng: redo failed: %1").arg(cmd->text()));
+    }
+    void undo() override
+    {
+        ok = cmd->undo();
+        if (!ok)
+            AuxLog::warning(QStringLiteral("CmdMng: undo failed: %1").arg(cmd->text()));
+    }
+    bool lastResult() const { return ok; }
+
+private:
+    std::unique_ptr<CmdBase> cmd;
+    bool ok = true;
+};
+
+} // namespace
+
+CmdMng::CmdMng() : depth(qMax(1, IniMng::getInt(IniKey::CMD_STACK_SIZE)))
+{
+    // A depth below 1 would trim the pushed command itself; QUndoStack would read 0 as "no limit".
+    stack.setUndoLimit(depth);
+}
+
+CmdMng::~CmdMng()
+{
+    stack.clear();
+}
+
+CmdMng* CmdMng::instance()
+{
+    if (!theMng)
+        theMng = new CmdMng();
+    return theMng;
+}
+
+void CmdMng::shutdown()
+{
+    FrmRegistries::releaseAll();
+    delete theMng;
+    theMng = nullptr;
+}
+
+bool CmdMng::push(CmdBase* cmd)
+{
+    return instance()->pushCmd(cmd);
+}
+
+bool CmdMng::undo(int n)
+{
+    return instance()->undoCmds(n);
+}
+
+bool CmdMng::redo(int n)
+{
+    return instance()->redoCmds(n);
+}
+
+bool CmdMng::canUndo()
+{
+    return instance()->stack.canUndo();
+}
+
+bool CmdMng::canRedo()
+{
+    return instance()->stack.canRedo();
+}
+
+int CmdMng::undoCount()
+{
+    return instance()->stack.index();
+}
+
+int CmdMng::redoCount()
+{
+    const QUndoStack& s = instance()->stack;
+    return s.count() - s.index();
+}
+
+void CmdMng::clear()
+{
+    instance()->clearCmds();
+}
+
+void CmdMng::modeEntriesRebuilt()
+{
+    instance()->clearCmds();
+}
+
+int CmdMng::maxDepth()
+{
+    return instance()->depth;
+}
+
+bool CmdMng::pushCmd(CmdBase* cmd)
+{
+    if (!cmd) {
+        AuxLog::warning(QStringLiteral("CmdMng::push: no command"));
+        return false;
+    }
+    // QUndoStack::push runs the redo, deletes the redo list, appends and trims to the limit;
+    // the limit is at least 1, so the trim never meets the new command.
+    auto* entry = new CmdEntry(cmd);
+    stack.push(entry);
+    const bool ok = lastResultAt(stack.index() - 1);
+    emit sig_updateMenuEdit();
+    return ok;
+}
+
+bool CmdMng::undoCmds(int n)
+{
+    const int k = (n < 0 || n > stack.index()) ? stack.index() : n;
+    bool ok = true;
+    for (int i = 0; i < k; ++i) {
+        stack.undo();
+        ok = lastResultAt(stack.index()) && ok;
+    }
+    emit sig_updateMenuEdit();
+    return ok;
+}
+
+bool CmdMng::redoCmds(int n)
+{
+    const int held = stack.count() - stack.index();
+    const int k = (n < 0 || n > held) ? held : n;
+    bool ok = true;
+    for (int i = 0; i < k; ++i) {
+        stack.redo();
+        ok = lastResultAt(stack.index() - 1) && ok;
+    }
+    emit sig_updateMenuEdit();
+    return ok;
+}
+
+void CmdMng::clearCmds()
+{
+    stack.clear();
+    emit sig_updateMenuEdit();
+}
+
+bool CmdMng::lastResultAt(int index) const
+{
+    return static_cast<const CmdEntry*>(stack.command(index))->lastResult();
+}
+
+void CmdMng::setMaker(int mode, std::unique_ptr<CmdMaker> maker)
+{
+    makers()[mode] = std::move(maker);
+}
+
+void CmdMng::registerFrm(int mode, QFrame* frame, int frameId)
+{
+    if (const CmdMaker* maker = makerOf(mode))
+        maker->registerFrm(frame, frameId);
+    else
+        AuxLog::warning(QStringLiteral("CmdMng::registerFrm: mode %1 has no undo commands, frame id %2 not registered")
+                            .arg(mode)
+                            .arg(frameId));
+}
+
+template <class Make> bool CmdMng::pushMade(const char* factory, int mode, Make&& make)
+{
+    const CmdMaker* maker = makerOf(mode);
+    CmdBase* cmd = maker ? make(*maker) : nullptr;
+    if (!cmd) {
+        AuxLog::warning(QStringLiteral("CmdMng::%1: mode %2 has no such command, nothing pushed")
+                            .arg(QLatin1String(factory))
+                            .arg(mode));
+        return false;
+    }
+    return push(cmd);
+}
+
+bool CmdMng::pushNodeDelete(int mode, QString path, int frameId, int side)
+{
+    return pushMade("pushNodeDelete", mode, [&](const CmdMaker& m) { return m.makeNodeDelete(path, frameId, side); });
+}
+
+bool CmdMng::pushNodeRename(int mode, QString oldPath, QString newPath, int frameId)
+{
+    return pushMade("pushNodeRename", mode,
+                    [&](const CmdMaker& m) { return m.makeNodeRename(oldPath, newPath, frameId); });
+}
+
+bool CmdMng::pushDirDelete(int mode, QString dpath, int frameId, int side)
+{
+    return pushMade("pushDirDelete", mode, [&](const CmdMaker& m) { return m.makeDirDelete(dpath, frameId, side); });
+}
+
+bool CmdMng::pushDirRename(int mode, QString oldPath, QString newPath, int frameId)
+{
+    return pushMade("pushDirRename", mode,
+                    [&](const CmdMaker& m) { return m.makeDirRename(oldPath, newPath, frameId); });
+}
+
+bool CmdMng::pushDirSwap(int mode, QString pathA, QString pathB, int frameId)
+{
+    return pushMade("pushDirSwap", mode, [&](const CmdMaker& m) { return m.makeDirSwap(pathA, pathB, frameId); });
+}
+
+bool CmdMng::pushFileDelete(int mode, QString dpath, QString fname, int frameId, int side)
+{
+    return pushMade("pushFileDelete", mode,
+                    [&](const CmdMaker& m) { return m.makeFileDelete(dpath, fname, frameId, side); });
+}
+
+bool CmdMng::pushFileListRename(int mode, QString dpath, QStringList oldNameList, QStringList newNameList, int frameId)
+{
+    return pushMade("pushFileListRename", mode,
+                    [&](const CmdMaker& m) { return m.makeFileListRename(dpath, oldNameList, newNameList, frameId); });
+}
+
+bool CmdMng::pushFileMoveBetweenDir(int mode, QString fromPath, QString toPath, QStringList fnameList, int frameId)
+{
+    return pushMade("pushFileMoveBetweenDir", mode,
+                    [&](const CmdMaker& m) { return m.makeFileMoveBetweenDir(fromPath, toPath, fnameList, frameId); });
+}
+
+bool CmdMng::pushFileRename(int mode, QString dpath, QString oldName, QString newName, int frameId)
+{
+    return pushMade("pushFileRename", mode,
+                    [&](const CmdMaker& m) { return m.makeFileRename(dpath, oldName, newName, frameId); });
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+// The process-wide keeper of the undo and redo lists, driven by the main window's Edit menu.
+// A pushed command runs its redo at once and goes to the end of the undo list, which keeps at
+// most the max depth (CMD_STACK_SIZE when the manager is created, at least 1) newest commands;
+// a push also deletes every command that was undone. Undo moves commands from the end of the
+// undo list to the end of the redo list, redo moves them back; a command that reports failure
+// moves all the same. sig_updateMenuEdit follows every change of the lists.
+//
+// The lists are a QUndoStack: the commands up to its index form the undo list (oldest first),
+// the ones after it the redo list.
+//
+// The factories build the command of a mode through the mode's CmdMaker (see CmdMaker.h).
+//
+// GUI thread only; no lock. Commands call frame operations that take the frame's own lock, so
+// nothing may push, undo or redo while it holds a frame's lock.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUndoStack>
+
+#include <memory>
+
+class CmdBase;
+class CmdMaker;
+class QFrame;
+
+class CmdMng : public QObject
+{
+    Q_OBJECT
+public:
+    // The manager, created on first use (max depth read from CMD_STACK_SIZE, both lists empty).
+    static CmdMng* instance();
+    // Releases every frame registry and destroys the manager with the commands it holds; a later
+    // instance() creates a new one.
+    static void shutdown();
+
+    // Takes cmd over, appends it to the undo list, trims the list to the max depth, deletes the
+    // redo list, runs the command's redo and answers its result. A null command is refused.
+    static bool push(CmdBase* cmd);
+    // Undoes the n newest commands (every one for n negative or larger than the list), newest
+    // first; false when any of them failed. Signals once, also for n = 0.
+    static bool undo(int n);
+    // The mirror of undo over the redo list (the most recently undone first); no trimming.
+    static bool redo(int n);
+    static bool canUndo();
+    static bool canRedo();
+    static int undoCount();
+    static int redoCount();
+    // Deletes every command of the undo list (oldest first), then of the redo list; signals once.
+    static void clear();
+    // The main window calls this when it rebuilds its mode entries ("Default Option"): the new
+    // frames take the ids of the old ones, so no command of an old frame may run on them. Both
+    // lists are emptied as by clear().
+    static void modeEntriesRebuilt();
+
+    // The max depth this manager was created with.
+    static int maxDepth();
+
+    // Installs the command family of a mode number (replacing an earlier one). The families
+    // belong to the process, not to one manager: they outlive shutdown().
+    static void setMaker(int mode, std::unique_ptr<CmdMaker> maker);
+    // Files frame at frameId in the registry of the mode's frame class (null when frame is of
+    // another class); a mode without a family stores nothing.
+    static void registerFrm(int mode, QFrame* frame, int frameId);
+
+    // The factories: build the mode's command from the arguments and push it; the answer is
+    // push's, or false (nothing pushed, a log line) when the mode has no such command.
+    static bool pushNodeDelete(int mode, QString path, int frameId, int side);
+    static bool pushNodeRename(int mode, QString oldPath, QString newPath, int frameId);
+    static bool pushDirDelete(int mode, QString dpath, int frameId, int side);
+    static bool pushDirRename(int mode, QString oldPath, QString newPath, int frameId);
+    static bool pushDirSwap(int mode, QString pathA, QString pathB, int frameId);
+    static bool pushFileDelete(int mode, QString dpath, QString fname, int frameId, int side);
+    static bool pushFileListRename(int mode, QString dpath, QStringList oldNameList, QStringList newNameList,
+                                   int frameId);
+    static bool pushFileMoveBetweenDir(int mode, QString fromPath, QString toPath, QStringList fnameList, int frameId);
+    static bool pushFileRename(int mode, QString dpath, QString oldName, QString newName, int frameId);
+
+signals:
+    void sig_updateMenuEdit();
+
+private:
+    CmdMng();
+    ~CmdMng() override;
+
+    bool pushCmd(CmdBase* cmd);
+    bool undoCmds(int n);
+    bool redoCmds(int n);
+    void clearCmds();
+    bool lastResultAt(int index) const;
+
+    template <class Make> static bool pushMade(const char* factory, int mode, Make&& make);
+
+    const int depth;
+    QUndoStack stack;
+};
