@@ -11,6 +11,7 @@
 #include "features/ImgFeatureOpenCV.h"
 #include "gui/frames/Frm.h"
 #include "gui/frames/FrmFactory.h"
+#include "gui/undo/CmdMng.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -85,6 +86,9 @@ Frm* MWRuvoBase::currentFrame() const
 
 void MWRuvoBase::createModes()
 {
+    // the new frames take the old ones' indexes: no command of an old frame may reach them
+    if (!actModeList.isEmpty())
+        CmdMng::modeEntriesRebuilt();
     frmList.clear();
     actModeList.clear();
     suffixList.clear();

@@ -23,8 +23,6 @@
 #include <QMutex>
 #include <QStringList>
 
-#include <functional>
-
 class Frm;
 class QAction;
 class QActionGroup;
@@ -50,12 +48,6 @@ public:
     // Brings enabled states, check states and value texts up to date with the current entry
     // and the settings.
     void updateMenuTexts();
-
-    // The undo manager: sender emits changedSignal (a SIGNAL() signature) after each change of
-    // its lists; canUndo and canRedo tell whether they hold a command. Until one is attached
-    // both lists count as empty.
-    void attachUndoManager(QObject* sender, const char* changedSignal, std::function<bool()> canUndo,
-                           std::function<bool()> canRedo);
 
     // True while a frame or the window itself runs a long operation.
     bool isBusy() const { return bAddTargeting; }
@@ -334,7 +326,4 @@ private:
     // Set once the options have been applied for the first time (for the process); menu-state
     // updates before that change nothing.
     static bool bMenuReady;
-
-    std::function<bool()> undoAvailable;
-    std::function<bool()> redoAvailable;
 };

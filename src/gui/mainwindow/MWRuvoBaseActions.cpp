@@ -3,6 +3,7 @@
 #include "core/AuxFile.h"
 #include "core/IniMng.h"
 #include "gui/mainwindow/MWRuvoBase.h"
+#include "gui/undo/CmdMng.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -63,6 +64,7 @@ void MWRuvoBase::createActions()
     createToolBars();
     setWindowTitle(QApplication::translate("QObject", "Ruvo"));
     createStatusBar();
+    connect(CmdMng::instance(), SIGNAL(sig_updateMenuEdit()), this, SLOT(slotUpdateMenuEdit()));
     menuContext = new QMenu(tr("Context Menu"), this);
     setAcceptDrops(true);
 }

@@ -3,6 +3,7 @@
 #include "core/AuxFile.h"
 #include "core/IniMng.h"
 #include "gui/mainwindow/MWRuvoBase.h"
+#include "gui/undo/CmdMng.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -156,21 +157,12 @@ void MWRuvoBase::updateRecentFileEntries()
 
 void MWRuvoBase::updateUndoRedo()
 {
-    actEditUndo->setEnabled(!bAddTargeting && undoAvailable && undoAvailable());
-    actEditRedo->setEnabled(!bAddTargeting && redoAvailable && redoAvailable());
+    actEditUndo->setEnabled(!bAddTargeting && CmdMng::canUndo());
+    actEditRedo->setEnabled(!bAddTargeting && CmdMng::canRedo());
 }
 
 void MWRuvoBase::slotUpdateMenuEdit()
 {
-    updateUndoRedo();
-}
-
-void MWRuvoBase::attachUndoManager(QObject* sender, const char* changedSignal, std::function<bool()> canUndo,
-                                   std::function<bool()> canRedo)
-{
-    undoAvailable = std::move(canUndo);
-    redoAvailable = std::move(canRedo);
-    connect(sender, changedSignal, this, SLOT(slotUpdateMenuEdit()));
     updateUndoRedo();
 }
 

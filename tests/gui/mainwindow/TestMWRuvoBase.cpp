@@ -6,6 +6,8 @@
 #include "gui/frames/Frm.h"
 #include "gui/frames/FrmFactory.h"
 #include "gui/mainwindow/MWRuvoBase.h"
+#include "gui/undo/CmdBase.h"
+#include "gui/undo/CmdMng.h"
 #include "support/StderrCapture.h"
 #include "support/TestSupport.h"
 
@@ -74,22 +76,14 @@ Frm* makeFake(int index, ImgFeatureAvgHash* avgHash, ImgFeatureOpenCV* openCV)
     return new FakeFrm(index);
 }
 
-// The undo manager as the window sees it.
-class FakeUndo : public QObject
+// Fills the undo manager's lists: undo commands of which redo are undone again.
+void fillUndo(int undo, int redo)
 {
-    Q_OBJECT
-public:
-    bool undo = false;
-    bool redo = false;
-    void change(bool u, bool r)
-    {
-        undo = u;
-        redo = r;
-        emit sig_updateMenuEdit();
-    }
-signals:
-    void sig_updateMenuEdit();
-};
+    CmdMng::clear();
+    for (int i = 0; i < undo + redo; ++i)
+        CmdMng::push(new CmdBase);
+    CmdMng::undo(redo);
+}
 
 // The window with its message boxes recorded instead of shown.
 class Window : public MWRuvoBase
@@ -175,6 +169,7 @@ private slots:
     {
         for (MatchMode m : kFramedModes)
             FrmFactory::setCreator(m, nullptr);
+        CmdMng::shutdown();
         IniMng::release();
     }
 
@@ -646,15 +641,12 @@ private slots:
     void undoRedoFollowTheManager()
     {
         Window w;
-        FakeUndo undo;
-        w.attachUndoManager(
-            &undo, SIGNAL(sig_updateMenuEdit()), [&] { return undo.undo; }, [&] { return undo.redo; });
         QVERIFY(!w.actEditUndo->isEnabled());
-        undo.change(false, true);
+        fillUndo(0, 1);
         QVERIFY(!w.actEditUndo->isEnabled());
         QVERIFY(w.actEditRedo->isEnabled());
         QVERIFY(toolBar(w, "System")->actions().contains(w.actEditRedo));
-        undo.change(true, false);
+        fillUndo(1, 0);
         QVERIFY(w.actEditUndo->isEnabled());
         QVERIFY(!w.actEditRedo->isEnabled());
     }
@@ -844,10 +836,7 @@ private slots:
     void busyLockDisablesWhatChangesData()
     {
         Window w;
-        FakeUndo undo;
-        w.attachUndoManager(
-            &undo, SIGNAL(sig_updateMenuEdit()), [&] { return undo.undo; }, [&] { return undo.redo; });
-        undo.change(true, true);
+        fillUndo(1, 1);
         entriesOf(w).at(3)->trigger(); // Bin group: "Zip ..." enabled by the mode
         auto* frm = static_cast<FakeFrm*>(w.frames().at(3));
         frm->lock();
@@ -868,7 +857,7 @@ private slots:
         QVERIFY(entriesOf(w).at(0)->isEnabled());
 
         // neither the undo manager nor a menu update lifts the lock
-        undo.change(true, true);
+        fillUndo(1, 1);
         w.updateMenuTexts();
         QVERIFY(!w.actEditUndo->isEnabled());
         QVERIFY(!w.actEditNodeZip->isEnabled());
