@@ -9,6 +9,7 @@ PACKAGES=(
     libopencv-core-dev libopencv-imgproc-dev libopencv-features2d-dev
     libquazip1-qt5-dev zlib1g-dev
     xvfb xauth
+    fonts-noto-cjk
 )
 
 missing=()

@@ -1,5 +1,7 @@
-// The program's entry: start-up up to the main window (see core/StartUp.h).
+// The program's entry: start-up (see core/StartUp.h), then the main window.
+#include "core/IniMng.h"
 #include "core/StartUp.h"
+#include "gui/mainwindow/MWRuvoBase.h"
 #include "profile/ProfileAux.h"
 
 #include <QApplication>
@@ -13,6 +15,32 @@ void printLine(const QString& line, std::FILE* stream)
     std::fputs(line.toLocal8Bit().constData(), stream);
     std::fputc('\n', stream);
     std::fflush(stream);
+}
+
+// The words of "-bcl" that take an argument (the next word), long and short forms.
+bool takesArgument(const QString& word)
+{
+    static const QStringList words = {"changeMode",    "cm",  "addData",   "ad", "load",  "l",  "save",         "s",
+                                      "saveComp",      "sp",  "saveCache", "sc", "cache", "ca", "cacheAppSize", "cas",
+                                      "cacheBlockNum", "cbn", "nthread",   "nth"};
+    return words.contains(word);
+}
+
+// Runs the batch words in order. True when a word ended the program ("exit", "fin", "end"):
+// the window is closed then and the event loop is not entered. A word that takes an argument
+// but stands last is skipped; so is a word that is not known.
+bool runBatch(MWRuvoBase& window, QStringList words)
+{
+    while (!words.isEmpty()) {
+        const QString word = words.takeFirst();
+        if (word == QLatin1String("exit") || word == QLatin1String("fin") || word == QLatin1String("end")) {
+            window.slotExit();
+            return true;
+        }
+        if (takesArgument(word) && !words.isEmpty())
+            words.takeFirst();
+    }
+    return false;
 }
 
 } // namespace
@@ -40,6 +68,11 @@ int main(int argc, char* argv[])
     }
 
     StartUp::installTranslators(&app);
-    printLine(QStringLiteral("ruvo: the main window is not built yet"), stdout);
-    return 1;
+    MWRuvoBase window;
+    window.show();
+    if (IniMng::getBool(IniKey::INIT_AUTO_LOAD))
+        window.initAutoLoad();
+    if (runBatch(window, plan.options.batchWords))
+        return 0;
+    return app.exec();
 }

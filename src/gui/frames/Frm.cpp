@@ -1,0 +1,100 @@
+#include "gui/frames/Frm.h"
+
+Frm::Frm(QWidget* parent) : QFrame(parent) {}
+
+Data* Frm::data()
+{
+    return nullptr;
+}
+void Frm::initTable() {}
+void Frm::saveTableState() {}
+void Frm::showSubWindows() {}
+void Frm::hideSubWindows() {}
+
+bool Frm::slotIsEdit()
+{
+    return true;
+}
+QString Frm::slotGetDataPath()
+{
+    return QString();
+}
+void Frm::slotInit() {}
+void Frm::slotClearCache() {}
+bool Frm::slotLoad(QString)
+{
+    return true;
+}
+bool Frm::slotLoadAdd(QString)
+{
+    return true;
+}
+bool Frm::slotSave(QString, bool)
+{
+    return true;
+}
+bool Frm::slotSave(QString)
+{
+    return true;
+}
+bool Frm::slotSaveAsComp(QString)
+{
+    return true;
+}
+bool Frm::slotSaveAsUseCache(QString)
+{
+    return true;
+}
+void Frm::slotSearchQuery(QStringList) {}
+void Frm::slotAddTarget(QStringList) {}
+void Frm::slotSelectAll() {}
+void Frm::slotReThumb() {}
+void Frm::slotReView() {}
+void Frm::slotReEdge() {}
+void Frm::slotReNode() {}
+void Frm::slotReTarget() {}
+void Frm::slotBaseDir() {}
+void Frm::slotViewResizeRC(bool) {}
+void Frm::slotViewNodeComp() {}
+void Frm::slotViewNodeName() {}
+void Frm::slotViewThumb(bool) {}
+void Frm::slotViewThumbSize(int, int) {}
+QString Frm::strViewInfo()
+{
+    return QString();
+}
+void Frm::slotViewInfo() {}
+void Frm::updateAlwaysDataInfo() {}
+void Frm::slotWindowFileView() {}
+void Frm::slotWindowImageView() {}
+void Frm::slotPopupDelete() {}
+void Frm::slotPopupRename() {}
+void Frm::slotDlgPlainFileView() {}
+void Frm::slotPopupNodeLevelPlus() {}
+void Frm::slotPopupNodeLevelMinus() {}
+void Frm::slotPopupNodeLevelCustom() {}
+void Frm::slotPopupEdgeLevelPlus() {}
+void Frm::slotPopupEdgeLevelMinus() {}
+void Frm::slotPopupEdgeLevelCustom() {}
+void Frm::slotPopupFileZip() {}
+void Frm::slotPopupViewColumnThumbNA(bool) {}
+void Frm::slotPopupViewColumnNameNA(bool) {}
+void Frm::slotPopupViewColumnLevelNA(bool) {}
+void Frm::slotPopupViewColumnThumbNB(bool) {}
+void Frm::slotPopupViewColumnNameNB(bool) {}
+void Frm::slotPopupViewColumnLevelNB(bool) {}
+void Frm::slotPopupViewColumnNameE(bool) {}
+void Frm::slotPopupViewColumnLevelE(bool) {}
+void Frm::slotLevelPlus() {}
+void Frm::slotLevelMinus() {}
+void Frm::slotProgressStop(bool) {}
+void Frm::lockTableSortForThread() {}
+void Frm::unlockTableSortForThread() {}
+void Frm::setTableSortingDisable() {}
+void Frm::setTableSortingEnable() {}
+void Frm::slotTableVScrollValueChanged(int) {}
+
+void Frm::slotViewResizeRC()
+{
+    slotViewResizeRC(false);
+}

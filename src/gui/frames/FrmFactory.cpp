@@ -1,0 +1,39 @@
+#include "gui/frames/FrmFactory.h"
+
+#include <array>
+
+namespace {
+
+using Table = std::array<FrmFactory::Creator, size_t(MatchMode::_END)>;
+
+// The frame classes that exist, by matching mode.
+Table& table()
+{
+    static Table t{};
+    return t;
+}
+
+bool inRange(MatchMode mode)
+{
+    return int(mode) > 0 && int(mode) < int(MatchMode::_END);
+}
+
+} // namespace
+
+namespace FrmFactory {
+
+Creator creator(MatchMode mode)
+{
+    return inRange(mode) ? table()[size_t(mode)] : nullptr;
+}
+
+Creator setCreator(MatchMode mode, Creator c)
+{
+    if (!inRange(mode))
+        return nullptr;
+    Creator old = table()[size_t(mode)];
+    table()[size_t(mode)] = c;
+    return old;
+}
+
+} // namespace FrmFactory

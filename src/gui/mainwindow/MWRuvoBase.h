@@ -1,0 +1,329 @@
+#pragma once
+
+// The application's main window. It owns one page (frame) per configured mode entry, shows
+// the current entry's frame as its central widget, builds the menus, tool bars and status
+// bar, and forwards the menu commands to the current frame through Frm.
+//
+// A mode entry n has the action actModeList[n], the matching mode modeList[n], the frame
+// frmList[n] (null when the mode has no frame class), the data-file suffix suffixList[n] and
+// the name modeNameList[n]; the folder-categoriser entry, last when FRM_RE_DIRE is on, has no
+// name there. imode is the current entry, stored as I_MODE.
+//
+// While a frame runs a worker (between its lock and unlock signals) the window is busy
+// (bAddTargeting): every menu and action that would change the data is disabled, the
+// actions themselves and not only their menus, so that no shortcut reaches them either.
+//
+// GUI thread only; workers reach the window through the frames' queued signals.
+
+#include "core/AuxEnum.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QMutex>
+#include <QStringList>
+
+class Frm;
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QToolBar;
+
+class MWRuvoBase : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MWRuvoBase(QWidget* parent = nullptr);
+    ~MWRuvoBase() override;
+
+    // Builds the mode entries from FRM_MODE_LIST and wires their frames.
+    void createModes();
+    // Restores the window layout, the current entry and the check states from the settings.
+    void applyOptions();
+    // The start-up re-open of the most recent data file (with INIT_AUTO_LOAD).
+    void initAutoLoad();
+    // Brings enabled states, check states and value texts up to date with the current entry
+    // and the settings.
+    void updateMenuTexts();
+
+    // True while a frame or the window itself runs a long operation.
+    bool isBusy() const { return bAddTargeting; }
+    // While busy: tells the user "Now add targeting ..." and returns true; the caller then
+    // does nothing. Every path into a frame's data that is not a disabled action asks this.
+    bool refuseWhileBusy();
+
+    // The entry lists (read-only for the other window parts and for tests).
+    const QList<QAction*>& modeActions() const { return actModeList; }
+    const QList<MatchMode>& modes() const { return modeList; }
+    const QList<Frm*>& frames() const { return frmList; }
+    const QStringList& suffixes() const { return suffixList; }
+    const QStringList& modeNames() const { return modeNameList; }
+    int currentMode() const { return imode; }
+    // The current entry's frame; null when the entry has none.
+    Frm* currentFrame() const;
+
+public slots:
+    void slotUpdateMenuEdit();
+
+    void slotSearchQuery(QStringList pathList);
+    void slotSearchTarget(QAction* qAction);
+    void slotSearchMode(QAction* qAction);
+    void slotMatchModeGroup(QAction* qAction);
+
+    void slotExit();
+
+    void slotTBDMenuMatchMode();
+    void slotTBDMenuViewSimType();
+
+    void slotMWMenuLock_addTarget();
+    void slotMWMenuUnlock_addTarget();
+    void slotStatusDataInfo(QString mess);
+    void slotStatusProgressStart(QString mess);
+    void slotStatusProgressRange(int min, int max);
+    void slotStatusProgressSetVal(int val);
+    void slotStatusProgressEnd(QString mess, int timeoutMSec);
+    void slotStatusProgressEnd(QString mess);
+    void slotStatusMessage(QString mess, int timeoutMSec);
+    void slotStatusMessage(QString mess);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+    // A message box with OK (critical, warning or information); tests replace it.
+    virtual void showMessage(QMessageBox::Icon icon, const QString& title, const QString& text);
+
+private:
+    // ---- construction of the actions, menus, tool bars and status bar ----
+    void createActions();
+    QAction* newAction(const QString& text, const QString& tip, const char* slot = nullptr, bool checkable = false);
+    QAction* newGroupAction(QActionGroup* group, const QString& text, const QString& tip);
+    void createSearchActions();
+    void createFileActions();
+    void createRecentFileActions();
+    void createEditActions();
+    void createViewActions();
+    void createViewFilterActions();
+    void createViewNodeActions();
+    void createViewColumnActions();
+    void createOptionActions();
+    void createHelpActions();
+    void fillSearchAndFileMenus();
+    void fillEditMenu();
+    void fillViewMenu();
+    void fillOptionWindowHelpMenus();
+    void createToolBars();
+    void fillToolBar(QToolBar* bar, const QStringList& ids, QStringList labels);
+    QAction* toolBarAction(int id, const QString& label);
+    QMenu* matchModeDropDown();
+    QMenu* viewSimTypeDropDown();
+    void refillMatchModeDropDown();
+    void createStatusBar();
+
+    // ---- mode entries ----
+    bool addModeEntry(const QString& element, int n);
+    void wireFrames();
+    void logModeEntry(const char* head) const;
+    void applyCheckStates();
+
+    // ---- menu state ----
+    enum KindColumn
+    {
+        KindZip = 1,
+        KindBinFolderFilters = 2,
+        KindBinFileFilters = 4,
+        KindSimFilterMenu = 8,
+        KindFeatureType = 16,
+        KindHighLow = 32,
+        KindEdge = 64,
+        KindFileView = 128,
+        KindAll = 255
+    };
+    void applyKindStates(MatchMode kind, int columns);
+    void updateRecentFileEntries();
+    void updateValueTexts();
+    void updateOptionTexts();
+    void updateUndoRedo();
+    QString currentModeName() const;
+
+    // ---- busy lock ----
+    QList<QAction*> busyActions() const;
+    QList<QMenu*> busyMenus() const;
+    void setBusyState(bool busy);
+
+    // ---- mode switching ----
+    void leaveFrame(int old);
+    void enterFrame();
+    void fitViewSettings(MatchMode kind);
+    void switchCacheMode(Frm* frm);
+
+public:
+    // ---- menus (created once by createActions) ----
+    QMenu* menuSearch = nullptr;
+    QMenu* menuTarget = nullptr;
+    QMenu* menuMode = nullptr;
+    QMenu* menuMatchMode = nullptr;
+    QMenu* menuFile = nullptr;
+    QMenu* menuSaveAs = nullptr;
+    QMenu* menuEdit = nullptr;
+    QMenu* menuFeatureType = nullptr;
+    QMenu* menuView = nullptr;
+    QMenu* menuToolbar = nullptr;
+    QMenu* menuSimFilter = nullptr;
+    QMenu* menuEdgeLevelFilter = nullptr;
+    QMenu* menuEdgeLimit = nullptr;
+    QMenu* menuNodeName = nullptr;
+    QMenu* menuNodeComp = nullptr;
+    QMenu* menuNodeLevelFilter = nullptr;
+    QMenu* menuViewColumn = nullptr;
+    QMenu* menuThumbSize = nullptr;
+    QMenu* menuOption = nullptr;
+    QMenu* menuWindow = nullptr;
+    QMenu* menuHelp = nullptr;
+
+    // ---- action groups ----
+    QActionGroup* groupTarget = nullptr;
+    QActionGroup* groupMode = nullptr;
+    QActionGroup* groupMatchMode = nullptr;
+    QActionGroup* groupRecentFile = nullptr;
+    QActionGroup* groupSimFilter = nullptr;
+    QActionGroup* groupFeatureType = nullptr;
+    QActionGroup* groupEdgeLevelFilter = nullptr;
+    QActionGroup* groupEdgeLimit = nullptr;
+    QActionGroup* groupNodeName = nullptr;
+    QActionGroup* groupNodeComp = nullptr;
+    QActionGroup* groupNodeLevelFilter = nullptr;
+    QActionGroup* groupThumbSize = nullptr;
+
+    // ---- actions ----
+    QAction* actSepA = nullptr; // the five shared separators
+    QAction* actSepB = nullptr;
+    QAction* actSepC = nullptr;
+    QAction* actSepD = nullptr;
+    QAction* actSepE = nullptr;
+    QAction* actTargetSelf = nullptr;
+    QAction* actTargetQuery = nullptr;
+    QAction* actSearchConvert = nullptr;
+    QAction* actModeConvert = nullptr;
+    QAction* actReFolder = nullptr;
+    QAction* actExit = nullptr;
+    QList<QAction*> actModeList;
+
+    QAction* actFileLoad = nullptr;
+    QAction* actFileSave = nullptr;
+    QAction* actFileSaveAsName = nullptr;
+    QAction* actFileSaveAsComp = nullptr;
+    QAction* actFileSaveAsUseCache = nullptr;
+    QList<QAction*> actRecentFileList;
+    QAction* actFileClearRecentFiles = nullptr;
+    QAction* actFileAdd = nullptr;
+    QAction* actFileClear = nullptr;
+    QAction* actFileClearAll = nullptr;
+    QAction* actFileClearCache = nullptr;
+    QAction* actFileClearCacheAll = nullptr;
+    QAction* actFileSimResult = nullptr;
+    QAction* actFileJudgeSim = nullptr;
+
+    QAction* actEditUndo = nullptr;
+    QAction* actEditRedo = nullptr;
+    QAction* actEditSelectAll = nullptr;
+    QAction* actEditReThumb = nullptr;
+    QAction* actEditReView = nullptr;
+    QAction* actEditReEdge = nullptr;
+    QAction* actEditReNode = nullptr;
+    QAction* actEditReTarget = nullptr;
+    QAction* actEditBaseDir = nullptr;
+    QAction* actEditReNodeRepair = nullptr;
+    QList<QAction*> actFeatureTypeList; // FIRST, BOUND2, FULL
+    QAction* actEditNodeLevelPlus = nullptr;
+    QAction* actEditNodeLevelMinus = nullptr;
+    QAction* actEditNodeLevelCustom = nullptr;
+    QAction* actEditEdgeLevelPlus = nullptr;
+    QAction* actEditEdgeLevelMinus = nullptr;
+    QAction* actEditEdgeLevelCustom = nullptr;
+    QAction* actEditNodeZip = nullptr;
+
+    QAction* actViewResizeTableRowCol = nullptr;
+    QList<QAction*> actSimFilterList; // "No filter" and the seven filters, VIEW_SIM_TYPE order
+    QAction* actViewSimValLimitHigh = nullptr;
+    QAction* actViewSimValLimitLow = nullptr;
+    QAction* actViewSimValLimitEdge = nullptr;
+    QList<QAction*> actEdgeLevelFilterList; // the five checkable entries
+    QAction* actEdgeLevelFilterThreshold = nullptr;
+    QAction* actEdgeLimitNo = nullptr;
+    QList<QAction*> actEdgeLimitPresetList; // five presets
+    QAction* actEdgeLimitCustom = nullptr;
+    QList<QAction*> actNodeNameList; // Abs, Rel, Trem
+    QAction* actNodeCompInverse = nullptr;
+    QList<QAction*> actNodeCompList;        // Path, Name, Level, Date, Size
+    QList<QAction*> actNodeLevelFilterList; // the seven checkable entries
+    QAction* actNodeLevelFilterThreshold = nullptr;
+    QList<QAction*> actViewColumnList; // FrmColumn order
+    QAction* actViewThumb = nullptr;
+    QList<QAction*> actThumbSizePresetList; // three presets
+    QAction* actThumbSizeCustom = nullptr;
+    QAction* actViewInfo = nullptr;
+
+    QAction* actOptNNEMax = nullptr;
+    QAction* actOptSetUnionDust = nullptr;
+    QAction* actOptSetDustPath = nullptr;
+    QAction* actOptClearDust = nullptr;
+    QAction* actOptClearDustAtEnd = nullptr;
+    QAction* actOptLimitMem = nullptr;
+    QAction* actOptNThread = nullptr;
+    QAction* actOptAutoResizeTableRC = nullptr;
+    QAction* actOptFont = nullptr;
+    QAction* actOptDefault = nullptr;
+    QAction* actOptSave = nullptr;
+    QAction* actOptAppSize = nullptr;
+    QAction* actOptCacheMemory = nullptr;
+    QAction* actOptCachePath = nullptr;
+    QAction* actOptCacheAppSize = nullptr;
+    QAction* actOptCacheBlockNum = nullptr;
+
+    QAction* actWinFileView = nullptr;
+    QAction* actWinImageView = nullptr;
+
+    QAction* actHelpDocHtml = nullptr;
+    QAction* actHelpAboutQt = nullptr;
+    QAction* actHelpLicenseLGPL = nullptr;
+    QAction* actHelpLicenseOpenCV = nullptr;
+    QAction* actHelpVersion = nullptr;
+
+    // ---- tool-bar drop-downs (null until a tool bar lists them) ----
+    QMenu* tbdMenuMatchMode = nullptr;
+    QMenu* tbdMenuViewSimType = nullptr;
+
+    // ---- status bar and context menu ----
+    QLabel* labelInfo = nullptr;
+    QProgressBar* progressBar = nullptr;
+    QPushButton* buttonStop = nullptr;
+    QMenu* menuContext = nullptr;
+
+private:
+    // Progress state; mutexProgress guards these four and the info label.
+    QString progressMess;
+    int progressMax = 0;
+    int progressStep = 1;
+    int progressNext = 0;
+
+    QStringList modeNameList;
+    QList<MatchMode> modeList;
+    QList<Frm*> frmList;
+    QStringList suffixList;
+    QString strLastDir;
+    QStringList addTargetList;
+    int imode = 0;
+    QMutex mutexProgress;
+    bool bAddTargeting = false;
+
+    // Set once the options have been applied for the first time (for the process); menu-state
+    // updates before that change nothing.
+    static bool bMenuReady;
+};
