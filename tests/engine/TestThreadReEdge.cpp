@@ -233,8 +233,8 @@ private slots:
         QVERIFY(t->wait(1000));
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(t->bNormalEnd);
-        if (wasRunning)
-            QVERIFY(t->progVal() < t->progMax()); // it ended early
+        if (wasRunning) // it ended early: far from every one of the 600 * 599 / 2 pairs has its edge
+            QVERIFY2(data->edgeCount(1) < 600 * 599 / 2, qPrintable(QString::number(data->edgeCount(1))));
     }
 };
 
