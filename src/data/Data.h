@@ -206,6 +206,15 @@ public:
     // index holds copies of features (a partition tree) re-files the node here. Locked.
     virtual void updateNodeFeature(Node* stored, Node* fresh);
 
+    // ---- what the re-edge and re-node pipelines ask of a data set (DataFeature.cpp) ----
+    // The groups of nodes that may be alike: the buckets of a partition tree, the files of one
+    // digest. Snapshots taken under the locks that guard them; empty for a data set without
+    // such groups.
+    virtual QList<QList<Node*>> nodeBuckets();
+    // Writes the key of an edge that is still in the data set; false, nothing written, when it
+    // is gone. Sets bModified. Locked.
+    bool setEdgeKey(Edge* edge, const QByteArray& key);
+
     // The name of isFilteredOut in the pipelines: true when the view filters leave the pair out.
     bool passLevelFilter(Node* a, Node* b) { return isFilteredOut(a, b); }
     void edges(QList<Edge*>& out, int side) { out = edges(side); }
@@ -241,6 +250,9 @@ public:
     // entry that holds the node under another path is found by a walk. No lock: for the
     // modes, which hold the lock while they take a node out.
     void unmapPathNoLock(Node* node, int side);
+    // Files the node under newPath in the path map of each side that holds it under its
+    // current path, then sets its path. No lock: the caller holds it.
+    void rekeyPathNoLock(Node* node, const QString& newPath);
 
     // ---- similarity-result export and judgement report (DataSimResult.cpp) ----
     // Writes one line per edge, "\"p1\",\"p2\",value,level", the smaller path first: side 1

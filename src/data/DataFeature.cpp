@@ -84,8 +84,36 @@ void Data::updateNodeFeature(Node* stored, Node* fresh)
     if (!stored || !fresh || stored == fresh)
         return;
     QMutexLocker lock(&mutex);
-    stored->path = fresh->path;
+    rekeyPathNoLock(stored, fresh->path);
     stored->copyFeature(fresh);
     stored->bDirty = true;
     detachFromBlockFileNoLock(stored);
+}
+
+void Data::rekeyPathNoLock(Node* node, const QString& newPath)
+{
+    if (node->path == newPath)
+        return;
+    for (QMap<QString, Node*>* map : {&mPathNodes, &mPathNodeq}) {
+        if (map->value(node->path, nullptr) == node) {
+            map->remove(node->path);
+            map->insert(newPath, node);
+        }
+    }
+    node->path = newPath;
+}
+
+QList<QList<Node*>> Data::nodeBuckets()
+{
+    return {};
+}
+
+bool Data::setEdgeKey(Edge* edge, const QByteArray& key)
+{
+    QMutexLocker lock(&mutex);
+    if (!containsEdge(edge, SIDE_BOTH))
+        return false;
+    edge->key = key;
+    bModified = true;
+    return true;
 }

@@ -14,10 +14,6 @@
 
 #include <stdexcept>
 
-namespace {
-
-// The node's record as a data file holds it: two nodes of one type with the same id, path
-// and level have equal records exactly when their features are equal.
 QByteArray recordOf(const Node* node)
 {
     QByteArray bytes;
@@ -26,6 +22,8 @@ QByteArray recordOf(const Node* node)
     node->write(s);
     return bytes;
 }
+
+namespace {
 
 bool hasImageOfItsOwn(const QString& dpath)
 {

@@ -19,6 +19,10 @@
 
 #include <memory>
 
+// The node's record as a data file holds it: two nodes of one type with the same id, path
+// and level have equal records exactly when their features are equal.
+QByteArray recordOf(const Node* node);
+
 // Stage 2. Breadth first over the folders that hold no image file of their own; the first
 // folder on each path down that holds one becomes one DirInfo with every image file below it
 // (its sub-folders are not walked on their own). A single-file target is dealt as the

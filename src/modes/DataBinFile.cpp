@@ -586,6 +586,27 @@ QList<Node*> DataBinFile::linkedNodes(Node* node, int side)
     return connectedNodes(node, side);
 }
 
+QList<QList<Node*>> DataBinFile::nodeBuckets()
+{
+    QMutexLocker lm(&mutexMode);
+    QList<QList<Node*>> out;
+    QList<Node*> group;
+    QByteArray key;
+    for (auto it = mFN.constBegin(); it != mFN.constEnd(); ++it) {
+        if (it.key() != key || group.isEmpty()) {
+            if (!group.isEmpty())
+                out.append(group);
+            group.clear();
+            key = it.key();
+        }
+        if (!group.contains(it.value()))
+            group.append(it.value());
+    }
+    if (!group.isEmpty())
+        out.append(group);
+    return out;
+}
+
 QList<QByteArray> DataBinFile::uniqueKeysFN()
 {
     QMutexLocker lm(&mutexMode);

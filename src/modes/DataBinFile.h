@@ -79,6 +79,8 @@ public:
     QByteArray matchText(Node* a, Node* b) override;
     // The nodes filed under a digest, each once.
     QList<Node*> nodesOfKey(const QByteArray& key) override;
+    // The nodes of each digest, in ascending digest order, in one hold of the mode lock.
+    QList<QList<Node*>> nodeBuckets() override;
     void sortEdgesLocked(int side) override;
     // Sorts the side's edges by text, descending ("1:1", then "1:0", then the rest) unless
     // they are sorted already, and computes the class ranges. Takes no mode lock.

@@ -251,15 +251,7 @@ void DataFeatureFile::updateNodeFeature(Node* stored, Node* fresh)
     {
         QMutexLocker ld(&mutex);
         stored->copyFeature(fresh);
-        if (fresh->path != stored->path) {
-            for (QMap<QString, Node*>* map : {&mPathNodes, &mPathNodeq}) {
-                if (map->value(stored->path, nullptr) == stored) {
-                    map->remove(stored->path);
-                    map->insert(fresh->path, stored);
-                }
-            }
-            stored->path = fresh->path;
-        }
+        rekeyPathNoLock(stored, fresh->path);
         detachFromBlockFileNoLock(stored);
     }
     if (containsNodeLocked(stored, 0))

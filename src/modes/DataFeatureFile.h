@@ -246,6 +246,15 @@ public:
     }
     QList<typename TreeT::Elem*> bucketList() { return kdTree.bucketList(); }
     QList<Node*> bucketNodes(typename TreeT::Elem* element) { return kdTree.bucketNodes(element); }
+    // Each bucket's nodes, every list a snapshot taken under the tree's lock (a bucket split
+    // meanwhile gives an empty list).
+    QList<QList<Node*>> nodeBuckets() override
+    {
+        QList<QList<Node*>> out;
+        for (auto* element : kdTree.bucketList())
+            out.append(kdTree.bucketNodes(element));
+        return out;
+    }
 
 protected:
     ExtractorT* imgFeature = nullptr;

@@ -1,0 +1,15 @@
+#include "engine/ThreadAvgHashReEdge.h"
+
+std::atomic<int> ThreadAvgHashReEdge::iWaitCounter{0};
+
+ThreadAvgHashReEdge::ThreadAvgHashReEdge(Data* data, QList<Edge*> edges, int skip) : ThreadReEdge(data, edges, skip) {}
+
+ThreadStage* ThreadAvgHashReEdge::newProducer(ThreadBuf<NodePair>* buf, ThreadStatus* stat)
+{
+    return new _TAvgHash_RE_Data2NodeList(this, buf, stat);
+}
+
+ThreadStage* ThreadAvgHashReEdge::newConsumer(ThreadBuf<NodePair>* buf, const ThreadStatus* in, ThreadStatus* stat)
+{
+    return new _TAvgHash_RE_Node2Edge(this, buf, in, stat, rule());
+}

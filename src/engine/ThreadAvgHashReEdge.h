@@ -1,0 +1,35 @@
+#pragma once
+
+// The re-edge of the average-hash data sets: the edges re-rated, then the pairs of each bucket of the hash tree that
+// have no edge yet rated and joined when they reach VIEW_SIM_VAL_LIMIT_EDGE.
+
+#include "engine/ThreadReEdge.h"
+
+class ThreadAvgHashReEdge : public ThreadReEdge
+{
+    Q_OBJECT
+public:
+    ThreadAvgHashReEdge(Data* data, QList<Edge*> edges, int skip);
+
+    PairEdgeWriter::Rule rule() const override { return PairEdgeWriter::RULE_SIMILARITY; }
+    std::atomic<int>* waitCounter() override { return &iWaitCounter; }
+
+protected:
+    ThreadStage* newProducer(ThreadBuf<NodePair>* buf, ThreadStatus* stat) override;
+    ThreadStage* newConsumer(ThreadBuf<NodePair>* buf, const ThreadStatus* in, ThreadStatus* stat) override;
+
+private:
+    static std::atomic<int> iWaitCounter;
+};
+
+class _TAvgHash_RE_Data2NodeList : public ReEdgeProducerStage
+{
+public:
+    using ReEdgeProducerStage::ReEdgeProducerStage;
+};
+
+class _TAvgHash_RE_Node2Edge : public ReEdgeConsumerStage
+{
+public:
+    using ReEdgeConsumerStage::ReEdgeConsumerStage;
+};

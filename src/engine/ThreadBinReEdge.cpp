@@ -1,0 +1,30 @@
+#include "engine/ThreadBinReEdge.h"
+
+#include "data/Data.h"
+
+std::atomic<int> ThreadBinReEdge::iWaitCounter{0};
+
+ThreadBinReEdge::ThreadBinReEdge(Data* data, QList<QByteArray> digests, int skip)
+    : ThreadReEdge(data, {}, skip), digestList(digests)
+{
+}
+
+QList<QList<Node*>> ThreadBinReEdge::workGroups()
+{
+    if (digestList.isEmpty())
+        return data->nodeBuckets();
+    QList<QList<Node*>> out;
+    for (const QByteArray& digest : digestList)
+        out.append(data->nodesOfKey(digest));
+    return out;
+}
+
+ThreadStage* ThreadBinReEdge::newProducer(ThreadBuf<NodePair>* buf, ThreadStatus* stat)
+{
+    return new _TBDP_RE_Data2Feature(this, buf, stat);
+}
+
+ThreadStage* ThreadBinReEdge::newConsumer(ThreadBuf<NodePair>* buf, const ThreadStatus* in, ThreadStatus* stat)
+{
+    return new _TBDP_RE_Feature2Edge(this, buf, in, stat, rule());
+}

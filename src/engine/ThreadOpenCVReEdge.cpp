@@ -1,0 +1,15 @@
+#include "engine/ThreadOpenCVReEdge.h"
+
+std::atomic<int> ThreadOpenCVReEdge::iWaitCounter{0};
+
+ThreadOpenCVReEdge::ThreadOpenCVReEdge(Data* data, QList<Edge*> edges, int skip) : ThreadReEdge(data, edges, skip) {}
+
+ThreadStage* ThreadOpenCVReEdge::newProducer(ThreadBuf<NodePair>* buf, ThreadStatus* stat)
+{
+    return new _TOpenCV_RE_Data2NodeList(this, buf, stat);
+}
+
+ThreadStage* ThreadOpenCVReEdge::newConsumer(ThreadBuf<NodePair>* buf, const ThreadStatus* in, ThreadStatus* stat)
+{
+    return new _TOpenCV_RE_Node2Edge(this, buf, in, stat, rule());
+}

@@ -1,0 +1,164 @@
+#pragma once
+
+// What the re-edge and re-node pipelines of the file modes share: the rule that rates a pair
+// and keeps its edge, the two-stage re-edge pipeline over a data set's edges and work groups,
+// and the nodes the stages take out of the data set, which the coordinator destroys once both
+// stages have ended (a queued pair may still name them until then; receivers of
+// sig_deleteNode use the pointer only as a key).
+//
+// Rating rules:
+//   similarity (average hash, keypoints): text and value := Data::simTextLocked; a pair
+//     without an edge gets one when the value reaches VIEW_SIM_VAL_LIMIT_EDGE;
+//   match (MD5): text := Data::matchTextLocked; a pair gets an edge when the text is not empty.
+// An existing edge gets the new text. Edges are filed on the pair's side (query pairs on the
+// query side) in the same hold that tests that both nodes are still in the data set, so no
+// edge is ever filed under a node that has left.
+
+#include "engine/ThreadPipeline.h"
+#include "engine/ThreadStage.h"
+
+#include <QList>
+#include <QMutex>
+#include <QPair>
+#include <QSet>
+
+#include <atomic>
+
+class Data;
+
+using NodePair = QPair<Node*, Node*>;
+
+// The nodes the stages of a run took out of the data set, destroyed together once the stages
+// have ended.
+class RemovedNodes
+{
+public:
+    RemovedNodes() = default;
+    RemovedNodes(const RemovedNodes&) = delete;
+    RemovedNodes& operator=(const RemovedNodes&) = delete;
+    ~RemovedNodes() { deleteAll(); }
+
+    void keep(Node* n);
+    void deleteAll();
+
+private:
+    QMutex mutex; // guards nodes
+    QSet<Node*> nodes;
+};
+
+// One run's pair rating; only the thread of the stage that owns it uses it.
+class PairEdgeWriter
+{
+public:
+    enum Rule
+    {
+        RULE_SIMILARITY,
+        RULE_MATCH
+    };
+    // How an existing edge whose new rating no longer makes an edge is told: with
+    // sig_updateEdgeView (the frame rates it again and drops the row) or sig_updateEdge.
+    enum BelowLimit
+    {
+        BELOW_VIEW,
+        BELOW_UPDATE
+    };
+    enum Result
+    {
+        SKIPPED, // rated before in this run, or a node has left
+        NO_EDGE, // rated, no edge made or kept
+        EDGED    // rated, an edge made or kept
+    };
+
+    PairEdgeWriter(ThreadPipeline* co, Data* data, Rule rule, BelowLimit below);
+    // Reads VIEW_SIM_VAL_LIMIT_EDGE; called once at the start of the stage.
+    void begin();
+    // Rates the pair once per run (by address, whichever node comes first) and makes, updates
+    // or reports its edge. False on a caught failure, which ends the run.
+    bool ratePair(Node* x, Node* y, Result& result);
+    // A node leaves the data set: its pairs are forgotten so that a later node at the same
+    // address is rated afresh.
+    void forget(Node* n);
+
+private:
+    ThreadPipeline* const co;
+    Data* const data;
+    const Rule rule;
+    const BelowLimit below;
+    float limit = 0.7f;
+    QSet<NodePair> rated;
+};
+
+// The coordinator of a re-edge: re-checks the given edges (all of both sides when none are
+// given), then proposes every pair of nodes that share a work group of the data set (a bucket
+// of its partition tree, the files of one digest), unless edges were given. The skip index
+// counts over the edges, then the groups.
+class ThreadReEdge : public ThreadPipeline
+{
+    Q_OBJECT
+public:
+    Data* const data;
+
+    // The nodes taken out of the data set during the run; destroyed by the coordinator after
+    // its stages have ended.
+    RemovedNodes removed;
+
+    // For the stages.
+    const QList<Edge*> edgeList;
+    const int skip;
+    virtual PairEdgeWriter::Rule rule() const = 0;
+    // The groups whose pairs are proposed, as snapshots taken under the data set's locks.
+    virtual QList<QList<Node*>> workGroups();
+    // Whether the walk re-checks edges before the groups (the MD5 re-edge walks digests only).
+    virtual bool walksEdges() const { return true; }
+    // The consumer's idle-tail counter, one per pipeline class, kept across runs.
+    virtual std::atomic<int>* waitCounter() = 0;
+
+protected:
+    ThreadReEdge(Data* data, QList<Edge*> edges, int skip);
+
+    // The stages of the pipeline class, named after it.
+    virtual ThreadStage* newProducer(ThreadBuf<NodePair>* buf, ThreadStatus* stat) = 0;
+    virtual ThreadStage* newConsumer(ThreadBuf<NodePair>* buf, const ThreadStatus* in, ThreadStatus* stat) = 0;
+
+private:
+    void runStages() override;
+};
+
+// Producer: the edges to re-check, then the pairs of every group.
+class ReEdgeProducerStage : public ThreadStage
+{
+public:
+    ReEdgeProducerStage(ThreadReEdge* re, ThreadBuf<NodePair>* buf, ThreadStatus* stat);
+
+protected:
+    void work() override;
+
+private:
+    // False when the run is stopped.
+    bool checkEdge(Edge* e);
+    bool proposeGroup(const QList<Node*>& group);
+    // The node is still in the data set and its file still exists; a node whose file vanished
+    // leaves the data set. Either way a node found gone is reported.
+    bool nodeLives(Node* n);
+    QString pathOf(Node* n);
+
+    ThreadReEdge* const re;
+    ThreadProducer<NodePair> out;
+};
+
+// Consumer: rates each pair queued.
+class ReEdgeConsumerStage : public ThreadStage
+{
+public:
+    ReEdgeConsumerStage(ThreadReEdge* re, ThreadBuf<NodePair>* buf, const ThreadStatus* in, ThreadStatus* stat,
+                        PairEdgeWriter::Rule rule);
+
+protected:
+    void work() override;
+
+private:
+    ThreadReEdge* const re;
+    ThreadConsumer<NodePair> input;
+    ThreadStatus* const stat;
+    PairEdgeWriter writer;
+};

@@ -1,0 +1,242 @@
+// The re-edge pipelines of the three file modes: after a change of the edge limit the edges
+// are those of a fresh search with the new limit (the test answers sig_updateEdgeView as the
+// result frame does, dropping a pair that no longer matches); the MD5 re-edge rebuilds the
+// edges of the digests and drops a vanished file; a node that leaves while its pair waits in
+// the queue gets no edge; a stop ends the run within a bound.
+#include "core/AuxLog.h"
+#include "engine/ThreadAvgHashReEdge.h"
+#include "engine/ThreadBinReEdge.h"
+#include "engine/ThreadOpenCVReEdge.h"
+
+#include "support/FileModeRuns.h"
+#include "support/PhotoFixture.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace FileModeRuns;
+using TestSupport::readFile;
+using TestSupport::writeFile;
+
+namespace {
+
+ThreadPipeline* newReEdge(int kind, Data* data)
+{
+    if (kind == BIN)
+        return new ThreadBinReEdge(data, {}, 0);
+    if (kind == AVGHASH)
+        return new ThreadAvgHashReEdge(data, {}, 0);
+    return new ThreadOpenCVReEdge(data, {}, 0);
+}
+
+// Runs a re-edge; a pair reported with sig_updateEdgeView loses its edge when it no longer
+// matches, as the result frame does it.
+bool reEdge(int kind, Data* data)
+{
+    std::unique_ptr<ThreadPipeline> t(newReEdge(kind, data));
+    QObject frame;
+    QObject::connect(t.get(), &ThreadPipeline::sig_updateEdgeView, &frame, [data](Node* a, Node* b) {
+        QByteArray text;
+        if (data->containsNodeLocked(a, 0) && data->containsNodeLocked(b, 0) && !data->isSimilar(a, b, text))
+            data->removeEdge(a, b, 0);
+    });
+    return runInPlace(t.get()) && t->bNormalEnd;
+}
+
+// Every pair of self nodes whose similarity reaches the limit, as edgesOf shows them.
+QStringList pairsAtLimit(Data* data, double limit, const QString& root)
+{
+    QStringList out;
+    const QList<Node*> nodes(data->sNs.begin(), data->sNs.end());
+    for (int i = 0; i < nodes.size(); ++i) {
+        for (int j = i + 1; j < nodes.size(); ++j) {
+            float value = 0.0f;
+            data->simTextLocked(nodes[i], nodes[j], &value);
+            if (value < float(limit))
+                continue;
+            QString a = rel(root, nodes[i]->path), b = rel(root, nodes[j]->path);
+            if (b < a)
+                std::swap(a, b);
+            out << a + "|" + b;
+        }
+    }
+    out.sort();
+    return out;
+}
+
+// Takes one node of the first pair it rates out of the data set before rating it, as the GUI
+// may do while the pair waits in the queue.
+class LeavingData : public DataAvgHashFile
+{
+public:
+    bool armed = false; // set once the search has made the data set
+    Node* gone = nullptr;
+    QByteArray simTextLocked(Node* a, Node* b, float* value) override
+    {
+        if (armed && !gone) {
+            gone = b;
+            removeNode(b);
+        }
+        return DataAvgHashFile::simTextLocked(a, b, value);
+    }
+};
+
+} // namespace
+
+class TestThreadReEdge : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+    QString root;
+    static IniMng* ini() { return IniMng::instance(); }
+
+    void makeTree()
+    {
+        QVERIFY(QDir().mkpath(root + "/sub"));
+        const QImage photo = PhotoFixture::photo(320, 240, 1);
+        QVERIFY(photo.save(root + "/p1.jpg", "JPG", 90));
+        QVERIFY(photo.save(root + "/p1low.jpg", "JPG", 20));
+        QVERIFY(photo.save(root + "/p1.png", "PNG"));
+        QVERIFY(writeFile(root + "/p1copy.jpg", readFile(root + "/p1.jpg")));
+        QVERIFY(photo.scaled(160, 120, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .save(root + "/sub/p1small.jpg", "JPG", 90));
+        QVERIFY(photo.copy(20, 10, 280, 220).save(root + "/p1crop.png", "PNG"));
+        QVERIFY(PhotoFixture::photo(320, 240, 7).save(root + "/p7.png", "PNG"));
+    }
+
+private slots:
+    void init()
+    {
+        dir.reset(new QTemporaryDir);
+        QVERIFY(dir->isValid());
+        root = dir->path() + "/tree";
+        IniMng::release();
+        ini()->setBool(IniKey::B_LOG, true);
+        AuxLog::init(dir->filePath("log.txt"));
+        ini()->setBool(IniKey::BUN, true);
+        makeTree();
+    }
+    void cleanup()
+    {
+        AuxLog::close();
+        IniMng::release();
+        dir.reset();
+    }
+
+    void limitChange_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("average hash") << int(AVGHASH);
+        QTest::newRow("keypoints") << int(OPENCV);
+    }
+    void limitChange()
+    {
+        QFETCH(int, kind);
+        for (int workers : {1, 8}) {
+            ini()->setInt(IniKey::N_THREAD, workers);
+            ini()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE, 0.9);
+            std::unique_ptr<Data> data = searched(kind, root);
+            QVERIFY(data);
+            for (double limit : {0.5, 0.95, 0.9}) {
+                ini()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE, limit);
+                QVERIFY(reEdge(kind, data.get()));
+                // the fixture fills one bucket, so every pair is rated: the edges are exactly
+                // the pairs at the limit, among them every edge a fresh search makes
+                const QStringList edges = edgesOf(data.get(), 1, root);
+                QCOMPARE(edges, pairsAtLimit(data.get(), limit, root));
+                std::unique_ptr<Data> fresh = searched(kind, root);
+                QVERIFY(fresh);
+                for (const QString& e : edgesOf(fresh.get(), 1, root))
+                    QVERIFY2(edges.contains(e), qPrintable(e));
+            }
+        }
+    }
+
+    // The MD5 re-edge walks the digests: the edges removed by hand come back, a file deleted
+    // on disk leaves with its node.
+    void binReEdgeRebuilds()
+    {
+        QVERIFY(writeFile(root + "/p1again.jpg", readFile(root + "/p1.jpg")));
+        std::unique_ptr<Data> data = searched(BIN, root);
+        QVERIFY(data);
+        QVERIFY(QFile::remove(root + "/p1again.jpg"));
+        for (Edge* e : data->edges(1)) {
+            QList<Node*> ns;
+            data->nodesOfEdge(e, ns, 1);
+            QVERIFY(data->removeEdge(ns[0], ns[1], 1));
+        }
+        QVERIFY(data->edges(1).isEmpty());
+        QVERIFY(reEdge(BIN, data.get()));
+        std::unique_ptr<Data> fresh = searched(BIN, root);
+        QVERIFY(fresh);
+        QCOMPARE(nodesOf(data.get(), 1, root), nodesOf(fresh.get(), 1, root));
+        QCOMPARE(edgesOf(data.get(), 1, root), edgesOf(fresh.get(), 1, root));
+        QCOMPARE(edgesOf(data.get(), 1, root), QStringList({"p1.jpg|p1copy.jpg"}));
+    }
+
+    void leftNodeGetsNoEdge()
+    {
+        ini()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE, 0.99);
+        LeavingData data;
+        data.setImgFeature(new ImgFeatureAvgHash);
+        std::unique_ptr<ThreadPipeline> search(newSearch(AVGHASH, &data, root));
+        QVERIFY(runInPlace(search.get()));
+        ini()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE, 0.0);
+        data.armed = true;
+        QVERIFY(reEdge(AVGHASH, &data));
+        QVERIFY(data.gone);
+        QVERIFY(!data.containsNodeLocked(data.gone, 0));
+        QVERIFY(data.edgesOfNodes({data.gone}, 0).isEmpty());
+        const QStringList edges = edgesOf(&data, 1, root);
+        QVERIFY2(!edges.join(' ').contains("edge with"), qPrintable(edges.join(' ')));
+        // every other pair was joined at the limit 0
+        const int n = data.nodeCount(1);
+        QCOMPARE(edges.size(), n * (n - 1) / 2);
+        delete data.gone;
+    }
+
+    void stopEndsReEdge_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("md5") << int(BIN);
+        QTest::newRow("average hash") << int(AVGHASH);
+        QTest::newRow("keypoints") << int(OPENCV);
+    }
+    // Many files of one picture: one digest or one crowded bucket with a great many pairs, each
+    // of which becomes an edge at the limit 0; the queue holds one pair.
+    void stopEndsReEdge()
+    {
+        QFETCH(int, kind);
+        ini()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE, 0.0);
+        ini()->setInt(IniKey::THREAD_BUFSIZE_REEDGE, 1);
+        const QByteArray bytes = TestSupport::imageBytes(PhotoFixture::photo(96, 96, 2), "PNG");
+        std::unique_ptr<Data> data(newData(kind));
+        for (int i = 0; i < 600; ++i) {
+            const QString path = root + QStringLiteral("/f%1.png").arg(i);
+            QVERIFY(writeFile(path, bytes));
+            QVERIFY(fileNode(data.get(), path, 1));
+        }
+        std::unique_ptr<ThreadPipeline> t(newReEdge(kind, data.get()));
+        t->start();
+        QTest::qWait(50);
+        const bool wasRunning = t->isRunning();
+        QElapsedTimer clock;
+        clock.start();
+        t->slotStop();
+        QVERIFY(t->wait(1000));
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(t->bNormalEnd);
+        if (wasRunning) // it ended early: far from every one of the 600 * 599 / 2 pairs has its edge
+            QVERIFY2(data->edgeCount(1) < 600 * 599 / 2, qPrintable(QString::number(data->edgeCount(1))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestThreadReEdge)
+#include "TestThreadReEdge.moc"
