@@ -89,3 +89,13 @@ void Data::updateNodeFeature(Node* stored, Node* fresh)
     stored->bDirty = true;
     detachFromBlockFileNoLock(stored);
 }
+
+Node* Data::newGroupNode(const QString&, const QStringList&, const QStringList&, const QList<ZipEntryInfo>&, int)
+{
+    return nullptr;
+}
+
+bool Data::sameGroupSample(const Node*, const Node*, int) const
+{
+    return false;
+}

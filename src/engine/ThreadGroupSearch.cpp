@@ -187,3 +187,27 @@ void GroupEdgeStage::rateCandidates(Node* n)
             return;
     }
 }
+
+// ---------------------------------------------------------------- groups with features
+
+Node* FeatureGroupWorkerStage::newGroup(const GroupInput& in)
+{
+    return search->data->newGroupNode(in.path, in.names, in.files, in.entries, grpSimType);
+}
+
+bool FeatureGroupWorkerStage::sameGroup(const Node* stored, const Node* fresh)
+{
+    return search->data->sameGroupSample(stored, fresh, grpSimType);
+}
+
+FeatureGroupEdgeStage::FeatureGroupEdgeStage(ThreadSearch* search, SearchPipe* pipe)
+    : GroupEdgeStage(search, pipe, false)
+{
+}
+
+bool FeatureGroupEdgeStage::rate(Node* a, Node* b, QByteArray& text)
+{
+    float r = 0.0f;
+    text = search->data->simTextLocked(a, b, &r);
+    return !text.isEmpty() && r != 0.0f;
+}
