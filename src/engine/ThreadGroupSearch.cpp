@@ -175,6 +175,12 @@ void GroupEdgeStage::rateCandidates(Node* n)
     // the group's own edges first: a group whose files changed may have lost partners
     if (reEdge(n))
         cands = data->candidateNodes(n, compType);
+    // the partners it keeps are rated too: a changed group's edges outside its candidates
+    // would keep their old keys
+    for (Node* p : data->connectedNodes(n, 1)) {
+        if (!cands.contains(p))
+            cands.append(p);
+    }
     for (Node* c : cands) {
         if (stopped())
             return;

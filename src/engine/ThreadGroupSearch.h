@@ -95,8 +95,9 @@ private:
 };
 
 // Stage 4. Per group: its candidates, the vanished ones dropped, its edges re-checked
-// (candidates again when that reported any), then each pair rated once per run; a pair that
-// rate() joins gets its edge, on the pair's side.
+// (candidates again when that reported any), the partners of its remaining self-side edges
+// added, then each pair rated once per run; a pair that rate() joins gets its edge, on the
+// pair's side.
 class GroupEdgeStage : public FileEdgeStage
 {
 public:
