@@ -14,8 +14,12 @@
 #include "core/IniKey.h"
 #include "core/IniMng.h"
 #include "data/GrpSim.h"
+#include "engine/ThreadAvgHashGroup.h"
 #include "engine/ThreadBinGroup.h"
+#include "engine/ThreadOpenCVGroup.h"
+#include "modes/DataAvgHashGroup.h"
 #include "modes/DataBinGroup.h"
+#include "modes/DataOpenCVGroup.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -44,6 +48,22 @@ QVector<GroupMode> modes()
     return {
         {"Bin group", [] { return new DataBinGroup(); },
          [](Data* d, const QStringList& targets) { return new ThreadBinGroup(d, targets, false); }},
+        {"AvgHash group",
+         [] {
+             auto* d = new DataAvgHashGroup();
+             d->setImgFeature(new ImgFeatureAvgHash);
+             return d;
+         },
+         [](Data* d, const QStringList& targets) { return new ThreadAvgHashGroup(d, targets, false); }},
+        {"Keypoint group",
+         [] {
+             auto* d = new DataOpenCVGroup();
+             auto* f = new ImgFeatureOpenCV;
+             f->setPara({"FAST"}, {"256", "256", "10", "10", "8", "20", "0.5", "0"});
+             d->setImgFeature(f);
+             return d;
+         },
+         [](Data* d, const QStringList& targets) { return new ThreadOpenCVGroup(d, targets, false); }},
     };
 }
 

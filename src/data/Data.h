@@ -46,6 +46,7 @@
 #include <atomic>
 
 class ImgFeatureOpenCV;
+struct ZipEntryInfo;
 
 class Data
 {
@@ -214,6 +215,18 @@ public:
     // Writes the key of an edge that is still in the data set; false, nothing written, when it
     // is gone. Sets bModified. Locked.
     bool setEdgeKey(Edge* edge, const QByteArray& key);
+
+    // ---- what the group-layout searches ask of a data set with an extractor of its own ----
+    // A new group node (nid and level not set, not filed) for a folder with its image files
+    // (names relative to it) or a zip archive with its entries (refused names already left
+    // out), holding the features of the images that the sampling type selects. Null when the
+    // sample gives no feature, and in a data set that makes no such groups. Decodes; no lock.
+    virtual Node* newGroupNode(const QString& path, const QStringList& names, const QStringList& files,
+                               const QList<ZipEntryInfo>& entries, int type);
+    // Whether a freshly sampled group (from newGroupNode) holds what a copy of the stored one
+    // holds: the same names in the same order and, under the sampling type, the same features
+    // (a stored list that a rating has completed is compared where the sample picks). No lock.
+    virtual bool sameGroupSample(const Node* stored, const Node* fresh, int type) const;
 
     // The name of isFilteredOut in the pipelines: true when the view filters leave the pair out.
     bool passLevelFilter(Node* a, Node* b) { return isFilteredOut(a, b); }

@@ -117,3 +117,13 @@ bool Data::setEdgeKey(Edge* edge, const QByteArray& key)
     bModified = true;
     return true;
 }
+
+Node* Data::newGroupNode(const QString&, const QStringList&, const QStringList&, const QList<ZipEntryInfo>&, int)
+{
+    return nullptr;
+}
+
+bool Data::sameGroupSample(const Node*, const Node*, int) const
+{
+    return false;
+}

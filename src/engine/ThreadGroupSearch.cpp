@@ -175,6 +175,12 @@ void GroupEdgeStage::rateCandidates(Node* n)
     // the group's own edges first: a group whose files changed may have lost partners
     if (reEdge(n))
         cands = data->candidateNodes(n, compType);
+    // the partners it keeps are rated too: a changed group's edges outside its candidates
+    // would keep their old keys
+    for (Node* p : data->connectedNodes(n, 1)) {
+        if (!cands.contains(p))
+            cands.append(p);
+    }
     for (Node* c : cands) {
         if (stopped())
             return;
@@ -186,4 +192,28 @@ void GroupEdgeStage::rateCandidates(Node* n)
         if (rate(a, b, text) && !putEdge(a, b, text))
             return;
     }
+}
+
+// ---------------------------------------------------------------- groups with features
+
+Node* FeatureGroupWorkerStage::newGroup(const GroupInput& in)
+{
+    return search->data->newGroupNode(in.path, in.names, in.files, in.entries, grpSimType);
+}
+
+bool FeatureGroupWorkerStage::sameGroup(const Node* stored, const Node* fresh)
+{
+    return search->data->sameGroupSample(stored, fresh, grpSimType);
+}
+
+FeatureGroupEdgeStage::FeatureGroupEdgeStage(ThreadSearch* search, SearchPipe* pipe)
+    : GroupEdgeStage(search, pipe, false)
+{
+}
+
+bool FeatureGroupEdgeStage::rate(Node* a, Node* b, QByteArray& text)
+{
+    float r = 0.0f;
+    text = search->data->simTextLocked(a, b, &r);
+    return !text.isEmpty() && r != 0.0f;
 }

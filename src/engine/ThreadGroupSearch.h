@@ -95,8 +95,9 @@ private:
 };
 
 // Stage 4. Per group: its candidates, the vanished ones dropped, its edges re-checked
-// (candidates again when that reported any), then each pair rated once per run; a pair that
-// rate() joins gets its edge, on the pair's side.
+// (candidates again when that reported any), the partners of its remaining self-side edges
+// added, then each pair rated once per run; a pair that rate() joins gets its edge, on the
+// pair's side.
 class GroupEdgeStage : public FileEdgeStage
 {
 public:
@@ -114,4 +115,30 @@ private:
     void rateCandidates(Node* n);
 
     const bool countEveryItem;
+};
+
+// Stage 3 of the group modes whose data set has a feature extractor (average hash,
+// keypoints): the data set samples a group (Data::newGroupNode) and tells whether a
+// recomputed group is unchanged (Data::sameGroupSample), both with GRP_SIM_TYPE; the worker
+// works on side COMP_TYPE.
+class FeatureGroupWorkerStage : public GroupWorkerStage
+{
+public:
+    using GroupWorkerStage::GroupWorkerStage;
+
+protected:
+    Node* newGroup(const GroupInput& in) override;
+    bool sameGroup(const Node* stored, const Node* fresh) override;
+};
+
+// Stage 4 of the same modes: a pair is rated by the data set's three-ratio text (both groups
+// completed first) and joined exactly when its group ratio r is not 0 (a NaN counts as not 0).
+// Only the groups still in the data set count as progress.
+class FeatureGroupEdgeStage : public GroupEdgeStage
+{
+public:
+    FeatureGroupEdgeStage(ThreadSearch* search, SearchPipe* pipe);
+
+protected:
+    bool rate(Node* a, Node* b, QByteArray& text) override;
 };

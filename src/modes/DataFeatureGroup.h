@@ -24,6 +24,7 @@
 #include "core/AuxZip.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
+#include "data/GroupSource.h"
 #include "data/GrpSim.h"
 #include "modes/DataFeatureFile.h"
 #include "modes/GroupMatch.h"
@@ -135,8 +136,7 @@ protected:
                 names.append(dir.relativeFilePath(f));
             Source::fromFiles(files, this->imgFeature, features, type);
         } else if (AuxFile::isSuffix(path, QStringLiteral("zip"))) {
-            QList<ZipEntryInfo> entries;
-            AuxZip::getEntryList(path, entries, true, true);
+            const QList<ZipEntryInfo> entries = GroupSource::zipEntries(path);
             for (const ZipEntryInfo& e : entries)
                 names.append(e.name);
             Source::fromZipEntries(entries, this->imgFeature, features, type);
@@ -157,9 +157,7 @@ protected:
         if (n->bDir) {
             Source::fromDir(n->path, n->names, this->imgFeature, all, GrpSim::FULL);
         } else {
-            QList<ZipEntryInfo> entries;
-            AuxZip::getEntryList(n->path, entries, true, true);
-            Source::fromZipEntries(entries, this->imgFeature, all, GrpSim::FULL);
+            Source::fromZipEntries(GroupSource::zipEntries(n->path), this->imgFeature, all, GrpSim::FULL);
         }
         if (all.isEmpty())
             return false;
@@ -171,6 +169,28 @@ protected:
         const auto* s = static_cast<const NodeT*>(stored);
         const auto* c = static_cast<const NodeT*>(copy);
         return s->path == c->path && s->bDir == c->bDir && s->names == c->names && s->features == c->features;
+    }
+    Node* newGroupNode(const QString& path, const QStringList& names, const QStringList& files,
+                       const QList<ZipEntryInfo>& entries, int type) override
+    {
+        QList<F> features;
+        if (AuxFile::isDir(path))
+            Source::fromFiles(files, this->imgFeature, features, type);
+        else
+            Source::fromZipEntries(entries, this->imgFeature, features, type);
+        if (features.isEmpty())
+            return nullptr;
+        return new NodeT(0, path, names, features, 0);
+    }
+    bool sameGroupSample(const Node* stored, const Node* fresh, int type) const override
+    {
+        if (!this->isModeNode(stored) || !this->isModeNode(fresh))
+            return false;
+        const auto* s = static_cast<const NodeT*>(stored);
+        const auto* f = static_cast<const NodeT*>(fresh);
+        // equal lists are unchanged under every type (a group of one image under type 2 too)
+        return s->names == f->names &&
+               (s->features == f->features || F::compFeatureList(s->features, f->features, type));
     }
     GroupMatch::Ratios rateCopies(const Node* a, const Node* b) const override
     {
