@@ -768,6 +768,32 @@ private slots:
         QCOMPARE(next.toolBarArea(bar), Qt::LeftToolBarArea);
     }
 
+    // A dust box that still holds files is emptied at exit: the user is warned first.
+    void dustBoxWarning_data()
+    {
+        QTest::addColumn<QString>("content"); // a path below the dust box; "" none
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("a file") << "deep/a.jpg" << true;
+        QTest::newRow("empty folders only") << "deep/er/" << false;
+        QTest::newRow("nothing") << "" << false;
+    }
+    void dustBoxWarning()
+    {
+        QFETCH(QString, content);
+        QFETCH(bool, warned);
+        QTemporaryDir dust;
+        if (content.endsWith('/'))
+            QDir().mkpath(dust.filePath(content));
+        else if (!content.isEmpty())
+            writeFile(dust.filePath(content));
+        ini()->setBool(IniKey::B_UNION_DUST, true);
+        ini()->setString(IniKey::DUST_PATH, dust.path());
+        Window w;
+        w.checkDustEmpty();
+        QCOMPARE(w.messages, warned ? QStringList{"not Empty|Dir is not empty\ndelete of all dirs and files at exit"}
+                                    : QStringList());
+    }
+
     // ---- drops ----
 
     void drops_data()
