@@ -1,4 +1,5 @@
 // The program's entry: start-up (see core/StartUp.h), then the main window.
+#include "core/AuxStr.h"
 #include "core/IniMng.h"
 #include "core/StartUp.h"
 #include "gui/mainwindow/MWRuvoBase.h"
@@ -17,28 +18,68 @@ void printLine(const QString& line, std::FILE* stream)
     std::fflush(stream);
 }
 
-// The words of "-bcl" that take an argument (the next word), long and short forms.
-bool takesArgument(const QString& word)
+// The batch words that take the next word as their argument, long and short forms.
+enum class Arg
 {
-    static const QStringList words = {"changeMode",    "cm",  "addData",   "ad", "load",  "l",  "save",         "s",
-                                      "saveComp",      "sp",  "saveCache", "sc", "cache", "ca", "cacheAppSize", "cas",
-                                      "cacheBlockNum", "cbn", "nthread",   "nth"};
-    return words.contains(word);
+    None,
+    Int,
+    Text
+};
+struct BatchWord
+{
+    const char* word;
+    const char* shortWord;
+    Arg arg;
+    void (*run)(MWRuvoBase&, int, const QString&);
+};
+
+const BatchWord kBatchWords[] = {
+    {"changeMode", "cm", Arg::Int, [](MWRuvoBase& w, int n, const QString&) { w.batchChangeMode(n); }},
+    {"addData", "ad", Arg::Text, [](MWRuvoBase& w, int, const QString& p) { w.batchAddData(p); }},
+    {"load", "l", Arg::Text, [](MWRuvoBase& w, int, const QString& p) { w.batchLoad(p); }},
+    {"save", "s", Arg::Text, [](MWRuvoBase& w, int, const QString& p) { w.batchSave(p); }},
+    {"saveComp", "sp", Arg::Text, [](MWRuvoBase& w, int, const QString& p) { w.batchSaveComp(p); }},
+    {"saveCache", "sc", Arg::Text, [](MWRuvoBase& w, int, const QString& p) { w.batchSaveUseCache(p); }},
+    {"clearFileHist", "clfh", Arg::None, [](MWRuvoBase& w, int, const QString&) { w.slotFileClearRecentFiles(); }},
+    {"clear", "cl", Arg::None, [](MWRuvoBase& w, int, const QString&) { w.slotFileClearCacheAll(); }},
+    // the cache flag is read and changes nothing: the cache follows the settings
+    {"cache", "ca", Arg::Text, [](MWRuvoBase&, int, const QString& f) { AuxStr::toBool(f); }},
+    {"cacheAppSize", "cas", Arg::Int, [](MWRuvoBase& w, int n, const QString&) { w.batchSetCacheAppSize(n); }},
+    {"cacheBlockNum", "cbn", Arg::Int, [](MWRuvoBase& w, int n, const QString&) { w.batchSetCacheBlockNum(n); }},
+    {"nthread", "nth", Arg::Int, [](MWRuvoBase& w, int n, const QString&) { w.batchSetNThread(n); }},
+};
+
+const BatchWord* findBatchWord(const QString& word)
+{
+    for (const BatchWord& b : kBatchWords)
+        if (word == QLatin1String(b.word) || word == QLatin1String(b.shortWord))
+            return &b;
+    return nullptr;
 }
 
-// Runs the batch words in order. True when a word ended the program ("exit", "fin", "end"):
-// the window is closed then and the event loop is not entered. A word that takes an argument
-// but stands last is skipped; so is a word that is not known.
+// Runs the batch words in order. True when the window has closed, by "exit", "fin" or "end"
+// or by a close during a command: no further word runs then and the event loop is not
+// entered. The words behind "exit" never run. A word that is not known is skipped; a word
+// whose argument is missing does nothing.
 bool runBatch(MWRuvoBase& window, QStringList words)
 {
     while (!words.isEmpty()) {
         const QString word = words.takeFirst();
         if (word == QLatin1String("exit") || word == QLatin1String("fin") || word == QLatin1String("end")) {
+            // a refused close (unsaved edits) leaves the window open for the user
             window.slotExit();
-            return true;
+            return window.isShutDown();
         }
-        if (takesArgument(word) && !words.isEmpty())
-            words.takeFirst();
+        const BatchWord* b = findBatchWord(word);
+        if (!b || (b->arg != Arg::None && words.isEmpty()))
+            continue;
+        const QString arg = b->arg == Arg::None ? QString() : words.takeFirst();
+        b->run(window, arg.toInt(), arg);
+        // a close asked for while the command waited is carried out now
+        if (window.isClosePending())
+            window.slotExit();
+        if (window.isShutDown())
+            return true;
     }
     return false;
 }

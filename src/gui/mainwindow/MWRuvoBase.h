@@ -64,6 +64,34 @@ public:
     int currentMode() const { return imode; }
     // The current entry's frame; null when the entry has none.
     Frm* currentFrame() const;
+    // True when some entry's frame holds unsaved edits.
+    bool anyFrameEdited() const;
+
+    // Switches to the entry whose suffix ends the file's name (".x.ruvo"); no match, no change.
+    void changeModeBySuffix(const QString& fpath);
+    // Puts fpath at the head of RECENT_FILE_LIST, at most RECENT_FILE_MAX long.
+    void addRecentFile(const QString& fpath);
+    // Stores the current frame's column layout and the window's geometry and layout.
+    void saveWindowState();
+    // Warns when a dust box still holds files that the exit will delete.
+    void checkDustEmpty();
+
+    // ---- the batch commands of the command line (no dialogs, no questions) ----
+    void batchChangeMode(int index);
+    void batchAddData(const QString& path);
+    void batchLoad(const QString& path);
+    void batchSave(const QString& path);
+    void batchSaveComp(const QString& path);
+    void batchSaveUseCache(const QString& path);
+    void batchSetCacheAppSize(int mb);
+    void batchSetCacheBlockNum(int n);
+    void batchSetNThread(int n);
+    // Processes events until the window is no longer busy.
+    void waitWhileBusy();
+    // True once the window has shut down: nothing of it may run any more.
+    bool isShutDown() const { return bShutDown; }
+    // True while a close waits for a wait loop to end; the caller closes the window then.
+    bool isClosePending() const { return bClosePending; }
 
 public slots:
     void slotUpdateMenuEdit();
@@ -74,6 +102,29 @@ public slots:
     void slotMatchModeGroup(QAction* qAction);
 
     void slotExit();
+
+    void slotFileLoad();
+    void slotFileSave();
+    void slotFileSaveAsName(bool bSaveAs, bool bConfirmOverwrite, int iSaveType);
+    void slotFileSaveAsName(bool bSaveAs, bool bConfirmOverwrite);
+    void slotFileSaveAsName(bool bSaveAs);
+    void slotFileSaveAsName();
+    void slotFileSaveAsComp();
+    void slotFileSaveAsUseCache();
+    void slotFileRecentFile(QAction* qAction);
+    void slotFileClearRecentFiles();
+    void slotFileAdd();
+    void slotFileClear();
+    void slotFileClearAll();
+    void slotFileClearCache();
+    void slotFileClearCacheAll();
+    void slotFileSimResult();
+    void slotFileJudgeSim();
+
+    void slotHelpDocHtml();
+    void slotHelpDocLicenseLGPL();
+    void slotHelpDocLicenseOpenCV();
+    void slotHelpVersion();
 
     void slotTBDMenuMatchMode();
     void slotTBDMenuViewSimType();
@@ -95,9 +146,21 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void dropPaths(QDropEvent* event);
 
     // A message box with OK (critical, warning or information); tests replace it.
     virtual void showMessage(QMessageBox::Icon icon, const QString& title, const QString& text);
+    // A message box with OK (default) and Cancel (escape); true for OK. Tests replace it.
+    virtual bool askOkCancel(QMessageBox::Icon icon, const QString& title, const QString& text);
+    // The file dialogs (Qt's static ones, with the window as parent); empty when cancelled.
+    virtual QString askOpenFileName(const QString& caption, const QString& dir, const QString& filter);
+    virtual QString askSaveFileName(const QString& caption, const QString& dir, const QString& filter,
+                                    bool bConfirmOverwrite);
+    virtual QString askExistingDirectory(const QString& caption, const QString& dir);
+    // Starts an external program detached with an argument list; its result is not looked at.
+    virtual void launch(const QString& program, const QStringList& args);
 
 private:
     // ---- construction of the actions, menus, tool bars and status bar ----
@@ -156,6 +219,20 @@ private:
     QList<QAction*> busyActions() const;
     QList<QMenu*> busyMenus() const;
     void setBusyState(bool busy);
+
+    // ---- file commands ----
+    QString dataFileFilter() const;
+    bool loadInto(Frm* frm, const QString& fpath);
+    bool saveFrame(Frm* frm, const QString& fpath, int iSaveType);
+    void clearFrames(bool bAll, bool bCache);
+    void batchSaveType(const QString& path, int iSaveType);
+    QString withSuffix(const QString& path) const;
+    void openHelpFile(const QString& name);
+
+    // ---- closing ----
+    void stopAndWaitForWorkers();
+    void shutDown();
+    void endWait();
 
     // ---- mode switching ----
     void leaveFrame(int old);
@@ -322,6 +399,12 @@ private:
     int imode = 0;
     QMutex mutexProgress;
     bool bAddTargeting = false;
+    // Nesting depth of the window's wait loops (a load or save that waits for its thread, the
+    // batch wait); a close that arrives meanwhile is deferred until the depth is back at 0.
+    int iWaitDepth = 0;
+    bool bClosePending = false;
+    bool bClosing = false;
+    bool bShutDown = false;
 
     // Set once the options have been applied for the first time (for the process); menu-state
     // updates before that change nothing.

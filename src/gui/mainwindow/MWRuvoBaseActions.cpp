@@ -1,6 +1,5 @@
 // The window's actions, menus, tool bars, drop-downs, status-bar widgets and context menu,
 // made once in the constructor.
-#include "core/AuxFile.h"
 #include "core/IniMng.h"
 #include "gui/mainwindow/MWRuvoBase.h"
 #include "gui/undo/CmdMng.h"
@@ -9,7 +8,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCursor>
-#include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -98,48 +96,40 @@ void MWRuvoBase::createFileActions()
     menuFile = new QMenu(tr("&File"), this);
     menuSaveAs = new QMenu(tr("Save As ..."), this);
 
-    actFileLoad = newAction(tr("&Load"), tr("Open a data file"));
+    actFileLoad = newAction(tr("&Load"), tr("Open a data file"), SLOT(slotFileLoad()));
     actFileLoad->setShortcut(QKeySequence::Open);
-    actFileSave = newAction(tr("&Save"), tr("Save the data"));
+    actFileSave = newAction(tr("&Save"), tr("Save the data"), SLOT(slotFileSave()));
     actFileSave->setShortcut(QKeySequence::Save);
-    actFileSaveAsName = newAction(tr("Save As Name"), tr("Save the data As filename"));
-    actFileSaveAsComp = newAction(tr("Save As Comp"), tr("Save as complete data"));
-    actFileSaveAsUseCache = newAction(tr("Save As Use Cache"), tr("Save as use cache data"));
+    actFileSaveAsName = newAction(tr("Save As Name"), tr("Save the data As filename"), SLOT(slotFileSaveAsName()));
+    actFileSaveAsComp = newAction(tr("Save As Comp"), tr("Save as complete data"), SLOT(slotFileSaveAsComp()));
+    actFileSaveAsUseCache =
+        newAction(tr("Save As Use Cache"), tr("Save as use cache data"), SLOT(slotFileSaveAsUseCache()));
     createRecentFileActions();
-    actFileClearRecentFiles = newAction(tr("Clear Recent Files"), tr("Clear recent files"));
-    actFileAdd = newAction(tr("&Add"), tr("Add data"));
+    actFileClearRecentFiles =
+        newAction(tr("Clear Recent Files"), tr("Clear recent files"), SLOT(slotFileClearRecentFiles()));
+    actFileAdd = newAction(tr("&Add"), tr("Add data"), SLOT(slotFileAdd()));
     actFileAdd->setShortcut(QKeySequence(tr("Ctrl+A", "AddData"), QKeySequence::NativeText));
-    actFileClear = newAction(tr("&Clear"), tr("Clear data this mode"));
-    actFileClearAll = newAction(tr("Clear All"), tr("Clear data all mode"));
-    actFileClearCache = newAction(tr("Clear Cache"), tr("Clear cache data this mode"));
-    actFileClearCacheAll = newAction(tr("Clear Cache All"), tr("Clear cache data all mode"));
-    actFileSimResult = newAction(tr("Similar Result"), tr("Output Result file of this mode"));
-    actFileJudgeSim = newAction(tr("Judge Similar"), tr("Input Result & Right & Simi, Output HISTGRAM"));
+    actFileClear = newAction(tr("&Clear"), tr("Clear data this mode"), SLOT(slotFileClear()));
+    actFileClearAll = newAction(tr("Clear All"), tr("Clear data all mode"), SLOT(slotFileClearAll()));
+    actFileClearCache = newAction(tr("Clear Cache"), tr("Clear cache data this mode"), SLOT(slotFileClearCache()));
+    actFileClearCacheAll =
+        newAction(tr("Clear Cache All"), tr("Clear cache data all mode"), SLOT(slotFileClearCacheAll()));
+    actFileSimResult =
+        newAction(tr("Similar Result"), tr("Output Result file of this mode"), SLOT(slotFileSimResult()));
+    actFileJudgeSim =
+        newAction(tr("Judge Similar"), tr("Input Result & Right & Simi, Output HISTGRAM"), SLOT(slotFileJudgeSim()));
 }
 
 void MWRuvoBase::createRecentFileActions()
 {
     groupRecentFile = new QActionGroup(this);
-    QStringList list = IniMng::getStringList(IniKey::RECENT_FILE_LIST);
-    const int max = IniMng::getInt(IniKey::RECENT_FILE_MAX);
-    bool changed = false;
-    for (int i = 0; i < max; ++i) {
-        while (i < list.size() && !QFileInfo::exists(list.at(i))) {
-            list.removeAt(i);
-            changed = true;
-        }
+    connect(groupRecentFile, SIGNAL(triggered(QAction*)), this, SLOT(slotFileRecentFile(QAction*)));
+    for (int i = 0; i < IniMng::getInt(IniKey::RECENT_FILE_MAX); ++i) {
         auto* a = new QAction(QString(), this);
         groupRecentFile->addAction(a);
         actRecentFileList.append(a);
-        if (i < list.size()) {
-            a->setText(AuxFile::fileName(list.at(i)));
-            a->setVisible(true);
-        } else {
-            a->setVisible(false);
-        }
     }
-    if (changed)
-        IniMng::instance()->setStringList(IniKey::RECENT_FILE_LIST, list);
+    updateRecentFileEntries();
 }
 
 void MWRuvoBase::createEditActions()
@@ -329,10 +319,12 @@ void MWRuvoBase::createHelpActions()
     actWinImageView = newAction(tr("ImageView"), tr("Show ImageView"));
 
     menuHelp = new QMenu(tr("&Help"), this);
-    actHelpDocHtml = newAction(tr("Doc(HTML) ..."), tr("Open doc/index.html on Browser"));
+    actHelpDocHtml = newAction(tr("Doc(HTML) ..."), tr("Open doc/index.html on Browser"), SLOT(slotHelpDocHtml()));
     actHelpAboutQt = newAction(tr("About Qt ..."), tr("Show the Qt library's About box"));
     connect(actHelpAboutQt, SIGNAL(triggered()), qApp, SLOT(aboutQt()));
-    actHelpLicenseLGPL = newAction(tr("License Agreement (Qt/LGPL) ..."), tr("Open license_LGPL.txt"));
-    actHelpLicenseOpenCV = newAction(tr("License Agreement (OpenCV/BSD) ..."), tr("Open license_OpenCV.txt"));
-    actHelpVersion = newAction(tr("Version"), tr("View Application Version"));
+    actHelpLicenseLGPL =
+        newAction(tr("License Agreement (Qt/LGPL) ..."), tr("Open license_LGPL.txt"), SLOT(slotHelpDocLicenseLGPL()));
+    actHelpLicenseOpenCV = newAction(tr("License Agreement (OpenCV/BSD) ..."), tr("Open license_OpenCV.txt"),
+                                     SLOT(slotHelpDocLicenseOpenCV()));
+    actHelpVersion = newAction(tr("Version"), tr("View Application Version"), SLOT(slotHelpVersion()));
 }

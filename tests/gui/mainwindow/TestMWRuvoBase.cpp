@@ -96,6 +96,15 @@ protected:
     {
         messages << title + "|" + text;
     }
+    // the file commands' dialogs are cancelled at once
+    QString askOpenFileName(const QString&, const QString&, const QString&) override { return QString(); }
+    QString askSaveFileName(const QString&, const QString&, const QString&, bool) override { return QString(); }
+    QString askExistingDirectory(const QString&, const QString&) override { return QString(); }
+    bool askOkCancel(QMessageBox::Icon, const QString& title, const QString& text) override
+    {
+        messages << title + "|" + text;
+        return false;
+    }
 };
 
 const MatchMode kFramedModes[] = {MatchMode::BIN_FILE,  MatchMode::AVGHASH_FILE,  MatchMode::OPENCV_FILE,

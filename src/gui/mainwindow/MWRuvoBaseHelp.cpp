@@ -1,0 +1,61 @@
+// The "&Help" commands: the manual in a browser, the licence texts in the desktop's viewer,
+// and the version box. The files lie in the program's folder; the window never reads them.
+#include "core/AuxLog.h"
+#include "core/IniMng.h"
+#include "core/Platform.h"
+#include "gui/mainwindow/MWRuvoBase.h"
+
+#include <QFile>
+#include <QSysInfo>
+
+void MWRuvoBase::launch(const QString& program, const QStringList& args)
+{
+    if (!Platform::startDetached(program, args))
+        AuxLog::warning(QStringLiteral("could not start %1 %2").arg(program, args.join(QLatin1Char(' '))));
+}
+
+void MWRuvoBase::slotHelpDocHtml()
+{
+    const QString path = IniMng::getString(IniKey::BIN_DIR) + QStringLiteral("/doc/index.html");
+    QString program = IniMng::getString(IniKey::BROWSER_PATH);
+    QStringList args = IniMng::getStringList(IniKey::BROWSER_ARG_LIST);
+    if (args.size() == 1 && args.first().isEmpty())
+        args.clear();
+    // an empty browser setting, or the Windows URL handler of older settings, means the
+    // desktop's own opener
+    if (program.isEmpty() || program == QLatin1String("rundll32"))
+        program = Platform::defaultExplorer();
+    args << path;
+    if (!QFile::exists(path)) {
+        showMessage(QMessageBox::Information, tr("Help"), tr("Not Found doc/index.html"));
+        return;
+    }
+    launch(program, args);
+}
+
+void MWRuvoBase::openHelpFile(const QString& name)
+{
+    const QString path = IniMng::getString(IniKey::BIN_DIR) + QLatin1Char('/') + name;
+    if (!QFile::exists(path)) {
+        showMessage(QMessageBox::Information, tr("Help"), tr("Not Found %1").arg(name));
+        return;
+    }
+    launch(Platform::defaultExplorer(), {path});
+}
+
+void MWRuvoBase::slotHelpDocLicenseLGPL()
+{
+    openHelpFile(QStringLiteral("license_LGPL.txt"));
+}
+
+void MWRuvoBase::slotHelpDocLicenseOpenCV()
+{
+    openHelpFile(QStringLiteral("license_OpenCV.txt"));
+}
+
+void MWRuvoBase::slotHelpVersion()
+{
+    const QString bits = QSysInfo::WordSize == 64 ? QStringLiteral(" (64bit)") : QStringLiteral(" (32bit)");
+    showMessage(QMessageBox::Information, tr("Version Infomation"),
+                tr("Ruvo%1 Version %2").arg(bits, IniMng::getString(IniKey::VERSION)));
+}

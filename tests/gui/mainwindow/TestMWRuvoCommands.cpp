@@ -1,0 +1,968 @@
+// The main window's file commands, batch operations, closing, drops and help commands, run
+// against fake frames; and the program's batch start as a separate process.
+#include "core/IniMng.h"
+#include "core/Platform.h"
+#include "features/ImgFeatureAvgHash.h"
+#include "features/ImgFeatureOpenCV.h"
+#include "gui/frames/Frm.h"
+#include "gui/frames/FrmFactory.h"
+#include "gui/mainwindow/MWRuvoBase.h"
+#include "gui/undo/CmdMng.h"
+
+#include <QAction>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// Every call that reaches a fake frame, in order, as "index:call[:argument]".
+QStringList g_calls;
+// Set by a frame's destructor: the frame was deleted while its worker still ran.
+bool g_deletedWhileRunning = false;
+
+// A result frame that records what the window asks of it. Its load and save answer as told,
+// and can run a hook while they "wait" for their thread.
+class FakeFrm : public Frm
+{
+    Q_OBJECT
+public:
+    explicit FakeFrm(int index) : index(index) {}
+    ~FakeFrm() override
+    {
+        if (running)
+            g_deletedWhileRunning = true;
+    }
+    int index;
+    bool edited = false;
+    bool loadOk = true;
+    bool saveOk = true;
+    bool running = false;
+    QString dataPath;
+    std::function<void()> whileWaiting;
+    // In slotSave: whether a file of the saved name existed at that moment.
+    bool targetExisted = false;
+
+    void record(const QString& call) { g_calls << QString::number(index) + ":" + call; }
+
+    void initTable() override { record("initTable"); }
+    void showSubWindows() override { record("showSubWindows"); }
+    void hideSubWindows() override { record("hideSubWindows"); }
+    void slotDeleteQueryInfo() override {}
+    bool slotIsEdit() override { return edited; }
+    QString slotGetDataPath() override { return dataPath; }
+    void slotInit() override { record("slotInit"); }
+    void slotClearCache() override { record("slotClearCache"); }
+    void slotReView() override { record("slotReView"); }
+    void slotAddTarget(QStringList list) override
+    {
+        record("slotAddTarget:" + list.join(','));
+        if (whileWaiting)
+            whileWaiting();
+    }
+    bool slotLoadAdd(QString fpath) override { return wait("slotLoadAdd:" + fpath, loadOk); }
+    bool slotSave(QString fpath) override { return save("slotSave", fpath); }
+    bool slotSaveAsComp(QString fpath) override { return save("slotSaveAsComp", fpath); }
+    bool slotSaveAsUseCache(QString fpath) override { return save("slotSaveAsUseCache", fpath); }
+    void slotProgressStop(bool) override
+    {
+        record("slotProgressStop");
+        if (running)
+            QTimer::singleShot(100, this, [this] { finish(); });
+    }
+
+    // A worker starts: the window is busy until finish().
+    void start()
+    {
+        running = true;
+        emit sig_MWMenuLock_addTarget();
+    }
+    void finish()
+    {
+        running = false;
+        emit sig_MWMenuUnlock_addTarget();
+    }
+
+signals:
+    void sig_MWMenuLock_addTarget();
+    void sig_MWMenuUnlock_addTarget();
+
+private:
+    bool save(const QString& call, const QString& fpath)
+    {
+        targetExisted = QFileInfo::exists(fpath);
+        const bool ok = wait(call + ":" + fpath, saveOk);
+        QFile f(fpath);
+        if (ok && f.open(QIODevice::WriteOnly))
+            f.write("saved");
+        return ok;
+    }
+    // Like the real frames: busy while the thread runs, events processed meanwhile.
+    bool wait(const QString& call, bool ok)
+    {
+        record(call);
+        emit sig_MWMenuLock_addTarget();
+        if (whileWaiting)
+            whileWaiting();
+        QCoreApplication::processEvents();
+        emit sig_MWMenuUnlock_addTarget();
+        return ok;
+    }
+};
+
+Frm* makeFake(int index, ImgFeatureAvgHash* avgHash, ImgFeatureOpenCV* openCV)
+{
+    delete avgHash;
+    delete openCV;
+    return new FakeFrm(index);
+}
+
+// The window with its dialogs answered from lists and its messages and programs recorded.
+class Window : public MWRuvoBase
+{
+public:
+    Window() { g_calls.clear(); } // what the window's construction asked of its frames
+    QStringList messages;         // "title|text" of every box, questions included
+    QStringList fileDialogs;      // "caption|start" of every file dialog
+    QStringList answers;          // what the next file dialogs return, in order
+    bool okAnswer = true;         // the answer to every OK / Cancel question
+    QStringList launched;         // "program|arg|arg..."
+
+    FakeFrm* frame(int n) const { return static_cast<FakeFrm*>(frames().value(n)); }
+    FakeFrm* current() const { return static_cast<FakeFrm*>(currentFrame()); }
+    void drop(const QList<QUrl>& urls, Qt::DropAction action = Qt::CopyAction)
+    {
+        QMimeData mime;
+        mime.setUrls(urls);
+        QDropEvent event(QPointF(5, 5), action, &mime, Qt::LeftButton, Qt::NoModifier);
+        dropEvent(&event);
+    }
+
+protected:
+    void showMessage(QMessageBox::Icon, const QString& title, const QString& text) override
+    {
+        messages << title + "|" + text;
+    }
+    bool askOkCancel(QMessageBox::Icon, const QString& title, const QString& text) override
+    {
+        messages << title + "|" + text;
+        return okAnswer;
+    }
+    QString askOpenFileName(const QString& caption, const QString& dir, const QString&) override
+    {
+        return answer(caption, dir);
+    }
+    QString askSaveFileName(const QString& caption, const QString& dir, const QString&, bool) override
+    {
+        return answer(caption, dir);
+    }
+    QString askExistingDirectory(const QString& caption, const QString& dir) override { return answer(caption, dir); }
+    void launch(const QString& program, const QStringList& args) override
+    {
+        launched << (QStringList{program} + args).join('|');
+    }
+
+private:
+    QString answer(const QString& caption, const QString& dir)
+    {
+        fileDialogs << caption + "|" + dir;
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+};
+
+const MatchMode kFramedModes[] = {MatchMode::BIN_FILE,  MatchMode::AVGHASH_FILE,  MatchMode::OPENCV_FILE,
+                                  MatchMode::BIN_GROUP, MatchMode::AVGHASH_GROUP, MatchMode::OPENCV_GROUP};
+
+IniMng* ini()
+{
+    return IniMng::instance();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes = "x")
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestMWRuvoCommands : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir tmp;
+    QString iniPath;
+
+    QString path(const QString& name) const { return tmp.filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        // every save of the settings goes to this test's own file
+        iniPath = path("ruvo.ini");
+        ini()->load(iniPath);
+    }
+    void init()
+    {
+        IniMng::release();
+        QFile::remove(iniPath);
+        ini()->setString(IniKey::LANG, "en");
+        ini()->setString(IniKey::BIN_DIR, tmp.path());
+        ini()->setStringList(IniKey::RECENT_FILE_LIST, {});
+        for (MatchMode m : kFramedModes)
+            FrmFactory::setCreator(m, &makeFake);
+        g_calls.clear();
+        g_deletedWhileRunning = false;
+    }
+    void cleanup()
+    {
+        for (MatchMode m : kFramedModes)
+            FrmFactory::setCreator(m, nullptr);
+        CmdMng::shutdown();
+        IniMng::release();
+    }
+
+    // ---- save ----
+
+    void save_data()
+    {
+        QTest::addColumn<QString>("dataPath"); // relative to the temp folder; "" none
+        QTest::addColumn<QString>("answer");   // the save dialog's answer; "-" no dialog expected
+        QTest::addColumn<QString>("proposed"); // where the dialog starts
+        QTest::addColumn<bool>("asked");       // "Overwirte OK ?" asked
+        QTest::addColumn<bool>("ok");          // the answer to it
+        QTest::addColumn<QString>("saved");    // the path handed to slotSave; "" none
+        QTest::newRow("existing file saved again without dialog") << "old.bf.ruvo"
+                                                                  << "-"
+                                                                  << "" << false << true << "old.bf.ruvo";
+        QTest::newRow("new data asks overwrite of a chosen file") << ""
+                                                                  << "old.bf.ruvo"
+                                                                  << "" << true << true << "old.bf.ruvo";
+        QTest::newRow("overwrite refused") << ""
+                                           << "old.bf.ruvo"
+                                           << "" << true << false << "";
+        QTest::newRow("deleted data file opens the dialog without its suffix")
+            << "gone.bf.ruvo"
+            << "new.bf.ruvo"
+            << "gone" << false << true << "new.bf.ruvo";
+        QTest::newRow("folder proposes folder and its name") << "set"
+                                                             << "set/set.bf.ruvo"
+                                                             << "set/set" << false << true << "set/set.bf.ruvo";
+        QTest::newRow("suffix twice saved once") << ""
+                                                 << "x.bf.ruvo.bf.ruvo"
+                                                 << "" << false << true << "x.bf.ruvo";
+        QTest::newRow("name without suffix saved as typed") << ""
+                                                            << "plain"
+                                                            << "" << false << true << "plain";
+        QTest::newRow("dialog cancelled") << ""
+                                          << ""
+                                          << "" << false << true << "";
+    }
+    void save()
+    {
+        QFETCH(QString, dataPath);
+        QFETCH(QString, answer);
+        QFETCH(QString, proposed);
+        QFETCH(bool, asked);
+        QFETCH(bool, ok);
+        QFETCH(QString, saved);
+        writeFile(path("old.bf.ruvo"));
+        QDir().mkpath(path("set"));
+        Window w;
+        w.current()->dataPath = dataPath.isEmpty() ? QString() : path(dataPath);
+        w.okAnswer = ok;
+        if (answer != "-")
+            w.answers << (answer.isEmpty() ? QString() : path(answer));
+
+        w.slotFileSave();
+
+        if (answer == "-") {
+            QVERIFY(w.fileDialogs.isEmpty());
+        } else {
+            QCOMPARE(w.fileDialogs.size(), 1);
+            QCOMPARE(w.fileDialogs.first(),
+                     "Save file name|" + (proposed.isEmpty() ? w.current()->dataPath : path(proposed)));
+        }
+        QCOMPARE(w.messages.contains("Overwrite|Overwirte OK ?"), asked);
+        const QStringList expected = saved.isEmpty() ? QStringList() : QStringList{"0:slotSave:" + path(saved)};
+        QCOMPARE(g_calls.filter(":slotSave"), expected);
+        QCOMPARE(IniMng::getStringList(IniKey::RECENT_FILE_LIST).value(0), saved.isEmpty() ? "" : path(saved));
+    }
+
+    void saveAsTypes_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("call");
+        QTest::newRow("save as name") << "Save As Name"
+                                      << "slotSave";
+        QTest::newRow("save as comp") << "Save As Comp"
+                                      << "slotSaveAsComp";
+        QTest::newRow("save as use cache") << "Save As Use Cache"
+                                           << "slotSaveAsUseCache";
+    }
+    void saveAsTypes()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, call);
+        writeFile(path("d.bf.ruvo"));
+        Window w;
+        w.current()->dataPath = path("d.bf.ruvo"); // exists, yet "as" always asks
+        w.answers << path("e.bf.ruvo");
+        QAction* act = nullptr;
+        for (QAction* a : {w.actFileSaveAsName, w.actFileSaveAsComp, w.actFileSaveAsUseCache})
+            if (a->text() == action)
+                act = a;
+        QVERIFY(act);
+        act->setEnabled(true);
+        act->trigger();
+        QCOMPARE(w.fileDialogs.size(), 1);
+        QCOMPARE(g_calls.filter("slotSave"), QStringList{"0:" + call + ":" + path("e.bf.ruvo")});
+    }
+
+    // A load or save that failed must not become a recent file: a later "&Save" of a file
+    // that was never read would write over it.
+    void failedLoadOrSaveNotRecent_data()
+    {
+        QTest::addColumn<bool>("load");
+        QTest::newRow("load") << true;
+        QTest::newRow("save") << false;
+    }
+    void failedLoadOrSaveNotRecent()
+    {
+        QFETCH(bool, load);
+        writeFile(path("a.bf.ruvo"));
+        ini()->setStringList(IniKey::RECENT_FILE_LIST, {path("a.bf.ruvo")});
+        writeFile(path("foreign.bf.ruvo"));
+        Window w;
+        w.current()->loadOk = false;
+        w.current()->saveOk = false;
+        w.answers << path("foreign.bf.ruvo");
+        if (load)
+            w.slotFileLoad();
+        else
+            w.slotFileSaveAsName();
+        QCOMPARE(g_calls.filter(load ? "slotLoadAdd" : "slotSave").size(), 1);
+        QCOMPARE(IniMng::getStringList(IniKey::RECENT_FILE_LIST), QStringList{path("a.bf.ruvo")});
+        QVERIFY(!g_calls.contains("0:slotReView"));
+    }
+
+    void loadAsksAboutEdits_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("edited, answer OK") << true << true << true << true;
+        QTest::newRow("edited, cancelled") << true << true << false << false;
+        QTest::newRow("edited, question off") << true << false << false << true;
+        QTest::newRow("not edited") << false << true << false << true;
+    }
+    void loadAsksAboutEdits()
+    {
+        QFETCH(bool, edited);
+        QFETCH(bool, confirm);
+        QFETCH(bool, ok);
+        QFETCH(bool, loaded);
+        writeFile(path("l.ah_g.ruvo"));
+        ini()->setBool(IniKey::CONFIRM_CLOSE_EVENT, confirm);
+        Window w;
+        w.current()->edited = edited;
+        w.okAnswer = ok;
+        w.answers << path("l.ah_g.ruvo");
+        w.slotFileLoad();
+        QCOMPARE(w.messages.contains("Load|will be loading without save. continue ?"), edited && confirm);
+        // another entry's suffix still loads into the current entry
+        const QStringList expected = {"0:slotLoadAdd:" + path("l.ah_g.ruvo"), "0:slotReView"};
+        QCOMPARE(g_calls, loaded ? expected : QStringList());
+        QCOMPARE(w.currentMode(), 0);
+    }
+
+    // ---- recent files ----
+
+    void recentFileList_data()
+    {
+        QTest::addColumn<int>("existing"); // files already listed, newest first
+        QTest::addColumn<QString>("added");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("ninth drops the oldest")
+            << 8 << "r8" << QStringList{"r8", "r0", "r1", "r2", "r3", "r4", "r5", "r6"};
+        QTest::newRow("existing name moves to the head")
+            << 8 << "r5" << QStringList{"r5", "r0", "r1", "r2", "r3", "r4", "r6", "r7"};
+        QTest::newRow("short list grows") << 2 << "r9" << QStringList{"r9", "r0", "r1"};
+    }
+    void recentFileList()
+    {
+        QFETCH(int, existing);
+        QFETCH(QString, added);
+        QFETCH(QStringList, expected);
+        QStringList list;
+        for (int i = 0; i < 10; ++i)
+            writeFile(path(QString("r%1").arg(i)));
+        for (int i = 0; i < existing; ++i)
+            list << path(QString("r%1").arg(i));
+        ini()->setStringList(IniKey::RECENT_FILE_LIST, list);
+        Window w;
+        w.addRecentFile(path(added));
+        QStringList want;
+        for (const QString& name : expected)
+            want << path(name);
+        QCOMPARE(IniMng::getStringList(IniKey::RECENT_FILE_LIST), want);
+        QCOMPARE(w.actRecentFileList.first()->text(), added);
+    }
+
+    void recentFileOpens_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("entry");
+        QTest::newRow("other entry's suffix switches entry") << "x.ah_g.ruvo" << 4;
+        QTest::newRow("suffix of no entry loads into the current entry") << "x.zz.ruvo" << 0;
+    }
+    void recentFileOpens()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, entry);
+        writeFile(path(name));
+        writeFile(path("first.bf.ruvo"));
+        ini()->setStringList(IniKey::RECENT_FILE_LIST, {path("first.bf.ruvo"), path(name)});
+        Window w;
+        w.actRecentFileList.at(1)->trigger();
+        QCOMPARE(w.currentMode(), entry);
+        QVERIFY(w.modeActions().at(entry)->isChecked());
+        QVERIFY(g_calls.contains(QString("%1:slotLoadAdd:%2").arg(entry).arg(path(name))));
+        QVERIFY(w.messages.isEmpty());
+        QCOMPARE(IniMng::getStringList(IniKey::RECENT_FILE_LIST), (QStringList{path(name), path("first.bf.ruvo")}));
+        w.actFileClearRecentFiles->trigger();
+        QVERIFY(IniMng::getStringList(IniKey::RECENT_FILE_LIST).isEmpty());
+        QVERIFY(!w.actRecentFileList.first()->isVisible());
+    }
+
+    // ---- add and clear ----
+
+    void addFolder()
+    {
+        Window w;
+        w.answers << path("pics");
+        w.slotFileAdd();
+        QCOMPARE(w.fileDialogs, QStringList{"Select Directory|"});
+        QCOMPARE(g_calls, (QStringList{"0:showSubWindows", "0:slotAddTarget:" + path("pics")}));
+        w.answers << QString();
+        w.slotFileAdd(); // the dialog now starts at the first folder added; cancelled
+        QCOMPARE(w.fileDialogs.last(), "Select Directory|" + path("pics"));
+        QCOMPARE(g_calls.size(), 2);
+    }
+
+    void clearCommands_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("calls");
+        const QStringList init = {"hideSubWindows", "slotInit"};
+        const QStringList cache = {"hideSubWindows", "slotClearCache"};
+        auto on = [](const QList<int>& frames, const QStringList& steps) {
+            QStringList list;
+            for (int f : frames)
+                for (const QString& s : steps)
+                    list << QString::number(f) + ":" + s;
+            return list;
+        };
+        // entry 2 is current; entry 3 has no frame
+        QTest::newRow("clear") << "clear" << on({2}, init);
+        QTest::newRow("clear all: current last, no frame skipped") << "clearAll" << on({0, 1, 4, 5, 2}, init);
+        QTest::newRow("clear cache") << "clearCache" << on({2}, cache);
+        QTest::newRow("clear cache all") << "clearCacheAll" << on({0, 1, 4, 5, 2}, cache);
+    }
+    void clearCommands()
+    {
+        QFETCH(QString, command);
+        QFETCH(QStringList, calls);
+        FrmFactory::setCreator(MatchMode::BIN_GROUP, nullptr);
+        ini()->setInt(IniKey::I_MODE, 2);
+        Window w;
+        g_calls.clear();
+        if (command == "clear")
+            w.slotFileClear();
+        else if (command == "clearAll")
+            w.slotFileClearAll();
+        else if (command == "clearCache")
+            w.slotFileClearCache();
+        else
+            w.slotFileClearCacheAll();
+        QCOMPARE(g_calls, calls);
+    }
+
+    // ---- batch ----
+
+    void batchChangeMode_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("entry");
+        QTest::newRow("entry 2") << 2 << 2;
+        QTest::newRow("out of range") << 99 << 0;
+        QTest::newRow("negative") << -1 << 0;
+    }
+    void batchChangeMode()
+    {
+        QFETCH(int, index);
+        QFETCH(int, entry);
+        Window w;
+        w.batchChangeMode(index);
+        QCOMPARE(w.currentMode(), entry);
+        QVERIFY(w.modeActions().at(entry)->isChecked());
+    }
+
+    void batchSetters_data()
+    {
+        const int most = 4 * qMax(1, QThread::idealThreadCount());
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<qint64>("stored");
+        QTest::newRow("cas 512") << "cas" << 512 << Q_INT64_C(536870912);
+        QTest::newRow("cas negative") << "cas" << -5 << Q_INT64_C(0);
+        QTest::newRow("cbn 7") << "cbn" << 7 << Q_INT64_C(7);
+        QTest::newRow("cbn 0 is one block") << "cbn" << 0 << Q_INT64_C(1);
+        QTest::newRow("nth 3") << "nth" << 3 << Q_INT64_C(3);
+        QTest::newRow("nth 0 is one thread") << "nth" << 0 << Q_INT64_C(1);
+        QTest::newRow("nth huge is capped") << "nth" << 100000 << qint64(most);
+    }
+    void batchSetters()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, value);
+        QFETCH(qint64, stored);
+        Window w;
+        if (command == "cas") {
+            w.batchSetCacheAppSize(value);
+            QCOMPARE(IniMng::getInt64(IniKey::CACHE_APP_MAX_SIZE), stored);
+        } else if (command == "cbn") {
+            w.batchSetCacheBlockNum(value);
+            QCOMPARE(qint64(IniMng::getInt(IniKey::N_CACHE_BLOCK)), stored);
+        } else {
+            w.batchSetNThread(value);
+            QCOMPARE(qint64(IniMng::getInt(IniKey::N_THREAD)), stored);
+        }
+    }
+
+    void batchLoad_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("loaded"); // "" nothing loaded
+        QTest::newRow("name without suffix") << "b"
+                                             << "b.bf.ruvo";
+        QTest::newRow("own suffix") << "b.bf.ruvo"
+                                    << "b.bf.ruvo";
+        QTest::newRow("other entry's suffix gets the current one") << "c.ah_g.ruvo"
+                                                                   << "";
+        QTest::newRow("missing file") << "none"
+                                      << "";
+    }
+    void batchLoad()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, loaded);
+        writeFile(path("b.bf.ruvo"));
+        writeFile(path("c.ah_g.ruvo"));
+        Window w;
+        w.batchLoad(path(given));
+        const QStringList expected = {"0:slotLoadAdd:" + path(loaded), "0:slotReView"};
+        QCOMPARE(g_calls, loaded.isEmpty() ? QStringList() : expected);
+        QCOMPARE(IniMng::getStringList(IniKey::RECENT_FILE_LIST),
+                 loaded.isEmpty() ? QStringList() : QStringList{path(loaded)});
+    }
+
+    // The save replaces the old file only once the new one is complete: the batch must not
+    // delete it beforehand.
+    void batchSaveKeepsOldFileUntilReplaced_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("call");
+        QTest::newRow("save") << 0 << "slotSave";
+        QTest::newRow("save comp") << 1 << "slotSaveAsComp";
+        QTest::newRow("save cache") << 2 << "slotSaveAsUseCache";
+    }
+    void batchSaveKeepsOldFileUntilReplaced()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, call);
+        writeFile(path("keep.bf.ruvo"), "old data");
+        Window w;
+        w.current()->saveOk = false; // the save fails
+        if (type == 0)
+            w.batchSave(path("keep"));
+        else if (type == 1)
+            w.batchSaveComp(path("keep"));
+        else
+            w.batchSaveUseCache(path("keep"));
+        QCOMPARE(g_calls, QStringList{"0:" + call + ":" + path("keep.bf.ruvo")});
+        QVERIFY(w.current()->targetExisted);
+        QCOMPARE(readFile(path("keep.bf.ruvo")), QByteArray("old data"));
+        QVERIFY(w.messages.isEmpty());
+    }
+
+    // "addData" returns only when the search has ended, so that a following "save" finds it
+    // finished.
+    void batchAddDataWaitsForTheSearch()
+    {
+        Window w;
+        FakeFrm* frm = w.current();
+        frm->whileWaiting = [frm] {
+            frm->start();
+            QTimer::singleShot(300, frm, [frm] { frm->finish(); });
+        };
+        w.batchAddData(path("pics"));
+        QVERIFY(!frm->running);
+        QVERIFY(!w.isBusy());
+        QCOMPARE(g_calls, QStringList{"0:slotAddTarget:" + path("pics")}); // no sub-windows shown
+    }
+
+    // ---- closing ----
+
+    void closeQuestion_data()
+    {
+        QTest::addColumn<int>("edited"); // entry whose frame holds edits; -1 none
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("current frame edited, OK") << 0 << true << true << true << true;
+        QTest::newRow("current frame edited, cancelled") << 0 << true << false << true << false;
+        QTest::newRow("other frame edited, cancelled") << 3 << true << false << true << false;
+        QTest::newRow("edited, question off") << 0 << false << false << false << true;
+        QTest::newRow("nothing edited") << -1 << true << false << false << true;
+    }
+    void closeQuestion()
+    {
+        QFETCH(int, edited);
+        QFETCH(bool, confirm);
+        QFETCH(bool, ok);
+        QFETCH(bool, asked);
+        QFETCH(bool, closed);
+        ini()->setBool(IniKey::CONFIRM_CLOSE_EVENT, confirm);
+        ini()->setBool(IniKey::CLEAR_DUST_AT_END, true);
+        ini()->setInt(IniKey::NE_MAX, 77); // a change that a save would write
+        Window w;
+        w.show();
+        if (edited >= 0)
+            w.frame(edited)->edited = true;
+        w.okAnswer = ok;
+        QPointer<Frm> frm = w.current();
+        w.slotExit();
+        QCOMPARE(w.messages, asked ? QStringList{"Close|Don't Save Data\nReally exit ?"} : QStringList());
+        QCOMPARE(w.isShutDown(), closed);
+        QCOMPARE(frm.isNull(), closed);
+        QCOMPARE(w.isVisible(), !closed);
+        // the settings file is written only by a close that goes through
+        QCOMPARE(QFileInfo::exists(iniPath), closed);
+        if (closed)
+            QVERIFY(readFile(iniPath).contains("NE_MAX=77"));
+    }
+
+    // A close while a search runs stops the search and waits for it before the frames go.
+    void closeStopsAndWaitsForWorkers()
+    {
+        ini()->setBool(IniKey::CONFIRM_CLOSE_EVENT, false);
+        Window w;
+        w.show();
+        w.frame(0)->start();
+        w.frame(0)->start(); // a second lock changes nothing
+        QVERIFY(w.isBusy());
+        QPointer<Frm> frm = w.current();
+        w.slotExit();
+        QVERIFY(w.isShutDown());
+        QVERIFY(frm.isNull());
+        QVERIFY(!g_deletedWhileRunning);
+        QCOMPARE(g_calls.filter("slotProgressStop").size(), 6);
+    }
+
+    // A close that arrives while a load or save waits for its thread, or while the batch waits,
+    // is carried out only after the wait: the slot that waits still uses its frame.
+    void closeDuringWaitIsDeferred_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("load wait") << "load";
+        QTest::newRow("save wait") << "save";
+        QTest::newRow("batch wait") << "addData";
+    }
+    void closeDuringWaitIsDeferred()
+    {
+        QFETCH(QString, command);
+        ini()->setBool(IniKey::CONFIRM_CLOSE_EVENT, false);
+        writeFile(path("w.bf.ruvo"));
+        Window w;
+        w.show();
+        FakeFrm* frm = w.current();
+        QPointer<Frm> guard = frm;
+        bool aliveAfterClose = false;
+        auto closeInside = [&w, &guard, &aliveAfterClose] {
+            w.close(); // the window manager's close, inside the wait
+            QCoreApplication::processEvents();
+            aliveAfterClose = !guard.isNull() && !w.isShutDown();
+        };
+        frm->whileWaiting = [frm, closeInside, command] {
+            if (command != "addData") {
+                closeInside();
+                return;
+            }
+            frm->start(); // the search runs on after slotAddTarget has returned
+            QTimer::singleShot(100, frm, [frm, closeInside] {
+                closeInside();
+                frm->finish();
+            });
+        };
+        if (command == "load")
+            w.batchLoad(path("w"));
+        else if (command == "save")
+            w.batchSave(path("w"));
+        else
+            w.batchAddData(path("pics"));
+        QVERIFY(aliveAfterClose);
+        QVERIFY(!guard.isNull());
+        QVERIFY(w.isClosePending());
+        // the menu path: the deferred close runs from the event loop
+        QTRY_VERIFY(w.isShutDown());
+        QVERIFY(guard.isNull());
+    }
+
+    // MAINWINDOW_STATE written at one exit gives the next start the same tool-bar layout.
+    void windowStateRestoredAtNextStart()
+    {
+        ini()->setBool(IniKey::CONFIRM_CLOSE_EVENT, false);
+        QString moved;
+        {
+            Window w;
+            w.show();
+            QList<QToolBar*> bars = w.findChildren<QToolBar*>();
+            QVERIFY(!bars.isEmpty());
+            QToolBar* bar = bars.first();
+            moved = bar->objectName();
+            QVERIFY(w.toolBarArea(bar) != Qt::LeftToolBarArea);
+            w.addToolBar(Qt::LeftToolBarArea, bar);
+            w.slotExit();
+            QVERIFY(w.isShutDown());
+        }
+        const QString state = QString::fromLatin1(readFile(iniPath));
+        QVERIFY(state.contains("MAINWINDOW_STATE"));
+        IniMng::release();
+        ini()->load(iniPath);
+        QVERIFY(QRegularExpression("^[0-9a-f]+$").match(IniMng::getString(IniKey::MAINWINDOW_STATE)).hasMatch());
+        Window next;
+        next.show();
+        QToolBar* bar = next.findChild<QToolBar*>(moved);
+        QVERIFY(bar);
+        QCOMPARE(next.toolBarArea(bar), Qt::LeftToolBarArea);
+    }
+
+    // A dust box that still holds files is emptied at exit: the user is warned first.
+    void dustBoxWarning_data()
+    {
+        QTest::addColumn<QString>("content"); // a path below the dust box; "" none
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("a file") << "deep/a.jpg" << true;
+        QTest::newRow("empty folders only") << "deep/er/" << false;
+        QTest::newRow("nothing") << "" << false;
+    }
+    void dustBoxWarning()
+    {
+        QFETCH(QString, content);
+        QFETCH(bool, warned);
+        QTemporaryDir dust;
+        if (content.endsWith('/'))
+            QDir().mkpath(dust.filePath(content));
+        else if (!content.isEmpty())
+            writeFile(dust.filePath(content));
+        ini()->setBool(IniKey::B_UNION_DUST, true);
+        ini()->setString(IniKey::DUST_PATH, dust.path());
+        Window w;
+        w.checkDustEmpty();
+        QCOMPARE(w.messages, warned ? QStringList{"not Empty|Dir is not empty\ndelete of all dirs and files at exit"}
+                                    : QStringList());
+    }
+
+    // ---- drops ----
+
+    void drops_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("compType");
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("folder in self search")
+            << QStringList{"pics"} << 1 << 0 << QStringList{"0:showSubWindows", "0:slotAddTarget:@pics"};
+        QTest::newRow("folder in query search switches to self")
+            << QStringList{"pics"} << 2 << 0 << QStringList{"0:initTable", "0:showSubWindows", "0:slotAddTarget:@pics"};
+        QTest::newRow("data file of another entry")
+            << QStringList{"x.ah_f.ruvo"} << 1 << 1 << QStringList{"1:slotLoadAdd:@x.ah_f.ruvo", "1:slotReView"};
+        QTest::newRow("data file of no entry")
+            << QStringList{"x.zz.ruvo"} << 1 << 0 << QStringList{"0:slotLoadAdd:@x.zz.ruvo", "0:slotReView"};
+        QTest::newRow("two data files are targets")
+            << QStringList{"x.ah_f.ruvo", "x.zz.ruvo"} << 1 << 0
+            << QStringList{"0:showSubWindows", "0:slotAddTarget:@x.ah_f.ruvo,@x.zz.ruvo"};
+        QTest::newRow("one image file is a target")
+            << QStringList{"a.jpg"} << 1 << 0 << QStringList{"0:showSubWindows", "0:slotAddTarget:@a.jpg"};
+    }
+    void drops()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(int, compType);
+        QFETCH(int, entry);
+        QFETCH(QStringList, calls);
+        QDir().mkpath(path("pics"));
+        for (const QString& f : {"x.ah_f.ruvo", "x.zz.ruvo", "a.jpg"})
+            writeFile(path(f));
+        ini()->setInt(IniKey::COMP_TYPE, compType);
+        Window w;
+        g_calls.clear();
+        QList<QUrl> urls;
+        for (const QString& n : names)
+            urls << QUrl::fromLocalFile(path(n));
+        w.drop(urls);
+        for (QString& c : calls)
+            c.replace("@", tmp.path() + "/");
+        // a switch of entry comes first; then only these calls
+        QCOMPARE(g_calls.mid(g_calls.size() - calls.size()), calls);
+        QCOMPARE(g_calls.filter(QRegularExpression("slotLoadAdd|slotAddTarget")).size(), 1);
+        QCOMPARE(w.currentMode(), entry);
+        QCOMPARE(IniMng::getInt(IniKey::COMP_TYPE), 1);
+        if (compType == 2)
+            QVERIFY(w.actTargetSelf->isChecked());
+        QVERIFY(w.messages.isEmpty());
+    }
+
+    void dropRefused()
+    {
+        QDir().mkpath(path("pics"));
+        Window w;
+        w.current()->start();
+        g_calls.clear();
+        w.drop({QUrl::fromLocalFile(path("pics"))});
+        QCOMPARE(w.messages, QStringList{"Reject|Now add targeting ..."});
+        QVERIFY(g_calls.isEmpty());
+        w.current()->finish();
+        w.drop({QUrl::fromLocalFile(path("pics"))}, Qt::LinkAction); // a link is not a drop of files
+        QVERIFY(g_calls.isEmpty());
+    }
+
+    // ---- help ----
+
+    void helpManual_data()
+    {
+        QTest::addColumn<QString>("browser");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("launched"); // "@" the manual's path
+        QTest::newRow("default opener") << QString("xdg-open") << QStringList() << "xdg-open|@";
+        QTest::newRow("browser without arguments") << "firefox" << QStringList() << "firefox|@";
+        QTest::newRow("browser with arguments") << "firefox" << QStringList{"--new-window"} << "firefox|--new-window|@";
+        QTest::newRow("one empty argument is none") << "firefox" << QStringList{""} << "firefox|@";
+        QTest::newRow("windows handler means the desktop opener") << "rundll32" << QStringList{""} << "%opener|@";
+        QTest::newRow("handler name in capitals is a program") << "RUNDLL32" << QStringList() << "RUNDLL32|@";
+        QTest::newRow("empty program keeps its arguments") << "" << QStringList{"-a", "b"} << "%opener|-a|b|@";
+    }
+    void helpManual()
+    {
+        QFETCH(QString, browser);
+        QFETCH(QStringList, args);
+        QFETCH(QString, launched);
+        writeFile(path("doc/index.html"));
+        ini()->setString(IniKey::BROWSER_PATH, browser);
+        ini()->setStringList(IniKey::BROWSER_ARG_LIST, args);
+        Window w;
+        w.actHelpDocHtml->trigger();
+        launched.replace("@", path("doc/index.html"));
+        launched.replace("%opener", Platform::defaultExplorer());
+        QCOMPARE(w.launched, QStringList{launched});
+        QVERIFY(w.messages.isEmpty());
+    }
+
+    void helpMissingAndVersion_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("present"); // a file written first; "" none
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("launched"); // "@" the temp folder
+        QTest::newRow("manual missing") << "Doc(HTML) ..."
+                                        << ""
+                                        << "Help|Not Found doc/index.html"
+                                        << "";
+        QTest::newRow("OpenCV licence missing") << "License Agreement (OpenCV/BSD) ..."
+                                                << ""
+                                                << "Help|Not Found license_OpenCV.txt"
+                                                << "";
+        QTest::newRow("LGPL licence missing") << "License Agreement (Qt/LGPL) ..."
+                                              << "license_OpenCV.txt"
+                                              << "Help|Not Found license_LGPL.txt"
+                                              << "";
+        QTest::newRow("OpenCV licence opened") << "License Agreement (OpenCV/BSD) ..."
+                                               << "license_OpenCV.txt"
+                                               << ""
+                                               << "%opener|@/license_OpenCV.txt";
+        QTest::newRow("version") << "Version"
+                                 << ""
+                                 << "Version Infomation|Ruvo (64bit) Version 6.1.0"
+                                 << "";
+    }
+    void helpMissingAndVersion()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, present);
+        QFETCH(QString, message);
+        QFETCH(QString, launched);
+        for (const QString& f : {"doc/index.html", "license_LGPL.txt", "license_OpenCV.txt"})
+            QFile::remove(path(f));
+        if (!present.isEmpty())
+            writeFile(path(present));
+        Window w;
+        QAction* act = nullptr;
+        for (QAction* a : w.menuHelp->actions())
+            if (a->text() == action)
+                act = a;
+        QVERIFY(act);
+        act->trigger();
+        QCOMPARE(w.messages, message.isEmpty() ? QStringList() : QStringList{message});
+        launched.replace("@", tmp.path());
+        launched.replace("%opener", Platform::defaultExplorer());
+        QCOMPARE(w.launched, launched.isEmpty() ? QStringList() : QStringList{launched});
+    }
+
+    // ---- the program's batch start ----
+
+    void batchRunsAndExitsWithoutEventLoop()
+    {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath("run.ini");
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        // an unknown word is skipped; the words behind "exit" never run
+        p.start(RUVO_BINARY, {"-ini", ini, "-bcl", "cm,2,nth,3,bogus,exit,cm,4"});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        IniMng::release();
+        IniMng::instance()->load(ini);
+        QCOMPARE(IniMng::getInt(IniKey::I_MODE), 2);
+        QCOMPARE(IniMng::getInt(IniKey::N_THREAD), qMin(3, 4 * qMax(1, QThread::idealThreadCount())));
+        IniMng::release();
+        IniMng::instance()->load(iniPath); // back to this test's own settings file
+    }
+};
+
+QTEST_MAIN(TestMWRuvoCommands)
+#include "TestMWRuvoCommands.moc"
