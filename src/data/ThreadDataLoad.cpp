@@ -98,15 +98,13 @@ QString fromWindows(const QString& path)
     return p.replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
-// True for a path (separators "/") that begins with a drive ("C:", "C:/...") or names a
-// server ("//host/share"): a place on the system that wrote the file, never one here.
-bool isWindowsRooted(const QString& path)
+} // namespace
+
+bool ThreadDataLoad::isWindowsRooted(const QString& path)
 {
     return (path.size() >= 2 && path.at(1) == QLatin1Char(':') && path.at(0).isLetter()) ||
            path.startsWith(QLatin1String("//"));
 }
-
-} // namespace
 
 ThreadDataLoad::Reading::Reading() = default;
 
@@ -377,7 +375,7 @@ void ThreadDataLoad::keepNode(Reading& r, Node* node, bool placeholder)
     }
     if (keep) {
         keep = !node->path.isEmpty() && !r.knownPaths.contains(node->path) && !r.kept.contains(storedNid) &&
-               !(r.loadSafe && !QFileInfo::exists(node->path));
+               !(r.loadSafe && !QFileInfo::exists(node->path)) && acceptNode(r, node);
     }
     if (!keep) {
         if (!r.kept.contains(storedNid))
@@ -387,6 +385,11 @@ void ThreadDataLoad::keepNode(Reading& r, Node* node, bool placeholder)
     r.knownPaths.insert(node->path);
     r.kept.insert(storedNid, node);
     r.keptOrder.append(owned.release());
+}
+
+bool ThreadDataLoad::acceptNode(const Reading&, const Node*) const
+{
+    return true;
 }
 
 QString ThreadDataLoad::placedPath(const Reading& r, const QString& stored)

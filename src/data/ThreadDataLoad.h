@@ -155,6 +155,9 @@ protected:
     virtual Node* readNodeEntry(QDataStream& ds, Reading& r, bool& placeholder);
     // Keeps or skips a node read, taking it over either way.
     void keepNode(Reading& r, Node* node, bool placeholder);
+    // Whether a node, its path placed and a placeholder filled, may be kept: a reader whose
+    // layout has further conditions refuses here (logging why). True by default.
+    virtual bool acceptNode(const Reading& r, const Node* node) const;
     bool readEdges(QDataStream& ds, Reading& r);
     // One edge record into e.
     virtual void readEdgeRecord(QDataStream& ds, Edge& e);
@@ -170,6 +173,9 @@ protected:
     // stream failed), with the progress-and-stop check before each. what names the block in
     // the cause of a failure.
     bool readBlock(QDataStream& ds, Reading& r, const QString& what, const std::function<bool()>& readRecord);
+    // True for a path (separators "/") that begins with a drive ("C:", "C:/...") or names a
+    // server ("//host/share"): a place on the system that wrote the file, never one here.
+    static bool isWindowsRooted(const QString& path);
     // Records why the file cannot be read on; always false.
     static bool failed(Reading& r, const QString& step, const QString& cause);
     // The cause of a failed read: the stream's status and the file's error.

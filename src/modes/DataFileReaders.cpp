@@ -2,9 +2,9 @@
 // "6_0") does not read, one entry per reader and mode: the mode, the exact magics the reader
 // reads for it, and how to make it. ThreadDataLoad::readerFor looks here by the file's exact
 // magic, so a file reaches only a reader that knows its layout; one whose magic no entry
-// lists goes to ThreadDataLoad, which refuses it. The group modes' older layouts (their
-// "5_0" among them, which is not the file modes' one) are refused until their readers are
-// entered here.
+// lists goes to ThreadDataLoad, which refuses it. The group modes' "5_0" files have layouts
+// of their own (no complete flag, no mode header), so they go to the group readers, never to
+// ThreadDataLoad_5_0.
 
 #include "core/AuxEnum.h"
 #include "data/Data.h"
@@ -12,6 +12,8 @@
 #include "data/ThreadDataLoad_5_0.h"
 #include "modes/ThreadAvgHashFileLoad.h"
 #include "modes/ThreadBinFileLoad.h"
+#include "modes/ThreadBinGroupLoad.h"
+#include "modes/ThreadFeatureGroupLoad.h"
 #include "modes/ThreadOpenCVFileLoad.h"
 
 namespace {
@@ -35,6 +37,9 @@ const Entry ENTRIES[] = {
     {MatchMode::OPENCV_FILE, &ThreadOpenCVFileLoad::magics, &makeReader<ThreadOpenCVFileLoad>},
     {MatchMode::AVGHASH_FILE, &ThreadDataLoad_5_0::magics, &makeReader<ThreadDataLoad_5_0>},
     {MatchMode::AVGHASH_FILE, &ThreadAvgHashFileLoad::magics, &makeReader<ThreadAvgHashFileLoad>},
+    {MatchMode::BIN_GROUP, &ThreadBinGroupLoad::magics, &makeReader<ThreadBinGroupLoad>},
+    {MatchMode::AVGHASH_GROUP, &ThreadAvgHashGroupLoad::magics, &makeReader<ThreadAvgHashGroupLoad>},
+    {MatchMode::OPENCV_GROUP, &ThreadOpenCVGroupLoad::magics, &makeReader<ThreadOpenCVGroupLoad>},
 };
 
 } // namespace

@@ -8,8 +8,11 @@
 
 #include "core/AuxEnum.h"
 #include "modes/DataAvgHashFile.h"
+#include "modes/DataAvgHashGroup.h"
 #include "modes/DataBinFile.h"
+#include "modes/DataBinGroup.h"
 #include "modes/DataOpenCVFile.h"
+#include "modes/DataOpenCVGroup.h"
 #include "support/StreamBytes.h"
 
 #include <QByteArray>
@@ -17,6 +20,7 @@
 #include <QMap>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -210,6 +214,65 @@ inline OldContents oldSample(int mode, const QString& base)
         {QByteArray(16, 'a'), 5}, {QByteArray(16, 'a'), 7}, {QByteArray(16, 'c'), 9}, {QByteArray(16, 'a'), 11}};
     c.links = {{3, 5, 7}, {6, 7, 11}, {12, 5, 9}, {4, 7, 9}, {13, 9, 99}, {-1, -1, -1}};
     return c;
+}
+
+// ---- the group modes' layouts
+
+constexpr int BG = int(MatchMode::BIN_GROUP);
+constexpr int OCVG = int(MatchMode::OPENCV_GROUP);
+constexpr int AVHG = int(MatchMode::AVGHASH_GROUP);
+
+// An empty data set of one of the three group modes, for the mode entry 0.
+inline std::unique_ptr<Data> newGroupModeData(int mode)
+{
+    std::unique_ptr<Data> d;
+    if (mode == BG)
+        d = std::make_unique<DataBinGroup>();
+    else if (mode == OCVG)
+        d = std::make_unique<DataOpenCVGroup>();
+    else
+        d = std::make_unique<DataAvgHashGroup>();
+    d->imode = 0;
+    return d;
+}
+
+// A group record of the mode with one feature per name, the k-th made of seed + k; seed 0
+// gives a group without features. Bin group: nid, path, level, names, digests, folder flag;
+// the other two: nid, path, names, features, level, folder flag.
+inline QByteArray oldGroupRecord(int mode, qint32 nid, const QString& path, const QStringList& names, char seed,
+                                 int level, bool bDir)
+{
+    StreamBytes b;
+    const int n = seed ? names.size() : 0;
+    b.i32(nid).str(path);
+    if (mode == BG)
+        b.i8(level);
+    b.i32(names.size());
+    for (const QString& name : names)
+        b.str(name);
+    b.i32(n);
+    for (int k = 0; k < n; ++k) {
+        const char c = char(seed + k);
+        if (mode == BG)
+            b.raw(QByteArray(16, c));
+        else if (mode == AVHG)
+            b.raw(QByteArray(8, c));
+        else
+            b.i32(2).i32(c + 1).f64(0.25).i32(c).f64(0.5); // highest bin first
+    }
+    if (mode != BG)
+        b.i8(level);
+    return b.i8(bDir ? 1 : 0).b;
+}
+
+// The layout of a group mode's version 5 file: no complete flag and no mode header; digest
+// entries in the Bin group mode only.
+inline OldLayout groupLayout(int mode)
+{
+    OldLayout l;
+    l.magic = mode == BG ? "RUVO_BG_5_0" : mode == OCVG ? "RUVO_OPENCVG_5_0" : "RUVO_AVGHASHG_5_0";
+    l.digests = mode == BG;
+    return l;
 }
 
 } // namespace TestSupport
