@@ -4,14 +4,12 @@
 #include "core/IniMng.h"
 #include "modes/DataBinFile.h"
 #include "modes/DataBinGroup.h"
+#include "support/StderrCapture.h"
 
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QtTest>
 
-#include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -145,38 +143,30 @@ private slots:
         QVERIFY(a && b);
         data.addEdge(a, b, new Edge(data.newEID(), "1:1:1", 1), 1);
         data.setDirBase("/r");
-        QTemporaryFile capture;
-        QVERIFY(capture.open());
-        fflush(stdout);
-        const int saved = dup(fileno(stdout));
-        dup2(capture.handle(), fileno(stdout));
+        TestSupport::StderrCapture capture(tmp.filePath("printDebug.txt"), 1);
         data.printDebug();
-        fflush(stdout);
-        dup2(saved, fileno(stdout));
-        close(saved);
-        capture.seek(0);
         // no path map sizes, unlike the file data set's dump
-        QCOMPARE(QString::fromLocal8Bit(capture.readAll()), QString("DataBinGroup::printDebug()\n"
-                                                                    "  strDirBase=/r\n"
-                                                                    "  uniNID=2\n"
-                                                                    "  uniEID=1\n"
-                                                                    "  sNs.size()=2\n"
-                                                                    "  sEs.size()=1\n"
-                                                                    "  sEq.size()=0\n"
-                                                                    "  mFN:\n"
-                                                                    "    size()=2\n"
-                                                                    "    ukey.size()=1\n"
-                                                                    "     val.size()=2\n"
-                                                                    "  mNEs:\n"
-                                                                    "    size()=2\n"
-                                                                    "    ukey.size()=2\n"
-                                                                    "     val.size()=2\n"
-                                                                    "  mNEq:\n"
-                                                                    "    size()=0\n"
-                                                                    "    ukey.size()=0\n"
-                                                                    "     val.size()=0\n"
-                                                                    "  bsEsSorted:0\n"
-                                                                    "  bsEqSorted:0\n"));
+        QCOMPARE(capture.text(), QString("DataBinGroup::printDebug()\n"
+                                         "  strDirBase=/r\n"
+                                         "  uniNID=2\n"
+                                         "  uniEID=1\n"
+                                         "  sNs.size()=2\n"
+                                         "  sEs.size()=1\n"
+                                         "  sEq.size()=0\n"
+                                         "  mFN:\n"
+                                         "    size()=2\n"
+                                         "    ukey.size()=1\n"
+                                         "     val.size()=2\n"
+                                         "  mNEs:\n"
+                                         "    size()=2\n"
+                                         "    ukey.size()=2\n"
+                                         "     val.size()=2\n"
+                                         "  mNEq:\n"
+                                         "    size()=0\n"
+                                         "    ukey.size()=0\n"
+                                         "     val.size()=0\n"
+                                         "  bsEsSorted:0\n"
+                                         "  bsEqSorted:0\n"));
     }
 };
 
