@@ -701,3 +701,23 @@ void Data::unmapPathNoLock(Node* node, int side)
         }
     }
 }
+
+QList<Node*> Data::releaseQuerySide()
+{
+    QMutexLocker lock(&mutex);
+    QList<Node*> queryOnly;
+    QSet<Node*> seen;
+    for (Node* n : sNq) {
+        if (!sNs.contains(n) && !seen.contains(n)) {
+            seen.insert(n);
+            queryOnly.append(n);
+        }
+    }
+    qDeleteAll(sEq);
+    sEq.clear();
+    sNq.clear();
+    mPathNodeq.clear();
+    mNEq.clear();
+    bsEqSorted = false;
+    return queryOnly;
+}

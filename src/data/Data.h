@@ -378,6 +378,11 @@ protected:
     bool dropEdgeNoLock(Edge* edge, int side);
     // Destroys every edge of the node on both sides (an edge from the node to itself once).
     void dropEdgesOfNodeNoLock(Node* node);
+    // Empties the query side for the modes' deleteQueryInfo: destroys its edges, empties sNq,
+    // sEq, mPathNodeq and mNEq and clears bsEqSorted. Gives the nodes that were only on the
+    // query side, each once, in list order: they are out of the data set now and the caller's
+    // to take out of its index and destroy. Locked.
+    QList<Node*> releaseQuerySide();
 };
 
 // Writes qint32 n = the number of nodes, then each node's record in list order; false when

@@ -5,11 +5,9 @@
 #include "core/IniMng.h"
 #include "modes/ModeTable.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QSet>
-#include <QTextStream>
 
 #include <algorithm>
 
@@ -39,44 +37,9 @@ QString lastPart(const QString& path)
     return path.section(QLatin1Char('/'), -1);
 }
 
-// AuxFile::absolutePath without asking the system for the working folder when the path is
-// absolute already (the same result; a search or a load makes every node path this way).
-QString absoluteNodePath(const QString& path)
-{
-    return QDir::isAbsolutePath(path) ? QDir::cleanPath(path) : AuxFile::absolutePath(path);
-}
-
 } // namespace
 
-DataBinFile::DataBinFile() = default;
-
-DataBinFile::~DataBinFile()
-{
-    QMutexLocker lm(&mutexMode);
-    clearNoLock();
-}
-
 // ---------------------------------------------------------------- digest index
-
-void DataBinFile::fileFN(const QByteArray& digest, Node* node)
-{
-    mFN.insert(digest, node);
-    mNF.insert(node, digest);
-}
-
-void DataBinFile::unfileFN(const QByteArray& digest, Node* node)
-{
-    if (mFN.remove(digest, node) > 0)
-        mNF.remove(node, digest);
-}
-
-void DataBinFile::unfileFNAll(Node* node)
-{
-    const QList<QByteArray> digests = mNF.values(node);
-    for (const QByteArray& d : digests)
-        mFN.remove(d, node);
-    mNF.remove(node);
-}
 
 QByteArray DataBinFile::filedDigest(Node* node) const
 {
@@ -95,41 +58,7 @@ QByteArray DataBinFile::filedDigest(Node* node) const
 
 NodeBinFile* DataBinFile::findNode(const QString& path, int side)
 {
-    QMutexLocker lm(&mutexMode);
-    QMutexLocker ld(&mutex);
-    Node* n = nullptr;
-    if (side == SIDE_SELF)
-        n = mPathNodes.value(path, nullptr);
-    else if (side == SIDE_QUERY)
-        n = mPathNodeq.value(path, nullptr);
-    else if (side == SIDE_BOTH)
-        n = mPathNodeq.contains(path) ? mPathNodeq.value(path) : mPathNodes.value(path, nullptr);
-    return asBin(n);
-}
-
-void DataBinFile::removeNode(Node* node)
-{
-    if (!node)
-        return;
-    QMutexLocker lm(&mutexMode);
-    removeNodeNoLock(node);
-}
-
-void DataBinFile::removeNodeNoLock(Node* node)
-{
-    // the index holds the pointer only: its entries go in any case
-    unfileFNAll(node);
-    // the edges, the path entries and the list entry go in one hold: an edge filed at the
-    // same time finds the node either with all of them or with none
-    QMutexLocker ld(&mutex);
-    // a node that has left already is not read: whoever took it out may have destroyed it
-    if (!containsNode(node, SIDE_BOTH))
-        return;
-    bModified = true;
-    dropEdgesOfNodeNoLock(node);
-    unmapPathNoLock(node, SIDE_SELF);
-    unmapPathNoLock(node, SIDE_QUERY);
-    takeNodeNoLock(node);
+    return asBin(DataBinBase::findNode(path, side));
 }
 
 void DataBinFile::reindexNode(Node* node)
@@ -164,18 +93,7 @@ NodeBinFile* DataBinFile::newNodeFromPath(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         return nullptr;
-    auto* node = new NodeBinFile(newNID(), path, AuxFile::md5(path), nodeLevelDef());
-    // The self side may hold that file already: then the node that stands for it comes back,
-    // so that a caller waiting for the returned node to appear in the data set is not left
-    // waiting.
-    NodeBinFile* held = nullptr;
-    {
-        QMutexLocker lm(&mutexMode);
-        if (addNodeNoLock(node, SIDE_SELF, &held))
-            return node;
-    }
-    delete node;
-    return held;
+    return asBin(offerNewNode(new NodeBinFile(newNID(), path, AuxFile::md5(path), nodeLevelDef())));
 }
 
 Edge* DataBinFile::newEdge(Node* a, Node* b, bool force)
@@ -203,12 +121,6 @@ QList<Node*> DataBinFile::candidateNodes(Node* node, int compType)
     QList<Node*> out;
     findNeighbours(digest, node, out, compType);
     return out;
-}
-
-bool DataBinFile::isSimilar(Node* a, Node* b, QByteArray& text)
-{
-    text = matchTextLocked(a, b);
-    return !text.isEmpty();
 }
 
 QByteArray DataBinFile::matchTextLocked(Node* a, Node* b)
@@ -250,13 +162,7 @@ QList<Node*> DataBinFile::nodesOfKey(const QByteArray& key)
     return out;
 }
 
-void DataBinFile::sortEdgesLocked(int side)
-{
-    QMutexLocker lm(&mutexMode);
-    sortEdges(side);
-}
-
-void DataBinFile::computeRanges(const IndexedList<Edge>& list, EdgeRange& r11, EdgeRange& r10)
+void DataBinFile::computeRanges(const IndexedList<Edge>& list, EdgeRange* r)
 {
     const QList<Edge*>& l = list.toList();
     const int n = l.size();
@@ -264,6 +170,8 @@ void DataBinFile::computeRanges(const IndexedList<Edge>& list, EdgeRange& r11, E
     int c = 0;
     if (n > 0 && l.first()->key == KEY_11)
         c = int(std::partition_point(l.begin(), l.end(), [](const Edge* e) { return e->key >= KEY_11; }) - l.begin());
+    EdgeRange& r11 = r[0];
+    EdgeRange& r10 = r[1];
     r11.first = 0;
     r11.end = c;
     r10.first = c;
@@ -273,38 +181,29 @@ void DataBinFile::computeRanges(const IndexedList<Edge>& list, EdgeRange& r11, E
                       l.begin());
 }
 
-void DataBinFile::sortEdges(int side)
+int DataBinFile::rangeSlot(int edgeClass) const
 {
-    QMutexLocker ld(&mutex);
-    sortEdgesNoLock(side);
+    return edgeClass == CLASS_11 ? 0 : edgeClass == CLASS_10 ? 1 : -1;
 }
 
-void DataBinFile::sortEdgesNoLock(int side)
+bool DataBinFile::isModeNode(Node* node) const
 {
-    auto byTextDescending = [](const Edge* x, const Edge* y) { return x->key > y->key; };
-    auto sortList = [&](IndexedList<Edge>& list, bool& flag) {
-        std::stable_sort(list.begin(), list.end(), byTextDescending);
-        flag = true;
-    };
+    return asBin(node) != nullptr;
+}
+
+void DataBinFile::indexAddedNodeNoLock(Node* node)
+{
+    fileFN(asBin(node)->md5, node);
+}
+
+void DataBinFile::repairLooseEdgeNoLock(Edge* edge, int side)
+{
+    DataBinBase::repairLooseEdgeNoLock(edge, side);
     if (side == SIDE_SELF) {
-        if (bsEsSorted)
-            return;
-        sortList(sEs, bsEsSorted);
-        computeRanges(sEs, rangeS11, rangeS10);
-    } else if (side == SIDE_QUERY) {
-        if (bsEqSorted)
-            return;
-        sortList(sEq, bsEqSorted);
-        computeRanges(sEq, rangeQ11, rangeQ10);
-    } else if (side == SIDE_BOTH) {
-        if (bsEsSorted && bsEqSorted)
-            return;
-        if (!bsEsSorted)
-            sortList(sEs, bsEsSorted);
-        if (!bsEqSorted)
-            sortList(sEq, bsEqSorted);
-        computeRanges(sEs, rangeS11, rangeS10);
-        computeRanges(sEq, rangeQ11, rangeQ10);
+        if (sEs.removeOne(edge))
+            bsEsSorted = false;
+    } else if (sEq.removeOne(edge)) {
+        bsEqSorted = false;
     }
 }
 
@@ -327,165 +226,10 @@ void DataBinFile::indexLoadedNodes(const QMap<int, Node*>& loaded)
 
 void DataBinFile::printDebug()
 {
-    QTextStream out(stdout);
-    auto line = [&out](const QString& text) {
-        out << text << '\n';
-        out.flush();
-    };
-    auto mapSizes = [&](int size, int ukeys, int vals) {
-        line(QStringLiteral("    size()=%1").arg(size));
-        line(QStringLiteral("    ukey.size()=%1").arg(ukeys));
-        line(QStringLiteral("     val.size()=%1").arg(vals));
-    };
-    line(QStringLiteral("DataBinFile::printDebug()"));
-    line(QStringLiteral("  strDirBase=") + QString::fromLocal8Bit(strDirBase.toLocal8Bit()));
-    line(QStringLiteral("  uniNID=%1").arg(uniNID));
-    line(QStringLiteral("  uniEID=%1").arg(uniEID));
-    line(QStringLiteral("  sNs.size()=%1").arg(sNs.size()));
-    line(QStringLiteral("  sEs.size()=%1").arg(sEs.size()));
-    line(QStringLiteral("  sEq.size()=%1").arg(sEq.size()));
-    line(QStringLiteral("  mPathNodes.size()=%1").arg(mPathNodes.size()));
-    line(QStringLiteral("  mPathNodeq.size()=%1").arg(mPathNodeq.size()));
-    line(QStringLiteral("  mFN:"));
-    mapSizes(mFN.size(), mFN.uniqueKeys().size(), mFN.values().size());
-    line(QStringLiteral("  mNEs:"));
-    mapSizes(mNEs.size(), mNEs.uniqueKeys().size(), mNEs.values().size());
-    line(QStringLiteral("  mNEq:"));
-    mapSizes(mNEq.size(), mNEq.uniqueKeys().size(), mNEq.values().size());
-    line(QStringLiteral("  bsEsSorted:%1").arg(bsEsSorted ? 1 : 0));
-    line(QStringLiteral("  bsEqSorted:%1").arg(bsEqSorted ? 1 : 0));
+    printMembers(QStringLiteral("DataBinFile::printDebug()"), true);
 }
 
 // ---------------------------------------------------------------- the mode's operations
-
-bool DataBinFile::addNode(Node* node, int side)
-{
-    if (!node)
-        return false;
-    QMutexLocker lm(&mutexMode);
-    return addNodeNoLock(node, side, nullptr);
-}
-
-bool DataBinFile::addNodeNoLock(Node* node, int side, NodeBinFile** held)
-{
-    node->path = absoluteNodePath(node->path);
-    NodeBinFile* bn = asBin(node);
-    if (!bn || (side != SIDE_SELF && side != SIDE_QUERY))
-        return false;
-    // the path test and the filing in one hold
-    QMutexLocker ld(&mutex);
-    QMap<QString, Node*>& map = side == SIDE_SELF ? mPathNodes : mPathNodeq;
-    auto it = map.constFind(node->path);
-    if (it != map.constEnd()) {
-        if (held)
-            *held = asBin(it.value());
-        return false;
-    }
-    bModified = true;
-    map.insert(node->path, node);
-    (side == SIDE_SELF ? sNs : sNq).append(node);
-    fileFN(bn->md5, node);
-    return true;
-}
-
-void DataBinFile::clearNoLock()
-{
-    QMutexLocker ld(&mutex);
-    forgetCacheBookkeepingNoLock();
-    deleteLostNodesNoLock();
-    QSet<Node*> nodes;
-    for (Node* n : sNs)
-        nodes.insert(n);
-    for (Node* n : sNq)
-        nodes.insert(n);
-    for (Node* n : nodes)
-        delete n;
-    for (Edge* e : sEs)
-        delete e;
-    for (Edge* e : sEq)
-        delete e;
-    cacheKey.clear();
-    strDirBase.clear();
-    bModified = false;
-    sNs.clear();
-    sNq.clear();
-    sEs.clear();
-    sEq.clear();
-    mPathNodes.clear();
-    mPathNodeq.clear();
-    mNEs.clear();
-    mNEq.clear();
-    mFN.clear();
-    mNF.clear();
-    mCacheBlock.clear();
-    lCacheBlock.clear();
-    uniNID = 0;
-    uniEID = 0;
-    nMemNode = 0;
-    nMemEdge = 0;
-    bsEsSorted = false;
-    bsEqSorted = false;
-    rangeS11 = rangeS10 = rangeQ11 = rangeQ10 = EdgeRange();
-}
-
-void DataBinFile::clear()
-{
-    QMutexLocker lm(&mutexMode);
-    clearNoLock();
-}
-
-void DataBinFile::clearWithCache()
-{
-    QMutexLocker lm(&mutexMode);
-    clearCacheAll();
-    clearNoLock();
-}
-
-void DataBinFile::deleteQueryInfo()
-{
-    QMutexLocker lm(&mutexMode);
-    QSet<Node*> queryOnly;
-    {
-        QMutexLocker ld(&mutex);
-        for (Node* n : sNq) {
-            if (!sNs.contains(n))
-                queryOnly.insert(n);
-        }
-        for (Edge* e : sEq)
-            delete e;
-        sEq.clear();
-        sNq.clear();
-        mPathNodeq.clear();
-        mNEq.clear();
-        bsEqSorted = false;
-        rangeQ11 = rangeQ10 = EdgeRange();
-    }
-    for (Node* n : queryOnly) {
-        unfileFNAll(n);
-        delete n;
-    }
-}
-
-Edge* DataBinFile::findEdge(Node* a, Node* b)
-{
-    QMutexLocker lm(&mutexMode);
-    QMutexLocker ld(&mutex);
-    return edgeBetweenNoLock(a, b, SIDE_BOTH);
-}
-
-bool DataBinFile::dropEdge(Node* a, Node* b)
-{
-    const quint8 levelDef = edgeLevelDef();
-    QMutexLocker lm(&mutexMode);
-    // found, tested and destroyed in one hold: another thread may destroy the edge (with one
-    // of its nodes) as soon as the lock is let go
-    QMutexLocker ld(&mutex);
-    int side = SIDE_NON;
-    Edge* e = edgeBetweenNoLock(a, b, SIDE_BOTH, &side);
-    if (!e || e->level > levelDef)
-        return false;
-    return dropEdgeNoLock(e, side);
-}
 
 bool DataBinFile::moveNodeToDust(Node* node, QString& dpath)
 {
@@ -552,40 +296,6 @@ bool DataBinFile::renameNode(Node* node, QString& fpathNew)
     return true;
 }
 
-void DataBinFile::edgeNodes(Edge* edge, QList<Node*>& out, int side)
-{
-    QMutexLocker lm(&mutexMode);
-    QMutexLocker ld(&mutex);
-    out.clear();
-    if (side != SIDE_SELF && side != SIDE_QUERY)
-        return;
-    NodeEdgeMap& m = side == SIDE_SELF ? mNEs : mNEq;
-    QList<Node*> ns = m.nodesOf(edge);
-    if (ns.size() == 2) {
-        // in the order of the node-edge map
-        if (std::less<Node*>()(ns.at(1), ns.at(0)))
-            ns.swapItemsAt(0, 1);
-        out = ns;
-        return;
-    }
-    // an edge that is not filed under exactly two nodes cannot be shown: take it out
-    m.removeEdge(edge);
-    if (side == SIDE_SELF) {
-        if (sEs.removeOne(edge))
-            bsEsSorted = false;
-    } else if (sEq.removeOne(edge)) {
-        bsEqSorted = false;
-    }
-}
-
-QList<Node*> DataBinFile::linkedNodes(Node* node, int side)
-{
-    QMutexLocker lm(&mutexMode);
-    if (side != SIDE_SELF && side != SIDE_QUERY)
-        return QList<Node*>();
-    return connectedNodes(node, side);
-}
-
 QList<QList<Node*>> DataBinFile::nodeBuckets()
 {
     QMutexLocker lm(&mutexMode);
@@ -607,33 +317,6 @@ QList<QList<Node*>> DataBinFile::nodeBuckets()
     return out;
 }
 
-QList<QByteArray> DataBinFile::uniqueKeysFN()
-{
-    QMutexLocker lm(&mutexMode);
-    return mFN.uniqueKeys();
-}
-
-void DataBinFile::edgeRange(int edgeClass, int side, int& first, int& end)
-{
-    QMutexLocker lm(&mutexMode);
-    // the sort and the ranges read from it in one hold
-    QMutexLocker ld(&mutex);
-    sortEdgesNoLock(side);
-    first = 0;
-    if (side != SIDE_SELF && side != SIDE_QUERY)
-        return;
-    end = side == SIDE_SELF ? sEs.size() : sEq.size();
-    const EdgeRange& r11 = side == SIDE_SELF ? rangeS11 : rangeQ11;
-    const EdgeRange& r10 = side == SIDE_SELF ? rangeS10 : rangeQ10;
-    if (edgeClass == CLASS_11) {
-        first = r11.first;
-        end = r11.end;
-    } else if (edgeClass == CLASS_10) {
-        first = r10.first;
-        end = r10.end;
-    }
-}
-
 void DataBinFile::findNeighbours(QByteArray& digest, Node* node, QList<Node*>& out, int compType)
 {
     QMutexLocker lm(&mutexMode);
@@ -648,23 +331,7 @@ void DataBinFile::findNeighbours(QByteArray& digest, Node* node, QList<Node*>& o
         while (out.size() > neMax)
             out.removeLast();
     }
-    QMutexLocker ld(&mutex);
-    const bool inS = sNs.contains(node);
-    const bool inQ = sNq.contains(node);
-    for (int i = out.size() - 1; i >= 0; --i) {
-        const bool candQ = sNq.contains(out.at(i));
-        bool keep;
-        if (compType == SIDE_SELF)
-            keep = !candQ;
-        else if (inS)
-            keep = candQ;
-        else if (inQ)
-            keep = !candQ;
-        else
-            keep = true;
-        if (!keep)
-            out.removeAt(i);
-    }
+    filterBySide(node, out, compType);
 }
 
 void DataBinFile::reEdgeNode(Node* node, QList<Node*>& out)

@@ -7,13 +7,11 @@
 #include "data/GroupSource.h"
 #include "data/GrpSim.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QMap>
 #include <QMutexLocker>
 #include <QPair>
 #include <QSet>
-#include <QTextStream>
 
 #include <algorithm>
 #include <functional>
@@ -39,11 +37,6 @@ quint8 nodeLevelDef()
 quint8 edgeLevelDef()
 {
     return quint8(IniMng::getInt(IniKey::EDGE_LEVEL_DEF));
-}
-
-QString absoluteNodePath(const QString& path)
-{
-    return QDir::isAbsolutePath(path) ? QDir::cleanPath(path) : AuxFile::absolutePath(path);
 }
 
 QSet<QByteArray> toSet(const QList<QByteArray>& list)
@@ -121,14 +114,6 @@ QByteArray textOf(const MatchCounts& c, const NodeBinGroup& A, const NodeBinGrou
 
 } // namespace
 
-DataBinGroup::DataBinGroup() = default;
-
-DataBinGroup::~DataBinGroup()
-{
-    QMutexLocker lm(&mutexMode);
-    clearNoLock();
-}
-
 int DataBinGroup::grpSimType() const
 {
     const QList<int> list = IniMng::getIntList(IniKey::GRP_SIM_TYPE_LIST);
@@ -159,26 +144,6 @@ QList<QByteArray> DataBinGroup::selectDigests(const QList<QByteArray>& md5, int 
 }
 
 // ---------------------------------------------------------------- digest index
-
-void DataBinGroup::fileFN(const QByteArray& digest, Node* node)
-{
-    mFN.insert(digest, node);
-    mNF.insert(node, digest);
-}
-
-void DataBinGroup::unfileFN(const QByteArray& digest, Node* node)
-{
-    if (mFN.remove(digest, node) > 0)
-        mNF.remove(node, digest);
-}
-
-void DataBinGroup::unfileFNAll(Node* node)
-{
-    const QSet<QByteArray> digests = toSet(mNF.values(node));
-    for (const QByteArray& d : digests)
-        mFN.remove(d, node);
-    mNF.remove(node);
-}
 
 bool DataBinGroup::syncDigestKeys(Node* node, const QList<QByteArray>& md5, QList<QByteArray>* removed)
 {
@@ -221,12 +186,6 @@ void DataBinGroup::removeFN(const QByteArray& digest, Node* node)
     unfileFN(digest, node);
 }
 
-QList<QByteArray> DataBinGroup::uniqueKeysFN()
-{
-    QMutexLocker lm(&mutexMode);
-    return mFN.uniqueKeys();
-}
-
 QList<Node*> DataBinGroup::nodesOfKey(const QByteArray& key)
 {
     QMutexLocker lm(&mutexMode);
@@ -247,36 +206,22 @@ QList<Node*> DataBinGroup::nodesOfKey(const QByteArray& key)
 
 NodeBinGroup* DataBinGroup::findNode(const QString& path, int side)
 {
-    QMutexLocker lm(&mutexMode);
-    QMutexLocker ld(&mutex);
-    const QMap<QString, Node*>* map = nullptr;
-    if (side == SIDE_SELF || (side == SIDE_BOTH && !mPathNodeq.contains(path)))
-        map = &mPathNodes;
-    else if (side == SIDE_QUERY || side == SIDE_BOTH)
-        map = &mPathNodeq;
-    return map ? asGroup(map->value(path, nullptr)) : nullptr;
+    return asGroup(DataBinBase::findNode(path, side));
 }
 
-void DataBinGroup::removeNode(Node* node)
+bool DataBinGroup::isModeNode(Node* node) const
 {
-    if (!node)
-        return;
-    QMutexLocker lm(&mutexMode);
-    removeNodeNoLock(node);
+    return asGroup(node) != nullptr;
 }
 
-void DataBinGroup::removeNodeNoLock(Node* node)
+void DataBinGroup::indexAddedNodeNoLock(Node* node)
 {
-    unfileFNAll(node);
-    // the edges, the path entries and the list entry leave in one hold
-    QMutexLocker ld(&mutex);
-    if (!containsNode(node, SIDE_BOTH))
-        return; // gone already, perhaps destroyed: not read
-    bModified = true;
-    dropEdgesOfNodeNoLock(node);
-    for (int side : {SIDE_SELF, SIDE_QUERY})
-        unmapPathNoLock(node, side);
-    takeNodeNoLock(node);
+    // the sampled digests, as the sampling type selects them again (BOUND2 files the second
+    // of two or three twice)
+    for (const QByteArray& d : selectDigests(asGroup(node)->md5, grpSimType(), false)) {
+        if (!d.isEmpty())
+            fileFN(d, node);
+    }
 }
 
 void DataBinGroup::reindexNode(Node* node)
@@ -315,50 +260,7 @@ NodeBinGroup* DataBinGroup::newNodeFromPath(const QString& path)
     }
     if (md5.isEmpty())
         return nullptr;
-    auto* node = new NodeBinGroup(newNID(), path, names, md5, nodeLevelDef());
-    // A path the self side holds already gives the group that holds it, so that a caller
-    // waiting for the returned node to appear in the data set is not left waiting.
-    NodeBinGroup* held = nullptr;
-    {
-        QMutexLocker lm(&mutexMode);
-        if (addNodeNoLock(node, SIDE_SELF, &held))
-            return node;
-    }
-    delete node;
-    return held;
-}
-
-bool DataBinGroup::addNode(Node* node, int side)
-{
-    if (!node)
-        return false;
-    QMutexLocker lm(&mutexMode);
-    return addNodeNoLock(node, side, nullptr);
-}
-
-bool DataBinGroup::addNodeNoLock(Node* node, int side, NodeBinGroup** held)
-{
-    node->path = absoluteNodePath(node->path);
-    if (!asGroup(node) || (side != SIDE_SELF && side != SIDE_QUERY))
-        return false;
-    QMutexLocker ld(&mutex);
-    QMap<QString, Node*>& map = side == SIDE_SELF ? mPathNodes : mPathNodeq;
-    const auto it = map.constFind(node->path);
-    if (it != map.constEnd()) {
-        if (held)
-            *held = asGroup(it.value());
-        return false;
-    }
-    bModified = true;
-    (side == SIDE_SELF ? sNs : sNq).append(node);
-    map.insert(node->path, node);
-    // the sampled digests, as the sampling type selects them again (BOUND2 files the second
-    // of two or three twice)
-    for (const QByteArray& d : selectDigests(asGroup(node)->md5, grpSimType(), false)) {
-        if (!d.isEmpty())
-            fileFN(d, node);
-    }
-    return true;
+    return asGroup(offerNewNode(new NodeBinGroup(newNID(), path, names, md5, nodeLevelDef())));
 }
 
 void DataBinGroup::indexLoadedNodes(const QMap<int, Node*>& loaded)
@@ -397,18 +299,7 @@ void DataBinGroup::findNeighbours(Node* node, QList<Node*>& out, int compType)
     std::sort(out.begin(), out.end(), std::less<Node*>());
     if (neMax > 0 && out.size() > neMax)
         out.erase(out.begin() + neMax, out.end());
-    QMutexLocker ld(&mutex);
-    const bool inS = sNs.contains(node);
-    const bool inQ = sNq.contains(node);
-    auto dropped = [&](Node* c) {
-        const bool candQ = sNq.contains(c);
-        if (compType == SIDE_SELF)
-            return candQ;
-        if (inS)
-            return !candQ;
-        return inQ && candQ;
-    };
-    out.erase(std::remove_if(out.begin(), out.end(), dropped), out.end());
+    filterBySide(node, out, compType);
 }
 
 QList<Node*> DataBinGroup::candidateNodes(Node* node, int compType)
@@ -504,12 +395,6 @@ void DataBinGroup::fileBoundaries(Node* x, const QList<QByteArray>& mx, const QL
     }
 }
 
-bool DataBinGroup::isSimilar(Node* a, Node* b, QByteArray& text)
-{
-    text = matchTextLocked(a, b);
-    return !text.isEmpty();
-}
-
 // ---------------------------------------------------------------- edges
 
 Edge* DataBinGroup::newEdge(Node* a, Node* b, bool force)
@@ -530,47 +415,9 @@ Edge* DataBinGroup::newEdge(Node* a, Node* b, bool force)
     return e;
 }
 
-Edge* DataBinGroup::findEdge(Node* a, Node* b)
-{
-    QMutexLocker lm(&mutexMode);
-    QMutexLocker ld(&mutex);
-    return edgeBetweenNoLock(a, b, SIDE_BOTH);
-}
-
-bool DataBinGroup::dropEdge(Node* a, Node* b)
-{
-    const quint8 levelDef = edgeLevelDef();
-    QMutexLocker lm(&mutexMode);
-    QMutexLocker ld(&mutex);
-    int side = SIDE_NON;
-    Edge* e = edgeBetweenNoLock(a, b, SIDE_BOTH, &side);
-    return e && e->level <= levelDef && dropEdgeNoLock(e, side);
-}
-
-void DataBinGroup::edgeNodes(Edge* edge, QList<Node*>& out, int side)
-{
-    out.clear();
-    if (side != SIDE_SELF && side != SIDE_QUERY)
-        return;
-    QMutexLocker lm(&mutexMode);
-    QMutexLocker ld(&mutex);
-    NodeEdgeMap& m = side == SIDE_SELF ? mNEs : mNEq;
-    const QList<Node*> ns = m.nodesOf(edge);
-    if (ns.size() != 2) {
-        // an edge that is not filed under exactly two groups cannot be shown: taken out
-        m.removeEdge(edge);
-        return;
-    }
-    out = ns;
-    std::sort(out.begin(), out.end(), std::less<Node*>());
-}
-
 QList<Node*> DataBinGroup::linkedNodes(Node* node, int side)
 {
-    if (side != SIDE_SELF && side != SIDE_QUERY)
-        return QList<Node*>();
-    QMutexLocker lm(&mutexMode);
-    QList<Node*> out = connectedNodes(node, side);
+    QList<Node*> out = DataBinBase::linkedNodes(node, side);
     std::sort(out.begin(), out.end(), std::less<Node*>());
     return out;
 }
@@ -651,41 +498,6 @@ void DataBinGroup::followPath(Node* node, const QString& path)
 
 // ---------------------------------------------------------------- sorting and classes
 
-void DataBinGroup::sortEdgesLocked(int side)
-{
-    QMutexLocker lm(&mutexMode);
-    sortEdges(side);
-}
-
-void DataBinGroup::sortEdges(int side)
-{
-    QMutexLocker ld(&mutex);
-    sortEdgesNoLock(side);
-}
-
-void DataBinGroup::sortEdgesNoLock(int side)
-{
-    if (side != SIDE_BOTH && side != SIDE_SELF && side != SIDE_QUERY)
-        return;
-    const bool wantS = side != SIDE_QUERY;
-    const bool wantQ = side != SIDE_SELF;
-    if ((!wantS || bsEsSorted) && (!wantQ || bsEqSorted))
-        return;
-    auto byTextDescending = [](const Edge* x, const Edge* y) { return x->key > y->key; };
-    if (wantS && !bsEsSorted) {
-        std::stable_sort(sEs.begin(), sEs.end(), byTextDescending);
-        bsEsSorted = true;
-    }
-    if (wantQ && !bsEqSorted) {
-        std::stable_sort(sEq.begin(), sEq.end(), byTextDescending);
-        bsEqSorted = true;
-    }
-    if (wantS)
-        computeRanges(sEs, ranges[0]);
-    if (wantQ)
-        computeRanges(sEq, ranges[1]);
-}
-
 void DataBinGroup::computeRanges(const IndexedList<Edge>& list, EdgeRange* r)
 {
     const int n = list.size();
@@ -706,126 +518,14 @@ void DataBinGroup::computeRanges(const IndexedList<Edge>& list, EdgeRange* r)
     }
 }
 
-void DataBinGroup::edgeRange(int edgeClass, int side, int& first, int& end)
+int DataBinGroup::rangeSlot(int edgeClass) const
 {
-    QMutexLocker lm(&mutexMode);
-    QMutexLocker ld(&mutex);
-    sortEdgesNoLock(side);
-    first = 0;
-    if (side != SIDE_SELF && side != SIDE_QUERY)
-        return;
-    end = side == SIDE_SELF ? sEs.size() : sEq.size();
-    if (edgeClass >= CLASS_111 && edgeClass <= CLASS_00) {
-        const EdgeRange& r = ranges[side - 1][edgeClass - 1];
-        first = r.first;
-        end = r.end;
-    }
-}
-
-// ---------------------------------------------------------------- clearing
-
-void DataBinGroup::clearNoLock()
-{
-    QMutexLocker ld(&mutex);
-    forgetCacheBookkeepingNoLock();
-    deleteLostNodesNoLock();
-    QSet<Node*> nodes;
-    for (const IndexedList<Node>* list : {&sNs, &sNq}) {
-        for (Node* n : *list)
-            nodes.insert(n);
-    }
-    qDeleteAll(nodes);
-    qDeleteAll(sEs);
-    qDeleteAll(sEq);
-    sNs.clear();
-    sNq.clear();
-    sEs.clear();
-    sEq.clear();
-    mPathNodes.clear();
-    mPathNodeq.clear();
-    mNEs.clear();
-    mNEq.clear();
-    mFN.clear();
-    mNF.clear();
-    mCacheBlock.clear();
-    lCacheBlock.clear();
-    cacheKey.clear();
-    strDirBase.clear();
-    bModified = false;
-    uniNID = uniEID = 0;
-    nMemNode = nMemEdge = 0;
-    bsEsSorted = bsEqSorted = false;
-    for (auto& side : ranges)
-        std::fill(std::begin(side), std::end(side), EdgeRange());
-}
-
-void DataBinGroup::clear()
-{
-    QMutexLocker lm(&mutexMode);
-    clearNoLock();
-}
-
-void DataBinGroup::clearWithCache()
-{
-    QMutexLocker lm(&mutexMode);
-    clearCacheAll();
-    clearNoLock();
-}
-
-void DataBinGroup::deleteQueryInfo()
-{
-    QMutexLocker lm(&mutexMode);
-    QList<Node*> queryOnly;
-    {
-        QMutexLocker ld(&mutex);
-        for (Node* n : sNq) {
-            if (!sNs.contains(n))
-                queryOnly.append(n);
-        }
-        qDeleteAll(sEq);
-        sEq.clear();
-        sNq.clear();
-        mPathNodeq.clear();
-        mNEq.clear();
-        bsEqSorted = false;
-        std::fill(std::begin(ranges[1]), std::end(ranges[1]), EdgeRange());
-    }
-    // nothing else owns the groups that were only on the query side
-    for (Node* n : queryOnly) {
-        unfileFNAll(n);
-        delete n;
-    }
+    return edgeClass >= CLASS_111 && edgeClass <= CLASS_00 ? edgeClass - CLASS_111 : -1;
 }
 
 // ---------------------------------------------------------------- diagnosis
 
 void DataBinGroup::printDebug()
 {
-    QTextStream out(stdout);
-    auto put = [&out](const QString& label, const QString& value = QString()) {
-        out << label << value << '\n';
-        out.flush();
-    };
-    auto sizes = [&put](int entries, int keys, int values) {
-        put(QStringLiteral("    size()="), QString::number(entries));
-        put(QStringLiteral("    ukey.size()="), QString::number(keys));
-        put(QStringLiteral("     val.size()="), QString::number(values));
-    };
-    put(QStringLiteral("DataBinGroup::printDebug()"));
-    put(QStringLiteral("  strDirBase="), QString::fromLocal8Bit(strDirBase.toLocal8Bit()));
-    const QList<QPair<QString, int>> counts = {
-        {QStringLiteral("  uniNID="), uniNID},         {QStringLiteral("  uniEID="), uniEID},
-        {QStringLiteral("  sNs.size()="), sNs.size()}, {QStringLiteral("  sEs.size()="), sEs.size()},
-        {QStringLiteral("  sEq.size()="), sEq.size()},
-    };
-    for (const auto& c : counts)
-        put(c.first, QString::number(c.second));
-    put(QStringLiteral("  mFN:"));
-    sizes(mFN.size(), mFN.uniqueKeys().size(), mFN.values().size());
-    put(QStringLiteral("  mNEs:"));
-    sizes(mNEs.size(), mNEs.uniqueKeys().size(), mNEs.values().size());
-    put(QStringLiteral("  mNEq:"));
-    sizes(mNEq.size(), mNEq.uniqueKeys().size(), mNEq.values().size());
-    put(QStringLiteral("  bsEsSorted:"), QString::number(bsEsSorted ? 1 : 0));
-    put(QStringLiteral("  bsEqSorted:"), QString::number(bsEqSorted ? 1 : 0));
+    printMembers(QStringLiteral("DataBinGroup::printDebug()"), false);
 }

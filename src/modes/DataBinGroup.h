@@ -20,25 +20,18 @@
 // (GroupSource::imageNames): a zip group's names also list its other entries, which have no
 // digest.
 //
-// Locks: the mode lock (mutexMode) guards the digest index mFN (with its reverse mNF), the
-// class ranges and the multi-step operations; it is taken before Data's lock, never after, and
-// an operation that holds it calls only the unlocked forms (matchText, sortEdges, the
-// ...NoLock helpers). Reading files to complete a digest list happens outside Data's lock,
+// Locks (see DataBinBase): reading files to complete a digest list happens outside Data's lock,
 // and where the caller allows it (matchTextLocked, reEdgeNode) outside the mode lock too; the
 // completed list is stored only when the stored node has not changed meanwhile.
 
-#include "data/Data.h"
 #include "data/NodeBinGroup.h"
+#include "modes/DataBinBase.h"
 
 #include <QByteArray>
 #include <QList>
-#include <QMultiHash>
-#include <QMultiMap>
-#include <QMutex>
 #include <QString>
-#include <QStringList>
 
-class DataBinGroup : public Data
+class DataBinGroup : public DataBinBase
 {
 public:
     // The edge classes of the view setting VIEW_SIM_TYPE that this mode understands; any other
@@ -53,23 +46,7 @@ public:
     };
     static constexpr int CLASS_COUNT = 5;
 
-    // A run of edges in a side's sorted edge list, end exclusive.
-    struct EdgeRange
-    {
-        qint32 first = 0;
-        qint32 end = 0;
-    };
-
-    // Digest -> group, for the groups of both sides; a (digest, group) pair may be filed more
-    // than once. Non-owning. Guarded by the mode lock.
-    QMultiMap<QByteArray, Node*> mFN;
-    // The class ranges of the self side ([0]) and of the query side ([1]), classes 1 to 5 at
-    // 0 to 4; valid right after sortEdges of that side. Guarded by the mode lock.
-    EdgeRange ranges[2][CLASS_COUNT];
-    QMutex mutexMode;
-
-    DataBinGroup();
-    ~DataBinGroup() override;
+    static_assert(CLASS_COUNT <= RANGE_MAX, "a range per class");
 
     // The group sampling type of this data set: the entry of GRP_SIM_TYPE_LIST at imode when
     // the list is that long, else GRP_SIM_TYPE_DEF; read anew at every call.
@@ -81,10 +58,8 @@ public:
     static QList<QByteArray> selectDigests(const QList<QByteArray>& md5, int type, bool otherAll);
 
     // ---- Data's virtual operations ----
+    // As DataBinBase::findNode, the node taken as a NodeBinGroup.
     NodeBinGroup* findNode(const QString& path, int side) override;
-    // Takes the group out of the data set with all its edges (destroyed) and its index
-    // entries; the node object is the caller's to destroy.
-    void removeNode(Node* node) override;
     // Files the group under the digests its sampling type selects (all of them for a type the
     // data set does not know) and under no others.
     void reindexNode(Node* node) override;
@@ -99,7 +74,6 @@ public:
     // without a side gets no edge.
     Edge* newEdge(Node* a, Node* b, bool force) override;
     QList<Node*> candidateNodes(Node* node, int compType) override;
-    bool isSimilar(Node* a, Node* b, QByteArray& text) override;
     // Completes both digest lists outside the locks, then the match rule under the mode lock.
     QByteArray matchTextLocked(Node* a, Node* b) override;
     // The match rule; the caller holds the mode lock. Completes a digest list that is not
@@ -110,10 +84,6 @@ public:
     // The groups filed under a digest, the most recently filed first, each once (at its last
     // place).
     QList<Node*> nodesOfKey(const QByteArray& key) override;
-    void sortEdgesLocked(int side) override;
-    // Sorts the side's edges by text, descending byte by byte, unless sorted already, and
-    // computes its class ranges. Takes no mode lock.
-    void sortEdges(int side) override;
     // Files freshly loaded groups under every digest of their lists and in the self side's
     // path map, in ascending order of their stored ids; stops early when bAbort is raised
     // (tested every 16 nodes). Takes no mode lock.
@@ -121,10 +91,6 @@ public:
     void printDebug() override;
 
     // ---- what the group searches ask of a data set ----
-    // Files a new group on a side (its path made absolute first): false, nothing else
-    // changed, when the side holds the path already or the node is no NodeBinGroup.
-    bool addNode(Node* node, int side) override;
-    Edge* findEdge(Node* a, Node* b) override;
     // After the group's digests may have changed: files it under exactly its digests, re-rates
     // its edges (a changed text is written into the edge, an empty one destroys it) and brings
     // its path entries up to date. out receives, each once, the groups whose pair rows must be
@@ -136,36 +102,23 @@ public:
     void insertFN(const QByteArray& digest, Node* node); // unless the pair is filed already
     bool containsFN(const QByteArray& digest, Node* node);
     void removeFN(const QByteArray& digest, Node* node); // every such pair
-    QList<QByteArray> uniqueKeysFN();                    // ascending
     // The candidates of a group: the other groups filed under any digest of its list, in
     // node-identity order, cut to NE_MAX, then filtered by side (compType 1: no query groups;
     // otherwise a self group keeps query groups and a query group keeps the others).
     void findNeighbours(Node* node, QList<Node*>& out, int compType);
-    void clear();
-    void clearWithCache();
-    // Drops the query side: its edges are destroyed, its groups leave the lists and maps, and
-    // those that were only on the query side leave the index and are destroyed.
-    void deleteQueryInfo();
-    // Destroys the edge between the two groups unless its level is above EDGE_LEVEL_DEF.
-    bool dropEdge(Node* a, Node* b);
-    // The two groups under which an edge is filed on a side, in the map's key order. An edge
-    // filed under any other number of groups is taken out of the side's map (not destroyed)
-    // and out stays empty.
-    void edgeNodes(Edge* edge, QList<Node*>& out, int side);
-    // Every group that shares an edge of the side with the group, each once, in node-identity
-    // order.
-    QList<Node*> linkedNodes(Node* node, int side);
-    // Sorts the side and gives the run of a class (1 to 5); any other class gives (0, the
-    // side's edge count). A side but 1 and 2 sets first to 0 and leaves end as it was.
-    void edgeRange(int edgeClass, int side, int& first, int& end);
+    // In node-identity order.
+    QList<Node*> linkedNodes(Node* node, int side) override;
+
+protected:
+    bool isModeNode(Node* node) const override;
+    // Under the sampled digests, as the sampling type selects them.
+    void indexAddedNodeNoLock(Node* node) override;
+    // The runs of the classes 1 to 5 into r[0 .. 4].
+    void computeRanges(const IndexedList<Edge>& list, EdgeRange* r) override;
+    // Classes 1 to 5.
+    int rangeSlot(int edgeClass) const override;
 
 private:
-    // Reverse of mFN: group -> its filed digests, one entry per pair. Guarded by the mode lock.
-    QMultiHash<Node*, QByteArray> mNF;
-
-    void fileFN(const QByteArray& digest, Node* node);
-    void unfileFN(const QByteArray& digest, Node* node);
-    void unfileFNAll(Node* node);
     // Files the group under exactly the non-empty digests of md5 (each once); removed gets the
     // digests it was filed under and no longer is. True when anything changed.
     bool syncDigestKeys(Node* node, const QList<QByteArray>& md5, QList<QByteArray>* removed);
@@ -178,11 +131,6 @@ private:
     QByteArray matchCopies(Node* a, const NodeBinGroup& A, Node* b, const NodeBinGroup& B);
     void fileBoundaries(Node* b, const QList<QByteArray>& mb, const QList<QByteArray>& ma);
 
-    void removeNodeNoLock(Node* node);
-    bool addNodeNoLock(Node* node, int side, NodeBinGroup** held);
-    void sortEdgesNoLock(int side);
-    void computeRanges(const IndexedList<Edge>& list, EdgeRange* r);
     // Under the mode lock: the path entries of the sides the group is on follow its path.
     void followPath(Node* node, const QString& path);
-    void clearNoLock();
 };

@@ -331,20 +331,7 @@ void DataFeatureFile::clearWithCache()
 void DataFeatureFile::deleteQueryInfo()
 {
     QMutexLocker li(&mutexIndex);
-    QList<Node*> queryOnly;
-    {
-        QMutexLocker ld(&mutex);
-        for (Node* n : sNq) {
-            if (!sNs.contains(n))
-                queryOnly.append(n);
-        }
-        qDeleteAll(sEq);
-        sEq.clear();
-        sNq.clear();
-        mPathNodeq.clear();
-        mNEq.clear();
-        bsEqSorted = false;
-    }
+    const QList<Node*> queryOnly = releaseQuerySide();
     for (Node* n : queryOnly) {
         treeRemove(n);
         delete n;

@@ -5,12 +5,12 @@
 // the "nThread=" line; a search again with bUpdate after a file changed; files known only on
 // the query side; unreadable files; a stop with full queues; the memory limit.
 #include "core/AuxFile.h"
-#include "core/AuxLog.h"
 #include "core/IniMng.h"
 #include "engine/ThreadBinFile.h"
 #include "modes/DataBinFile.h"
 
 #include "support/SearchOutcome.h"
+#include "support/SlowMatchData.h"
 #include "support/StderrCapture.h"
 #include "support/TestSupport.h"
 
@@ -46,16 +46,7 @@ public:
     }
 };
 
-// A data set whose rating takes its time, so that the queues of a search fill up.
-class SlowData : public DataBinFile
-{
-public:
-    QByteArray matchTextLocked(Node* a, Node* b) override
-    {
-        QThread::msleep(20);
-        return DataBinFile::matchTextLocked(a, b);
-    }
-};
+using SlowData = TestSupport::SlowMatchData<DataBinFile>;
 
 using TestSupport::StderrCapture;
 
@@ -97,19 +88,12 @@ private slots:
         dir.reset(new QTemporaryDir);
         QVERIFY(dir->isValid());
         root = dir->path() + "/tree";
-        IniMng::release();
-        ini()->setBool(IniKey::B_LOG, true);
-        AuxLog::init(dir->filePath("log.txt"));
-        ini()->setBool(IniKey::BUN, true);
-        ini()->setInt(IniKey::N_THREAD, 1);
-        ini()->setBool(IniKey::B_LIMIT_MEM, true);
-        ini()->setInt64(IniKey::APP_MAX_SIZE, Q_INT64_C(1) << 50);
+        TestSupport::initSearchSettings(dir->filePath("log.txt"));
         makeTree();
     }
     void cleanup()
     {
-        AuxLog::close();
-        IniMng::release();
+        TestSupport::endSearchSettings();
         dir.reset();
     }
 

@@ -5,7 +5,6 @@
 // hand-computed edges and keys, for each sampling type and with 1 and 8 workers; the end
 // reason; the progress; a data file round trip of the result; a search again with bUpdate;
 // a stop.
-#include "core/AuxLog.h"
 #include "core/IniMng.h"
 #include "data/GrpSim.h"
 #include "data/ThreadDataLoad.h"
@@ -13,6 +12,8 @@
 #include "engine/ThreadBinGroup.h"
 #include "modes/DataBinGroup.h"
 
+#include "support/SearchOutcome.h"
+#include "support/SlowMatchData.h"
 #include "support/TestSupport.h"
 #include "support/ThreadRun.h"
 
@@ -30,52 +31,13 @@ using TestSupport::makeImage;
 using TestSupport::readFile;
 using TestSupport::writeFile;
 
-// A data set whose rating takes its time, so that a search is still busy when it is stopped.
-class SlowData : public DataBinGroup
-{
-public:
-    QByteArray matchTextLocked(Node* a, Node* b) override
-    {
-        QThread::msleep(20);
-        return DataBinGroup::matchTextLocked(a, b);
-    }
-};
-
-QString rel(const QString& path, const QString& root)
-{
-    return path.mid(root.size() + 1);
-}
-
-// "group|group|key" for every self-side edge, the paths in order, sorted.
-QStringList edgeSet(Data& data, const QString& root)
-{
-    QStringList out;
-    for (Edge* e : data.edges(1)) {
-        QList<Node*> ns;
-        data.nodesOfEdge(e, ns, 1);
-        if (ns.size() != 2)
-            return {QStringLiteral("edge filed under %1 nodes").arg(ns.size())};
-        QStringList ps{rel(ns[0]->path, root), rel(ns[1]->path, root)};
-        ps.sort();
-        out << ps.join('|') + "|" + QString::fromLatin1(e->key);
-    }
-    out.sort();
-    return out;
-}
-
-QStringList groupPaths(Data& data, const QString& root)
-{
-    QStringList out;
-    for (Node* n : data.sNs)
-        out << rel(n->path, root);
-    out.sort();
-    return out;
-}
+using TestSupport::edgeSet;
+using TestSupport::nodePaths;
+using SlowData = TestSupport::SlowMatchData<DataBinGroup>;
 
 bool runSearch(ThreadBinGroup& t)
 {
-    t.start();
-    return t.wait(60000);
+    return TestSupport::runSearch(t, 60000);
 }
 
 } // namespace
@@ -145,20 +107,13 @@ private slots:
         dir.reset(new QTemporaryDir);
         QVERIFY(dir->isValid());
         root = dir->path() + "/tree";
-        IniMng::release();
-        ini()->setBool(IniKey::B_LOG, true);
-        AuxLog::init(dir->filePath("log.txt"));
-        ini()->setBool(IniKey::BUN, true);
-        ini()->setInt(IniKey::N_THREAD, 1);
+        TestSupport::initSearchSettings(dir->filePath("log.txt"));
         ini()->setInt(IniKey::NE_MAX, 0);
-        ini()->setBool(IniKey::B_LIMIT_MEM, true);
-        ini()->setInt64(IniKey::APP_MAX_SIZE, Q_INT64_C(1) << 50);
         makeTree();
     }
     void cleanup()
     {
-        AuxLog::close();
-        IniMng::release();
+        TestSupport::endSearchSettings();
         dir.reset();
     }
 
@@ -187,8 +142,8 @@ private slots:
         QVERIFY(runSearch(t));
         QVERIFY(t.bNormalEnd);
         QCOMPARE(int(t.iEndReason), int(END_REASON_NON));
-        QCOMPARE(groupPaths(data, root), expectedGroups());
-        QCOMPARE(edgeSet(data, root), expectedEdges());
+        QCOMPARE(nodePaths(data, root), expectedGroups());
+        QCOMPARE(edgeSet(data, root, true), expectedEdges());
         QCOMPARE(newEdges.size(), expectedEdges().size());
         QCOMPARE(t.progMax(), 8);
         QCOMPARE(t.progVal(), 8);
@@ -212,7 +167,7 @@ private slots:
         QCOMPARE(againEdges.size(), 0);
         QCOMPARE(again.progMax(), 8);
         QCOMPARE(again.progVal(), 8 + workers);
-        QCOMPARE(edgeSet(data, root), expectedEdges());
+        QCOMPARE(edgeSet(data, root, true), expectedEdges());
     }
 
     void roundTripOfTheResult()
@@ -230,8 +185,8 @@ private slots:
         back.imode = 0;
         ThreadDataLoad load(&back, f);
         QCOMPARE(TestSupport::runThread(load), QStringList{"result.ruvo load end"});
-        QCOMPARE(groupPaths(back, root), expectedGroups());
-        QCOMPARE(edgeSet(back, root), expectedEdges());
+        QCOMPARE(nodePaths(back, root), expectedGroups());
+        QCOMPARE(edgeSet(back, root, true), expectedEdges());
         for (Node* n : data.sNs) {
             auto* g = static_cast<NodeBinGroup*>(n);
             auto* h = back.findNode(n->path, 1);
@@ -265,14 +220,14 @@ private slots:
             QSignalSpy newEdges(&t, &ThreadPipeline::sig_newEdge);
             QVERIFY(runSearch(t));
             QCOMPARE(newEdges.size(), 0);
-            QCOMPARE(edgeSet(data, root), expectedEdges());
+            QCOMPARE(edgeSet(data, root, true), expectedEdges());
         }
         // the copy's first image gets other bytes: it no longer equals the album
         QVERIFY(makeImage(root + "/copy/album/a.png", 24, 18, 31));
         ThreadBinGroup t(&data, {root}, true);
         QVERIFY(runSearch(t));
         QVERIFY(t.bNormalEnd);
-        const QStringList edges = edgeSet(data, root);
+        const QStringList edges = edgeSet(data, root, true);
         QVERIFY2(edges.contains("album|copy/album|0:0..80"), qPrintable(edges.join(' ')));
         QVERIFY(!edges.contains("album|copy/album|1:1:1"));
     }

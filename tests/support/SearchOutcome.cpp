@@ -1,5 +1,7 @@
 #include "support/SearchOutcome.h"
 
+#include "core/AuxLog.h"
+#include "core/IniMng.h"
 #include "data/AuxData.h"
 #include "data/Data.h"
 #include "engine/ThreadPipeline.h"
@@ -41,6 +43,24 @@ QStringList edgeSet(Data& data, const QString& root, bool withKey)
     }
     out.sort();
     return out;
+}
+
+void initSearchSettings(const QString& logPath)
+{
+    IniMng::release();
+    IniMng* ini = IniMng::instance();
+    ini->setBool(IniKey::B_LOG, true);
+    AuxLog::init(logPath);
+    ini->setBool(IniKey::BUN, true);
+    ini->setInt(IniKey::N_THREAD, 1);
+    ini->setBool(IniKey::B_LIMIT_MEM, true);
+    ini->setInt64(IniKey::APP_MAX_SIZE, Q_INT64_C(1) << 50);
+}
+
+void endSearchSettings()
+{
+    AuxLog::close();
+    IniMng::release();
 }
 
 bool runSearch(ThreadPipeline& t, int ms)

@@ -22,6 +22,12 @@ QStringList nodePaths(Data& data, const QString& root);
 // says so, so that a comparison shows it.
 QStringList edgeSet(Data& data, const QString& root, bool withKey);
 
+// The settings the search tests start from, on a fresh settings object: the log on (written
+// to logPath), BUN on, one worker, the memory limit on with a budget nothing reaches.
+// endSearchSettings closes the log and drops the settings object again.
+void initSearchSettings(const QString& logPath);
+void endSearchSettings();
+
 // Starts the search and waits for its end; false when it has not ended within ms.
 bool runSearch(ThreadPipeline& t, int ms = 120000);
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// Everything the process writes to its standard error stream while a StderrCapture lives goes
-// into a file of the test; text() ends the capture and gives what was written.
+// Everything the process writes to its standard error stream (or, with fd 1, to its standard
+// output) while a StderrCapture lives goes into a file of the test; text() ends the capture and
+// gives what was written.
 
 #include "support/TestSupport.h"
 
@@ -15,12 +16,12 @@ namespace TestSupport {
 class StderrCapture
 {
 public:
-    explicit StderrCapture(const QString& fpath) : fpath(fpath)
+    explicit StderrCapture(const QString& fpath, int fd = 2) : fpath(fpath), fd(fd)
     {
-        std::fflush(stderr);
-        saved = dup(2);
+        std::fflush(nullptr);
+        saved = dup(fd);
         FILE* f = std::fopen(qPrintable(fpath), "w");
-        dup2(fileno(f), 2);
+        dup2(fileno(f), fd);
         std::fclose(f);
     }
     ~StderrCapture() { restore(); }
@@ -38,12 +39,13 @@ private:
     {
         if (saved < 0)
             return;
-        std::fflush(stderr);
-        dup2(saved, 2);
+        std::fflush(nullptr);
+        dup2(saved, fd);
         close(saved);
         saved = -1;
     }
     QString fpath;
+    int fd;
     int saved = -1;
 };
 
