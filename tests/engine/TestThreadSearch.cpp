@@ -458,8 +458,14 @@ private slots:
         QVERIFY(!b.isStopped());
         QVERIFY(b.bNormalEnd);
         QCOMPARE(dataB.nodeCount(1), filesB);
-        QCOMPARE(b.receivedPaths().size(), filesB);
-        QVERIFY(a.receivedPaths().size() < filesA);
+        // the deal rotation is shared by the class, so a worker of either run may get no folder
+        // and report itself idle with an empty path
+        QStringList pathsB = b.receivedPaths();
+        pathsB.removeAll(QString());
+        QCOMPARE(pathsB.size(), filesB);
+        QStringList pathsA = a.receivedPaths();
+        pathsA.removeAll(QString());
+        QVERIFY(pathsA.size() < filesA);
     }
 
     void failureEndsAbnormal_data()
