@@ -43,11 +43,11 @@ QByteArray md5Of(int seed)
 
 // "name=seed" items: a folder file (name relative to the folder) with the picture of seed;
 // a seed of -1 is a text file, and in a zip -2 is an image entry that cannot be read.
-using Spec = QStringList;
+using Items = QStringList;
 
-bool makeFolder(const QString& dpath, const Spec& spec)
+bool makeFolder(const QString& dpath, const Items& items)
 {
-    for (const QString& item : spec) {
+    for (const QString& item : items) {
         const QString name = item.section('=', 0, 0);
         const int seed = item.section('=', 1).toInt();
         if (!TestSupport::writeFile(dpath + "/" + name, seed < 0 ? QByteArray("text") : pic(seed)))
@@ -56,11 +56,11 @@ bool makeFolder(const QString& dpath, const Spec& spec)
     return QDir(dpath).exists() || QDir().mkpath(dpath);
 }
 
-bool makeZipGroup(const QString& zpath, const Spec& spec)
+bool makeZipGroup(const QString& zpath, const Items& items)
 {
     QList<TestSupport::ZipEntry> entries;
     QByteArray broken;
-    for (const QString& item : spec) {
+    for (const QString& item : items) {
         const QString name = item.section('=', 0, 0);
         const int seed = item.section('=', 1).toInt();
         QByteArray bytes = seed == -1 ? QByteArray("text") : seed == -2 ? QByteArray(64, 'u') : pic(seed);
@@ -84,10 +84,10 @@ private:
     static IniMng* ini() { return IniMng::instance(); }
 
     // A group from a folder ("x.zip" names an archive) made of the items.
-    NodeBinGroup* group(DataBinGroup& d, const QString& rel, const Spec& spec)
+    NodeBinGroup* group(DataBinGroup& d, const QString& rel, const Items& items)
     {
         const bool zip = rel.endsWith(".zip");
-        if (!(zip ? makeZipGroup(at(rel), spec) : makeFolder(at(rel), spec)))
+        if (!(zip ? makeZipGroup(at(rel), items) : makeFolder(at(rel), items)))
             return nullptr;
         return d.newNodeFromPath(at(rel));
     }
@@ -114,45 +114,45 @@ private slots:
     void matchText_data()
     {
         QTest::addColumn<QString>("pathA");
-        QTest::addColumn<Spec>("a");
+        QTest::addColumn<Items>("a");
         QTest::addColumn<QString>("pathB");
-        QTest::addColumn<Spec>("b");
+        QTest::addColumn<Items>("b");
         QTest::addColumn<QString>("text");
-        const Spec abc = {"a.png=1", "b.png=2", "c.png=3"};
+        const Items abc = {"a.png=1", "b.png=2", "c.png=3"};
         QTest::newRow("same files, same folder name") << "p/album" << abc << "q/album" << abc << "1:1:1";
         QTest::newRow("same files, other folder name") << "p/album" << abc << "q/other" << abc << "1:1:0";
         QTest::newRow("one file renamed")
-            << "p/album" << abc << "q/album" << Spec{"a.png=1", "b.png=2", "z.png=3"} << "1:0..100";
-        QTest::newRow("four in six") << "p/four" << Spec{"a.png=1", "b.png=2", "c.png=3", "d.png=4"} << "p/six"
-                                     << Spec{"a.png=1", "b.png=2", "c.png=3", "d.png=4", "e.png=5", "f.png=6"}
+            << "p/album" << abc << "q/album" << Items{"a.png=1", "b.png=2", "z.png=3"} << "1:0..100";
+        QTest::newRow("four in six") << "p/four" << Items{"a.png=1", "b.png=2", "c.png=3", "d.png=4"} << "p/six"
+                                     << Items{"a.png=1", "b.png=2", "c.png=3", "d.png=4", "e.png=5", "f.png=6"}
                                      << "0:1..100";
         QTest::newRow("one of three shared")
-            << "p/x" << abc << "p/y" << Spec{"a.png=1", "y.png=8", "z.png=9"} << "0:0..33";
+            << "p/x" << abc << "p/y" << Items{"a.png=1", "y.png=8", "z.png=9"} << "0:0..33";
         QTest::newRow("folder and zip of the same name") << "p/a" << abc << "p/a.zip" << abc << "1:1:0";
-        QTest::newRow("nothing shared") << "p/x" << abc << "p/y" << Spec{"x.png=7", "y.png=8"} << "";
+        QTest::newRow("nothing shared") << "p/x" << abc << "p/y" << Items{"x.png=7", "y.png=8"} << "";
         QTest::newRow("two copies of one picture")
-            << "p/x" << Spec{"a.png=1", "b.png=1"} << "p/y" << Spec{"a.png=1", "c.png=1"} << "1:0..50";
+            << "p/x" << Items{"a.png=1", "b.png=1"} << "p/y" << Items{"a.png=1", "c.png=1"} << "1:0..50";
         QTest::newRow("sub-folder names")
-            << "p/x" << Spec{"a.png=1", "s/b.png=2"} << "q/x" << Spec{"a.png=1", "s/b.png=2"} << "1:1:1";
+            << "p/x" << Items{"a.png=1", "s/b.png=2"} << "q/x" << Items{"a.png=1", "s/b.png=2"} << "1:1:1";
         // the names of a zip's images are paired with its digests, whatever other entries
         // stand between them
         QTest::newRow("zip with text entries among the images")
-            << "p/a" << abc << "q/a.zip" << Spec{"0read.txt=-1", "a.png=1", "b.png=2", "b.txt=-1", "c.png=3"}
+            << "p/a" << abc << "q/a.zip" << Items{"0read.txt=-1", "a.png=1", "b.png=2", "b.txt=-1", "c.png=3"}
             << "1:1:0";
         QTest::newRow("zip with a text entry, a file renamed")
-            << "p/a" << abc << "q/a.zip" << Spec{"0read.txt=-1", "a.png=1", "b.png=2", "d.png=3"} << "1:0..100";
+            << "p/a" << abc << "q/a.zip" << Items{"0read.txt=-1", "a.png=1", "b.png=2", "d.png=3"} << "1:0..100";
         // an image that cannot be read equals nothing, not even another unreadable one
         QTest::newRow("unreadable image in both")
-            << "p/a.zip" << Spec{"a.png=1", "bad.png=-2"} << "q/a.zip" << Spec{"a.png=1", "bad.png=-2"} << "0:0..50";
+            << "p/a.zip" << Items{"a.png=1", "bad.png=-2"} << "q/a.zip" << Items{"a.png=1", "bad.png=-2"} << "0:0..50";
         QTest::newRow("only unreadable images")
-            << "p/a.zip" << Spec{"bad.png=-2"} << "q/a.zip" << Spec{"bad.png=-2"} << "";
+            << "p/a.zip" << Items{"bad.png=-2"} << "q/a.zip" << Items{"bad.png=-2"} << "";
     }
     void matchText()
     {
         QFETCH(QString, pathA);
-        QFETCH(Spec, a);
+        QFETCH(Items, a);
         QFETCH(QString, pathB);
-        QFETCH(Spec, b);
+        QFETCH(Items, b);
         QFETCH(QString, text);
         for (int type : {GrpSim::FIRST, GrpSim::BOUND2, GrpSim::FULL}) {
             ini()->setInt(IniKey::GRP_SIM_TYPE_DEF, type);
@@ -201,11 +201,11 @@ private slots:
         QFETCH(int, images);
         QFETCH(QList<int>, filed);
         ini()->setInt(IniKey::GRP_SIM_TYPE_DEF, type);
-        Spec spec;
+        Items items;
         for (int i = 1; i <= images; ++i)
-            spec << QString("%1.png=%1").arg(i);
+            items << QString("%1.png=%1").arg(i);
         DataBinGroup d;
-        NodeBinGroup* g = group(d, "g", spec);
+        NodeBinGroup* g = group(d, "g", items);
         QVERIFY(g);
         QList<QByteArray> want;
         for (int s : filed)
@@ -273,10 +273,10 @@ private slots:
     void edgeSide()
     {
         DataBinGroup d;
-        const Spec spec = {"a.png=1"};
-        NodeBinGroup* s1 = group(d, "s1", spec);
-        NodeBinGroup* s2 = group(d, "s2", spec);
-        QVERIFY(makeFolder(at("q1"), spec) && makeFolder(at("q2"), spec));
+        const Items items = {"a.png=1"};
+        NodeBinGroup* s1 = group(d, "s1", items);
+        NodeBinGroup* s2 = group(d, "s2", items);
+        QVERIFY(makeFolder(at("q1"), items) && makeFolder(at("q2"), items));
         auto* q1 = new NodeBinGroup(d.newNID(), at("q1"), {"a.png"}, {md5Of(1)}, 1);
         auto* q2 = new NodeBinGroup(d.newNID(), at("q2"), {"a.png"}, {md5Of(1)}, 1);
         QVERIFY(d.addNode(q1, 2) && d.addNode(q2, 2));
