@@ -442,11 +442,8 @@ void anyToGray(const QImage& image, unsigned char* out, int rowLength)
     }
 }
 
-} // namespace
-
-namespace AuxImg {
-
-QImage decodeImage(const QString& path, const QByteArray& bytes)
+// The guarded decode of decodeImage; with fit, scaled while decoding to fit into it.
+QImage decode(const QString& path, const QByteArray& bytes, const QSize* fit)
 {
     QByteArray data = bytes.isEmpty() ? readImageFile(path) : bytes;
     if (data.isEmpty())
@@ -456,9 +453,35 @@ QImage decodeImage(const QString& path, const QByteArray& bytes)
         return QImage();
     QImageReader reader(&buffer);
     const Inspection look = inspect(data, reader);
-    if (!look.complete || look.cost < 0 || look.cost > maxDecodeBytes)
+    if (!look.complete || look.cost < 0 || look.cost > AuxImg::maxDecodeBytes)
         return QImage();
+    if (fit) {
+        // the reader decodes straight at the small size where its format allows (JPEG)
+        const QSize full = reader.size();
+        if (!full.isValid() || full.isEmpty())
+            return QImage();
+        const QSize target = full.scaled(*fit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+        if (pictureCost(target, QImage::Format_ARGB32) > AuxImg::maxDecodeBytes)
+            return QImage();
+        reader.setScaledSize(target);
+    }
     return reader.read();
+}
+
+} // namespace
+
+namespace AuxImg {
+
+QImage decodeImage(const QString& path, const QByteArray& bytes)
+{
+    return decode(path, bytes, nullptr);
+}
+
+QImage decodeImageScaled(const QString& path, const QByteArray& bytes, const QSize& fit)
+{
+    if (fit.isEmpty())
+        return QImage();
+    return decode(path, bytes, &fit);
 }
 
 qint64 decodeCost(const QByteArray& bytes)

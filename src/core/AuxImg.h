@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 namespace AuxImg {
@@ -20,6 +21,12 @@ extern const qint64 maxDecodeBytes;
 // would allocate more than maxDecodeBytes (see decodeCost). Silent: callers treat a null
 // image as an unreadable file. Safe to call from several threads at once.
 QImage decodeImage(const QString& path, const QByteArray& bytes);
+
+// decodeImage, with the picture scaled while it is decoded to fit into fit keeping its aspect
+// ratio (at least 1 x 1; larger pictures shrink, smaller ones grow), so a large photograph
+// never takes its full size in memory. The checks of decodeImage apply to the picture as
+// stored and to the size asked for. A null image for an empty fit (a side of 0 or less).
+QImage decodeImageScaled(const QString& path, const QByteArray& bytes, const QSize& fit);
 
 // The bytes that decoding these bytes allocates, from the headers that the decoder itself
 // goes by: the picture at the depth of the format the reader produces (never counted below
