@@ -1,6 +1,13 @@
 #include "gui/frames/Frm.h"
 
+#include "engine/ThreadFrmImage.h"
+
 Frm::Frm(QWidget* parent) : QFrame(parent) {}
+
+Frm::~Frm()
+{
+    releaseThreadFrmImage();
+}
 
 Data* Frm::data()
 {
@@ -97,4 +104,40 @@ void Frm::slotTableVScrollValueChanged(int) {}
 void Frm::slotViewResizeRC()
 {
     slotViewResizeRC(false);
+}
+
+void Frm::slotTrFrmImageSetImage(QString, QImage) {}
+
+void Frm::slotTrFrmImageEnd()
+{
+    releaseThreadFrmImage();
+}
+
+void Frm::stopThumbnailLoader()
+{
+    releaseThreadFrmImage();
+}
+
+ThreadFrmImage* Frm::threadFrmImage()
+{
+    if (thFrmImage)
+        return thFrmImage;
+    thFrmImage = new ThreadFrmImage(sizeThumb);
+    connect(thFrmImage, &QThread::finished, this, &Frm::slotTrFrmImageEnd);
+    connect(thFrmImage, &ThreadFrmImage::sig_image, this, &Frm::slotTrFrmImageSetImage);
+    thFrmImage->start(QThread::InheritPriority);
+    return thFrmImage;
+}
+
+void Frm::releaseThreadFrmImage()
+{
+    if (!thFrmImage)
+        return;
+    ThreadFrmImage* loader = thFrmImage;
+    thFrmImage = nullptr;
+    disconnect(loader, nullptr, this, nullptr);
+    loader->slotStop();
+    // it ends after the image it is reading, or at once when idle
+    loader->wait();
+    delete loader;
 }

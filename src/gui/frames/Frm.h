@@ -22,18 +22,31 @@
 // slotDeleteNode(Node*), which a mode conversion into its entry connects to.
 //
 // All operations run in the GUI thread; workers reach a page only through queued signals.
+//
+// Thumbnail loader: the result frames share one way of owning theirs. thFrmImage is null
+// until the first request (threadFrmImage()), then runs, idle between requests, until it is
+// released: by slotTrFrmImageEnd when it has ended, by stopThumbnailLoader when the window
+// closes, and by the destructor, so no running loader thread is ever destroyed. thFrmImage is
+// created, used, released and deleted in the GUI thread only, and the loader thread never
+// touches it, so none of these needs the frame's lock; releasing under that lock would only
+// block the frame's other slots while the loader winds down.
 
 #include <QFrame>
+#include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
 class Data;
+class ThreadFrmImage;
 
 class Frm : public QFrame
 {
     Q_OBJECT
 public:
     explicit Frm(QWidget* parent = nullptr);
+    // Stops the thumbnail loader and waits for it.
+    ~Frm() override;
 
     // The page's data set; null for a page without one.
     virtual Data* data();
@@ -113,4 +126,23 @@ public slots:
 
     // slotViewResizeRC(false).
     void slotViewResizeRC();
+
+    // An image from the thumbnail loader, keyed as it was requested. The default drops it.
+    virtual void slotTrFrmImageSetImage(QString fpath, QImage image);
+    // The loader's finished(): releases it; the next request makes a new one.
+    void slotTrFrmImageEnd();
+    // Stops every thumbnail loader of the page and waits until each has ended (the window's
+    // close, before its frames go). The frame's own loader is released; the next request
+    // would make a new one.
+    virtual void stopThumbnailLoader();
+
+protected:
+    // The frame's thumbnail loader, made and started on first use with sizeThumb.
+    ThreadFrmImage* threadFrmImage();
+    // When there is a loader: disconnects it from the frame, stops it, waits until its thread
+    // has ended, deletes it and sets thFrmImage to null.
+    void releaseThreadFrmImage();
+
+    QSize sizeThumb;                      // the size new loaders fit their images into
+    ThreadFrmImage* thFrmImage = nullptr; // owned; null while there is none
 };

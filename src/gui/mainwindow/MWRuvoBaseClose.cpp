@@ -86,7 +86,8 @@ void MWRuvoBase::closeEvent(QCloseEvent* event)
 }
 
 // Every frame is asked to stop its worker; a frame unlocks the window when its worker has
-// ended, so the window is idle once every worker is gone. Closes meanwhile are ignored.
+// ended, so the window is idle once every worker is gone. Closes meanwhile are ignored. The
+// thumbnail loaders go last: a worker's end still requests thumbnails.
 void MWRuvoBase::stopAndWaitForWorkers()
 {
     for (Frm* frm : qAsConst(frmList))
@@ -98,6 +99,9 @@ void MWRuvoBase::stopAndWaitForWorkers()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QThread::msleep(10);
     }
+    for (Frm* frm : qAsConst(frmList))
+        if (frm)
+            frm->stopThumbnailLoader();
 }
 
 // The frames, then the process-wide objects, in this order; nothing of the window runs after.
