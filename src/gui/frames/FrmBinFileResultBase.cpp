@@ -66,3 +66,19 @@ int FrmBinFileResultBase::thumbColumnWidth() const
 {
     return ui.table->horizontalHeader()->defaultSectionSize();
 }
+
+void FrmBinFileResultBase::reviewStretch(int side, int& first, int& end)
+{
+    end = dataSet.edgeCount(side);
+    dataSet.edgeRange(IniMng::getInt(IniKey::VIEW_SIM_TYPE), side, first, end);
+}
+
+int FrmBinFileResultBase::reviewNodeSide(Edge*, int compType)
+{
+    return compType;
+}
+
+bool FrmBinFileResultBase::reviewValuePasses(const QByteArray&, int) const
+{
+    return true;
+}

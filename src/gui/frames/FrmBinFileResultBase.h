@@ -25,4 +25,9 @@ protected:
     bool simPasses(const QByteArray& key, int compType) const override;
     void fillSimCell(QTableWidgetItem* item, const QByteArray& key) const override;
     int thumbColumnWidth() const override;
+    // The rebuild walks the run of the class VIEW_SIM_TYPE chooses, asks for an edge's nodes on
+    // the compared side and shows every value.
+    void reviewStretch(int side, int& first, int& end) override;
+    int reviewNodeSide(Edge* edge, int compType) override;
+    bool reviewValuePasses(const QByteArray& key, int compType) const override;
 };

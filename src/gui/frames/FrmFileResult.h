@@ -190,6 +190,9 @@ public slots:
     void addEdge_unlock(Edge* edge);
     void slotSelectAll() override;
     void slotViewResizeRC(bool bforce) override;
+    void slotReView() override;
+    void slotViewNodeComp() override;
+    void slotViewNodeName() override;
     void slotViewThumb(bool bval) override;
     void slotViewThumbSize(int sizeW, int sizeH) override;
     QString strViewInfo() override;
@@ -239,6 +242,12 @@ protected:
     virtual void fillSimCell(QTableWidgetItem* item, const QByteArray& key) const;
     // The width a thumbnail column gets when it is shown with no width.
     virtual int thumbColumnWidth() const;
+    // The rebuild: sorts the side's edges and gives the stretch [first, end) to walk (by
+    // default all of them), the side to ask for an edge's nodes, and whether an edge's value
+    // is shown (by default the similarity limits on the self side).
+    virtual void reviewStretch(int side, int& first, int& end);
+    virtual int reviewNodeSide(Edge* edge, int compType);
+    virtual bool reviewValuePasses(const QByteArray& key, int compType) const;
 
     // The text in the frame class's translation context.
     QString trc(const char* text) const;
@@ -285,6 +294,8 @@ private:
     void orderPair(RowPair& pair, const RowRules& rules);
     // Appends the pair's row with sorting off; its index.
     int appendRow(const RowPair& pair, const QByteArray& key, int edgeLevel, const NameBase& base, int nodeName);
+    // The rebuild's walk over the edges of a side; the number of rows it made.
+    int reviewEdges(int side, const RowRules& rules, const NameBase& base);
 
     // Construction steps.
     void setHeaderLabels();

@@ -638,6 +638,121 @@ private slots:
         QCOMPARE(cell->background().color(), QColor::fromHsv(hue, 255, 255, 255).lighter(150));
     }
 
+    // ---- rebuild and view operations ----
+
+    void reViewRows_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("rows");
+        for (int mode : kModes) {
+            QTest::newRow(qPrintable(modeName(mode) + " no limit")) << mode << 0 << 3;
+            QTest::newRow(qPrintable(modeName(mode) + " limit 2")) << mode << 2 << 2;
+            QTest::newRow(qPrintable(modeName(mode) + " limit -1")) << mode << -1 << 3;
+        }
+    }
+    void reViewRows()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, limit);
+        QFETCH(int, rows);
+        ini()->setInt(IniKey::VIEW_NODE_FILTER_LEVEL_ENUM, 2);
+        ini()->setInt(IniKey::VIEW_NODE_FILTER_LEVEL_VAL, 1);
+        auto f = newFrame(mode);
+        Node* a = addNode(*f, "/p/a.jpg");
+        Node* b = addNode(*f, "/p/b.jpg");
+        addEdge(*f, a, b, okKey(mode));
+        addEdge(*f, b, a, okKey(mode));                                                // the same pair again
+        addEdge(*f, addNode(*f, "/p/c.jpg", 9), addNode(*f, "/p/d.jpg"), okKey(mode)); // node level 9
+        addEdge(*f, addNode(*f, "/p/e.jpg"), addNode(*f, "/p/f.jpg"), okKey(mode));
+        addEdge(*f, addNode(*f, "/p/g.jpg"), addNode(*f, "/p/h.jpg"), okKey(mode));
+        addEdge(*f, addNode(*f, "/p/s.jpg"), addNode(*f, "/p/s.jpg", 1, 2), okKey(mode), 1, 2); // query side
+        ini()->setInt(IniKey::VIEW_LIMIT_EDGE, limit);
+        // the rebuild starts from an empty table
+        f->ui.table->setRowCount(7);
+        QSignalSpy info(f.get(), &FrmFileResult::sig_StatusDataInfo);
+        f->slotReView();
+        QCOMPARE(f->ui.table->rowCount(), rows);
+        QCOMPARE(f->mItemNode.size(), 2 * rows);
+        QCOMPARE(info.last().at(0).toString(), QString("N:9 / E:5 / V:%1 ").arg(rows));
+        for (int r = 0; r < rows; ++r)
+            QVERIFY(f->ui.table->item(r, FrmColumn::NameNA)->text() < f->ui.table->item(r, FrmColumn::NameNB)->text());
+    }
+
+    void reViewSimFilters_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("compType");
+        QTest::addColumn<int>("simType");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList bin{"1:0", "1:0", "0:0"};
+        QTest::newRow("Bin complete match without 1:1") << 1 << 1 << 6 << bin << QStringList();
+        QTest::newRow("Bin name differs") << 1 << 1 << 7 << bin << QStringList({"1:0", "1:0"});
+        QTest::newRow("Bin all") << 1 << 1 << 0 << bin << QStringList({"1:0", "1:0", "0:0"});
+        const QStringList values{"1.00", "0.80", "0.79"};
+        for (int mode : {13, 20}) {
+            QTest::newRow(qPrintable(modeName(mode) + " self limits"))
+                << mode << 1 << 0 << values << QStringList({"1.00", "0.80"});
+            QTest::newRow(qPrintable(modeName(mode) + " query side unlimited")) << mode << 2 << 0 << values << values;
+        }
+    }
+    void reViewSimFilters()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, compType);
+        QFETCH(int, simType);
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, shown);
+        ini()->setInt(IniKey::VIEW_SIM_TYPE, simType);
+        auto f = newFrame(mode);
+        int i = 0;
+        for (const QString& key : keys) {
+            Node* a = addNode(*f, QString("/z/a%1.jpg").arg(i));
+            Node* b = addNode(*f, QString("/a/b%1.jpg").arg(i++), 1, compType);
+            addEdge(*f, a, b, key.toLatin1(), 1, compType);
+        }
+        ini()->setInt(IniKey::COMP_TYPE, compType);
+        f->slotReView();
+        QStringList got;
+        for (int r = 0; r < f->ui.table->rowCount(); ++r) {
+            got << f->ui.table->item(r, FrmColumn::NameE)->text();
+            // query mode: the query node on side A although its path sorts first
+            if (compType == 2)
+                QVERIFY(f->ui.table->item(r, FrmColumn::NameNA)->text().startsWith("/a/"));
+        }
+        got.sort();
+        shown.sort();
+        QCOMPARE(got, shown);
+    }
+
+    void viewNodeCompAndName()
+    {
+        ini()->setInt(IniKey::VIEW_NODE_NAME, 1);
+        auto f = newFrame(13);
+        f->data()->setDirBase("/d");
+        Node* a = addNode(*f, "/d/a.jpg", 5);
+        Node* b = addNode(*f, "/d/b.jpg", 2);
+        addRow(*f, addEdge(*f, a, b, "0.90"));
+        QCOMPARE(rowText(*f, 0).mid(0, 2), QStringList({"/d/a.jpg", "/d/b.jpg"}));
+        f->ui.table->setItem(0, FrmColumn::ThumbNA, new QTableWidgetItem("thumb of a"));
+        ini()->setInt(IniKey::VIEW_NODE_COMP, 3); // by level: b first
+        f->slotViewNodeComp();
+        QCOMPARE(rowText(*f, 0).mid(0, 2), QStringList({"/d/b.jpg", "/d/a.jpg"}));
+        QCOMPARE(f->ui.table->item(0, FrmColumn::LevelNA)->text(), QString("2"));
+        QCOMPARE(f->ui.table->item(0, FrmColumn::ThumbNB)->text(), QString("thumb of a"));
+        QCOMPARE(f->mItemNode.value(f->ui.table->item(0, FrmColumn::NameNA)), b);
+        ini()->setInt(IniKey::VIEW_NODE_NAME, 3);
+        f->slotViewNodeName();
+        QCOMPARE(rowText(*f, 0).mid(0, 2), QStringList({"b.jpg", "a.jpg"}));
+        QCOMPARE(f->ui.table->item(0, FrmColumn::NameNA)->toolTip(), QString("b.jpg"));
+        // the full path leaves the tooltip as it was
+        ini()->setInt(IniKey::VIEW_NODE_NAME, 1);
+        f->slotViewNodeName();
+        QCOMPARE(f->ui.table->item(0, FrmColumn::NameNA)->text(), QString("/d/b.jpg"));
+        QCOMPARE(f->ui.table->item(0, FrmColumn::NameNA)->toolTip(), QString("b.jpg"));
+    }
+
     // ---- data info ----
 
     void dataInfo_data()
