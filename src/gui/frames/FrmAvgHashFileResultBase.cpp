@@ -10,11 +10,7 @@ FrmAvgHashFileResultBase::FrmAvgHashFileResultBase(int frameId, QWidget* parent)
 
 Frm* FrmAvgHashFileResultBase::create(int frameIndex, ImgFeatureAvgHash* avgHash, ImgFeatureOpenCV* openCV)
 {
-    delete openCV;
-    auto* frm = new FrmAvgHashFileResultBase(frameIndex);
-    if (avgHash)
-        frm->dataSet.setImgFeature(avgHash);
-    return frm;
+    return makeTaking<FrmAvgHashFileResultBase>(frameIndex, avgHash, openCV);
 }
 
 QString FrmAvgHashFileResultBase::featureLine(const Node* copy) const

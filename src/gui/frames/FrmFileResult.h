@@ -331,6 +331,17 @@ public:
 protected:
     using FrmFileResult::FrmFileResult;
 
+    // A new frame of class FrmT for a mode entry whose data set takes over the extractor of
+    // its mode (mine); the other extractor is not used.
+    template <class FrmT, class MineT, class OtherT> static Frm* makeTaking(int frameIndex, MineT* mine, OtherT* other)
+    {
+        delete other;
+        auto* frm = new FrmT(frameIndex);
+        if (mine)
+            frm->dataSet.setImgFeature(mine);
+        return frm;
+    }
+
     void clearDataSet() override { dataSet.clear(); }
     void edgeNodesOf(Edge* edge, QList<Node*>& out, int side) override { dataSet.edgeNodes(edge, out, side); }
     std::unique_ptr<Node> copyNode(Node* stored) override

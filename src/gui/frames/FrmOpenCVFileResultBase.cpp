@@ -10,11 +10,7 @@ FrmOpenCVFileResultBase::FrmOpenCVFileResultBase(int frameId, QWidget* parent) :
 
 Frm* FrmOpenCVFileResultBase::create(int frameIndex, ImgFeatureAvgHash* avgHash, ImgFeatureOpenCV* openCV)
 {
-    delete avgHash;
-    auto* frm = new FrmOpenCVFileResultBase(frameIndex);
-    if (openCV)
-        frm->dataSet.setImgFeature(openCV);
-    return frm;
+    return makeTaking<FrmOpenCVFileResultBase>(frameIndex, openCV, avgHash);
 }
 
 QString FrmOpenCVFileResultBase::featureLine(const Node* copy) const
