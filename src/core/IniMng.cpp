@@ -1087,8 +1087,9 @@ void IniMng::validate()
     const int nodeName = intValue(IniKey::VIEW_NODE_NAME);
     if (nodeName < 0 || nodeName > 3)
         setInt(IniKey::VIEW_NODE_NAME, 0);
+    // the value picks one of three double-click actions by number (1 to 3); 0 picks none
     const int imgView = intValue(IniKey::IMG_VIEW_MODE_ENUM);
-    if (imgView < 0 || imgView > 3)
+    if (imgView < 1 || imgView > 3)
         setInt(IniKey::IMG_VIEW_MODE_ENUM, 1);
 
     // 15: files of older layouts; the new layout's mode entries get their per-mode lists at

@@ -689,7 +689,11 @@ private slots:
         QTest::newRow("image view 4") << QByteArray("IMG_VIEW_MODE_ENUM=4") << IniKey::IMG_VIEW_MODE_ENUM
                                       << QVariant(1);
         QTest::newRow("image view 0") << QByteArray("IMG_VIEW_MODE_ENUM=0") << IniKey::IMG_VIEW_MODE_ENUM
-                                      << QVariant(0);
+                                      << QVariant(1);
+        QTest::newRow("image view -2") << QByteArray("IMG_VIEW_MODE_ENUM=-2") << IniKey::IMG_VIEW_MODE_ENUM
+                                       << QVariant(1);
+        QTest::newRow("image view 3") << QByteArray("IMG_VIEW_MODE_ENUM=3") << IniKey::IMG_VIEW_MODE_ENUM
+                                      << QVariant(3);
         // limits that would empty every feature, cut every search or stop every search
         QTest::newRow("keypoint count 0") << QByteArray("IMGF_N_LIMIT=0") << IniKey::IMGF_N_LIMIT << QVariant(40);
         QTest::newRow("keypoint count -3") << QByteArray("IMGF_N_LIMIT=-3") << IniKey::IMGF_N_LIMIT << QVariant(40);

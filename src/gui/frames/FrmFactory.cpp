@@ -1,5 +1,9 @@
 #include "gui/frames/FrmFactory.h"
 
+#include "gui/frames/FrmAvgHashFileResultBase.h"
+#include "gui/frames/FrmBinFileResultBase.h"
+#include "gui/frames/FrmOpenCVFileResultBase.h"
+
 #include <array>
 
 namespace {
@@ -7,9 +11,18 @@ namespace {
 using Table = std::array<FrmFactory::Creator, size_t(MatchMode::_END)>;
 
 // The frame classes that exist, by matching mode.
+Table builtIn()
+{
+    Table t{};
+    t[size_t(MatchMode::BIN_FILE)] = &FrmBinFileResultBase::create;
+    t[size_t(MatchMode::OPENCV_FILE)] = &FrmOpenCVFileResultBase::create;
+    t[size_t(MatchMode::AVGHASH_FILE)] = &FrmAvgHashFileResultBase::create;
+    return t;
+}
+
 Table& table()
 {
-    static Table t{};
+    static Table t = builtIn();
     return t;
 }
 

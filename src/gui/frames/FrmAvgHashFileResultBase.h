@@ -1,0 +1,25 @@
+#pragma once
+
+// The result frame of the AvgHash file mode: pairs of image files whose average hashes are alike.
+// Its similarity cell shows the similarity value on a colour scale from the edge limit (red)
+// to a full match (blue), and the similarity limits keep the rows of the self side.
+
+#include "gui/frames/FrmFileResult.h"
+#include "modes/DataAvgHashFile.h"
+#include "modes/NodeAvgHashFile.h"
+
+class ImgFeatureAvgHash;
+class ImgFeatureOpenCV;
+
+class FrmAvgHashFileResultBase : public FrmFileResultOf<DataAvgHashFile, NodeAvgHashFile>
+{
+    Q_OBJECT
+public:
+    explicit FrmAvgHashFileResultBase(int frameId, QWidget* parent = nullptr);
+
+    // The frame of a mode entry (FrmFactory); its data set takes over the AvgHash extractor.
+    static Frm* create(int frameIndex, ImgFeatureAvgHash* avgHash, ImgFeatureOpenCV* openCV);
+
+protected:
+    QString featureLine(const Node* copy) const override;
+};

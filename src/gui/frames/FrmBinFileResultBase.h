@@ -1,0 +1,33 @@
+#pragma once
+
+// The result frame of the Bin file mode: pairs of files with equal MD5 digests. Its
+// similarity cell shows the match code ("1:1" same name, "1:0" another name) in fixed colours,
+// and the "Sim Filter" (VIEW_SIM_TYPE) keeps one class of codes.
+
+#include "data/NodeBinFile.h"
+#include "gui/frames/FrmFileResult.h"
+#include "modes/DataBinFile.h"
+
+class ImgFeatureAvgHash;
+class ImgFeatureOpenCV;
+
+class FrmBinFileResultBase : public FrmFileResultOf<DataBinFile, NodeBinFile>
+{
+    Q_OBJECT
+public:
+    explicit FrmBinFileResultBase(int frameId, QWidget* parent = nullptr);
+
+    // The frame of a mode entry (FrmFactory); the Bin data set takes no extractor.
+    static Frm* create(int frameIndex, ImgFeatureAvgHash* avgHash, ImgFeatureOpenCV* openCV);
+
+protected:
+    QString featureLine(const Node* copy) const override;
+    bool simPasses(const QByteArray& key, int compType) const override;
+    void fillSimCell(QTableWidgetItem* item, const QByteArray& key) const override;
+    int thumbColumnWidth() const override;
+    // The rebuild walks the run of the class VIEW_SIM_TYPE chooses, asks for an edge's nodes on
+    // the compared side and shows every value.
+    void reviewStretch(int side, int& first, int& end) override;
+    int reviewNodeSide(Edge* edge, int compType) override;
+    bool reviewValuePasses(const QByteArray& key, int compType) const override;
+};

@@ -1,0 +1,353 @@
+#pragma once
+
+// What the three file-layout result frames (Bin, OpenCV and AvgHash files) share: the result
+// table with one row per pair of similar image files, its context menu and shortcuts, the saved
+// column layout, the sort lock, the row builder, the data-info line, the property box, the
+// explorer, and the bookkeeping that keeps the rows in step with the data set.
+//
+// FrmFileResult holds everything that does not depend on the mode; FrmFileResultOf adds the
+// mode's data set, held by value; each frame class (FrmBinFileResultBase, ...) adds its cells.
+// A frame class finishes its construction with setUpFrame, so that the virtual operations of
+// the mode and the translation context of the frame class are in place for it.
+//
+// Rows and nodes: a row is tied to its two nodes only through its two name cells, recorded in
+// mItemNode (and in its reverse, which finds the cells of a node without a walk). A node pointer
+// kept there may outlive the node's place in the data set: such a pointer is only a key for
+// finding and removing its rows; it is never read through and never deleted here. Every other
+// use of a kept pointer first asks the data set whether it still holds the node.
+//
+// Locking: `mutex` is the frame lock, not recursive. An operation whose name ends in "_unlock"
+// expects its caller to hold it. Nothing holds it while it pushes an undo command (the
+// command's redo takes it) or while a modal box runs its event loop (queued rows of a running
+// search arrive there and take it). GUI thread only.
+
+#include "gui/frames/Frm.h"
+#include "gui/frames/FrmResultBase.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QList>
+#include <QMap>
+#include <QMultiHash>
+#include <QMutex>
+#include <QScrollBar>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+class Data;
+class Edge;
+class Node;
+class QAction;
+class QContextMenuEvent;
+class QMenu;
+class QMouseEvent;
+class QTableWidgetItem;
+enum class IniKey : int;
+
+// The base folder of the relative names in a frame's name cells. A path below it is cut after
+// the folder; any other path goes through QDir::relativeFilePath (".." parts and all).
+class NameBase
+{
+public:
+    // An empty folder stands for the process's current folder.
+    explicit NameBase(const QString& dirBase);
+    QString relative(const QString& path) const;
+
+private:
+    QDir dir;
+    QString prefix; // the folder's absolute path, ending in "/"
+};
+
+// The table's vertical scroll bar: tells when a mouse button is released on it, so that the
+// thumbnails of the rows in view are requested once a drag has ended.
+class FileVScrollBar : public QScrollBar
+{
+    Q_OBJECT
+public:
+    explicit FileVScrollBar(QWidget* parent = nullptr);
+signals:
+    void sig_mouseRelease();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// The scroll bar under the name each frame class gives it.
+class BFVScrollBar : public FileVScrollBar
+{
+    Q_OBJECT
+public:
+    using FileVScrollBar::FileVScrollBar;
+};
+class OpenCVFVScrollBar : public FileVScrollBar
+{
+    Q_OBJECT
+public:
+    using FileVScrollBar::FileVScrollBar;
+};
+class AvgHashFVScrollBar : public FileVScrollBar
+{
+    Q_OBJECT
+public:
+    using FileVScrollBar::FileVScrollBar;
+};
+
+class FrmFileResult : public Frm, public FrmColumn
+{
+    Q_OBJECT
+public:
+    ~FrmFileResult() override;
+
+    // ---- members, in their documented order (the data set lives in FrmFileResultOf) ----
+    Ui_FrmResultBase ui; // the form: gridLayout and the result table `table`
+    FileVScrollBar* tableVScrollBar = nullptr;
+    QString strDataPath;                      // the data file last loaded or saved
+    QMap<QTableWidgetItem*, Node*> mItemNode; // name cell -> the node it shows (see mapItem)
+    bool bThumb = false;                      // thumbnails shown: a copy of VIEW_THUMBNAIL
+    QSize sizeThumb;                          // thumbnail size, also the table's icon size
+    bool bProgressStop = false;               // stop request of a running load or save
+    int iIVRow = -1;                          // row whose pair the image viewer shows, -1 for none
+    bool bSortLock = false;                   // while set, "Sortable" is without effect
+    bool bSortSaved = false;                  // sorting state remembered by setTableSortingDisable
+    int iSortSection = -1;                    // sort indicator remembered by setTableSortingDisable
+    Qt::SortOrder sortOrder = Qt::AscendingOrder;
+    QList<Node*> nodeListIV;    // the pair [A, B] shown in the image viewer
+    bool bIVVisible = false;    // the viewer was visible when the frame was hidden
+    QMutex mutex;               // the frame lock (see the header comment)
+    QMenu* popupMenu = nullptr; // the table's context menu
+    QAction* actProperty = nullptr;
+    QAction* actNodeRename = nullptr;
+    QAction* actNodeDelete = nullptr;
+    QAction* actNodeLevelPlus = nullptr;
+    QAction* actNodeLevelMinus = nullptr;
+    QAction* actNodeLevelCustom = nullptr;
+    QAction* actEdgeLevelPlus = nullptr;
+    QAction* actEdgeLevelMinus = nullptr;
+    QAction* actEdgeLevelCustom = nullptr;
+    QAction* actSortable = nullptr;
+    QAction* actDlgImageViewer = nullptr;
+    QAction* actOpenExplorer = nullptr; // null when EXPLORER_PATH named nothing at construction
+    bool bIVConnected = false;          // the image viewer's signals reach this frame
+
+    // ---- Frm ----
+    void initTable() override;
+    void saveTableState() override;
+
+    // ---- resetting ----
+    // Empties the data set, the data path, the item-to-node map and the table, and puts the
+    // thumbnail state back from the settings. Callers other than the constructor hold `mutex`.
+    void clearFrame();
+
+    // ---- selection helpers (none takes `mutex`) ----
+    // The distinct nodes of the selected cells of sides A (columns 0 to 2) and B (3 to 5), in
+    // selection order; similarity cells are passed over.
+    QList<Node*> selectedNodes();
+    // The edge of each selected row, with the rows (in step, both emptied first); a row whose
+    // nodes or edge cannot be found gives nothing; each edge once.
+    void selectedEdges(QList<Edge*>& edges, QList<int>& rows);
+    // Node cells give their row's node, similarity cells their row's edge and row.
+    void selectedNodesAndEdges(QList<Node*>& nodes, QList<Edge*>& edges, QList<int>& rows);
+
+    // ---- row bookkeeping ----
+    // The row whose two name cells show a and b (on either side), or -1. Takes no lock.
+    int rowOfNodePair(Node* a, Node* b);
+    // Removes every row that shows the node. Used as a key only: the node is not read. The
+    // caller holds `mutex`.
+    void removeNodeRows(Node* node);
+    // Deletes the node: through an undoable command when its file exists, at once (rows, data
+    // set, node object) when the file has vanished. The caller must not hold `mutex`.
+    void requestNodeDelete(Node* node);
+    // Rewrites the name and level cells of the nodes' rows. The caller holds `mutex`.
+    void refreshNodeRows(const QList<Node*>& nodes);
+    // The LevelE cell of rows[i] shows the level of edges[i]. The caller holds `mutex`.
+    void refreshEdgeLevelCells(const QList<Edge*>& edges, const QList<int>& rows);
+    // Rewrites the name and level cells of the given nodes (every node with rows when none is
+    // given) and the edge levels of their rows; a node the data set no longer holds loses its
+    // rows. Takes no lock.
+    void updateNodeRows(const QList<Node*>& nodes);
+    void updateNodeRows();
+
+    // The name cells that show the node, from the reverse of mItemNode.
+    QList<QTableWidgetItem*> itemsOfNode(Node* node) const;
+
+signals:
+    void sig_MWMenuLock_addTarget();
+    void sig_MWMenuUnlock_addTarget();
+    void sig_StatusDataInfo(QString mess);
+    void sig_StatusProgressStart(QString mess);
+    void sig_StatusProgressRange(int min, int max);
+    void sig_StatusProgressSetVal(int val);
+    void sig_StatusProgressEnd(QString mess);
+    void sig_StatusMessage(QString mess);
+    void sig_ProgressStop();
+
+public slots:
+    bool slotIsEdit() override;
+    QString slotGetDataPath() override;
+    // Turns one edge of the data set into at most one row. The caller holds `mutex`.
+    void addEdge_unlock(Edge* edge);
+    void slotSelectAll() override;
+    void slotViewResizeRC(bool bforce) override;
+    void slotReView() override;
+    void slotViewNodeComp() override;
+    void slotViewNodeName() override;
+    void slotViewThumb(bool bval) override;
+    void slotViewThumbSize(int sizeW, int sizeH) override;
+    QString strViewInfo() override;
+    void slotViewInfo() override;
+    void updateAlwaysDataInfo() override;
+    void slotPopupProperty();
+    void slotPopupTableSortable(bool bval);
+    void slotPopupViewColumnThumbNA(bool bval) override;
+    void slotPopupViewColumnNameNA(bool bval) override;
+    void slotPopupViewColumnLevelNA(bool bval) override;
+    void slotPopupViewColumnThumbNB(bool bval) override;
+    void slotPopupViewColumnNameNB(bool bval) override;
+    void slotPopupViewColumnLevelNB(bool bval) override;
+    void slotPopupViewColumnNameE(bool bval) override;
+    void slotPopupViewColumnLevelE(bool bval) override;
+    void slotPopupOpenExplorer();
+    void lockTableSortForThread() override;
+    void unlockTableSortForThread() override;
+    void setTableSortingDisable() override;
+    void setTableSortingEnable() override;
+
+private slots:
+    void on_table_currentItemChanged(QTableWidgetItem* current, QTableWidgetItem* previous);
+    void slotTableHeaderSortIndicatorChanged(int logicalIndex, Qt::SortOrder order);
+    void slotTableVScrollReleased();
+
+protected:
+    explicit FrmFileResult(QWidget* parent = nullptr);
+
+    // Builds the form, the table, the menu, the shortcuts and the scroll bar, clears the frame
+    // and registers it for the undo commands. The frame class's constructor calls it last.
+    void setUpFrame(int frameId, FileVScrollBar* scrollBar);
+
+    // ---- what the mode gives ----
+    // Empties the data set.
+    virtual void clearDataSet() = 0;
+    // The two nodes of an edge on a side, as the mode's data set gives them.
+    virtual void edgeNodesOf(Edge* edge, QList<Node*>& out, int side) = 0;
+    // A work copy of a stored node (Data::getNode into a node of the mode's type).
+    virtual std::unique_ptr<Node> copyNode(Node* stored) = 0;
+    // The feature line of the node box, for a work copy.
+    virtual QString featureLine(const Node* copy) const = 0;
+    // Whether the similarity filter lets an edge with this key through; by default the key is
+    // a similarity value kept between VIEW_SIM_VAL_LIMIT_LOW and _HIGH on the self side.
+    virtual bool simPasses(const QByteArray& key, int compType) const;
+    // Fills the similarity cell; by default the value on a colour scale from the edge limit.
+    virtual void fillSimCell(QTableWidgetItem* item, const QByteArray& key) const;
+    // The width a thumbnail column gets when it is shown with no width.
+    virtual int thumbColumnWidth() const;
+    // The rebuild: sorts the side's edges and gives the stretch [first, end) to walk (by
+    // default all of them), the side to ask for an edge's nodes, and whether an edge's value
+    // is shown (by default the similarity limits on the self side).
+    virtual void reviewStretch(int side, int& first, int& end);
+    virtual int reviewNodeSide(Edge* edge, int compType);
+    virtual bool reviewValuePasses(const QByteArray& key, int compType) const;
+
+    // The text in the frame class's translation context.
+    QString trc(const char* text) const;
+    // The similarity value of an edge key (0 for a key that is not a number).
+    static float simValueOf(const QByteArray& key);
+
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+    // Files the name cell under the node in both directions (a cell filed before gets the
+    // new node); unmapItem forgets a cell; clearItemMap forgets all.
+    void mapItem(QTableWidgetItem* item, Node* node);
+    void unmapItem(QTableWidgetItem* item);
+    void clearItemMap();
+
+    // Text and tooltip of a name cell for a node path, by VIEW_NODE_NAME (1 the path, 2 the
+    // path relative to the base folder, 3 the file name; any other value as 2).
+    static QString nameText(const QString& path, const NameBase& base, int nodeName, QString& tip);
+    // Whether the node-level filter (VIEW_NODE_FILTER_LEVEL_ENUM with x) keeps a pair of
+    // levels; edgeLevelPasses the same for the edge-level filter.
+    static bool nodeLevelsPass(int filter, int x, int a, int b);
+    static bool edgeLevelPasses(int filter, int y, int e);
+    // Whether b comes strictly before a by VIEW_NODE_COMP (reversed with inv).
+    static bool bComesFirst(int comp, bool inv, const Node& a, const Node& b);
+
+private:
+    // The view settings that decide which edges get rows and how, read at once.
+    struct RowRules
+    {
+        int limit = 0, compType = 1, nodeFilter = 1, nodeX = 0, edgeFilter = 1, edgeY = 0;
+        int nodeComp = 1, nodeName = 2;
+        bool inverse = false;
+        static RowRules read();
+    };
+    // The two nodes of a row to be with their work copies; A first once ordered.
+    struct RowPair
+    {
+        Node* a = nullptr;
+        Node* b = nullptr;
+        std::unique_ptr<Node> ca, cb;
+    };
+    // Takes work copies of the pair; false when it gets no row by its paths or its node levels.
+    bool takePair(Node* a, Node* b, const RowRules& rules, RowPair& pair);
+    // The query node first in query mode, otherwise the order of VIEW_NODE_COMP.
+    void orderPair(RowPair& pair, const RowRules& rules);
+    // Appends the pair's row with sorting off; its index.
+    int appendRow(const RowPair& pair, const QByteArray& key, int edgeLevel, const NameBase& base, int nodeName);
+    // The rebuild's walk over the edges of a side; the number of rows it made.
+    int reviewEdges(int side, const RowRules& rules, const NameBase& base);
+
+    // Construction steps.
+    void setHeaderLabels();
+    void buildMenu();
+    QAction* addMenuAction(const char* text, const char* tip, bool checkable);
+    void buildShortcuts();
+    // The column switch of a setting: stores bval, shows or hides the column.
+    void switchColumn(IniKey key, int column, bool bval);
+    void thumbColumnsChanged();
+    void restoreTableState(const QString& state);
+    // Puts a row's cells for nodes a (side A) and b: name and level cells.
+    void setNodeCells(int row, int nameColumn, const Node& node, Node* stored, const NameBase& base, int nodeName);
+    // The name and level texts of a kept node's cells.
+    void rewriteNodeCells(Node* node, const NameBase& base, int nodeName);
+    // updateNodeRows over the nodes; all: the edge levels of the whole compared side.
+    void updateRows(const QList<Node*>& nodes, bool all);
+    // The node box or the edge box text of the current cell; empty when there is none.
+    bool propertyText(QString& title, QString& body);
+
+    // Reverse of mItemNode, kept in step by mapItem / unmapItem / clearItemMap.
+    QMultiHash<Node*, QTableWidgetItem*> mNodeItem;
+};
+
+// The mode's data set held by value, and the operations that only need its type.
+template <class DataT, class NodeT> class FrmFileResultOf : public FrmFileResult
+{
+public:
+    DataT dataSet; // the frame's graph; its imode is the frame id
+
+    Data* data() override { return &dataSet; }
+    void slotDeleteQueryInfo() override { dataSet.deleteQueryInfo(); }
+
+protected:
+    using FrmFileResult::FrmFileResult;
+
+    // A new frame of class FrmT for a mode entry whose data set takes over the extractor of
+    // its mode (mine); the other extractor is not used.
+    template <class FrmT, class MineT, class OtherT> static Frm* makeTaking(int frameIndex, MineT* mine, OtherT* other)
+    {
+        delete other;
+        auto* frm = new FrmT(frameIndex);
+        if (mine)
+            frm->dataSet.setImgFeature(mine);
+        return frm;
+    }
+
+    void clearDataSet() override { dataSet.clear(); }
+    void edgeNodesOf(Edge* edge, QList<Node*>& out, int side) override { dataSet.edgeNodes(edge, out, side); }
+    std::unique_ptr<Node> copyNode(Node* stored) override
+    {
+        auto copy = std::make_unique<NodeT>();
+        dataSet.getNode(stored, copy.get());
+        return copy;
+    }
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+// The result frame of the OpenCV file mode: pairs of image files whose keypoint histograms are alike.
+// Its similarity cell shows the similarity value on a colour scale from the edge limit (red)
+// to a full match (blue), and the similarity limits keep the rows of the self side.
+
+#include "gui/frames/FrmFileResult.h"
+#include "modes/DataOpenCVFile.h"
+#include "modes/NodeOpenCVFile.h"
+
+class ImgFeatureAvgHash;
+class ImgFeatureOpenCV;
+
+class FrmOpenCVFileResultBase : public FrmFileResultOf<DataOpenCVFile, NodeOpenCVFile>
+{
+    Q_OBJECT
+public:
+    explicit FrmOpenCVFileResultBase(int frameId, QWidget* parent = nullptr);
+
+    // The frame of a mode entry (FrmFactory); its data set takes over the OpenCV extractor.
+    static Frm* create(int frameIndex, ImgFeatureAvgHash* avgHash, ImgFeatureOpenCV* openCV);
+
+protected:
+    QString featureLine(const Node* copy) const override;
+};
