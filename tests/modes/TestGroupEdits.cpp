@@ -14,6 +14,7 @@
 #include "core/AuxLog.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
+#include "core/Platform.h"
 #include "data/GrpSim.h"
 #include "modes/DataAvgHashGroup.h"
 #include "modes/DataBinGroup.h"
@@ -317,6 +318,49 @@ private slots:
         QCOMPARE(e->data().findNode(at(rel), 1), a);
         QVERIFY(!rated || e->data().edgeBetween(a, b, 0));
         QCOMPARE(readFile(at("blocker")), QByteArray("a file"));
+    }
+
+    // A dust box on another file system: the folder is copied and then removed; a folder
+    // that holds an entry a copy cannot take (a broken link) is not moved at all, so nothing of
+    // it is lost.
+    void groupToDustAcrossFileSystems_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("brokenLink");
+        for (const QString& m : MODES) {
+            QTest::newRow(qPrintable(m + ": images only")) << m << false;
+            QTest::newRow(qPrintable(m + ": with a broken link")) << m << true;
+        }
+    }
+    void groupToDustAcrossFileSystems()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, brokenLink);
+        QTemporaryDir shm(QStringLiteral("/dev/shm/ruvo-test-XXXXXX"));
+        if (!shm.isValid() || Platform::sameFileSystem(dir->path(), shm.path()))
+            QSKIP("needs /dev/shm on a file system of its own");
+        IniMng::instance()->setString(IniKey::DUST_PATH, shm.path());
+        auto e = makeEditor(mode);
+        Node* a = group(*e, "p/album", ABC);
+        QVERIFY(a);
+        if (brokenLink)
+            QVERIFY(QFile::link(at("p/album/none"), at("p/album/gone")));
+
+        QString dpath;
+        QCOMPARE(e->moveNodeToDust(a, dpath), !brokenLink);
+        if (brokenLink) {
+            QVERIFY(dpath.isEmpty());
+            QCOMPARE(filesOf(at("p/album")), QStringList({"a.png", "b.png", "c.png"}));
+            QVERIFY(QFileInfo(at("p/album/gone")).isSymLink());
+            QVERIFY(!QFileInfo::exists(shm.path() + "/album"));
+            QVERIFY(e->agreesWithDisk(a));
+            return;
+        }
+        std::unique_ptr<Node> owned(a);
+        QCOMPARE(dpath, shm.path() + "/album");
+        QCOMPARE(filesOf(dpath), QStringList({"a.png", "b.png", "c.png"}));
+        QVERIFY(!QFileInfo::exists(at("p/album")));
+        QVERIFY(!e->data().containsNodeLocked(a, 0));
     }
 
     void renameGroup_data()
