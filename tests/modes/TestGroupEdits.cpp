@@ -461,6 +461,9 @@ private slots:
             *row("group that holds a sample only") << m << "p/five" << five << "c.png" << false << "c.png";
             *row("name the group does not hold") << m << "p/album" << ABC << "z.png" << false << "";
             *row("zip group") << m << "p/a.zip" << ABC << "b.png" << false << "";
+            // the entry names a real file beside the archive once its path is cleaned
+            *row("zip entry outside the archive")
+                << m << "p/h.zip" << QStringList{"../z.png=1", "a.png=2"} << "../z.png" << false << "";
         }
     }
     void fileToDustAndBack()
