@@ -27,7 +27,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -105,6 +108,8 @@ public:
     // The group is in the data set under its path, holds one digest or feature per name, and
     // holds what a fresh full reading of its folder gives.
     virtual bool agreesWithDisk(Node* n) = 0;
+    // A copy of the group holds one digest or feature per name.
+    virtual bool pairsUp(Node* n) = 0;
     virtual bool moveNodeToDust(Node* n, QString& dpath) = 0;
     virtual bool renameNode(Node* n, QString& path) = 0;
     virtual bool moveFileToDust(Node* n, const QString& name, QString& dpath) = 0;
@@ -158,6 +163,12 @@ public:
             return false;
         }
         return true;
+    }
+    bool pairsUp(Node* n) override
+    {
+        N c;
+        d.getNode(n, &c);
+        return payload(c).size() == c.names.size();
     }
     bool moveNodeToDust(Node* n, QString& p) override { return d.moveNodeToDust(n, p); }
     bool renameNode(Node* n, QString& p) override { return d.renameNode(n, p); }
@@ -767,6 +778,55 @@ private slots:
         }
         QCOMPARE(filesOf(at(target)), namesB);
         QVERIFY(e->agreesWithDisk(b));
+    }
+
+    // Edits while other threads read the same groups: every copy a reader takes pairs its
+    // names with its digests or features, and the candidate searches run beside the edits.
+    void editsBesideReaders_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("readers");
+        for (const QString& m : RATED_MODES) {
+            QTest::newRow(qPrintable(m + ": 1 reader")) << m << 1;
+            QTest::newRow(qPrintable(m + ": 8 readers")) << m << 8;
+        }
+    }
+    void editsBesideReaders()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, readers);
+        auto e = makeEditor(mode);
+        Node* a = group(*e, "p/album", ABC);
+        Node* b = group(*e, "q/album", ABC);
+        QVERIFY(a && b);
+        QVERIFY(e->data().newEdge(a, b, false));
+        std::atomic<bool> stop{false};
+        std::atomic<int> torn{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < readers; ++i) {
+            threads.emplace_back([&] {
+                while (!stop) {
+                    if (!e->pairsUp(a) || !e->pairsUp(b))
+                        ++torn;
+                    e->data().candidateNodes(b, 1);
+                }
+            });
+        }
+        bool edited = true;
+        for (int round = 0; round < 20 && edited; ++round) {
+            QStringList to{"b.png", "a.png"};
+            QString path = at(round % 2 ? "p/album" : "p/other");
+            QString dpath, name = "c.png";
+            edited = e->renameFileList(a, {"a.png", "b.png"}, to) && e->renameNode(a, path) &&
+                     e->moveFileToDust(a, "c.png", dpath) && e->restoreFileFromDust(a, dpath, name);
+        }
+        stop = true;
+        for (std::thread& t : threads)
+            t.join();
+        QVERIFY(edited);
+        QCOMPARE(torn.load(), 0);
+        QVERIFY(e->agreesWithDisk(a));
+        QVERIFY(e->data().edgeBetween(a, b, 0));
     }
 
     // ---------------------------------------------------------------- edges
