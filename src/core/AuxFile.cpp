@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -91,7 +92,10 @@ using Platform::RenameResult;
 
 // One rename; the callers have made sure the target is free, since a plain rename would
 // replace an existing file or empty folder.
-RenameResult renameEntry(const QString& src, const QString& dst) { return Platform::renamePath(src, dst); }
+RenameResult renameEntry(const QString& src, const QString& dst)
+{
+    return Platform::renamePath(src, dst);
+}
 
 // Copies one file to a free target, keeping its modification time.
 bool copyFile(const QString& src, const QString& dst)
@@ -164,12 +168,31 @@ bool copyDirTree(const QString& src, const QString& srcCanon, const QString& dst
     return true;
 }
 
+// Whether a tree holds an entry that a copy cannot take over (a broken link, a pipe, a
+// socket, a device): a copy of it would be incomplete, and removing the source after it
+// would lose that entry.
+bool holdsUncopyable(const QString& dpath)
+{
+    QDirIterator it(dpath, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo fi = it.fileInfo();
+        if (fi.isSymLink() ? !fi.exists() : !fi.isFile() && !fi.isDir())
+            return true;
+    }
+    return false;
+}
+
 // Moves src to a free dst on another file system: copy, then remove the source. A failed
-// copy takes its partial result away again; a failed removal leaves both copies.
+// copy takes its partial result away again; a failed removal leaves both copies. A folder
+// that holds an entry the copy cannot take is not moved at all.
 bool copyThenRemove(const QString& src, const QString& dst)
 {
     const QFileInfo si(src);
     if (si.isDir() && !si.isSymLink()) {
+        if (holdsUncopyable(src))
+            return false;
         if (!AuxFile::copyDir(src, dst)) {
             // the target was free, so what stands there now is this move's partial copy
             removeTree(dst, LIST_FILTER | QDir::Hidden);

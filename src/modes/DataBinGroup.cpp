@@ -6,6 +6,7 @@
 #include "core/IniMng.h"
 #include "data/GroupSource.h"
 #include "data/GrpSim.h"
+#include "modes/GroupEdit.h"
 
 #include <QFileInfo>
 #include <QMap>
@@ -438,21 +439,13 @@ void DataBinGroup::reEdgeNode(Node* node, QList<Node*>& out)
     if (rated)
         completeDigests(node, copy);
     QMutexLocker lm(&mutexMode);
-    QList<QPair<Edge*, Node*>> pairs[2];
+    QList<GroupEdit::EdgePartner> pairs;
     {
         QMutexLocker ld(&mutex);
         if (!containsNode(node, SIDE_BOTH))
             return;
         node->copyDataTo(&copy);
-        for (int side : {SIDE_SELF, SIDE_QUERY}) {
-            const NodeEdgeMap& m = side == SIDE_SELF ? mNEs : mNEq;
-            for (auto it = m.constFind(node); it != m.constEnd() && it.key() == node; ++it) {
-                m.forEachNodeOf(it.value(), [&](Node* n) {
-                    if (n != node)
-                        pairs[side - 1].append({it.value(), n});
-                });
-            }
-        }
+        pairs = GroupEdit::edgePartners(*this, node);
     }
     auto report = [&out](Node* n) {
         if (!out.contains(n))
@@ -464,21 +457,19 @@ void DataBinGroup::reEdgeNode(Node* node, QList<Node*>& out)
         for (auto it = mFN.constFind(d); it != mFN.constEnd() && it.key() == d; ++it)
             report(it.value());
     }
-    for (int side : {SIDE_SELF, SIDE_QUERY}) {
-        for (const auto& p : pairs[side - 1]) {
-            // the rule takes Data's lock itself; the edge is looked at again afterwards
-            const QByteArray text = matchText(node, p.second);
-            QMutexLocker ld(&mutex);
-            if (!(side == SIDE_SELF ? mNEs : mNEq).containsEdge(p.first))
-                continue;
-            if (!text.isEmpty()) {
-                if (p.first->key != text)
-                    p.first->key = text;
-                continue;
-            }
-            report(p.second);
-            dropEdgeNoLock(p.first, side);
+    for (const GroupEdit::EdgePartner& p : pairs) {
+        // the rule takes Data's lock itself; the edge is looked at again afterwards
+        const QByteArray text = matchText(node, p.partner);
+        QMutexLocker ld(&mutex);
+        if (!(p.side == SIDE_SELF ? mNEs : mNEq).containsEdge(p.edge))
+            continue;
+        if (!text.isEmpty()) {
+            if (p.edge->key != text)
+                p.edge->key = text;
+            continue;
         }
+        report(p.partner);
+        dropEdgeNoLock(p.edge, p.side);
     }
     followPath(node, copy.path);
 }

@@ -109,6 +109,51 @@ public:
     // In node-identity order.
     QList<Node*> linkedNodes(Node* node, int side) override;
 
+    // ---- edits of groups and their files on disk (DataBinGroupEdit.cpp) ----
+    // Each holds the mode lock from start to end, checks every move it makes, and changes the
+    // data set only for the moves that succeeded: the stored node takes its new names, digests
+    // and path under Data's lock, a changed path is re-keyed in the path maps, and the group's
+    // edges follow (updateNode). An argument marked (in/out) receives the final path or name,
+    // which an undo needs to find the file again; it is written only when its move succeeded.
+    // The file edits work on folder groups whose digest list pairs with their names (the list is
+    // completed first when it holds only a sample); they refuse zip groups, names that leave
+    // the group's folder and new names that are not image files before touching the disk.
+    //
+    // Deletes a group into the dust box (IniMng::getDustPath; a taken name gets "(n)") and
+    // takes it out of the data set; the node object is the caller's then. dpath (out) receives
+    // the final place. A group whose folder or archive is gone is taken out with dpath left as
+    // it was. False, the group kept, when the move fails.
+    bool moveNodeToDust(Node* node, QString& dpath);
+    // moveNodeToDust, the dust path dropped.
+    bool discardNode(Node* node);
+    // Deletes the file fname of a group into DUST_PATH (dpath, out, its final place there).
+    // False, nothing changed, when the group does not hold the name or the move fails.
+    bool moveFileToDust(Node* node, const QString& fname, QString& dpath);
+    // Moves a deleted file from dpath back into its group as fname (in/out: a taken name gets
+    // "(n)"); its digest is read from the file.
+    bool restoreFileFromDust(Node* node, const QString& dpath, QString& fname);
+    // Moves the files names of folder group a into folder group b under toNames (in/out, the
+    // same length; a taken name gets "(n)"); the digests travel with the files and b's names
+    // end in ascending order. True when every file moved; a file that did not move keeps its
+    // place, its bookkeeping and its entry of toNames.
+    bool moveFiles(Node* a, Node* b, const QStringList& names, QStringList& toNames);
+    // Renames or moves a group to fpathNew (in/out: made absolute, then free with "(n)" after a
+    // folder's name or before the first dot of an archive's name).
+    bool renameNode(Node* node, QString& fpathNew);
+    // Renames one file of a group inside its folder; a taken new name makes it fail. newName
+    // (in/out) is written back relative to the folder.
+    bool renameFile(Node* node, const QString& oldName, QString& newName);
+    // Renames several files of a group at once, also in cycles (a.jpg to b.jpg and b.jpg to
+    // a.jpg), through temporary names that are free on disk; a taken new name gets "(n)". When
+    // a step fails, the steps done are undone and the group follows where its files really
+    // are. newNames (in/out) receives the final names when everything worked.
+    bool renameFileList(Node* node, const QStringList& oldNames, QStringList& newNames);
+    // Re-evaluates a group after its files changed: files it under exactly its digests, gives
+    // its edges their new texts (an edge whose text became empty is destroyed) and, when its
+    // digests changed, makes an edge to every group that now shares a digest with it and has
+    // none yet. The caller holds the mode lock.
+    void updateNode(Node* node);
+
 protected:
     bool isModeNode(Node* node) const override;
     // Under the sampled digests, as the sampling type selects them.
@@ -133,4 +178,16 @@ private:
 
     // Under the mode lock: the path entries of the sides the group is on follow its path.
     void followPath(Node* node, const QString& path);
+
+    // ---- the edits' steps (the mode lock is held) ----
+    // A copy of a group that is still in the data set and has a path; false otherwise.
+    bool copyOfGroup(Node* node, NodeBinGroup& copy);
+    // copyOfGroup of a folder group whose digests pair with its names by position, completing
+    // them when the group holds a sample only; false (logged) for a zip group or a list that
+    // cannot be completed.
+    bool copyOfFolderGroup(Node* node, NodeBinGroup& copy);
+    // Writes the edited copy into the stored group in one hold of Data's lock, its path
+    // re-keyed in the path maps; false when the group has left.
+    bool storeEdited(Node* node, NodeBinGroup& copy);
+    bool renameMembers(Node* node, const QStringList& from, QStringList& to, bool uniqueTargets);
 };

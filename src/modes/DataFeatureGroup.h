@@ -27,6 +27,7 @@
 #include "data/GroupSource.h"
 #include "data/GrpSim.h"
 #include "modes/DataFeatureFile.h"
+#include "modes/GroupEdit.h"
 #include "modes/GroupMatch.h"
 
 #include <QDir>
@@ -81,6 +82,53 @@ public:
     // The data set's sampling type (see the header comment).
     int samplingType() const;
 
+    // ---- edits of groups and their files on disk (DataFeatureGroupEdit.cpp) ----
+    // Each holds the own lock from start to end, checks every move it makes, and changes the
+    // data set only for the moves that succeeded: the stored node takes its new names,
+    // features and path under Data's lock, a changed path is re-keyed in the path maps, and
+    // the group's edges follow (updateNode). An argument marked (in/out) receives the final
+    // path or name, which an undo needs to find the file again; it is written only when its
+    // move succeeded. The file edits work on folder groups whose features pair with their
+    // names (a group that holds a sample only is completed first); they refuse zip groups,
+    // names that leave the group's folder and new names that are not image files before
+    // touching the disk. The features travel with their files; only a file that comes back
+    // from the dust box is decoded.
+    //
+    // Deletes a group into the dust box (IniMng::getDustPath; a taken name gets "(n)") and
+    // takes it out of the data set with its leaves and edges; the node object is the caller's
+    // then. dustPath (out) receives the final place. A group whose folder or archive is gone is
+    // taken out with dustPath left as it was. False, the group kept, when the move fails.
+    bool moveNodeToDust(Node* node, QString& dustPath);
+    // moveNodeToDust, the dust path dropped.
+    bool discardNode(Node* node);
+    // Renames or moves a group to newPath (in/out: made absolute, then free with "(n)" after a
+    // folder's name or before the first dot of an archive's name); its edges are rated again.
+    bool renameNode(Node* node, QString& newPath);
+    // Deletes the file fname of a group into DUST_PATH (dustPath, out, its final place there).
+    // False, nothing changed, when the group does not hold the name or the move fails.
+    bool moveFileToDust(Node* node, const QString& fname, QString& dustPath);
+    // Moves a deleted file from dustPath back into its group as fname (in/out: a taken name
+    // gets "(n)"); its feature is computed from the file.
+    bool restoreFileFromDust(Node* node, const QString& dustPath, QString& fname);
+    // Moves the files fromNames of folder group `from` into folder group `to` under toNames
+    // (in/out, the same length; a taken name gets "(n)"); to's names end in ascending order.
+    // True when every file moved; a file that did not move keeps its place, its bookkeeping
+    // and its entry of toNames.
+    bool moveFiles(Node* from, Node* to, const QStringList& fromNames, QStringList& toNames);
+    // Renames one file inside its group's folder; a taken new name makes it fail. newName
+    // (in/out) is written back relative to the folder.
+    bool renameFile(Node* node, const QString& oldName, QString& newName);
+    // Renames several files of a group at once, also in cycles, through temporary names that
+    // are free on disk; a taken new name makes it fail. When a step fails, the steps done are
+    // undone and the group follows where its files really are. newNames (in/out) receives the
+    // final names when everything worked.
+    bool renameFileList(Node* node, const QStringList& oldNames, QStringList& newNames);
+    // Re-evaluates a group after its files changed: its leaves follow its features, its edges
+    // get fresh keys (an edge whose r fell to 0 is destroyed), and when its leaves changed, an
+    // edge is made to every partner the tree proposes that rates above 0 and has none yet. The
+    // caller holds the own lock.
+    void updateNode(Node* node);
+
 protected:
     // ---- what each mode supplies ----
     // A new node (not added) for the folder or zip archive at path with the features the
@@ -94,11 +142,33 @@ protected:
     // Indexes the neighbours of the shared end images (GRP_SIM_TYPE 2) of the pair.
     virtual void insertNeighbours(Node* a, Node* b, const Node* ca, const Node* cb) = 0;
 
+    // ---- what the edits ask of each mode ----
+    // Whether a copy is a folder group (not a zip archive).
+    virtual bool isFolderCopy(const Node* copy) const = 0;
+    // Whether a copy holds exactly one feature per name.
+    virtual bool featuresPairWithNames(const Node* copy) const = 0;
+    // The copy's names and features follow the layout: OWN picks from the copy itself, OTHER
+    // picks from other, FILE picks computed from the file in the copy's folder.
+    virtual void relayout(Node* copy, const GroupEdit::Layout& layout, const Node* other) = 0;
+
     bool pairHolds(Node* node, Node* other) override;
     bool edgeNodesDropsLeftNodes() const override { return false; }
 
 private:
     QByteArray rateNoLock(Node* a, Node* b, GroupMatch::Ratios& q, bool neighbours);
+
+    // ---- the edits' steps (the own lock is held) ----
+    // A copy of a group that is still in the data set and has a path; null otherwise.
+    std::unique_ptr<Node> copyOfGroup(Node* node);
+    // copyOfGroup of a folder group whose features pair with its names; null (logged) for a
+    // zip group or a group that holds a sample only.
+    std::unique_ptr<Node> copyOfFolderGroup(Node* node);
+    // Writes the edited copy into the stored group in one hold of Data's lock, its path
+    // re-keyed in the path maps; false when the group has left.
+    bool storeEdited(Node* node, Node* copy);
+    bool renameMembers(Node* node, const QStringList& from, QStringList& to);
+    // The rating of a pair in address order, completed first; r through its pointer.
+    QByteArray rateForEdit(Node* a, Node* b, float& r);
 };
 
 // The shared body of the group modes over their node, tree, extractor and feature types.
@@ -229,6 +299,25 @@ protected:
         this->kdTree.insertList(picked, node);
     }
     bool treeUpdate(Node* node) override { return this->kdTree.updateNode(node); }
+    bool isFolderCopy(const Node* copy) const override { return static_cast<const NodeT*>(copy)->bDir; }
+    bool featuresPairWithNames(const Node* copy) const override
+    {
+        const auto* n = static_cast<const NodeT*>(copy);
+        return n->features.size() == n->names.size();
+    }
+    void relayout(Node* copy, const GroupEdit::Layout& layout, const Node* other) override
+    {
+        auto* n = static_cast<NodeT*>(copy);
+        const QList<F> none;
+        const QList<F>& theirs = other ? static_cast<const NodeT*>(other)->features : none;
+        const QString dir = n->path;
+        n->features = GroupEdit::payloadOf(layout, n->features, theirs, [this, &dir](const QString& name) {
+            QList<F> one;
+            Source::fromFiles(QStringList{dir + QLatin1Char('/') + name}, this->imgFeature, one, GrpSim::FULL);
+            return one.value(0);
+        });
+        n->names = layout.names;
+    }
 
 private:
     // The first index of an equal usable feature, -1 when there is none (an empty feature
