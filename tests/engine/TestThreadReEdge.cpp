@@ -10,10 +10,11 @@
 
 #include "support/FileModeRuns.h"
 #include "support/PhotoFixture.h"
+#include "support/ReRuns.h"
+#include "support/StopRun.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -35,57 +36,13 @@ ThreadPipeline* newReEdge(int kind, Data* data)
     return new ThreadOpenCVReEdge(data, {}, 0);
 }
 
-// Runs a re-edge; a pair reported with sig_updateEdgeView loses its edge when it no longer
-// matches, as the result frame does it.
 bool reEdge(int kind, Data* data)
 {
     std::unique_ptr<ThreadPipeline> t(newReEdge(kind, data));
-    QObject frame;
-    QObject::connect(t.get(), &ThreadPipeline::sig_updateEdgeView, &frame, [data](Node* a, Node* b) {
-        QByteArray text;
-        if (data->containsNodeLocked(a, 0) && data->containsNodeLocked(b, 0) && !data->isSimilar(a, b, text))
-            data->removeEdge(a, b, 0);
-    });
-    return runInPlace(t.get()) && t->bNormalEnd;
+    return ReRuns::reEdgeAsFrame(t.get(), data);
 }
 
-// Every pair of self nodes whose similarity reaches the limit, as edgesOf shows them.
-QStringList pairsAtLimit(Data* data, double limit, const QString& root)
-{
-    QStringList out;
-    const QList<Node*> nodes(data->sNs.begin(), data->sNs.end());
-    for (int i = 0; i < nodes.size(); ++i) {
-        for (int j = i + 1; j < nodes.size(); ++j) {
-            float value = 0.0f;
-            data->simTextLocked(nodes[i], nodes[j], &value);
-            if (value < float(limit))
-                continue;
-            QString a = rel(root, nodes[i]->path), b = rel(root, nodes[j]->path);
-            if (b < a)
-                std::swap(a, b);
-            out << a + "|" + b;
-        }
-    }
-    out.sort();
-    return out;
-}
-
-// Takes one node of the first pair it rates out of the data set before rating it, as the GUI
-// may do while the pair waits in the queue.
-class LeavingData : public DataAvgHashFile
-{
-public:
-    bool armed = false; // set once the search has made the data set
-    Node* gone = nullptr;
-    QByteArray simTextLocked(Node* a, Node* b, float* value) override
-    {
-        if (armed && !gone) {
-            gone = b;
-            removeNode(b);
-        }
-        return DataAvgHashFile::simTextLocked(a, b, value);
-    }
-};
+using LeavingData = ReRuns::LeavingData<DataAvgHashFile>;
 
 } // namespace
 
@@ -150,7 +107,7 @@ private slots:
                 // the fixture fills one bucket, so every pair is rated: the edges are exactly
                 // the pairs at the limit, among them every edge a fresh search makes
                 const QStringList edges = edgesOf(data.get(), 1, root);
-                QCOMPARE(edges, pairsAtLimit(data.get(), limit, root));
+                QCOMPARE(edges, ReRuns::pairsAtLimit(data.get(), limit, root));
                 std::unique_ptr<Data> fresh = searched(kind, root);
                 QVERIFY(fresh);
                 for (const QString& e : edgesOf(fresh.get(), 1, root))
@@ -167,11 +124,7 @@ private slots:
         std::unique_ptr<Data> data = searched(BIN, root);
         QVERIFY(data);
         QVERIFY(QFile::remove(root + "/p1again.jpg"));
-        for (Edge* e : data->edges(1)) {
-            QList<Node*> ns;
-            data->nodesOfEdge(e, ns, 1);
-            QVERIFY(data->removeEdge(ns[0], ns[1], 1));
-        }
+        ReRuns::dropAllEdges(data.get());
         QVERIFY(data->edges(1).isEmpty());
         QVERIFY(reEdge(BIN, data.get()));
         std::unique_ptr<Data> fresh = searched(BIN, root);
@@ -224,16 +177,11 @@ private slots:
             QVERIFY(fileNode(data.get(), path, 1));
         }
         std::unique_ptr<ThreadPipeline> t(newReEdge(kind, data.get()));
-        t->start();
-        QTest::qWait(50);
-        const bool wasRunning = t->isRunning();
-        QElapsedTimer clock;
-        clock.start();
-        t->slotStop();
-        QVERIFY(t->wait(1000));
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        const TestSupport::StopOutcome s = TestSupport::stopSoonAfterStart(*t);
+        QVERIFY(s.ended);
+        QVERIFY2(s.ms < 1000, qPrintable(QString::number(s.ms)));
         QVERIFY(t->bNormalEnd);
-        if (wasRunning) // it ended early: far from every one of the 600 * 599 / 2 pairs has its edge
+        if (s.wasRunning) // it ended early: far from every one of the 600 * 599 / 2 pairs has its edge
             QVERIFY2(data->edgeCount(1) < 600 * 599 / 2, qPrintable(QString::number(data->edgeCount(1))));
     }
 };
