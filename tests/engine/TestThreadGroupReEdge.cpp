@@ -1,12 +1,11 @@
 // The re-edge pipelines over the data sets of the three group modes, on a small tree of photo
 // groups (a folder, its copy, a resized copy, a zip of it, a folder sharing half its photos, an
 // unrelated folder): with one group picture indexed the tree has one bucket, so every pair is
-// proposed; edges removed
-// by hand come back exactly for the pairs whose second ratio m1 reaches the edge limit
-// (the MD5 groups: exactly the pairs a fresh search joins), a raised limit keeps every edge
-// whose groups still match (the test answers sig_updateEdgeView as the result frame does), a
-// pair whose group leaves while it waits in the queue gets no edge, and a stop ends the run
-// within a bound.
+// proposed; edges removed by hand come back exactly for the pairs whose second ratio m1
+// reaches the edge limit (the MD5 groups: exactly the pairs a fresh search joins), a raised
+// limit keeps every edge whose groups still match (the test answers sig_updateEdgeView as the
+// result frame does), and a stop ends the run within a bound. (TestThreadReEdge shows that a
+// group leaving while its pair waits in the queue gets no edge.)
 #include "core/AuxLog.h"
 #include "data/GrpSim.h"
 
@@ -57,8 +56,6 @@ bool makePhotoGroups(const QString& root)
         ok = ok && TestSupport::writeFile(root + QStringLiteral("/other/p%1.png").arg(k), photoPng(k));
     return ok && TestSupport::makeZip(root + "/zips/album.zip", zip);
 }
-
-using LeavingData = ReRuns::LeavingData<DataAvgHashGroup>;
 
 } // namespace
 
@@ -131,28 +128,6 @@ private slots:
                 }
             }
         }
-    }
-
-    void leftGroupGetsNoEdge()
-    {
-        ini()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE, 0.99);
-        LeavingData data;
-        data.setImgFeature(new ImgFeatureAvgHash);
-        std::unique_ptr<ThreadPipeline> search(newSearch(AVGHASH, &data, root));
-        QVERIFY(runInPlace(search.get()));
-        ReRuns::dropAllEdges(&data);
-        ini()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE, 0.0);
-        data.armed = true;
-        QVERIFY(reEdge(AVGHASH, &data));
-        QVERIFY(data.gone);
-        QVERIFY(!data.containsNodeLocked(data.gone, 0));
-        QVERIFY(data.edgesOfNodes({data.gone}, 0).isEmpty());
-        const QStringList edges = edgesOf(&data, 1, root);
-        QVERIFY2(!edges.join(' ').contains("edge with"), qPrintable(edges.join(' ')));
-        // every other pair was joined at the limit 0
-        const int n = data.nodeCount(1);
-        QCOMPARE(edges.size(), n * (n - 1) / 2);
-        delete data.gone;
     }
 
     void stopEndsReEdge_data()

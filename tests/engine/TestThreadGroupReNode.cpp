@@ -172,7 +172,7 @@ private slots:
                 QCOMPARE(r.edges, edgesOf(fresh.get(), 1, root));
             } else {
                 // at least the groups whose names changed hold what they held
-                for (const QString& g : {"album", "nested/inner", "zips/hostile.zip"})
+                for (const char* g : {"album", "nested/inner", "zips/hostile.zip"})
                     QVERIFY2(r.stale.contains(g), qPrintable(r.stale.join(' ')));
                 QCOMPARE(r.hostileNames, QStringList({"u.png"}));
                 // only the edges of the groups that left are gone

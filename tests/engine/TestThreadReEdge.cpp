@@ -1,14 +1,18 @@
 // The re-edge pipelines of the three file modes: after a change of the edge limit the edges
 // are those of a fresh search with the new limit (the test answers sig_updateEdgeView as the
 // result frame does, dropping a pair that no longer matches); the MD5 re-edge rebuilds the
-// edges of the digests and drops a vanished file; a node that leaves while its pair waits in
-// the queue gets no edge; a stop ends the run within a bound.
+// edges of the digests and drops a vanished file; a node (a file, a group) that leaves while
+// its pair waits in the queue gets no edge; a stop ends the run within a bound.
 #include "core/AuxLog.h"
+#include "data/GrpSim.h"
+#include "engine/ThreadAvgHashGroup.h"
 #include "engine/ThreadAvgHashReEdge.h"
 #include "engine/ThreadBinReEdge.h"
 #include "engine/ThreadOpenCVReEdge.h"
+#include "modes/DataAvgHashGroup.h"
 
 #include "support/FileModeRuns.h"
+#include "support/GroupTree.h"
 #include "support/PhotoFixture.h"
 #include "support/ReRuns.h"
 #include "support/StopRun.h"
@@ -41,8 +45,6 @@ bool reEdge(int kind, Data* data)
     std::unique_ptr<ThreadPipeline> t(newReEdge(kind, data));
     return ReRuns::reEdgeAsFrame(t.get(), data);
 }
-
-using LeavingData = ReRuns::LeavingData<DataAvgHashFile>;
 
 } // namespace
 
@@ -134,25 +136,47 @@ private slots:
         QCOMPARE(edgesOf(data.get(), 1, root), QStringList({"p1.jpg|p1copy.jpg"}));
     }
 
+    // The consumer tests both nodes again before it rates and files a pair, in the file and
+    // in the group layout.
+    void leftNodeGetsNoEdge_data()
+    {
+        QTest::addColumn<bool>("groups");
+        QTest::newRow("average hash files") << false;
+        QTest::newRow("average hash groups") << true;
+    }
     void leftNodeGetsNoEdge()
     {
+        QFETCH(bool, groups);
         ini()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE, 0.99);
-        LeavingData data;
-        data.setImgFeature(new ImgFeatureAvgHash);
-        std::unique_ptr<ThreadPipeline> search(newSearch(AVGHASH, &data, root));
+        // one picture of each group indexed: the tree has one bucket
+        ini()->setInt(IniKey::GRP_SIM_TYPE, GrpSim::FIRST);
+        ini()->setInt(IniKey::GRP_SIM_TYPE_DEF, GrpSim::FIRST);
+        const QString groupRoot = dir->path() + "/groups";
+        QVERIFY(TestSupport::makeWalshGroupTree(groupRoot));
+        ReRuns::LeavingData<DataAvgHashFile> files;
+        ReRuns::LeavingData<DataAvgHashGroup> groupSet;
+        files.setImgFeature(new ImgFeatureAvgHash);
+        groupSet.setImgFeature(new ImgFeatureAvgHash);
+        DataFeatureFile* data = groups ? static_cast<DataFeatureFile*>(&groupSet) : &files;
+        ReRuns::LeaveProbe* probe = groups ? static_cast<ReRuns::LeaveProbe*>(&groupSet) : &files;
+        std::unique_ptr<ThreadPipeline> search(groups ? new ThreadAvgHashGroup(data, {groupRoot}, false)
+                                                      : newSearch(AVGHASH, data, root));
         QVERIFY(runInPlace(search.get()));
         ini()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE, 0.0);
-        data.armed = true;
-        QVERIFY(reEdge(AVGHASH, &data));
-        QVERIFY(data.gone);
-        QVERIFY(!data.containsNodeLocked(data.gone, 0));
-        QVERIFY(data.edgesOfNodes({data.gone}, 0).isEmpty());
-        const QStringList edges = edgesOf(&data, 1, root);
+        probe->armed = true;
+        QVERIFY(reEdge(AVGHASH, data));
+        QVERIFY(probe->gone);
+        QVERIFY(!data->containsNodeLocked(probe->gone, 0));
+        QVERIFY(data->edgesOfNodes({probe->gone}, 0).isEmpty());
+        const QStringList edges = edgesOf(data, 1, groups ? groupRoot : root);
         QVERIFY2(!edges.join(' ').contains("edge with"), qPrintable(edges.join(' ')));
-        // every other pair was joined at the limit 0
-        const int n = data.nodeCount(1);
+        // every other pair of the bucket was joined at the limit 0 (a group whose pictures
+        // cannot be read has no leaf)
+        const QList<QList<Node*>> buckets = data->nodeBuckets();
+        QCOMPARE(buckets.size(), 1);
+        const int n = QSet<Node*>(buckets[0].begin(), buckets[0].end()).size();
         QCOMPARE(edges.size(), n * (n - 1) / 2);
-        delete data.gone;
+        delete probe->gone;
     }
 
     void stopEndsReEdge_data()

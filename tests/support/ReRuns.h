@@ -80,11 +80,15 @@ inline void dropAllEdges(Data* data)
 
 // A data set that takes one node of the first pair it rates out of the data set before rating
 // it, as the GUI may do while the pair waits in the queue.
-template <class D> class LeavingData : public D
+struct LeaveProbe
 {
-public:
     bool armed = false; // set once the search has made the data set
     Node* gone = nullptr;
+};
+
+template <class D> class LeavingData : public D, public LeaveProbe
+{
+public:
     QByteArray limitTextLocked(Node* a, Node* b, float* value) override
     {
         if (armed && !gone) {
