@@ -201,8 +201,8 @@ public:
     // computeNodeFeature; a data set with an extractor of its own overrides it. An empty
     // feature (featureSize 0) means the file could not be read. No lock.
     virtual void computeFeature(Node* node);
-    // Writes a recomputed feature and path from fresh (a node of the same type) into the
-    // stored node, which becomes dirty. setNode keeps a stored node's feature while the path
+    // Writes a recomputed feature, file names (of a group) and path from fresh (a node of the
+    // same type) into the stored node, which becomes dirty. setNode keeps a stored node's feature while the path
     // is unchanged, so a search that rehashed a known file comes this way. A data set whose
     // index holds copies of features (a partition tree) re-files the node here. Locked.
     virtual void updateNodeFeature(Node* stored, Node* fresh);
@@ -212,6 +212,10 @@ public:
     // digest. Snapshots taken under the locks that guard them; empty for a data set without
     // such groups.
     virtual QList<QList<Node*>> nodeBuckets();
+    // The text of a pair and the value that the re-edge and re-node pipelines weigh against
+    // VIEW_SIM_VAL_LIMIT_EDGE when they make an edge: simTextLocked's by default; the group data
+    // sets weigh the second of their three ratios. Locked.
+    virtual QByteArray limitTextLocked(Node* a, Node* b, float* value);
     // Writes the key of an edge that is still in the data set; false, nothing written, when it
     // is gone. Sets bModified. Locked.
     bool setEdgeKey(Edge* edge, const QByteArray& key);

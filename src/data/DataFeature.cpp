@@ -84,8 +84,11 @@ void Data::updateNodeFeature(Node* stored, Node* fresh)
     if (!stored || !fresh || stored == fresh)
         return;
     QMutexLocker lock(&mutex);
+    if (!containsNode(stored, SIDE_BOTH))
+        return; // it left while its feature was computed
     rekeyPathNoLock(stored, fresh->path);
     stored->copyFeature(fresh);
+    stored->setFileNames(fresh->fileNames());
     stored->bDirty = true;
     detachFromBlockFileNoLock(stored);
 }
@@ -106,6 +109,11 @@ void Data::rekeyPathNoLock(Node* node, const QString& newPath)
 QList<QList<Node*>> Data::nodeBuckets()
 {
     return {};
+}
+
+QByteArray Data::limitTextLocked(Node* a, Node* b, float* value)
+{
+    return simTextLocked(a, b, value);
 }
 
 bool Data::setEdgeKey(Edge* edge, const QByteArray& key)

@@ -4,24 +4,7 @@
 // searched again in up to KDTREE_NLOOP_SEARCH passes (a pass in which fewer than half of the candidates gave or kept an
 // edge is the last).
 
-#include "engine/ThreadFileReNode.h"
-
-class ThreadAvgHashFileReNode : public ThreadFileReNode
-{
-    Q_OBJECT
-public:
-    ThreadAvgHashFileReNode(Data* data, QList<Node*> nodes, int skip, bool repair);
-
-    PairEdgeWriter::Rule rule() const override { return PairEdgeWriter::RULE_SIMILARITY; }
-    std::atomic<int>* waitCounter() override { return &iWaitCounter; }
-
-protected:
-    ThreadStage* newProducer(ThreadBuf<Node*>* buf, ThreadStatus* stat) override;
-    ThreadStage* newConsumer(ThreadBuf<Node*>* buf, const ThreadStatus* in, ThreadStatus* stat) override;
-
-private:
-    static std::atomic<int> iWaitCounter;
-};
+#include "engine/ThreadReNode.h"
 
 class _TAvgHashF_RN_List2Node : public ReNodeListStage
 {
@@ -29,8 +12,18 @@ public:
     using ReNodeListStage::ReNodeListStage;
 };
 
-class _TAvgHashF_RN_Node2Node : public ReNodeStage
+class _TAvgHashF_RN_Node2Node : public FileReNodeStage
 {
 public:
-    using ReNodeStage::ReNodeStage;
+    using FileReNodeStage::FileReNodeStage;
+};
+
+using AvgHashFileReNodeBase =
+    ReNodeOf<_TAvgHashF_RN_List2Node, _TAvgHashF_RN_Node2Node, PairEdgeWriter::RULE_SIMILARITY>;
+
+class ThreadAvgHashFileReNode : public AvgHashFileReNodeBase
+{
+    Q_OBJECT
+public:
+    using AvgHashFileReNodeBase::AvgHashFileReNodeBase;
 };

@@ -41,9 +41,8 @@ public:
     _TBG_DirInfo2NewNode(ThreadSearch* search, SearchPipe* pipe, int index);
 
 protected:
+    // The data set's sample (Data::newGroupNode) and comparison (Data::sameGroupSample).
     Node* newGroup(const GroupInput& in) override;
-    // The same names, and the same digests where the sample takes them: a stored list that
-    // the match rule has completed is compared at the places the sample picks.
     bool sameGroup(const Node* stored, const Node* fresh) override;
     int workSide() const override { return 1; }
 };

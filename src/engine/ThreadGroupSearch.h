@@ -67,6 +67,10 @@ class GroupWorkerStage : public SearchWorkerStage
 public:
     GroupWorkerStage(ThreadSearch* search, SearchPipe* pipe, int index, const GroupWorkerTexts& texts);
 
+    // Reads what the group is made of (a folder's files as the walk listed them); false for a
+    // path that is neither a folder nor a zip. The re-node reads groups the same way.
+    static bool readGroup(const DirInfo& info, GroupInput& in);
+
 protected:
     void begin() override;
     void handleDirInfo(const DirInfo& info) override;
@@ -85,8 +89,6 @@ protected:
     int grpSimType = 2; // GRP_SIM_TYPE, read at the start
 
 private:
-    // Reads what the group is made of; false for a path that is neither a folder nor a zip.
-    static bool readGroup(const DirInfo& info, GroupInput& in);
     // False after a caught failure.
     bool handleNew(const DirInfo& info);
     bool handleKnown(const DirInfo& info);

@@ -50,7 +50,7 @@ bool PairEdgeWriter::ratePair(Node* x, Node* y, Result& result)
         text = data->matchTextLocked(a, b);
         makes = !text.isEmpty();
     } else {
-        text = data->simTextLocked(a, b, &value);
+        text = data->limitTextLocked(a, b, &value);
         makes = value >= limit;
     }
     result = NO_EDGE;
@@ -59,6 +59,9 @@ bool PairEdgeWriter::ratePair(Node* x, Node* y, Result& result)
         if (below == BELOW_UPDATE) {
             // a re-node keeps the key of an edge that no longer reaches the limit
             if (e->key != text && (!makes || data->setEdgeKey(e, text)))
+                emit co->sig_updateEdge(e);
+        } else if (below == BELOW_REKEY) {
+            if (e->key != text && data->setEdgeKey(e, text))
                 emit co->sig_updateEdge(e);
         } else if (e->key == text || data->setEdgeKey(e, text)) {
             // a pair below the limit is handed to the view to drop, whether its text changed

@@ -7,8 +7,9 @@
 // sig_deleteNode use the pointer only as a key).
 //
 // Rating rules:
-//   similarity (average hash, keypoints): text and value := Data::simTextLocked; a pair
-//     without an edge gets one when the value reaches VIEW_SIM_VAL_LIMIT_EDGE;
+//   similarity (average hash, keypoints): text and value := Data::limitTextLocked (the
+//     similarity of two files, the second ratio m1 of two groups); a pair without an edge
+//     gets one when the value reaches VIEW_SIM_VAL_LIMIT_EDGE;
 //   match (MD5): text := Data::matchTextLocked; a pair gets an edge when the text is not empty.
 // An existing edge gets the new text. Edges are filed on the pair's side (query pairs on the
 // query side) in the same hold that tests that both nodes are still in the data set, so no
@@ -55,12 +56,20 @@ public:
         RULE_SIMILARITY,
         RULE_MATCH
     };
-    // How an existing edge whose new rating no longer makes an edge is told: with
-    // sig_updateEdgeView (the frame rates it again and drops the row) or sig_updateEdge.
+    // What an existing edge gets:
+    //   BELOW_VIEW    the new text; a pair whose rating no longer makes an edge is handed to
+    //                 the view with sig_updateEdgeView (the frame rates it again and drops the
+    //                 row), any other with sig_updateEdge (the re-edge)
+    //   BELOW_UPDATE  the new text only while the rating still makes an edge, and
+    //                 sig_updateEdge whenever the text differs (the re-node of the file
+    //                 layouts and of the MD5 groups)
+    //   BELOW_REKEY   the new text and sig_updateEdge whenever the text differs (the re-node
+    //                 of the groups with features)
     enum BelowLimit
     {
         BELOW_VIEW,
-        BELOW_UPDATE
+        BELOW_UPDATE,
+        BELOW_REKEY
     };
     enum Result
     {

@@ -13,6 +13,7 @@
 #include <QMutexLocker>
 #include <QPair>
 #include <QSet>
+#include <QVector>
 
 #include <algorithm>
 #include <functional>
@@ -420,6 +421,47 @@ QList<Node*> DataBinGroup::linkedNodes(Node* node, int side)
 {
     QList<Node*> out = DataBinBase::linkedNodes(node, side);
     std::sort(out.begin(), out.end(), std::less<Node*>());
+    return out;
+}
+
+Node* DataBinGroup::newGroupNode(const QString& path, const QStringList& names, const QStringList& files,
+                                 const QList<ZipEntryInfo>& entries, int type)
+{
+    QList<QByteArray> md5;
+    if (AuxFile::isDir(path))
+        GrpSim::md5FromFiles(files, md5, type);
+    else
+        md5 = GroupSource::zipSampleDigests(entries, type);
+    if (md5.isEmpty())
+        return nullptr;
+    return new NodeBinGroup(0, path, names, md5, 0);
+}
+
+bool DataBinGroup::sameGroupSample(const Node* stored, const Node* fresh, int type) const
+{
+    const auto* s = dynamic_cast<const NodeBinGroup*>(stored);
+    const auto* f = dynamic_cast<const NodeBinGroup*>(fresh);
+    if (!s || !f || s->names != f->names)
+        return false;
+    const int images = GroupSource::imageNames(s->names).size();
+    if (s->md5.size() != images || images == f->md5.size())
+        return s->md5 == f->md5;
+    // a complete list: position i belongs to the i-th image, which the sample picks alike
+    const QList<int> picked = GrpSim::selectIndices(QVector<bool>(images, true).toList(), type);
+    if (picked.size() != f->md5.size())
+        return false;
+    for (int k = 0; k < picked.size(); ++k) {
+        if (s->md5.at(picked.at(k)) != f->md5.at(k))
+            return false;
+    }
+    return true;
+}
+
+QList<QList<Node*>> DataBinGroup::nodeBuckets()
+{
+    QList<QList<Node*>> out;
+    for (const QByteArray& digest : uniqueKeysFN())
+        out.append(nodesOfKey(digest));
     return out;
 }
 

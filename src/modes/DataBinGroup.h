@@ -91,6 +91,15 @@ public:
     void printDebug() override;
 
     // ---- what the group searches ask of a data set ----
+    // A new group (nid and level not set, not filed) with the digests of the images that the
+    // sampling type selects; null when it has no image. Reads files; no lock.
+    Node* newGroupNode(const QString& path, const QStringList& names, const QStringList& files,
+                       const QList<ZipEntryInfo>& entries, int type) override;
+    // The same names, and the same digests where the sample takes them: a stored list that the
+    // match rule has completed is compared at the places the sample picks. No lock.
+    bool sameGroupSample(const Node* stored, const Node* fresh, int type) const override;
+    // The groups of each digest of the index (uniqueKeysFN, nodesOfKey), ascending.
+    QList<QList<Node*>> nodeBuckets() override;
     // After the group's digests may have changed: files it under exactly its digests, re-rates
     // its edges (a changed text is written into the edge, an empty one destroys it) and brings
     // its path entries up to date. out receives, each once, the groups whose pair rows must be

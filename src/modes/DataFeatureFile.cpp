@@ -250,12 +250,14 @@ void DataFeatureFile::updateNodeFeature(Node* stored, Node* fresh)
     QMutexLocker li(&mutexIndex);
     {
         QMutexLocker ld(&mutex);
+        if (!containsNode(stored, SIDE_BOTH))
+            return; // it left while its feature was computed
         stored->copyFeature(fresh);
+        stored->setFileNames(fresh->fileNames());
         rekeyPathNoLock(stored, fresh->path);
         detachFromBlockFileNoLock(stored);
     }
-    if (containsNodeLocked(stored, 0))
-        treeUpdate(stored);
+    treeUpdate(stored);
 }
 
 void DataFeatureFile::reindexNode(Node* node)

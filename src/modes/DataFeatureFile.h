@@ -125,8 +125,8 @@ public:
     // Destroys the edge between the two nodes unless its level is above EDGE_LEVEL_DEF; one
     // hold of the own lock for the look-up and the removal.
     bool dropEdge(Node* a, Node* b);
-    // The recomputed feature (and path) of fresh written into the stored node, which becomes
-    // dirty; its leaves follow the new feature and its path keys the new path.
+    // The recomputed feature (a group's file names too) and path of fresh written into the
+    // stored node, which becomes dirty; its leaves follow the new feature and its path keys the new path.
     void updateNodeFeature(Node* stored, Node* fresh) override;
     int countBuckets() { return treeBuckets(); }
 

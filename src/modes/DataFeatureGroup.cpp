@@ -94,6 +94,11 @@ QByteArray DataFeatureGroup::simTextLocked(Node* a, Node* b, float* value)
     return simText3Locked(a, b, value, nullptr, nullptr);
 }
 
+QByteArray DataFeatureGroup::limitTextLocked(Node* a, Node* b, float* value)
+{
+    return simText3Locked(a, b, nullptr, value, nullptr);
+}
+
 QByteArray DataFeatureGroup::simText(Node* a, Node* b, float* value)
 {
     completeFeatures(a);

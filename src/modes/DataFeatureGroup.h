@@ -51,6 +51,9 @@ public:
     bool isSimilar(Node* a, Node* b, QByteArray& text) override;
     // The three-ratio text under the own lock, value receiving r.
     QByteArray simTextLocked(Node* a, Node* b, float* value) override;
+    // The three-ratio text under the own lock, value receiving m1: the ratio the re-edge and
+    // re-node pipelines weigh against the edge limit.
+    QByteArray limitTextLocked(Node* a, Node* b, float* value) override;
     // The full rating without the own lock (completion included), value receiving r.
     QByteArray simText(Node* a, Node* b, float* value) override;
     // r of the features as the nodes hold them: no completion, no index change. No lock: the

@@ -1,19 +1,24 @@
 // The re-edge pipelines of the three file modes: after a change of the edge limit the edges
 // are those of a fresh search with the new limit (the test answers sig_updateEdgeView as the
 // result frame does, dropping a pair that no longer matches); the MD5 re-edge rebuilds the
-// edges of the digests and drops a vanished file; a node that leaves while its pair waits in
-// the queue gets no edge; a stop ends the run within a bound.
+// edges of the digests and drops a vanished file; a node (a file, a group) that leaves while
+// its pair waits in the queue gets no edge; a stop ends the run within a bound.
 #include "core/AuxLog.h"
+#include "data/GrpSim.h"
+#include "engine/ThreadAvgHashGroup.h"
 #include "engine/ThreadAvgHashReEdge.h"
 #include "engine/ThreadBinReEdge.h"
 #include "engine/ThreadOpenCVReEdge.h"
+#include "modes/DataAvgHashGroup.h"
 
 #include "support/FileModeRuns.h"
+#include "support/GroupTree.h"
 #include "support/PhotoFixture.h"
+#include "support/ReRuns.h"
+#include "support/StopRun.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -35,57 +40,11 @@ ThreadPipeline* newReEdge(int kind, Data* data)
     return new ThreadOpenCVReEdge(data, {}, 0);
 }
 
-// Runs a re-edge; a pair reported with sig_updateEdgeView loses its edge when it no longer
-// matches, as the result frame does it.
 bool reEdge(int kind, Data* data)
 {
     std::unique_ptr<ThreadPipeline> t(newReEdge(kind, data));
-    QObject frame;
-    QObject::connect(t.get(), &ThreadPipeline::sig_updateEdgeView, &frame, [data](Node* a, Node* b) {
-        QByteArray text;
-        if (data->containsNodeLocked(a, 0) && data->containsNodeLocked(b, 0) && !data->isSimilar(a, b, text))
-            data->removeEdge(a, b, 0);
-    });
-    return runInPlace(t.get()) && t->bNormalEnd;
+    return ReRuns::reEdgeAsFrame(t.get(), data);
 }
-
-// Every pair of self nodes whose similarity reaches the limit, as edgesOf shows them.
-QStringList pairsAtLimit(Data* data, double limit, const QString& root)
-{
-    QStringList out;
-    const QList<Node*> nodes(data->sNs.begin(), data->sNs.end());
-    for (int i = 0; i < nodes.size(); ++i) {
-        for (int j = i + 1; j < nodes.size(); ++j) {
-            float value = 0.0f;
-            data->simTextLocked(nodes[i], nodes[j], &value);
-            if (value < float(limit))
-                continue;
-            QString a = rel(root, nodes[i]->path), b = rel(root, nodes[j]->path);
-            if (b < a)
-                std::swap(a, b);
-            out << a + "|" + b;
-        }
-    }
-    out.sort();
-    return out;
-}
-
-// Takes one node of the first pair it rates out of the data set before rating it, as the GUI
-// may do while the pair waits in the queue.
-class LeavingData : public DataAvgHashFile
-{
-public:
-    bool armed = false; // set once the search has made the data set
-    Node* gone = nullptr;
-    QByteArray simTextLocked(Node* a, Node* b, float* value) override
-    {
-        if (armed && !gone) {
-            gone = b;
-            removeNode(b);
-        }
-        return DataAvgHashFile::simTextLocked(a, b, value);
-    }
-};
 
 } // namespace
 
@@ -150,7 +109,7 @@ private slots:
                 // the fixture fills one bucket, so every pair is rated: the edges are exactly
                 // the pairs at the limit, among them every edge a fresh search makes
                 const QStringList edges = edgesOf(data.get(), 1, root);
-                QCOMPARE(edges, pairsAtLimit(data.get(), limit, root));
+                QCOMPARE(edges, ReRuns::pairsAtLimit(data.get(), limit, root));
                 std::unique_ptr<Data> fresh = searched(kind, root);
                 QVERIFY(fresh);
                 for (const QString& e : edgesOf(fresh.get(), 1, root))
@@ -167,11 +126,7 @@ private slots:
         std::unique_ptr<Data> data = searched(BIN, root);
         QVERIFY(data);
         QVERIFY(QFile::remove(root + "/p1again.jpg"));
-        for (Edge* e : data->edges(1)) {
-            QList<Node*> ns;
-            data->nodesOfEdge(e, ns, 1);
-            QVERIFY(data->removeEdge(ns[0], ns[1], 1));
-        }
+        ReRuns::dropAllEdges(data.get());
         QVERIFY(data->edges(1).isEmpty());
         QVERIFY(reEdge(BIN, data.get()));
         std::unique_ptr<Data> fresh = searched(BIN, root);
@@ -181,25 +136,47 @@ private slots:
         QCOMPARE(edgesOf(data.get(), 1, root), QStringList({"p1.jpg|p1copy.jpg"}));
     }
 
+    // The consumer tests both nodes again before it rates and files a pair, in the file and
+    // in the group layout.
+    void leftNodeGetsNoEdge_data()
+    {
+        QTest::addColumn<bool>("groups");
+        QTest::newRow("average hash files") << false;
+        QTest::newRow("average hash groups") << true;
+    }
     void leftNodeGetsNoEdge()
     {
+        QFETCH(bool, groups);
         ini()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE, 0.99);
-        LeavingData data;
-        data.setImgFeature(new ImgFeatureAvgHash);
-        std::unique_ptr<ThreadPipeline> search(newSearch(AVGHASH, &data, root));
+        // one picture of each group indexed: the tree has one bucket
+        ini()->setInt(IniKey::GRP_SIM_TYPE, GrpSim::FIRST);
+        ini()->setInt(IniKey::GRP_SIM_TYPE_DEF, GrpSim::FIRST);
+        const QString groupRoot = dir->path() + "/groups";
+        QVERIFY(TestSupport::makeWalshGroupTree(groupRoot));
+        ReRuns::LeavingData<DataAvgHashFile> files;
+        ReRuns::LeavingData<DataAvgHashGroup> groupSet;
+        files.setImgFeature(new ImgFeatureAvgHash);
+        groupSet.setImgFeature(new ImgFeatureAvgHash);
+        DataFeatureFile* data = groups ? static_cast<DataFeatureFile*>(&groupSet) : &files;
+        ReRuns::LeaveProbe* probe = groups ? static_cast<ReRuns::LeaveProbe*>(&groupSet) : &files;
+        std::unique_ptr<ThreadPipeline> search(groups ? new ThreadAvgHashGroup(data, {groupRoot}, false)
+                                                      : newSearch(AVGHASH, data, root));
         QVERIFY(runInPlace(search.get()));
         ini()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE, 0.0);
-        data.armed = true;
-        QVERIFY(reEdge(AVGHASH, &data));
-        QVERIFY(data.gone);
-        QVERIFY(!data.containsNodeLocked(data.gone, 0));
-        QVERIFY(data.edgesOfNodes({data.gone}, 0).isEmpty());
-        const QStringList edges = edgesOf(&data, 1, root);
+        probe->armed = true;
+        QVERIFY(reEdge(AVGHASH, data));
+        QVERIFY(probe->gone);
+        QVERIFY(!data->containsNodeLocked(probe->gone, 0));
+        QVERIFY(data->edgesOfNodes({probe->gone}, 0).isEmpty());
+        const QStringList edges = edgesOf(data, 1, groups ? groupRoot : root);
         QVERIFY2(!edges.join(' ').contains("edge with"), qPrintable(edges.join(' ')));
-        // every other pair was joined at the limit 0
-        const int n = data.nodeCount(1);
+        // every other pair of the bucket was joined at the limit 0 (a group whose pictures
+        // cannot be read has no leaf)
+        const QList<QList<Node*>> buckets = data->nodeBuckets();
+        QCOMPARE(buckets.size(), 1);
+        const int n = QSet<Node*>(buckets[0].begin(), buckets[0].end()).size();
         QCOMPARE(edges.size(), n * (n - 1) / 2);
-        delete data.gone;
+        delete probe->gone;
     }
 
     void stopEndsReEdge_data()
@@ -224,16 +201,11 @@ private slots:
             QVERIFY(fileNode(data.get(), path, 1));
         }
         std::unique_ptr<ThreadPipeline> t(newReEdge(kind, data.get()));
-        t->start();
-        QTest::qWait(50);
-        const bool wasRunning = t->isRunning();
-        QElapsedTimer clock;
-        clock.start();
-        t->slotStop();
-        QVERIFY(t->wait(1000));
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        const TestSupport::StopOutcome s = TestSupport::stopSoonAfterStart(*t);
+        QVERIFY(s.ended);
+        QVERIFY2(s.ms < 1000, qPrintable(QString::number(s.ms)));
         QVERIFY(t->bNormalEnd);
-        if (wasRunning) // it ended early: far from every one of the 600 * 599 / 2 pairs has its edge
+        if (s.wasRunning) // it ended early: far from every one of the 600 * 599 / 2 pairs has its edge
             QVERIFY2(data->edgeCount(1) < 600 * 599 / 2, qPrintable(QString::number(data->edgeCount(1))));
     }
 };

@@ -11,10 +11,11 @@
 
 #include "support/FileModeRuns.h"
 #include "support/PhotoFixture.h"
+#include "support/ReRuns.h"
+#include "support/StopRun.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -124,18 +125,9 @@ private:
             return r;
         changeTree();
         std::unique_ptr<ThreadPipeline> t(newReNode(kind, data.get(), repair));
-        QObject receiver;
-        QSet<Node*> deleted;
-        QObject::connect(t.get(), &ThreadPipeline::sig_deleteNode, &receiver, [&](Node* n) { deleted.insert(n); });
-        QHash<Node*, QString> paths;
-        for (Node* n : data->sNs)
-            paths.insert(n, rel(root, n->path));
-        if (!runInPlace(t.get()))
+        if (!ReRuns::reNodeCollectingDeleted(t.get(), data.get(), root, r.deleted))
             return r;
         r.normalEnd = t->bNormalEnd;
-        for (Node* n : deleted)
-            r.deleted << paths.value(n);
-        r.deleted.sort();
         r.self = nodesOf(data.get(), 1, root);
         r.query = nodesOf(data.get(), 2, dir->path());
         r.edges = edgesOf(data.get(), 1, root);
@@ -233,16 +225,11 @@ private slots:
         for (int i = 0; i < n; ++i)
             QVERIFY(writeFile(root + QStringLiteral("/f%1.png").arg(i), after));
         std::unique_ptr<ThreadPipeline> t(newReNode(kind, data.get(), true));
-        t->start();
-        QTest::qWait(50);
-        const bool wasRunning = t->isRunning();
-        QElapsedTimer clock;
-        clock.start();
-        t->slotStop();
-        QVERIFY(t->wait(1000));
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        const TestSupport::StopOutcome s = TestSupport::stopSoonAfterStart(*t);
+        QVERIFY(s.ended);
+        QVERIFY2(s.ms < 1000, qPrintable(QString::number(s.ms)));
         QVERIFY(t->bNormalEnd);
-        if (wasRunning)
+        if (s.wasRunning)
             QVERIFY(t->progVal() < t->progMax()); // it ended early
     }
 };

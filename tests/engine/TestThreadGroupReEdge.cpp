@@ -1,0 +1,165 @@
+// The re-edge pipelines over the data sets of the three group modes, on a small tree of photo
+// groups (a folder, its copy, a resized copy, a zip of it, a folder sharing half its photos, an
+// unrelated folder): with one group picture indexed the tree has one bucket, so every pair is
+// proposed; edges removed by hand come back exactly for the pairs whose second ratio m1
+// reaches the edge limit (the MD5 groups: exactly the pairs a fresh search joins), a raised
+// limit keeps every edge whose groups still match (the test answers sig_updateEdgeView as the
+// result frame does), and a stop ends the run within a bound. (TestThreadReEdge shows that a
+// group leaving while its pair waits in the queue gets no edge.)
+#include "core/AuxLog.h"
+#include "data/GrpSim.h"
+
+#include "support/GroupModeRuns.h"
+#include "support/PhotoFixture.h"
+#include "support/ReRuns.h"
+#include "support/SearchOutcome.h"
+#include "support/StopRun.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace GroupModeRuns;
+using FileModeRuns::edgesOf;
+using FileModeRuns::runInPlace;
+
+namespace {
+
+bool reEdge(int kind, Data* data)
+{
+    std::unique_ptr<ThreadPipeline> t(newReEdge(kind, data));
+    return ReRuns::reEdgeAsFrame(t.get(), data);
+}
+
+QByteArray photoPng(int seed, int width = 160)
+{
+    return TestSupport::imageBytes(PhotoFixture::photo(width, width * 3 / 4, quint32(seed)), "PNG");
+}
+
+bool makePhotoGroups(const QString& root)
+{
+    bool ok = true;
+    QList<TestSupport::ZipEntry> zip;
+    for (int k = 1; k <= 3; ++k) {
+        const QString name = QStringLiteral("p%1.png").arg(k);
+        ok = ok && TestSupport::writeFile(root + "/album/" + name, photoPng(k));
+        ok = ok && TestSupport::writeFile(root + "/copy/album/" + name, photoPng(k));
+        ok = ok && TestSupport::writeFile(root + "/resized/" + name, photoPng(k, 240));
+        zip.append({name, photoPng(k), {}});
+    }
+    for (int k : {1, 2, 7, 8})
+        ok = ok && TestSupport::writeFile(root + QStringLiteral("/half/p%1.png").arg(k), photoPng(k));
+    for (int k : {9, 10})
+        ok = ok && TestSupport::writeFile(root + QStringLiteral("/other/p%1.png").arg(k), photoPng(k));
+    return ok && TestSupport::makeZip(root + "/zips/album.zip", zip);
+}
+
+} // namespace
+
+class TestThreadGroupReEdge : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+    QString root;
+    static IniMng* ini() { return IniMng::instance(); }
+
+private slots:
+    void init()
+    {
+        dir.reset(new QTemporaryDir);
+        QVERIFY(dir->isValid());
+        root = dir->path() + "/tree";
+        TestSupport::initSearchSettings(dir->filePath("log.txt"));
+        ini()->setInt(IniKey::NE_MAX, 0);
+        ini()->setInt(IniKey::GRP_SIM_TYPE, GrpSim::FIRST);
+        ini()->setInt(IniKey::GRP_SIM_TYPE_DEF, GrpSim::FIRST);
+        QVERIFY(makePhotoGroups(root));
+    }
+    void cleanup()
+    {
+        TestSupport::endSearchSettings();
+        dir.reset();
+    }
+
+    void limitChange_data()
+    {
+        QTest::addColumn<int>("kind");
+        for (int kind : {int(MD5), int(AVGHASH), int(KEYPOINT)})
+            QTest::newRow(kindName(kind)) << kind;
+    }
+    void limitChange()
+    {
+        QFETCH(int, kind);
+        for (int workers : {1, 8}) {
+            ini()->setInt(IniKey::N_THREAD, workers);
+            ini()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE, 0.7);
+            std::unique_ptr<Data> data = searched(kind, root);
+            QVERIFY(data);
+            const QStringList searchEdges = edgesOf(data.get(), 1, root);
+            QVERIFY(searchEdges.size() > 3);
+            // a raised limit: the pairs below it are handed to the view, which keeps the ones
+            // that still match
+            ini()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE, 1.0);
+            QVERIFY(reEdge(kind, data.get()));
+            QCOMPARE(edgesOf(data.get(), 1, root), searchEdges);
+            for (double limit : {0.5, 0.8, 1.0}) {
+                ini()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE, limit);
+                ReRuns::dropAllEdges(data.get());
+                QVERIFY(reEdge(kind, data.get()));
+                const QStringList edges = edgesOf(data.get(), 1, root);
+                if (kind == MD5) {
+                    // a digest match makes an edge at any limit
+                    QCOMPARE(edges, searchEdges);
+                    continue;
+                }
+                QCOMPARE(edges, ReRuns::pairsAtLimit(data.get(), limit, root));
+                std::unique_ptr<Data> fresh = searched(kind, root);
+                QVERIFY(fresh);
+                for (const QString& e : edgesOf(fresh.get(), 1, root)) {
+                    float m1 = 0.0f;
+                    const QStringList ab = e.split('|');
+                    data->limitTextLocked(data->findNode(root + "/" + ab[0], 1), data->findNode(root + "/" + ab[1], 1),
+                                          &m1);
+                    QVERIFY2(edges.contains(e) == (m1 >= float(limit)), qPrintable(e));
+                }
+            }
+        }
+    }
+
+    void stopEndsReEdge_data()
+    {
+        QTest::addColumn<int>("kind");
+        for (int kind : {int(MD5), int(AVGHASH), int(KEYPOINT)})
+            QTest::newRow(kindName(kind)) << kind;
+    }
+    // Many groups of one picture: one digest or one crowded bucket with a great many pairs,
+    // each of which becomes an edge at the limit 0; the queue holds one pair.
+    void stopEndsReEdge()
+    {
+        QFETCH(int, kind);
+        ini()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE, 0.0);
+        ini()->setInt(IniKey::THREAD_BUFSIZE_REEDGE, 1);
+        const QByteArray bytes = photoPng(1, 64);
+        std::unique_ptr<Data> data(newData(kind));
+        const int n = 400;
+        for (int i = 0; i < n; ++i) {
+            const QString g = root + QStringLiteral("/same/g%1").arg(i);
+            QVERIFY(TestSupport::writeFile(g + "/a.png", bytes));
+            QVERIFY(groupNode(data.get(), g, 1));
+        }
+        std::unique_ptr<ThreadPipeline> t(newReEdge(kind, data.get()));
+        const TestSupport::StopOutcome s = TestSupport::stopSoonAfterStart(*t);
+        QVERIFY(s.ended);
+        QVERIFY2(s.ms < 1000, qPrintable(QString::number(s.ms)));
+        QVERIFY(t->bNormalEnd);
+        if (s.wasRunning) // it ended early: far from every one of the pairs has its edge
+            QVERIFY2(data->edgeCount(1) < n * (n - 1) / 2, qPrintable(QString::number(data->edgeCount(1))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestThreadGroupReEdge)
+#include "TestThreadGroupReEdge.moc"
