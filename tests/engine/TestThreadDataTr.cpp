@@ -161,9 +161,16 @@ public:
     NodeBinFile* newNodeFromPath(const QString& path) override
     {
         auto* n = new NodeBinFile(newNID(), path, QByteArray(16, 'x'), 1);
+        QMutexLocker l(&strayMutex);
         stray << n;
         return n;
     }
+    int strayCount()
+    {
+        QMutexLocker l(&strayMutex);
+        return stray.size();
+    }
+    QMutex strayMutex; // guards stray
     QList<Node*> stray;
 };
 
@@ -449,10 +456,18 @@ private slots:
         QCOMPARE(newEdges.size(), 1);
     }
 
-    // A stop ends the run within a bound although its producer waits on a full queue and its
-    // consumer is slow; what was converted stays. (The conversion has no workers of its own.)
+    // A stop ends the run at once: while the slow target works on a node (its producer waiting
+    // on a full queue), and while a stage waits for a node the target never files. What was
+    // converted stays. (The conversion has no workers of its own.)
+    void stopEndsTheRun_data()
+    {
+        QTest::addColumn<bool>("refusing");
+        QTest::newRow("a slow target") << false;
+        QTest::newRow("a target that refuses its nodes") << true;
+    }
     void stopEndsTheRun()
     {
+        QFETCH(bool, refusing);
         ini()->setInt(IniKey::THREAD_BUFSIZE_DATATR, 1);
         DataBinFile source;
         for (int i = 0; i < 200; ++i) {
@@ -460,19 +475,24 @@ private slots:
             QVERIFY(writeFile(path, QByteArray::number(i)));
             QVERIFY(FileModeRuns::fileNode(&source, path, Data::SIDE_SELF));
         }
-        SlowTarget target;
         for (int round = 0; round < 3; ++round) {
-            target.clear();
-            ThreadDataTr tr(&source, &target);
+            SlowTarget slow;
+            RefusingTarget refuser;
+            Data* target = refusing ? static_cast<Data*>(&refuser) : &slow;
+            ThreadDataTr tr(&source, target);
             tr.start();
-            QTRY_VERIFY_WITH_TIMEOUT(target.nodeCount(Data::SIDE_BOTH) >= 3, 10000);
+            if (refusing)
+                QTRY_VERIFY_WITH_TIMEOUT(refuser.strayCount() >= 2, 10000);
+            else
+                QTRY_VERIFY_WITH_TIMEOUT(slow.nodeCount(Data::SIDE_BOTH) >= 3, 10000);
             QElapsedTimer clock;
             clock.start();
             tr.slotStop();
+            // (a run that does not end fails here, and then aborts: it cannot be destroyed)
             QVERIFY2(tr.wait(2000), "the conversion did not end after its stop");
             QVERIFY(clock.elapsed() < 2000);
-            const int made = target.nodeCount(Data::SIDE_BOTH);
-            QVERIFY(made >= 3 && made < 200);
+            if (!refusing)
+                QVERIFY(slow.nodeCount(Data::SIDE_BOTH) >= 3 && slow.nodeCount(Data::SIDE_BOTH) < 200);
             QCoreApplication::processEvents();
         }
     }

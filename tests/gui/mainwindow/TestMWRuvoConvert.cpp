@@ -46,7 +46,7 @@ class SlowAvgHashFile : public DataAvgHashFile
 public:
     QList<Node*> candidateNodes(Node* node, int compType) override
     {
-        QThread::msleep(10);
+        QThread::msleep(30);
         return DataAvgHashFile::candidateNodes(node, compType);
     }
 };
@@ -384,7 +384,8 @@ private slots:
         w.close();
         QVERIFY(w.isShutDown());
         QVERIFY(target.isNull());
-        QVERIFY(clock.elapsed() < 3000);
+        // the rest of the run would take seconds (120 nodes of 30 ms each at least)
+        QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
     }
 };
 
