@@ -135,6 +135,7 @@ void ThreadDataTr::runStages()
         QMutexLocker lock(&target->mutex);
         target->strDirBase = base;
     }
+    // (the prune's producer walks the edges the target holds when it begins, as many as these)
     if (!isStopped())
         runPipeline<_TDATA_TR_ToData2ToEdge, _TDATA_TR_ToEdge2ToNode, Edge*>(IniKey::THREAD_BUFSIZE_REEDGE,
                                                                              target->edgeCount(Data::SIDE_BOTH));
@@ -156,8 +157,10 @@ _TDATA_TR_ToData2ToEdge::_TDATA_TR_ToData2ToEdge(ThreadDataTr* tr, ThreadBuf<Edg
 
 void _TDATA_TR_ToData2ToEdge::work()
 {
-    for (int i = 0; i < tr->target->edgeCount(Data::SIDE_BOTH) && !stopped(); ++i) {
-        if (!out.put(tr->target->edgeAt(i, Data::SIDE_BOTH)))
+    // the edges as they are now: the consumer's removals take edges out of the list meanwhile
+    const QList<Edge*> edges = tr->target->edges(Data::SIDE_BOTH);
+    for (Edge* e : edges) {
+        if (stopped() || !out.put(e))
             break;
     }
     out.finish(nullptr);
@@ -316,8 +319,8 @@ void _TDATA_TR_Node2Node::update(Node* t, Node* c)
 {
     Data* target = tr->target;
     std::unique_ptr<Node> u = copyOf(target, t);
-    if (!u)
-        return;
+    if (!u || u->path.isEmpty())
+        return; // its contents are in a cache block file: they are not written over blind
     const int nid = u->nid;
     const bool sameImage = u->imagePath() == c->imagePath();
     c->copyDataTo(u.get());
