@@ -161,26 +161,24 @@ protected:
 // What the chooser showed when it came up, and how it was answered.
 struct Chooser
 {
-    std::unique_ptr<QObject> context{new QObject}; // ends the polling with the test's scope
+    std::unique_ptr<QObject> context{new QObject}; // owns the polling
     bool shown = false;
     QString title;
     QStringList rows;
     int currentRow = -1;
 };
 
-// Answers the next modal chooser once it is up: answer(dialog) presses its buttons.
+// Answers the next modal chooser once it is up: answer(dialog) presses its buttons. The
+// polling ends with the Chooser.
 void answerChooser(Chooser& seen, std::function<void(DlgGroupSelect*)> answer)
 {
-    auto tries = std::make_shared<int>(0);
-    auto poll = std::make_shared<std::function<void()>>();
-    QObject* context = seen.context.get();
-    *poll = [&seen, answer, tries, poll, context] {
+    auto* timer = new QTimer(seen.context.get());
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [&seen, answer, timer] {
         auto* dlg = qobject_cast<DlgGroupSelect*>(QApplication::activeModalWidget());
-        if (!dlg) {
-            if (++*tries < 250)
-                QTimer::singleShot(20, context, *poll);
+        if (!dlg)
             return;
-        }
+        timer->stop();
         seen.shown = true;
         seen.title = dlg->windowTitle();
         auto* list = dlg->findChild<QListWidget*>("list");
@@ -188,8 +186,8 @@ void answerChooser(Chooser& seen, std::function<void(DlgGroupSelect*)> answer)
             seen.rows << list->item(i)->text();
         seen.currentRow = list->currentRow();
         answer(dlg);
-    };
-    QTimer::singleShot(0, context, *poll);
+    });
+    timer->start();
 }
 
 void press(DlgGroupSelect* dlg, QDialogButtonBox::StandardButton which, int row = -1)
