@@ -396,3 +396,10 @@ bool writeNodeCacheBlock(const QList<Node*>& nodes, const QString& fpath);
 // nodes (new nodes of the mode appended, surplus ones deleted), then each is read in order.
 // False when the file cannot be opened, the stream fails or nodes of the mode cannot be made.
 bool readNodeCacheBlock(QList<Node*>& nodes, const QString& fpath, int mode);
+
+// The node transfer of the mode conversion: for a node of the source data set, the node that
+// the destination makes from the same file (its newNodeFromPath), or null. A file node of any
+// file mode is made from its path; a folder group of any group mode is made from the folder's
+// path; a zip group and a node of any other data set give null. It depends on which modes
+// exist: defined with the Bin file data set (src/modes/DataBinFile.cpp).
+Node* addTargetFromNode(Data* source, Data* destination, Node* sourceNode);

@@ -96,9 +96,3 @@ private:
     void dropStaleEdgesNoLock(Node* node, const QByteArray& digest, QList<Node*>& out);
     void followPathNoLock(Node* node);
 };
-
-// The node transfer of the mode conversion: for a node of the source data set, the node that
-// the destination makes from the same file (its newNodeFromPath), or null. A file node of any
-// file mode is made from its path; a folder group of any group mode is made from the folder's
-// path; a zip group and a node of any other data set give null.
-Node* addTargetFromNode(Data* source, Data* destination, Node* sourceNode);

@@ -74,6 +74,7 @@ MWRuvoBase::MWRuvoBase(QWidget* parent) : QMainWindow(parent)
 // The window owns its frames; those that closing has not deleted go with it.
 MWRuvoBase::~MWRuvoBase()
 {
+    stopConversion();
     const QList<Frm*> frames = frmList;
     frmList.clear();
     qDeleteAll(frames);

@@ -24,6 +24,7 @@
 #include <QStringList>
 
 class Frm;
+class ThreadDataTr;
 class QAction;
 class QActionGroup;
 class QLabel;
@@ -140,6 +141,13 @@ public slots:
     void slotStatusMessage(QString mess, int timeoutMSec);
     void slotStatusMessage(QString mess);
 
+    // ---- converting the current entry's data into another entry ----
+    void slotSearchConvert();
+    void slotModeConvert();
+    void slotModeConvertEnd();
+    // The "Stop" button while a conversion runs.
+    void slotStatusStopButton();
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -239,6 +247,16 @@ private:
     void enterFrame();
     void fitViewSettings(MatchMode kind);
     void switchCacheMode(Frm* frm);
+
+    // ---- conversion ----
+    // The entries the current entry's data can be converted into: the others of its layout.
+    QList<int> convertCandidates() const;
+    void startConversion(Frm* frmFrom, int to);
+    // Stops a running conversion and waits for its end (closing, destruction).
+    void stopConversion();
+    // The running conversion and its target frame; at most one at a time.
+    ThreadDataTr* threadDataTr = nullptr;
+    Frm* frmDataTrTo = nullptr;
 
 public:
     // ---- menus (created once by createActions) ----

@@ -84,8 +84,8 @@ void MWRuvoBase::createSearchActions()
     groupMatchMode = new QActionGroup(this);
     connect(groupMatchMode, SIGNAL(triggered(QAction*)), this, SLOT(slotMatchModeGroup(QAction*)));
 
-    actSearchConvert = newAction(tr("Convert"), tr("Convert Data to Other Mode"));
-    actModeConvert = newAction(tr("Convert"), tr("Convert Data to Other Mode"));
+    actSearchConvert = newAction(tr("Convert"), tr("Convert Data to Other Mode"), SLOT(slotSearchConvert()));
+    actModeConvert = newAction(tr("Convert"), tr("Convert Data to Other Mode"), SLOT(slotModeConvert()));
     actReFolder = newAction(tr("ReFolder"), tr("Remove Folders"), nullptr, true);
     actExit = newAction(tr("E&xit"), tr("Exit the application"), SLOT(slotExit()));
     actExit->setShortcut(QKeySequence::Quit);

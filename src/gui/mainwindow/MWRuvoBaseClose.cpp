@@ -93,6 +93,7 @@ void MWRuvoBase::stopAndWaitForWorkers()
     for (Frm* frm : qAsConst(frmList))
         if (frm)
             frm->slotProgressStop(true);
+    stopConversion();
     if (bAddTargeting)
         AuxLog::info(QStringLiteral("waiting for the running work to stop"));
     while (bAddTargeting) {
