@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QUrl>
 
 #include <algorithm>
@@ -107,7 +108,11 @@ DlgQuery::DlgQuery(QWidget* parent) : QDialog(parent)
 
     loadSettings();
     const Qt::CheckState state = IniMng::getBool(IniKey::DLG_QUERY_THUMB) ? Qt::Checked : Qt::Unchecked;
-    ui.chkThumbnail->setCheckState(state);
+    {
+        // the state is applied once, below, not a second time through the box's signal
+        const QSignalBlocker blocker(ui.chkThumbnail);
+        ui.chkThumbnail->setCheckState(state);
+    }
     on_chkThumbnail_stateChanged(state);
     setAcceptDrops(true);
 
