@@ -323,6 +323,11 @@ void MWRuvoBase::applyCheckStates()
         ini->setInt(IniKey::COMP_TYPE, 1);
     if (QAction* t = groupTarget->actions().value(IniMng::getInt(IniKey::COMP_TYPE) - 1))
         t->setChecked(true);
+    // the query list exists from here on, shown for every target but "Self"
+    if (IniMng::getInt(IniKey::COMP_TYPE) == 1)
+        hideDlgQuery();
+    else
+        showDlgQuery();
 
     actEditReNodeRepair->setChecked(IniMng::getBool(IniKey::B_RENODE_REPAIR));
     actNodeCompInverse->setChecked(IniMng::getBool(IniKey::VIEW_NODE_COMP_INV_ORDER));

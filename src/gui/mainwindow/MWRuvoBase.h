@@ -46,6 +46,8 @@ public:
     void applyOptions();
     // The start-up re-open of the most recent data file (with INIT_AUTO_LOAD).
     void initAutoLoad();
+    // Shows and raises the query list, its sig_search connected once to slotSearchQuery.
+    void showDlgQuery();
     // Brings enabled states, check states and value texts up to date with the current entry
     // and the settings.
     void updateMenuTexts();
@@ -243,6 +245,8 @@ private:
     void endWait();
 
     // ---- mode switching ----
+    // Hides the query list (created first when it does not exist yet).
+    void hideDlgQuery();
     void leaveFrame(int old);
     void enterFrame();
     void fitViewSettings(MatchMode kind);

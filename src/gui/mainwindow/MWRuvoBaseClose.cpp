@@ -6,6 +6,7 @@
 #include "core/AuxTime.h"
 #include "core/IniMng.h"
 #include "core/ModeMng.h"
+#include "gui/dialogs/DlgQuery.h"
 #include "gui/frames/Frm.h"
 #include "gui/mainwindow/MWRuvoBase.h"
 #include "gui/undo/CmdMng.h"
@@ -64,6 +65,9 @@ void MWRuvoBase::closeEvent(QCloseEvent* event)
     }
     bClosing = true;
     saveWindowState();
+    // closing the query list stores its settings before the file is written
+    if (existsDlgQuery())
+        getDlgQuery()->close();
     IniMng::instance()->save();
     event->accept();
 
@@ -114,6 +118,7 @@ void MWRuvoBase::shutDown()
     while (!frmList.isEmpty())
         delete frmList.takeFirst();
     bShutDown = true;
+    deleteDlgQuery();
     CmdMng::shutdown();
     AuxLog::close();
     ModeMng::release();
@@ -165,6 +170,7 @@ void MWRuvoBase::dropPaths(QDropEvent* event)
     if (IniMng::getInt(IniKey::COMP_TYPE) == 2) {
         actTargetSelf->setChecked(true);
         IniMng::instance()->setInt(IniKey::COMP_TYPE, 1);
+        hideDlgQuery();
         frm->initTable();
     }
     frm->showSubWindows();

@@ -6,6 +6,7 @@
 #include "core/AuxMem.h"
 #include "core/IniMng.h"
 #include "data/Data.h"
+#include "gui/dialogs/DlgQuery.h"
 #include "gui/frames/Frm.h"
 #include "gui/mainwindow/MWRuvoBase.h"
 
@@ -247,6 +248,8 @@ void MWRuvoBase::clearFrames(bool bAll, bool bCache)
         else
             frm->slotInit();
     }
+    if (!bCache && existsDlgQuery() && getDlgQuery()->isVisible())
+        getDlgQuery()->removeAll();
     if (log) {
         qint64 diff = 0;
         const quint64 now = AuxMem::getDiff(diff);

@@ -112,6 +112,10 @@ void MWRuvoBase::slotSearchTarget(QAction* qAction)
     if (b < 0)
         return;
     IniMng::instance()->setInt(IniKey::COMP_TYPE, b + 1);
+    if (b == 0)
+        hideDlgQuery();
+    else
+        showDlgQuery();
     Frm* frm = currentFrame();
     if (!frm)
         return;
