@@ -8,6 +8,7 @@
 #include "core/Platform.h"
 #include "data/AuxData.h"
 #include "data/Data.h"
+#include "engine/ThreadFrmImage.h"
 #include "engine/ThreadPipeline.h"
 #include "gui/undo/CmdMng.h"
 
@@ -332,6 +333,8 @@ void FrmFileResult::slotViewThumbSize(int, int)
     const QSize old = sizeThumb;
     sizeThumb = QSize(IniMng::getInt(IniKey::VIEW_THUMBNAIL_SIZE_W), IniMng::getInt(IniKey::VIEW_THUMBNAIL_SIZE_H));
     ui.table->setIconSize(sizeThumb);
+    if (thFrmImage)
+        thFrmImage->setThumbSize(sizeThumb);
     if (sizeThumb.width() > old.width() || sizeThumb.height() > old.height())
         slotReThumb();
     else

@@ -21,6 +21,7 @@
 // command's redo takes it) or while a modal box runs its event loop (queued rows of a running
 // search arrive there and take it). GUI thread only.
 
+#include "gui/frames/FileThumbRows.h"
 #include "gui/frames/Frm.h"
 #include "gui/frames/FrmResultBase.h"
 
@@ -106,7 +107,6 @@ public:
     QString strDataPath;                      // the data file last loaded or saved
     QMap<QTableWidgetItem*, Node*> mItemNode; // name cell -> the node it shows (see mapItem)
     bool bThumb = false;                      // thumbnails shown: a copy of VIEW_THUMBNAIL
-    QSize sizeThumb;                          // thumbnail size, also the table's icon size
     bool bProgressStop = false;               // stop request of a running load or save
     int iIVRow = -1;                          // row whose pair the image viewer shows, -1 for none
     bool bSortLock = false;                   // while set, "Sortable" is without effect
@@ -213,6 +213,11 @@ public slots:
     void unlockTableSortForThread() override;
     void setTableSortingDisable() override;
     void setTableSortingEnable() override;
+    // Thumbnails (see FileThumbRows): the rows in view ask for their images, an arriving image
+    // goes into its node's cells, the re-thumb empties every thumbnail cell and asks again.
+    void slotTableVScrollValueChanged(int) override;
+    void slotTrFrmImageSetImage(QString fpath, QImage image) override;
+    void slotReThumb() override;
 
 private slots:
     void on_table_currentItemChanged(QTableWidgetItem* current, QTableWidgetItem* previous);
@@ -314,6 +319,10 @@ private:
     void updateRows(const QList<Node*>& nodes, bool all);
     // The node box or the edge box text of the current cell; empty when there is none.
     bool propertyText(QString& title, QString& body);
+
+    // The thumbnail rows of the table, made on first use.
+    FileThumbRows& thumbRows();
+    std::unique_ptr<FileThumbRows> thumbs;
 
     // Reverse of mItemNode, kept in step by mapItem / unmapItem / clearItemMap.
     QMultiHash<Node*, QTableWidgetItem*> mNodeItem;

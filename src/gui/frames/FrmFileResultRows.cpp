@@ -268,6 +268,8 @@ void FrmFileResult::addEdge_unlock(Edge* edge)
     // only the rows that can be on the first screen ask for their thumbnails at once; the
     // others get them when they are scrolled into view
     const bool thumbRow = bThumb && r >= table->rowAt(0) && r <= table->height() / 16 + 2;
+    if (thumbRow)
+        thumbRows().requestRow(r);
     if (thumbRow || IniMng::getBool(IniKey::OPT_AUTO_RESIZE_RC))
         table->resizeRowToContents(r);
     setTableSortingEnable();
