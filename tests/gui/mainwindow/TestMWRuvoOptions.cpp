@@ -984,6 +984,28 @@ private slots:
         QCOMPARE(entries(path("dust")).isEmpty(), atEnd);
     }
 
+    // Switching "Clear Dustbox At End" on warns about files that the exit will delete.
+    void clearAtEndWarns_data()
+    {
+        QTest::addColumn<QStringList>("content");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("a file below") << QStringList{"a/"} << true;
+        QTest::newRow("empty folders only") << QStringList() << false;
+    }
+    void clearAtEndWarns()
+    {
+        QFETCH(QStringList, content);
+        QFETCH(bool, warned);
+        makeEntries(path("dust"), content);
+        QDir().mkpath(path("dust/empty/deeper"));
+        ini()->setBool(IniKey::CLEAR_DUST_AT_END, false);
+        Window w;
+        w.action("clearAtEnd")->trigger();
+        QVERIFY(IniMng::getBool(IniKey::CLEAR_DUST_AT_END));
+        QCOMPARE(w.messages, warned ? QStringList{"not Empty|Dir is not empty\ndelete of all dirs and files at exit"}
+                                    : QStringList());
+    }
+
     // A dust path that holds the program's folder (here through a hand-edited setting) is
     // never emptied, not even at exit.
     void dangerousDustPathNotEmptied()
