@@ -16,7 +16,9 @@
 // GUI thread only; workers reach the window through the frames' queued signals.
 
 #include "core/AuxEnum.h"
+#include "core/IniKey.h"
 
+#include <QFont>
 #include <QList>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -261,6 +263,111 @@ private:
     // The running conversion and its target frame; at most one at a time.
     ThreadDataTr* threadDataTr = nullptr;
     Frm* frmDataTrTo = nullptr;
+    // ---- Edit, View and Window commands (MWRuvoBaseEdit.cpp) ----
+public slots:
+    void slotEditUndo();
+    void slotEditRedo();
+    void slotEditSelectAll();
+    void slotEditReThumb();
+    void slotEditReView();
+    void slotEditReEdge();
+    void slotEditReNode();
+    void slotEditReTarget();
+    void slotEditBaseDir();
+    void slotEditReNodeRepair(bool bval);
+    void slotEditNodeLevelPlus();
+    void slotEditNodeLevelMinus();
+    void slotEditNodeLevelCustom();
+    void slotEditEdgeLevelPlus();
+    void slotEditEdgeLevelMinus();
+    void slotEditEdgeLevelCustom();
+    void slotEditNodeZip();
+    void slotViewResizeTableRowCol();
+    void slotViewSimType(QAction* qAction);
+    void slotViewGrpSimType(QAction* qAction);
+    void slotViewSimValLimitHigh();
+    void slotViewSimValLimitLow();
+    void slotViewSimValLimitEdge();
+    void slotViewEdgeLevelFilter(QAction* qAction);
+    void slotViewEdgeLevelFilterThreshold();
+    void slotViewEdgeLimit(QAction* qAction);
+    void slotViewNodeCompInverse();
+    void slotViewNodeComp(QAction* qAction);
+    void slotViewNodeName(QAction* qAction);
+    void slotViewNodeLevelFilter(QAction* qAction);
+    void slotViewNodeLevelFilterThreshold();
+    void slotViewColumnThumbNA(bool bval);
+    void slotViewColumnNameNA(bool bval);
+    void slotViewColumnLevelNA(bool bval);
+    void slotViewColumnThumbNB(bool bval);
+    void slotViewColumnNameNB(bool bval);
+    void slotViewColumnLevelNB(bool bval);
+    void slotViewColumnNameE(bool bval);
+    void slotViewColumnLevelE(bool bval);
+    void slotViewThumb(bool bval);
+    void slotViewThumbSize(QAction* qAction);
+    void slotViewInfo(bool bval);
+    void slotWinFileView();
+    void slotWinImageView();
+
+protected:
+    // The number dialogs (Qt's static ones, with the window as parent, step 1); tests replace them.
+    virtual int askInt(const QString& title, const QString& label, int value, int min, int max, bool* ok);
+    virtual double askDouble(const QString& title, const QString& label, double value, double min, double max,
+                             int decimals, bool* ok);
+
+private:
+    void connectEditViewActions();
+    void storeEntryInt(IniKey key, IniKey listKey, int value);
+    void storeEntryDouble(IniKey key, IniKey listKey, double value);
+    bool refuseChoiceWhileBusy();
+    void forward(void (Frm::*operation)(), bool changesData);
+    void setColumn(IniKey key, void (Frm::*operation)(bool), bool bval);
+    void storeReViewChoice(const QList<QAction*>& actions, QAction* qAction, IniKey key);
+    void askLevelThreshold(const QString& title, IniKey key);
+    bool askSimLimit(const QString& title, const QString& label, IniKey key, double& v);
+    void setViewLimit(IniKey key, IniKey listKey);
+
+    // ---- Option commands and dust boxes (MWRuvoBaseOption.cpp) ----
+public slots:
+    void slotOptNNEMax();
+    void slotOptSetUnionDust(bool bval);
+    void slotOptSetDustPath();
+    void slotOptClearDust();
+    // Empties the dust boxes; bConfirm asks first. The undo and redo lists are emptied with them.
+    void slotOptClearDust(bool bConfirm);
+    void slotOptClearDustAtEnd(bool bval);
+    void slotOptLimitMem(bool bval);
+    void slotOptNThread();
+    void slotOptAutoResizeTableRC();
+    void slotOptFont();
+    void slotOptSave();
+    void slotOptDefault();
+    void slotOptAppSize();
+    void slotOptCacheMemory();
+    void slotOptCachePath();
+    void slotOptCacheAppSize();
+    void slotOptCacheBlockNum();
+
+public:
+    // The dust boxes that exist now: DUST_PATH, or the dust box below each file system's mount
+    // point. A folder that could never be a dust box (see dustPathRefusal) is left out.
+    QStringList dustBoxes() const;
+    // Why dpath may not be the dust box (a message for the user); empty when it may. With
+    // bChoosing, a folder that holds entries is refused too unless it is a dust box already.
+    QString dustPathRefusal(const QString& dpath, bool bChoosing) const;
+    // The most worker threads "Num Thread ..." accepts: a few per processor core.
+    static int maxThreads();
+
+protected:
+    // The font dialog (Qt's static one); tests replace it.
+    virtual QFont askFont(const QFont& initial, bool* ok);
+
+private:
+    void connectOptionActions();
+    void askMemorySize(const QString& title, IniKey key, const char* logHead);
+    void rebuildModeEntries();
+    bool clearDustFolders(const QStringList& dirs, const QStringList& files, const QString& base);
 
 public:
     // ---- menus (created once by createActions) ----

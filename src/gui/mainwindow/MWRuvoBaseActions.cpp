@@ -51,6 +51,8 @@ void MWRuvoBase::createActions()
     createViewActions();
     createOptionActions();
     createHelpActions();
+    connectEditViewActions();
+    connectOptionActions();
 
     fillSearchAndFileMenus();
     fillEditMenu();

@@ -19,7 +19,6 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QPointer>
-#include <QStorageInfo>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -69,6 +68,8 @@ void MWRuvoBase::closeEvent(QCloseEvent* event)
     if (existsDlgQuery())
         getDlgQuery()->close();
     IniMng::instance()->save();
+    if (IniMng::getBool(IniKey::CLEAR_DUST_AT_END))
+        slotOptClearDust(false);
     event->accept();
 
     AuxLog::info(QStringLiteral("end at %1").arg(AuxTime::nowText()));
@@ -181,19 +182,11 @@ void MWRuvoBase::dropPaths(QDropEvent* event)
 void MWRuvoBase::checkDustEmpty()
 {
     bool empty = true;
-    if (IniMng::getBool(IniKey::B_UNION_DUST)) {
-        empty = AuxFile::isDirTreeEmpty(IniMng::getString(IniKey::DUST_PATH));
-    } else {
-        // the dust box of each file system lies below its mount point
-        const QString rel = IniMng::getString(IniKey::DRIVE_DUST_PATH);
-        for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-            const QString dpath = QDir(volume.rootPath()).filePath(rel);
-            if (volume.isValid() && volume.isReady() && QFileInfo(dpath).isDir() && !AuxFile::isDirTreeEmpty(dpath)) {
-                empty = false;
-                break;
-            }
+    for (const QString& box : dustBoxes())
+        if (!AuxFile::isDirTreeEmpty(box)) {
+            empty = false;
+            break;
         }
-    }
     if (!empty)
         showMessage(QMessageBox::Warning, tr("not Empty"),
                     tr("Dir is not empty\n") + tr("delete of all dirs and files at exit"));

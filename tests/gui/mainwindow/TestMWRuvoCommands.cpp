@@ -226,6 +226,8 @@ private slots:
         QFile::remove(iniPath);
         ini()->setString(IniKey::LANG, "en");
         ini()->setString(IniKey::BIN_DIR, tmp.path());
+        // closing empties the dust box: never the one of the folder the tests run in
+        ini()->setString(IniKey::DUST_PATH, path("dust"));
         ini()->setStringList(IniKey::RECENT_FILE_LIST, {});
         for (MatchMode m : kFramedModes)
             FrmFactory::setCreator(m, &makeFake);

@@ -1,0 +1,470 @@
+// The Option commands: search and memory limits, threads, the application font, saving and
+// returning to the default options, the cache folder, and the dust boxes (choosing, emptying).
+//
+// Emptying a dust box deletes files for good, so the window never takes a folder as dust box
+// that could hold anything else: a file system's root, the home folder or a folder above it,
+// the temporary folder itself, or a folder that holds a search target, a data file or the
+// program. A folder that already holds entries is taken only when it is a dust box already.
+#include "core/AuxFile.h"
+#include "core/AuxLog.h"
+#include "core/AuxMem.h"
+#include "core/IniMng.h"
+#include "core/Platform.h"
+#include "core/StartUp.h"
+#include "gui/frames/Frm.h"
+#include "gui/mainwindow/MWRuvoBase.h"
+#include "gui/undo/CmdMng.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QStorageInfo>
+#include <QThread>
+
+#include <climits>
+
+namespace {
+
+// A hidden file that marks a folder as one of the program's dust boxes. Listings skip hidden
+// entries, so emptying leaves it and the box counts as empty with it.
+const char* const kDustMarker = ".ruvo_dust";
+
+QString canonical(const QString& path)
+{
+    const QString c = QFileInfo(path).canonicalFilePath();
+    return c.isEmpty() ? AuxFile::absolutePath(path) : c;
+}
+
+// True when folder is path or one of the folders above it.
+bool holds(const QString& folder, const QString& path)
+{
+    if (folder.isEmpty() || path.isEmpty())
+        return false;
+    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    return path == folder || path.startsWith(prefix);
+}
+
+bool hasEntries(const QString& dpath)
+{
+    return !QDir(dpath).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
+}
+
+// DRIVE_DUST_PATH as a path below a mount point; empty when it names no folder there.
+QString driveDustRelative()
+{
+    QString rel = QDir::cleanPath(IniMng::getString(IniKey::DRIVE_DUST_PATH));
+    while (rel.startsWith(QLatin1Char('/')))
+        rel.remove(0, 1);
+    if (rel.isEmpty() || rel == QLatin1String(".") || rel == QLatin1String("..") ||
+        rel.startsWith(QLatin1String("../")))
+        return QString();
+    return rel;
+}
+
+// The dust box of each mounted file system, in the order the system lists them, whether it
+// exists or not.
+QStringList driveDustCandidates(const QString& rel)
+{
+    QStringList list;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        if (!volume.isValid() || !volume.isReady())
+            continue;
+        const QString dpath = QDir::cleanPath(QDir(volume.rootPath()).filePath(rel));
+        if (!list.contains(dpath))
+            list << dpath;
+    }
+    return list;
+}
+
+void markDustBox(const QString& dpath)
+{
+    QFile marker(QDir(dpath).filePath(QString::fromLatin1(kDustMarker)));
+    if (marker.exists())
+        return;
+    if (!marker.open(QIODevice::WriteOnly))
+        AuxLog::warning(
+            QStringLiteral("dust box mark not written: %1: %2").arg(marker.fileName(), marker.errorString()));
+}
+
+} // namespace
+
+void MWRuvoBase::connectOptionActions()
+{
+    connect(actOptNNEMax, SIGNAL(triggered()), this, SLOT(slotOptNNEMax()));
+    connect(actOptSetUnionDust, SIGNAL(triggered(bool)), this, SLOT(slotOptSetUnionDust(bool)));
+    connect(actOptSetDustPath, SIGNAL(triggered()), this, SLOT(slotOptSetDustPath()));
+    connect(actOptClearDust, SIGNAL(triggered()), this, SLOT(slotOptClearDust()));
+    connect(actOptClearDustAtEnd, SIGNAL(triggered(bool)), this, SLOT(slotOptClearDustAtEnd(bool)));
+    connect(actOptLimitMem, SIGNAL(triggered(bool)), this, SLOT(slotOptLimitMem(bool)));
+    connect(actOptNThread, SIGNAL(triggered()), this, SLOT(slotOptNThread()));
+    connect(actOptAutoResizeTableRC, SIGNAL(triggered()), this, SLOT(slotOptAutoResizeTableRC()));
+    connect(actOptFont, SIGNAL(triggered()), this, SLOT(slotOptFont()));
+    connect(actOptDefault, SIGNAL(triggered()), this, SLOT(slotOptDefault()));
+    connect(actOptSave, SIGNAL(triggered()), this, SLOT(slotOptSave()));
+    connect(actOptAppSize, SIGNAL(triggered()), this, SLOT(slotOptAppSize()));
+    connect(actOptCacheMemory, SIGNAL(triggered()), this, SLOT(slotOptCacheMemory()));
+    connect(actOptCachePath, SIGNAL(triggered()), this, SLOT(slotOptCachePath()));
+    connect(actOptCacheAppSize, SIGNAL(triggered()), this, SLOT(slotOptCacheAppSize()));
+    connect(actOptCacheBlockNum, SIGNAL(triggered()), this, SLOT(slotOptCacheBlockNum()));
+}
+
+QFont MWRuvoBase::askFont(const QFont& initial, bool* ok)
+{
+    return QFontDialog::getFont(ok, initial, this);
+}
+
+int MWRuvoBase::maxThreads()
+{
+    return 4 * qMax(1, QThread::idealThreadCount());
+}
+
+// ---- numbers ----
+
+void MWRuvoBase::slotOptNNEMax()
+{
+    bool ok = false;
+    const int v = askInt(tr("Num NE Max"), tr("val="), IniMng::getInt(IniKey::NE_MAX), 0, INT_MAX, &ok);
+    if (!ok)
+        return;
+    IniMng::instance()->setInt(IniKey::NE_MAX, qMax(0, v));
+    updateMenuTexts();
+}
+
+void MWRuvoBase::slotOptNThread()
+{
+    bool ok = false;
+    const int v = askInt(tr("Num Thread"), tr("val="), IniMng::getInt(IniKey::N_THREAD), 1, maxThreads(), &ok);
+    if (!ok)
+        return;
+    IniMng::instance()->setInt(IniKey::N_THREAD, qBound(1, v, maxThreads()));
+    updateMenuTexts();
+    if (IniMng::getBool(IniKey::B_LOG) && IniMng::getBool(IniKey::BUN))
+        AuxLog::info(QStringLiteral("N-Thread=%1").arg(IniMng::getInt(IniKey::N_THREAD)));
+}
+
+// A byte count entered in whole MB, from 1 MB up to the machine's memory.
+void MWRuvoBase::askMemorySize(const QString& title, IniKey key, const char* logHead)
+{
+    const qint64 physicalMB = qint64(AuxMem::totalPhysical() >> 20);
+    const int maxMB = int(qBound<qint64>(1, physicalMB, INT_MAX));
+    const int current = int(qBound<qint64>(1, IniMng::getInt64(key) >> 20, maxMB));
+    bool ok = false;
+    const int v = qBound(1, askInt(title, tr("val[MB]="), current, 1, maxMB, &ok), maxMB);
+    if (!ok)
+        return;
+    IniMng::instance()->setInt64(key, qint64(v) << 20);
+    AuxLog::info(QString::fromLatin1(logHead) + QString::number(v));
+    updateMenuTexts();
+}
+
+void MWRuvoBase::slotOptAppSize()
+{
+    askMemorySize(tr("App MEM Size"), IniKey::APP_MAX_SIZE, "APP-MEM-LIMIT[MB]=");
+}
+
+void MWRuvoBase::slotOptCacheAppSize()
+{
+    askMemorySize(tr("Cache App Size"), IniKey::CACHE_APP_MAX_SIZE, "CACHE-MEM-LIMIT[MB]=");
+}
+
+// The data's cache blocks are laid out by this number: not while a frame works on them.
+void MWRuvoBase::slotOptCacheBlockNum()
+{
+    if (refuseWhileBusy())
+        return;
+    bool ok = false;
+    const int v =
+        askInt(tr("Cache Block Num"), tr("val="), qMax(1, IniMng::getInt(IniKey::N_CACHE_BLOCK)), 1, INT_MAX, &ok);
+    if (!ok)
+        return;
+    IniMng::instance()->setInt(IniKey::N_CACHE_BLOCK, qMax(1, v));
+    AuxLog::info(QStringLiteral("CACHE-BLOCK-NUM=%1").arg(IniMng::getInt(IniKey::N_CACHE_BLOCK)));
+    updateMenuTexts();
+}
+
+// ---- switches ----
+
+void MWRuvoBase::slotOptSetUnionDust(bool bval)
+{
+    IniMng::instance()->setBool(IniKey::B_UNION_DUST, bval);
+}
+
+void MWRuvoBase::slotOptClearDustAtEnd(bool bval)
+{
+    IniMng::instance()->setBool(IniKey::CLEAR_DUST_AT_END, bval);
+    if (bval)
+        checkDustEmpty();
+}
+
+void MWRuvoBase::slotOptLimitMem(bool bval)
+{
+    IniMng::instance()->setBool(IniKey::B_LIMIT_MEM, bval);
+}
+
+void MWRuvoBase::slotOptAutoResizeTableRC()
+{
+    IniMng::instance()->setBool(IniKey::OPT_AUTO_RESIZE_RC, actOptAutoResizeTableRC->isChecked());
+}
+
+void MWRuvoBase::slotOptCacheMemory() {}
+
+void MWRuvoBase::slotOptFont()
+{
+    bool ok = false;
+    const QFont font = askFont(QApplication::font(), &ok);
+    if (!ok)
+        return;
+    QApplication::setFont(font);
+    IniMng* ini = IniMng::instance();
+    ini->setString(IniKey::OPT_FONT_FAMILY, font.family());
+    ini->setInt(IniKey::OPT_FONT_POINTSIZE, font.pointSize());
+    ini->setInt(IniKey::OPT_FONT_WEIGHT, font.weight());
+    ini->setBool(IniKey::OPT_FONT_ITALIC, font.italic());
+}
+
+// ---- saving and defaults ----
+
+void MWRuvoBase::slotOptSave()
+{
+    saveWindowState();
+    IniMng::instance()->save();
+}
+
+void MWRuvoBase::slotOptDefault()
+{
+    if (refuseWhileBusy())
+        return;
+    const QString binDir = IniMng::getString(IniKey::BIN_DIR);
+    // the defaults clear the data of every entry, not only the current one's
+    if (IniMng::getBool(IniKey::CONFIRM_CLOSE_EVENT) && anyFrameEdited() &&
+        !askOkCancel(QMessageBox::Critical, tr("Default Option"),
+                     tr("Don't Save Data\nReally return default option ?")))
+        return;
+    if (!askOkCancel(QMessageBox::Warning, tr("Default Option"),
+                     tr("Can not return to user's setting.\nDose it return default option ?")))
+        return;
+    slotFileClearAll();
+    IniMng* ini = IniMng::instance();
+    ini->setDefault();
+    ini->setString(IniKey::BIN_DIR, binDir);
+    if (QAction* a = actModeList.value(IniMng::getInt(IniKey::I_MODE))) {
+        a->setChecked(true);
+        slotSearchMode(a);
+    }
+    StartUp::resolveDustFolders(binDir);
+    markDustBox(IniMng::getString(IniKey::DUST_PATH));
+    rebuildModeEntries();
+    updateMenuTexts();
+    if (Frm* frm = currentFrame())
+        frm->initTable();
+}
+
+// New mode entries and frames from the (default) settings; the old frames and entry actions go.
+void MWRuvoBase::rebuildModeEntries()
+{
+    takeCentralWidget();
+    const QList<Frm*> oldFrames = frmList;
+    const QList<QAction*> oldEntries = menuMode->actions();
+    frmList.clear();
+    // the old frames leave their registries before the new ones take the same indexes
+    qDeleteAll(oldFrames);
+    createModes();
+    for (QAction* a : oldEntries)
+        if (a != actReFolder)
+            delete a;
+    applyOptions();
+}
+
+// ---- cache folder ----
+
+void MWRuvoBase::slotOptCachePath()
+{
+    if (refuseWhileBusy())
+        return;
+    const QString oldDir = IniMng::getCachePath();
+    const QString result = askExistingDirectory(tr("Set Cache Path"), oldDir);
+    if (result.isEmpty() || !AuxFile::isDir(result))
+        return;
+    IniMng::instance()->setString(IniKey::CACHE_MEM_PATH, result);
+    const QString newDir = IniMng::getCachePath();
+    if (canonical(newDir) == canonical(oldDir))
+        return;
+    // the cache files go along; sub-folders stay
+    QStringList files;
+    AuxFile::getFileList(oldDir, files, false, true);
+    for (const QString& f : qAsConst(files)) {
+        const QString target = QDir(newDir).filePath(AuxFile::fileName(f));
+        if (!AuxFile::moveDir(f, target))
+            AuxLog::warning(
+                QStringLiteral("cache file not moved: %1 -> %2 (%3)").arg(f, target, Platform::lastErrorText()));
+    }
+}
+
+// ---- dust boxes ----
+
+QString MWRuvoBase::dustPathRefusal(const QString& dpath, bool bChoosing) const
+{
+    const QString path = canonical(dpath);
+    if (path.isEmpty() || path == Platform::mountRoot(path))
+        return tr("The root of a file system can not be the dust box:\n%1").arg(path);
+    if (holds(path, canonical(QDir::homePath())) || path == canonical(QDir::tempPath()))
+        return tr("The home folder, a folder above it and the temporary folder can not be the dust box:\n%1").arg(path);
+    QStringList kept = addTargetList;
+    kept << IniMng::getString(IniKey::BIN_DIR);
+    for (Frm* frm : frmList)
+        if (frm && !frm->slotGetDataPath().isEmpty())
+            kept << frm->slotGetDataPath();
+    for (const QString& k : qAsConst(kept))
+        if (!k.isEmpty() && holds(path, canonical(k)))
+            return tr("The dust box can not hold a search target, a data file or the program:\n%1").arg(path);
+    if (!bChoosing || !hasEntries(path))
+        return QString();
+    // a folder with entries is taken only when it is one of the program's dust boxes
+    const QString rel = driveDustRelative();
+    const QString driveBox = rel.isEmpty() ? QString() : QDir(Platform::mountRoot(path)).filePath(rel);
+    if (QFileInfo::exists(QDir(path).filePath(QString::fromLatin1(kDustMarker))) ||
+        path == canonical(IniMng::getString(IniKey::DUST_PATH)) || (!driveBox.isEmpty() && path == canonical(driveBox)))
+        return QString();
+    return tr("The folder is not empty; only an empty folder or a dust box can be the dust box:\n%1").arg(path);
+}
+
+QStringList MWRuvoBase::dustBoxes() const
+{
+    QStringList boxes;
+    const QString rel = driveDustRelative();
+    // without a usable per-drive path every deletion went to DUST_PATH
+    if (IniMng::getBool(IniKey::B_UNION_DUST) || rel.isEmpty())
+        boxes << AuxFile::absolutePath(IniMng::getString(IniKey::DUST_PATH));
+    else
+        boxes = driveDustCandidates(rel);
+    QStringList usable;
+    for (const QString& box : qAsConst(boxes)) {
+        if (!AuxFile::isDir(box))
+            continue;
+        const QString why = dustPathRefusal(box, false);
+        if (why.isEmpty())
+            usable << box;
+        else
+            AuxLog::warning(QStringLiteral("dust box left alone: %1").arg(why));
+    }
+    return usable;
+}
+
+void MWRuvoBase::slotOptSetDustPath()
+{
+    QString start = IniMng::getString(IniKey::DUST_PATH);
+    if (!IniMng::getBool(IniKey::B_UNION_DUST)) {
+        const QString rel = driveDustRelative();
+        const QStringList candidates = driveDustCandidates(rel.isEmpty() ? QStringLiteral("temp_dust") : rel);
+        const QStringList boxes = dustBoxes();
+        start = !boxes.isEmpty() ? boxes.first() : candidates.value(0);
+    }
+    const QString chosen = askExistingDirectory(tr("Select dust path"), start);
+    if (chosen.isEmpty() || !AuxFile::isDir(chosen))
+        return;
+    const QString result = AuxFile::absolutePath(chosen);
+    const QString why = dustPathRefusal(result, true);
+    if (!why.isEmpty()) {
+        AuxLog::warning(QStringLiteral("dust path refused: %1").arg(why));
+        showMessage(QMessageBox::Warning, tr("Select dust path"), why);
+        return;
+    }
+    IniMng* ini = IniMng::instance();
+    ini->setString(IniKey::DUST_PATH, result);
+    const QString rel = StartUp::pathBelowMountRoot(result);
+    if (!rel.isEmpty())
+        ini->setString(IniKey::DRIVE_DUST_PATH, rel);
+    markDustBox(result);
+    if (IniMng::getBool(IniKey::CLEAR_DUST_AT_END))
+        checkDustEmpty();
+}
+
+void MWRuvoBase::slotOptClearDust()
+{
+    slotOptClearDust(true);
+}
+
+void MWRuvoBase::slotOptClearDust(bool bConfirm)
+{
+    if (bConfirm && refuseWhileBusy())
+        return;
+    QStringList dirs, files;
+    for (const QString& box : dustBoxes()) {
+        QStringList d, f;
+        AuxFile::getDirList(box, d, false);
+        AuxFile::getFileList(box, f, false, true);
+        dirs += d;
+        files += f;
+    }
+    const QStringList entries = dirs + files;
+    const int n = entries.size();
+    if (n == 0)
+        return;
+    QString text = tr("Delete follow path, OK ?");
+    for (int i = 0; i < qMin(3, n); ++i)
+        text += QLatin1Char('\n') + entries.at(i);
+    if (n > 3)
+        text += QStringLiteral("\n... and more (%1 dirs)").arg(n);
+    if (bConfirm && !askOkCancel(QMessageBox::Warning, tr("Clear dustbox"), text))
+        return;
+    // the failure list names entries below the common dust box; per-drive entries in full
+    const bool unionDust = IniMng::getBool(IniKey::B_UNION_DUST) || driveDustRelative().isEmpty();
+    clearDustFolders(dirs, files, unionDust ? AuxFile::absolutePath(IniMng::getString(IniKey::DUST_PATH)) : QString());
+    CmdMng::clear();
+}
+
+// Deletes the entries under a window-modal progress dialog; "Abort Delete" during the folders
+// skips the remaining folders, during the files the remaining files. False when something
+// could not be deleted (the user is told which, the log says why).
+bool MWRuvoBase::clearDustFolders(const QStringList& dirs, const QStringList& files, const QString& base)
+{
+    const int n = dirs.size() + files.size();
+    QProgressDialog progress(tr("Delete paths..."), tr("Abort Delete"), 0, n, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    const QDir baseDir(base);
+    auto shown = [&](const QString& p) { return base.isEmpty() ? p : baseDir.relativeFilePath(p); };
+    QStringList failed;
+    for (int i = 0; i < dirs.size(); ++i) {
+        progress.setValue(i);
+        if (progress.wasCanceled())
+            break;
+        QStringList why;
+        if (!AuxFile::clearDir(dirs.at(i), why, true)) {
+            failed << shown(dirs.at(i));
+            for (const QString& line : qAsConst(why))
+                AuxLog::warning(QStringLiteral("clear dustbox: ") + line);
+        }
+    }
+    // a cancel ends only the loop it came in
+    if (progress.wasCanceled()) {
+        progress.reset();
+        progress.setRange(0, n);
+    }
+    for (int j = 0; j < files.size(); ++j) {
+        progress.setValue(dirs.size() + j);
+        if (progress.wasCanceled())
+            break;
+        QFile f(files.at(j));
+        if (!f.remove()) {
+            failed << shown(files.at(j));
+            AuxLog::warning(
+                QStringLiteral("clear dustbox: FAILED: remove file=%1 (%2)").arg(files.at(j), f.errorString()));
+        }
+    }
+    progress.setValue(n);
+    if (failed.isEmpty())
+        return true;
+    if (failed.size() > 3) {
+        failed = failed.mid(0, 3);
+        failed << tr("... and more");
+    }
+    showMessage(QMessageBox::Information, tr("Failed rm dir"),
+                tr("Failed to Delete Path") + QLatin1Char('\n') + failed.join(QLatin1Char('\n')));
+    return false;
+}
