@@ -326,7 +326,9 @@ private slots:
             {"OpenCV 6_0", TestSupport::OCV, "RUVO_OPENCVF_6_0", lists.b + StreamBytes().f64(0.4).f64(0.3).b},
         };
         for (const auto& h : headers) {
-            const QByteArray prologue = StreamBytes().str(h.magic).i8(1).raw(h.header).i32(3).str("/r").b;
+            StreamBytes b;
+            b.str(h.magic).i8(1).b.append(h.header);
+            const QByteArray prologue = b.i32(3).str("/r").b;
             QTest::addRow("%s, cut in the base folder", h.name) << h.mode << prologue.left(prologue.size() - 1);
             QTest::addRow("%s, node count beyond the file", h.name)
                 << h.mode << prologue + StreamBytes().i32(0x7fffffff).b;
