@@ -266,7 +266,7 @@ bool ThreadDataLoad::readPrologue(QDataStream& ds, Reading& r)
     ds >> complete;
     r.complete = complete != 0;
     const QString version = magic.mid(prefix.size());
-    if (!readModeHeader(version, ds))
+    if (!readModeHeader(version, ds, r))
         return failed(r, QStringLiteral("version"), QStringLiteral("version \"%1\" is not read here").arg(version));
     qint32 total = 0;
     ds >> total;
@@ -293,17 +293,40 @@ bool ThreadDataLoad::readBaseFolder(QDataStream& ds, Reading& r, bool reroot)
     return true;
 }
 
-bool ThreadDataLoad::readModeHeader(const QString& version, QDataStream& ds)
+bool ThreadDataLoad::readModeHeader(const QString& version, QDataStream& ds, Reading& r)
 {
     // Another version may have another layout (5_0 has edge keys of another type): read as
     // this one it would load garbage, so it is refused.
-    if (version == QLatin1String("7_0"))
-        data->readHeader(ds);
-    else if (version == QLatin1String("6_0"))
-        data->readHeader6(ds);
-    else
+    if (version != QLatin1String("7_0") && version != QLatin1String("6_0"))
         return false;
+    keepModeHeader(ds, version == QLatin1String("6_0"), r);
     return true;
+}
+
+void ThreadDataLoad::keepModeHeader(QDataStream& ds, bool v6, Reading& r)
+{
+    QIODevice* device = ds.device();
+    const qint64 start = device ? device->pos() : -1;
+    skipModeHeader(data, v6, ds);
+    if (!device || ds.status() != QDataStream::Ok)
+        return; // the steps after it fail on the stream
+    const qint64 end = device->pos();
+    if (end == start || !device->seek(start))
+        return;
+    const QByteArray bytes = device->read(end - start);
+    if (bytes.size() != end - start) {
+        ds.setStatus(QDataStream::ReadPastEnd);
+        return;
+    }
+    Data* d = data;
+    r.applyHeader = [d, bytes, v6]() {
+        QDataStream hs(bytes);
+        hs.setVersion(AuxData::STREAM_VERSION);
+        if (v6)
+            d->readHeader6(hs);
+        else
+            d->readHeader(hs);
+    };
 }
 
 bool ThreadDataLoad::readBlock(QDataStream& ds, Reading& r, const QString& what,
@@ -465,6 +488,8 @@ void ThreadDataLoad::commit(Reading& r)
         bCommitted = true;
         data->setAbort(false);
     }
+    if (r.applyHeader)
+        r.applyHeader();
     // every edge read that no valid triple linked
     QSet<Edge*> linked;
     linked.reserve(r.links.size());

@@ -5,11 +5,12 @@
 // node ids are renumbered and every edge gets a new id. A file of any other version is
 // refused; a link that names one node twice is ignored.
 //
-// The file is read whole before anything is added, so a damaged file or a stop leaves the
-// data set exactly as it was: a damaged file ends with "ERR UnSupport Format %1", a stop with
-// "%1 load abort". Nodes that a save kept as placeholders are filled from the
-// block files of the file's cache folder when its ".sig" is valid, and skipped otherwise; the
-// data set never takes over that folder, which stays the data file's.
+// The file is read whole before anything is added or its mode header applied, so a damaged
+// file or a stop leaves the data set and its settings exactly as they were: a damaged file
+// ends with "ERR UnSupport Format %1", a stop with "%1 load abort". Nodes that a save kept as
+// placeholders are filled from the block files of the file's cache folder when its ".sig" is
+// valid, and skipped otherwise; the data set never takes over that folder, which stays the
+// data file's.
 //
 // The steps of run() are protected and reusable: a reader of another version or layout
 // derives from this class and overrides the entries that differ (prologue, node entry, edge
@@ -119,6 +120,9 @@ protected:
         bool windowsPaths = false;
         QString storedBase;       // a Windows base folder as the file gives it, once it was re-rooted
         bool renumberAll = false; // every node kept gets a new id, not only the colliding ones
+        // The mode header read into the data set (its view limits, extractor parameters) by
+        // commit(); empty when the mode's files have no header.
+        std::function<void()> applyHeader;
     };
 
     enum class End
@@ -146,9 +150,12 @@ protected:
     // The base folder; with reroot, one that no longer exists (or a Windows folder) is
     // re-rooted onto the data file's folder (rerootBase).
     bool readBaseFolder(QDataStream& ds, Reading& r, bool reroot);
-    // Reads the mode header of the file's version (the text after the mode's prefix); false
-    // for a version this reader does not read.
-    virtual bool readModeHeader(const QString& version, QDataStream& ds);
+    // Reads the mode header of the file's version (the text after the mode's prefix) into
+    // r.applyHeader, changing nothing yet; false for a version this reader does not read.
+    virtual bool readModeHeader(const QString& version, QDataStream& ds, Reading& r);
+    // Reads through the mode's header ("7_0" or, with v6, "6_0") and keeps its bytes in
+    // r.applyHeader, for the data set to read when the file is committed.
+    void keepModeHeader(QDataStream& ds, bool v6, Reading& r);
     bool readNodes(QDataStream& ds, Reading& r);
     // One node entry: the in-memory flag where the file has them, then the node record. Null
     // when the stream failed; placeholder tells an entry that holds only the node's id.
@@ -164,9 +171,9 @@ protected:
     bool readLinks(QDataStream& ds, Reading& r);
     // Resolves one link triple through the ids as stored.
     void linkTriple(Reading& r, qint32 eid, qint32 nid1, qint32 nid2);
-    // Puts everything kept into the data set: the nodes with their final ids, the linked edges
-    // with new ids, the path map, the mode's index, the sorted edges. A stop no longer
-    // interrupts from here on.
+    // Puts everything kept into the data set: the mode header, the nodes with their final ids,
+    // the linked edges with new ids, the path map, the mode's index, the sorted edges. A stop
+    // no longer interrupts from here on.
     void commit(Reading& r);
 
     // A block of records: its count, then each record through readRecord (false when the
@@ -194,3 +201,9 @@ private:
 // The reader that the data set's mode has for a data file of exactly this magic (a layout of
 // an older version), or null when it has none. The modes define it beside their readers.
 ThreadDataFile* newModeDataReader(Data* data, const QString& magic, const QString& fpath);
+
+// Reads through the mode header of a data file of the data set's mode, without changing
+// anything: the header that Data::readHeader reads ("7_0", and "5_0" alike), or with v6 the
+// one that Data::readHeader6 reads. The stream's status tells whether it could be read. The
+// modes define it beside their readers.
+void skipModeHeader(Data* data, bool v6, QDataStream& ds);

@@ -24,11 +24,11 @@ bool ThreadDataLoad_5_0::readPrologue(QDataStream& ds, Reading& r)
     return ThreadDataLoad::readPrologue(ds, r);
 }
 
-bool ThreadDataLoad_5_0::readModeHeader(const QString& version, QDataStream& ds)
+bool ThreadDataLoad_5_0::readModeHeader(const QString& version, QDataStream& ds, Reading& r)
 {
     if (version != QLatin1String("5_0"))
         return false;
-    data->readHeader(ds);
+    keepModeHeader(ds, false, r);
     return true;
 }
 

@@ -2,7 +2,8 @@
 
 // Reads a data file of version "5_0" of a file mode into its data set, as ThreadDataLoad reads
 // "7_0": the magic must be the data set's "RUVO_<tag>_5_0" exactly; the complete flag and the
-// mode header (read as in "7_0") follow it; edge keys are stored as text; a node entry with an
+// mode header (read as in "7_0", and like it applied only once the whole file is accepted)
+// follow it; edge keys are stored as text; a node entry with an
 // empty path is a placeholder, whatever its feature. The Windows program wrote these files, so
 // "\" in their paths separates folders, and a path on a drive or a server is re-rooted with the
 // base folder or else counts as a file that is not here.
@@ -25,7 +26,7 @@ public:
 
 protected:
     bool readPrologue(QDataStream& ds, Reading& r) override;
-    bool readModeHeader(const QString& version, QDataStream& ds) override;
+    bool readModeHeader(const QString& version, QDataStream& ds, Reading& r) override;
     Node* readNodeEntry(QDataStream& ds, Reading& r, bool& placeholder) override;
     void readEdgeRecord(QDataStream& ds, Edge& e) override;
 };

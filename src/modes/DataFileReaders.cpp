@@ -5,11 +5,15 @@
 // lists goes to ThreadDataLoad, which refuses it. The group modes' "5_0" files have layouts
 // of their own (no complete flag, no mode header), so they go to the group readers, never to
 // ThreadDataLoad_5_0.
+//
+// The mode headers are read through here by their layout (see the modes' data sets) so that a
+// loader can keep their bytes until it has accepted the whole file.
 
 #include "core/AuxEnum.h"
 #include "data/Data.h"
 #include "data/ThreadDataLoad.h"
 #include "data/ThreadDataLoad_5_0.h"
+#include "features/ImgFeatureOpenCV.h"
 #include "modes/ThreadAvgHashFileLoad.h"
 #include "modes/ThreadBinFileLoad.h"
 #include "modes/ThreadBinGroupLoad.h"
@@ -54,4 +58,34 @@ ThreadDataFile* newModeDataReader(Data* data, const QString& magic, const QStrin
             return e.make(data, fpath);
     }
     return nullptr;
+}
+
+void skipModeHeader(Data* data, bool v6, QDataStream& ds)
+{
+    if (!data)
+        return;
+    switch (MatchMode(data->modeNumber())) {
+    case MatchMode::AVGHASH_FILE:
+        if (v6)
+            return; // this mode's "6_0" files have no mode header
+        [[fallthrough]];
+    case MatchMode::AVGHASH_GROUP: {
+        qint32 nbit = 0;
+        ds >> nbit;
+        break;
+    }
+    case MatchMode::OPENCV_FILE:
+    case MatchMode::OPENCV_GROUP: {
+        QStringList detectorList, featureList;
+        if (!ImgFeatureOpenCV::readParaLists(ds, detectorList, featureList))
+            return;
+        break;
+    }
+    default:
+        return; // the Bin modes have no mode header
+    }
+    // VIEW_SIM_VAL_LIMIT_HIGH (not in "6_0"), _LOW and _EDGE
+    double limit = 0.0;
+    for (int k = v6 ? 1 : 0; k < 3; ++k)
+        ds >> limit;
 }

@@ -8,6 +8,8 @@
 #include "support/CacheSetup.h"
 #include "support/DataTexts.h"
 #include "support/FileSizeLimit.h"
+#include "support/LoadState.h"
+#include "support/OldDataFiles.h"
 #include "support/StreamBytes.h"
 #include "support/TestSupport.h"
 #include "support/ThreadRun.h"
@@ -135,12 +137,7 @@ private:
     QTemporaryDir tmp;
 
 private slots:
-    void init()
-    {
-        IniMng::release();
-        IniMng::instance()->setString(IniKey::CACHE_MEM_PATH, tmp.path() + "/cache");
-        IniMng::instance()->setString(IniKey::DUST_PATH, tmp.path() + "/dust");
-    }
+    void init() { TestSupport::initLoadSettings(tmp.path()); }
     void cleanupTestCase() { IniMng::release(); }
 
     void emptyDataSetFile_data()
@@ -295,32 +292,67 @@ private slots:
 
     void damagedFile_data()
     {
+        QTest::addColumn<int>("mode");
         QTest::addColumn<QByteArray>("bytes");
+        const int BF = TestSupport::BF;
         const QByteArray good = smallFileBytes();
-        QTest::newRow("empty file") << QByteArray();
-        QTest::newRow("not a data file") << QByteArray("this is just some text, not a data file\n");
-        QTest::newRow("cut inside the magic") << good.left(10);
-        QTest::newRow("cut inside a node record") << good.left(60);
-        QTest::newRow("cut inside the edge block") << good.left(good.size() - 16);
-        QTest::newRow("cut inside the link block") << good.left(good.size() - 4);
+        QTest::newRow("empty file") << BF << QByteArray();
+        QTest::newRow("not a data file") << BF << QByteArray("this is just some text, not a data file\n");
+        QTest::newRow("cut inside the magic") << BF << good.left(10);
+        QTest::newRow("cut inside a node record") << BF << good.left(60);
+        QTest::newRow("cut inside the edge block") << BF << good.left(good.size() - 16);
+        QTest::newRow("cut inside the link block") << BF << good.left(good.size() - 4);
         StreamBytes huge;
         huge.str("RUVO_BF_7_0").i8(1).i32(0).nullStr().i32(0x7fffffff);
-        QTest::newRow("node count beyond the file") << huge.b;
+        QTest::newRow("node count beyond the file") << BF << huge.b;
         StreamBytes negative;
         negative.str("RUVO_BF_7_0").i8(1).i32(0).nullStr().i32(0).i32(-5).i32(0);
-        QTest::newRow("negative edge count") << negative.b;
+        QTest::newRow("negative edge count") << BF << negative.b;
+        // a mode header that would change the view limits and the extractor, then a file that
+        // proves damaged
+        StreamBytes lists;
+        lists.i32(1).str("ORB").i32(8);
+        for (const char* item : {"128", "128", "4", "4", "4", "50", "0.5", "0"})
+            lists.str(item);
+        const struct
+        {
+            const char* name;
+            int mode;
+            const char* magic;
+            QByteArray header;
+        } headers[] = {
+            {"AvgHash 7_0", TestSupport::AVH, "RUVO_AVGHASHF_7_0", StreamBytes().i32(16).f64(0.5).f64(0.4).f64(0.3).b},
+            {"OpenCV 7_0", TestSupport::OCV, "RUVO_OPENCVF_7_0", lists.b + StreamBytes().f64(0.5).f64(0.4).f64(0.3).b},
+            {"OpenCV 6_0", TestSupport::OCV, "RUVO_OPENCVF_6_0", lists.b + StreamBytes().f64(0.4).f64(0.3).b},
+        };
+        for (const auto& h : headers) {
+            StreamBytes b;
+            b.str(h.magic).i8(1).b.append(h.header);
+            const QByteArray prologue = b.i32(3).str("/r").b;
+            QTest::addRow("%s, cut in the base folder", h.name) << h.mode << prologue.left(prologue.size() - 1);
+            QTest::addRow("%s, node count beyond the file", h.name)
+                << h.mode << prologue + StreamBytes().i32(0x7fffffff).b;
+            QTest::addRow("%s, cut in a node record", h.name)
+                << h.mode << prologue + StreamBytes().i32(1).i32(0).str("a.jpg").b;
+        }
     }
+    // Nothing of the file enters the data set, and its mode header changes neither the view
+    // limits nor the extractor.
     void damagedFile()
     {
+        QFETCH(int, mode);
         QFETCH(QByteArray, bytes);
         const QString f = tmp.path() + "/damaged.bf.ruvo";
         QVERIFY(TestSupport::writeFile(f, bytes));
-        DataBinFile data;
-        QCOMPARE(load(data, f), QStringList{"ERR UnSupport Format damaged.bf.ruvo"});
-        QCOMPARE(data.nodeCount(0), 0);
-        QCOMPARE(data.edgeCount(0), 0);
-        QVERIFY(data.mPathNodes.isEmpty());
-        QCOMPARE(data.uniNID, 0);
+        std::unique_ptr<Data> data = TestSupport::newFileModeData(mode);
+        TestSupport::setOwnViewLimits();
+        const QStringList header = TestSupport::headerState(*data);
+        QCOMPARE(load(*data, f), QStringList{"ERR UnSupport Format damaged.bf.ruvo"});
+        QCOMPARE(data->nodeCount(0), 0);
+        QCOMPARE(data->edgeCount(0), 0);
+        QVERIFY(data->mPathNodes.isEmpty());
+        QCOMPARE(data->uniNID, 0);
+        QCOMPARE(TestSupport::headerState(*data), header);
     }
 
     void saveOverExistingFile()

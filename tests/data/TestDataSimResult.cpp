@@ -2,6 +2,7 @@
 #include "data/Data.h"
 #include "data/NodeBinFile.h"
 #include "modes/DataBinFile.h"
+#include "support/PairKeys.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>
@@ -69,27 +70,7 @@ private:
 private slots:
     void cleanupTestCase() { IniMng::release(); }
 
-    void pairKeyOrder_data()
-    {
-        QTest::addColumn<QString>("a");
-        QTest::addColumn<QString>("b");
-        QTest::addColumn<QString>("key");
-        QTest::newRow("in order") << "/p/a.jpg"
-                                  << "/p/b.jpg"
-                                  << "/p/a.jpg,/p/b.jpg";
-        QTest::newRow("swapped") << "/p/b.jpg"
-                                 << "/p/a.jpg"
-                                 << "/p/a.jpg,/p/b.jpg";
-        QTest::newRow("upper case sorts first") << "/p/a.jpg"
-                                                << "/p/B.jpg"
-                                                << "/p/B.jpg,/p/a.jpg";
-        QTest::newRow("prefix is smaller") << "/p/ab"
-                                           << "/p/a"
-                                           << "/p/a,/p/ab";
-        QTest::newRow("equal") << "/p/a"
-                               << "/p/a"
-                               << "/p/a,/p/a";
-    }
+    void pairKeyOrder_data() { TestSupport::addPairKeyRows(); }
     void pairKeyOrder()
     {
         QFETCH(QString, a);

@@ -14,6 +14,7 @@
 #include "modes/DataAvgHashFile.h"
 #include "modes/DataOpenCVFile.h"
 
+#include "support/FeatureSearch.h"
 #include "support/PhotoFixture.h"
 #include "support/SearchOutcome.h"
 #include "support/TestSupport.h"
@@ -40,31 +41,11 @@ enum Kind
     KEYPOINTS = 1
 };
 
-// A data set of the mode whose rating takes its time, so that the queues of a search fill up.
-template <class D> class SlowRating : public D
-{
-public:
-    QByteArray simTextLocked(Node* a, Node* b, float* value) override
-    {
-        QThread::msleep(20);
-        return D::simTextLocked(a, b, value);
-    }
-};
-
-// A data set of the mode with its extractor (slow: the rating takes its time).
+// A data set of the mode with its extractor (slow: the rating takes its time, so that the
+// queues of a search fill up).
 Data* newData(int kind, bool slow = false)
 {
-    if (kind == AVG_HASH) {
-        DataAvgHashFile* d = slow ? new SlowRating<DataAvgHashFile> : new DataAvgHashFile;
-        d->setImgFeature(new ImgFeatureAvgHash);
-        return d;
-    }
-    DataOpenCVFile* d = slow ? new SlowRating<DataOpenCVFile> : new DataOpenCVFile;
-    auto* f = new ImgFeatureOpenCV;
-    if (!f->setPara({"FAST"}, {"256", "256", "10", "10", "8", "20", "0.5", "0"}))
-        qWarning("the FAST detector was refused");
-    d->setImgFeature(f);
-    return d;
+    return TestSupport::newFeatureData<DataAvgHashFile, DataOpenCVFile>(kind == KEYPOINTS, slow ? 20 : 0);
 }
 
 ThreadSearch* newSearch(int kind, Data* data, const QStringList& targets, bool bUpdate)
@@ -170,19 +151,12 @@ private slots:
         QVERIFY(dir->isValid());
         root = dir->path() + "/tree";
         QVERIFY(QDir().mkpath(root + "/sub"));
-        IniMng::release();
-        ini()->setBool(IniKey::B_LOG, true);
-        AuxLog::init(dir->filePath("log.txt"));
-        ini()->setBool(IniKey::BUN, true);
-        ini()->setInt(IniKey::N_THREAD, 1);
-        ini()->setBool(IniKey::B_LIMIT_MEM, true);
-        ini()->setInt64(IniKey::APP_MAX_SIZE, Q_INT64_C(1) << 50);
+        TestSupport::initSearchSettings(dir->filePath("log.txt"));
         makeTree();
     }
     void cleanup()
     {
-        AuxLog::close();
-        IniMng::release();
+        TestSupport::endSearchSettings();
         dir.reset();
     }
 

@@ -1,7 +1,8 @@
 // The AvgHash group and keypoint group searches over a generated tree (support/GroupTree.h)
 // whose ratings are known by hand: the groups, the edges and their "r/m1/m2" keys for each
 // sampling type with 1 and 8 workers, the end reason and the progress; a search again with
-// bUpdate after a group changed; a stop while the edge stage is busy.
+// bUpdate after a group changed; a stop while the edge stage is busy. The AvgHash searches
+// run over the Walsh pictures, the keypoint searches over the photo pictures.
 #include "core/AuxLog.h"
 #include "core/IniMng.h"
 #include "data/GrpSim.h"
@@ -10,14 +11,15 @@
 #include "modes/DataAvgHashGroup.h"
 #include "modes/DataOpenCVGroup.h"
 
+#include "support/FeatureSearch.h"
 #include "support/GroupTree.h"
 #include "support/SearchOutcome.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
 
 #include <memory>
@@ -30,30 +32,11 @@ enum Kind
     KEYPOINT
 };
 
-// A data set whose rating takes its time, so that a search is still busy when it is stopped.
-template <class D> class SlowRating : public D
-{
-public:
-    QByteArray simTextLocked(Node* a, Node* b, float* value) override
-    {
-        QThread::msleep(30);
-        return D::simTextLocked(a, b, value);
-    }
-};
-
+// A data set of the mode with its extractor; slow: its rating takes its time, so that a search
+// is still busy when it is stopped.
 Data* newData(int kind, bool slow = false)
 {
-    if (kind == AVG_HASH) {
-        DataAvgHashGroup* d = slow ? new SlowRating<DataAvgHashGroup> : new DataAvgHashGroup;
-        d->setImgFeature(new ImgFeatureAvgHash);
-        return d;
-    }
-    DataOpenCVGroup* d = slow ? new SlowRating<DataOpenCVGroup> : new DataOpenCVGroup;
-    auto* f = new ImgFeatureOpenCV;
-    if (!f->setPara({"FAST"}, {"256", "256", "10", "10", "8", "20", "0.5", "0"}))
-        qWarning("the FAST detector was refused");
-    d->setImgFeature(f);
-    return d;
+    return TestSupport::newFeatureData<DataAvgHashGroup, DataOpenCVGroup>(kind == KEYPOINT, slow ? 30 : 0);
 }
 
 ThreadSearch* newSearch(int kind, Data* data, const QStringList& targets, bool bUpdate)
@@ -63,17 +46,30 @@ ThreadSearch* newSearch(int kind, Data* data, const QStringList& targets, bool b
     return new ThreadOpenCVGroup(data, targets, bUpdate);
 }
 
+bool makeTree(int kind, const QString& root)
+{
+    return TestSupport::makeGroupTree(root,
+                                      kind == AVG_HASH ? TestSupport::walshPictures() : TestSupport::photoPictures());
+}
+
 // The members of the album family: the same four pictures, so every pair of them matches
 // fully.
 const QStringList family = {"album", "copy/album", "nested/inner", "resized", "zips/album.zip"};
 
+// The key that stands for half's keys in the keypoint mode (see edgesOf).
+const QString HALF_RANGE = QStringLiteral("0.50/m/m");
+
 // Every edge of the tree. The family pairs match four of four pictures. half shares a and b
-// with the family: with average hashes its flat x and y are two more pictures, 0.5 similar to
-// the family's c and d, so r = 2/4, m1 = m2 = (1 + 1 + 0.5 + 0.5)/4; a flat picture has no
-// keypoint, so in the keypoint mode half has two usable pictures: r = m1 = 2/2, m2 = 2/4. The
-// hostile archive's one group picture is unrelated's u1 (r = m1 = 1/1, m2 = 1/2); its entry
-// "../evil.png", album's a, is no part of it, so it meets no family member. The broken
-// folders' pictures cannot be read and match nothing, not even each other.
+// with the family:
+// - with average hashes its flat x and y are two more pictures, 0.5 similar to the family's c
+//   and d, so r = 2/4, m1 = m2 = (1 + 1 + 0.5 + 0.5)/4;
+// - with keypoints x and y are photos of their own, each less than VIEW_SIM_VAL_VALID similar
+//   to c and d: r = 2/4 and m1 = m2 = (1 + 1 + s + t)/4 for the two similarities s and t
+//   that the matching pairs them with (HALF_RANGE, see edgesOf).
+// The hostile archive's one group picture is unrelated's u1 (r = m1 = 1/1, m2 = 1/2); its entry
+// "../evil.png", album's a, is no part of it, so it meets no family member. unrelated's
+// pictures are unlike every other. The broken folders' pictures cannot be read and match
+// nothing, not even each other.
 QStringList expectedEdges(const QString& halfKey)
 {
     QStringList out;
@@ -89,7 +85,31 @@ QStringList expectedEdges(const QString& halfKey)
 
 QString halfKey(int kind)
 {
-    return kind == AVG_HASH ? QStringLiteral("0.50/0.75/0.75") : QStringLiteral("1.00/1.00/0.50");
+    return kind == AVG_HASH ? QStringLiteral("0.50/0.75/0.75") : HALF_RANGE;
+}
+
+// The edges with keys; in the keypoint mode half's keys with the family, when they are all the
+// same (the family's pictures are the same) and within what x and y allow, become HALF_RANGE.
+// s and t are below VIEW_SIM_VAL_VALID (else r would be above 2/4) and, for photos of their
+// own, far below: m1 stays under (2 + 0.5 + 0.5)/4.
+QStringList edgesOf(int kind, Data& data, const QString& root)
+{
+    QStringList edges = TestSupport::edgeSet(data, root, true);
+    if (kind == AVG_HASH)
+        return edges;
+    static const QRegularExpression half("^(?:half\\|.*|[^|]*\\|half)\\|(0\\.50/(\\d\\.\\d\\d)/(\\d\\.\\d\\d))$");
+    QString key;
+    for (QString& e : edges) {
+        const QRegularExpressionMatch m = half.match(e);
+        if (!m.hasMatch())
+            continue;
+        const double m1 = m.captured(2).toDouble();
+        if (m.captured(2) != m.captured(3) || m1 < 0.5 || m1 >= 0.75 || (!key.isEmpty() && key != m.captured(1)))
+            continue; // left as it is, so that the comparison shows it
+        key = m.captured(1);
+        e.replace(e.size() - key.size(), key.size(), HALF_RANGE);
+    }
+    return edges;
 }
 
 } // namespace
@@ -115,19 +135,12 @@ private slots:
         dir.reset(new QTemporaryDir);
         QVERIFY(dir->isValid());
         root = dir->path() + "/tree";
-        IniMng::release();
-        ini()->setBool(IniKey::B_LOG, true);
-        AuxLog::init(dir->filePath("log.txt"));
-        ini()->setBool(IniKey::BUN, true);
+        TestSupport::initSearchSettings(dir->filePath("log.txt"));
         ini()->setInt(IniKey::NE_MAX, 0);
-        ini()->setBool(IniKey::B_LIMIT_MEM, true);
-        ini()->setInt64(IniKey::APP_MAX_SIZE, Q_INT64_C(1) << 50);
-        QVERIFY(TestSupport::makeWalshGroupTree(root));
     }
     void cleanup()
     {
-        AuxLog::close();
-        IniMng::release();
+        TestSupport::endSearchSettings();
         dir.reset();
     }
 
@@ -150,6 +163,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(int, type);
         QFETCH(int, workers);
+        QVERIFY(makeTree(kind, root));
         setType(type, workers);
         std::unique_ptr<Data> data(newData(kind));
         std::unique_ptr<ThreadSearch> t(newSearch(kind, data.get(), {root}, false));
@@ -157,14 +171,12 @@ private slots:
         QVERIFY(TestSupport::runSearch(*t));
         QVERIFY(t->bNormalEnd);
         QCOMPARE(int(t->iEndReason), int(END_REASON_NON));
-        QCOMPARE(TestSupport::nodePaths(*data, root), TestSupport::walshGroupPaths());
-        // the corner detector finds no keypoint in these pictures: every keypoint feature is
-        // unusable, and unusable features never make two groups equal
-        const QStringList edges = kind == AVG_HASH ? expectedEdges(halfKey(kind)) : QStringList();
-        QCOMPARE(TestSupport::edgeSet(*data, root, true), edges);
+        QCOMPARE(TestSupport::nodePaths(*data, root), TestSupport::groupTreePaths());
+        const QStringList edges = expectedEdges(halfKey(kind));
+        QCOMPARE(edgesOf(kind, *data, root), edges);
         QCOMPARE(newEdges.size(), edges.size());
         // every group dealt is taken by the edge stage while it is in the data set
-        QCOMPARE(t->progMax(), TestSupport::walshGroupPaths().size());
+        QCOMPARE(t->progMax(), TestSupport::groupTreePaths().size());
         QCOMPARE(t->progVal(), t->progMax());
         Node* hostile = data->findNode(root + "/zips/hostile.zip", 1);
         QVERIFY(hostile);
@@ -177,8 +189,8 @@ private slots:
         QCOMPARE(nested->fileNames(), (QStringList{"a.png", "b.png", "c.png", "sub/d.png"}));
     }
 
-    // Searching again with bUpdate: unchanged groups are only counted; half, without its two
-    // flat pictures, is recomputed and re-rated: it now shares two of two pictures with the
+    // Searching again with bUpdate: unchanged groups are only counted; half, without x and y,
+    // is recomputed and re-rated: it now shares two of two pictures with the
     // family (r = m1 = 2/2, m2 = 2/4).
     void searchAgain_data()
     {
@@ -186,11 +198,15 @@ private slots:
         QTest::addColumn<int>("workers");
         QTest::newRow("AvgHash, 1 worker") << int(AVG_HASH) << 1;
         QTest::newRow("AvgHash, 8 workers") << int(AVG_HASH) << 8;
+        // one row: the search that finds nothing changed ends only after the edge stage's
+        // last wait of about 5 s
+        QTest::newRow("keypoint, 8 workers") << int(KEYPOINT) << 8;
     }
     void searchAgain()
     {
         QFETCH(int, kind);
         QFETCH(int, workers);
+        QVERIFY(makeTree(kind, root));
         setType(GrpSim::BOUND2, workers);
         std::unique_ptr<Data> data(newData(kind));
         {
@@ -207,7 +223,7 @@ private slots:
             QVERIFY(same->bNormalEnd);
             QCOMPARE(newEdges.size(), 0);
             QCOMPARE(same->progVal(), same->progMax());
-            QCOMPARE(TestSupport::edgeSet(*data, root, true), expectedEdges(halfKey(kind)));
+            QCOMPARE(edgesOf(kind, *data, root), expectedEdges(halfKey(kind)));
         }
         QVERIFY(QFile::remove(root + "/half/x.png"));
         QVERIFY(QFile::remove(root + "/half/y.png"));
@@ -219,7 +235,7 @@ private slots:
         QCOMPARE(data->findNode(root + "/half", 1), half); // the stored node, brought up to date
         QCOMPARE(half->fileNames(), (QStringList{"a.png", "b.png"}));
         QCOMPARE(newEdges.size(), 0);
-        QCOMPARE(TestSupport::edgeSet(*data, root, true), expectedEdges(QStringLiteral("1.00/1.00/0.50")));
+        QCOMPARE(edgesOf(kind, *data, root), expectedEdges(QStringLiteral("1.00/1.00/0.50")));
         QCOMPARE(again->progVal(), again->progMax());
     }
 
@@ -230,11 +246,14 @@ private slots:
         QTest::addColumn<int>("workers");
         QTest::newRow("AvgHash, 1 worker") << int(AVG_HASH) << 1;
         QTest::newRow("AvgHash, 8 workers") << int(AVG_HASH) << 8;
+        QTest::newRow("keypoint, 1 worker") << int(KEYPOINT) << 1;
+        QTest::newRow("keypoint, 8 workers") << int(KEYPOINT) << 8;
     }
     void stopWhileRating()
     {
         QFETCH(int, kind);
         QFETCH(int, workers);
+        QVERIFY(makeTree(kind, root));
         setType(GrpSim::FULL, workers);
         std::unique_ptr<Data> data(newData(kind, true));
         std::unique_ptr<ThreadSearch> t(newSearch(kind, data.get(), {root}, false));

@@ -4,7 +4,8 @@
 #include "core/IniMng.h"
 #include "modes/DataBinFile.h"
 #include "modes/DataBinGroup.h"
-#include "support/StderrCapture.h"
+#include "support/BinDump.h"
+#include "support/LoadState.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -54,11 +55,7 @@ private:
     QTemporaryDir tmp;
 
 private slots:
-    void init()
-    {
-        IniMng::release();
-        IniMng::instance()->setString(IniKey::CACHE_MEM_PATH, tmp.path() + "/cache");
-    }
+    void init() { TestSupport::initLoadSettings(tmp.path()); }
     void cleanupTestCase() { IniMng::release(); }
 
     void looseEdgeRepair_data()
@@ -143,30 +140,9 @@ private slots:
         QVERIFY(a && b);
         data.addEdge(a, b, new Edge(data.newEID(), "1:1:1", 1), 1);
         data.setDirBase("/r");
-        TestSupport::StderrCapture capture(tmp.filePath("printDebug.txt"), 1);
-        data.printDebug();
         // no path map sizes, unlike the file data set's dump
-        QCOMPARE(capture.text(), QString("DataBinGroup::printDebug()\n"
-                                         "  strDirBase=/r\n"
-                                         "  uniNID=2\n"
-                                         "  uniEID=1\n"
-                                         "  sNs.size()=2\n"
-                                         "  sEs.size()=1\n"
-                                         "  sEq.size()=0\n"
-                                         "  mFN:\n"
-                                         "    size()=2\n"
-                                         "    ukey.size()=1\n"
-                                         "     val.size()=2\n"
-                                         "  mNEs:\n"
-                                         "    size()=2\n"
-                                         "    ukey.size()=2\n"
-                                         "     val.size()=2\n"
-                                         "  mNEq:\n"
-                                         "    size()=0\n"
-                                         "    ukey.size()=0\n"
-                                         "     val.size()=0\n"
-                                         "  bsEsSorted:0\n"
-                                         "  bsEqSorted:0\n"));
+        QCOMPARE(TestSupport::printDebugOutput(data, tmp.filePath("printDebug.txt")),
+                 TestSupport::twoNodeBinDump("DataBinGroup", false));
     }
 };
 

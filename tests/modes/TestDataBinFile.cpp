@@ -2,9 +2,9 @@
 #include "core/IniKey.h"
 #include "core/IniMng.h"
 #include "modes/DataBinFile.h"
+#include "support/BinDump.h"
 #include "support/DataTexts.h"
 #include "support/RaceRounds.h"
-#include "support/StderrCapture.h"
 #include "support/TestSupport.h"
 
 #include <QCryptographicHash>
@@ -561,31 +561,8 @@ private slots:
         NodeBinFile* b = nodeWithDigest(data, "/r/b.png", 'x');
         data.newEdge(a, b, false);
         data.setDirBase("/r");
-        TestSupport::StderrCapture capture(tmp.filePath("printDebug.txt"), 1);
-        data.printDebug();
-        QCOMPARE(capture.text(), QString("DataBinFile::printDebug()\n"
-                                         "  strDirBase=/r\n"
-                                         "  uniNID=2\n"
-                                         "  uniEID=1\n"
-                                         "  sNs.size()=2\n"
-                                         "  sEs.size()=1\n"
-                                         "  sEq.size()=0\n"
-                                         "  mPathNodes.size()=2\n"
-                                         "  mPathNodeq.size()=0\n"
-                                         "  mFN:\n"
-                                         "    size()=2\n"
-                                         "    ukey.size()=1\n"
-                                         "     val.size()=2\n"
-                                         "  mNEs:\n"
-                                         "    size()=2\n"
-                                         "    ukey.size()=2\n"
-                                         "     val.size()=2\n"
-                                         "  mNEq:\n"
-                                         "    size()=0\n"
-                                         "    ukey.size()=0\n"
-                                         "     val.size()=0\n"
-                                         "  bsEsSorted:0\n"
-                                         "  bsEqSorted:0\n"));
+        QCOMPARE(TestSupport::printDebugOutput(data, tmp.filePath("printDebug.txt")),
+                 TestSupport::twoNodeBinDump("DataBinFile", true));
     }
 
     // The search calls the data set from several workers at once: no deadlock, nothing lost.

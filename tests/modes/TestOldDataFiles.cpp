@@ -9,6 +9,7 @@
 #include "modes/ThreadBinFileLoad.h"
 #include "modes/ThreadOpenCVFileLoad.h"
 #include "support/DataTexts.h"
+#include "support/LoadState.h"
 #include "support/OldDataFiles.h"
 #include "support/TestSupport.h"
 #include "support/ThreadRun.h"
@@ -28,6 +29,7 @@ using TestSupport::AVH;
 using TestSupport::BF;
 using TestSupport::layout5;
 using TestSupport::limitsHeader;
+using TestSupport::loadWithReader;
 using TestSupport::newFileModeData;
 using TestSupport::OCV;
 using TestSupport::OldContents;
@@ -97,12 +99,6 @@ void preload(Data& data, int mode)
     data.uniNID = 6;
 }
 
-QStringList load(Data& data, const QString& fpath)
-{
-    std::unique_ptr<ThreadDataFile> t(ThreadDataLoad::readerFor(&data, fpath));
-    return TestSupport::runThread(*t);
-}
-
 // A row for each layout of oldRows(), holding its index there.
 void addLayoutRows()
 {
@@ -110,14 +106,6 @@ void addLayoutRows()
     const QList<OldRow> all = oldRows();
     for (int i = 0; i < all.size(); ++i)
         QTest::newRow(all.at(i).name) << i;
-}
-
-QByteArray patched(QByteArray bytes, int at, qint32 value)
-{
-    StreamBytes v;
-    v.i32(value);
-    bytes.replace(at, 4, v.b);
-    return bytes;
 }
 
 QByteArray cacheKeyOf(const QString& fpath)
@@ -134,12 +122,7 @@ private:
     QTemporaryDir tmp;
 
 private slots:
-    void init()
-    {
-        IniMng::release();
-        IniMng::instance()->setString(IniKey::CACHE_MEM_PATH, tmp.path() + "/cache");
-        IniMng::instance()->setString(IniKey::DUST_PATH, tmp.path() + "/dust");
-    }
+    void init() { TestSupport::initLoadSettings(tmp.path()); }
     void cleanupTestCase() { IniMng::release(); }
 
     // Each layout's file, added to a data set that holds a node of a colliding id.
@@ -159,7 +142,7 @@ private slots:
         std::unique_ptr<Data> data = newFileModeData(mode);
         preload(*data, mode);
 
-        QCOMPARE(load(*data, f), QStringList{"old.ruvo load end"});
+        QCOMPARE(loadWithReader(*data, f), QStringList{"old.ruvo load end"});
         // 5 collides with the node there; where ids are kept, 7 and 9 stay
         const QString ids = keepIds ? "679" : "678";
         QCOMPARE(nodeTexts(*data),
@@ -192,29 +175,15 @@ private slots:
         const QString base = tmp.path() + "/photos";
         for (const OldRow& r : oldRows()) {
             const TestSupport::OldFile f = TestSupport::oldDataFile(r.layout, oldSample(r.mode, base));
-            const QByteArray& good = f.bytes;
-            const int nodes = f.at.value("nodes"), edges = f.at.value("edges"), links = f.at.value("links");
-            const auto row = [&](const char* what, const QByteArray& bytes) {
-                QTest::newRow(qPrintable(QString("%1, %2").arg(r.name, what))) << r.mode << bytes;
-            };
-            row("cut in the magic", good.left(7));
-            row("cut in the base folder", good.left(nodes - 3));
-            row("cut in the node count", good.left(nodes + 2));
-            row("cut in the first node", good.left(nodes + 7));
-            row("cut in the last node", good.left(edges - 1));
-            row("cut in the first edge", good.left(edges + 9));
-            row("cut in the link count", good.left(links + 3));
-            row("cut in the last link", good.left(good.size() - 1));
-            row("huge node count", patched(good, nodes, 0x7fffffff));
-            row("huge edge count", patched(good, edges, 0x7fffffff));
-            row("huge link count", patched(good, links, 0x7fffffff));
-            row("negative link count", patched(good, links, -2));
-            if (f.at.contains("digests")) {
-                row("cut in the digests", good.left(f.at.value("digests") + 10));
-                row("huge digest count", patched(good, f.at.value("digests"), 0x7fffffff));
-            }
+            const TestSupport::DamagedRow row = TestSupport::addDamagedRows(r.name, r.mode, f, "node");
+            const int nodes = f.at.value("nodes");
+            row("cut in the magic", f.bytes.left(7));
+            row("cut in the first node", f.bytes.left(nodes + 7));
+            row("negative link count", TestSupport::patched(f.bytes, f.at.value("links"), -2));
         }
     }
+    // A 5_0 file's mode header changes nothing either: the view limits and the extractor
+    // parameters stay.
     void damagedFileChangesNothing()
     {
         QFETCH(int, mode);
@@ -224,15 +193,7 @@ private slots:
         QVERIFY(TestSupport::writeFile(f, bytes));
         std::unique_ptr<Data> data = newFileModeData(mode);
         preload(*data, mode);
-        const QStringList before = nodeTexts(*data);
-        QCOMPARE(load(*data, f), QStringList{"ERR UnSupport Format damaged.ruvo"});
-        QCOMPARE(nodeTexts(*data), before);
-        QCOMPARE(data->edgeCount(0), 0);
-        QVERIFY(data->mNEs.isEmpty());
-        QCOMPARE(data->mPathNodes.size(), 1);
-        QCOMPARE(data->uniNID, 6);
-        QCOMPARE(data->uniEID, 0);
-        QVERIFY(data->dirBase().isEmpty());
+        TestSupport::checkDamagedLoad(*data, f, nodeTexts);
     }
 
     void stoppedLoadChangesNothing_data() { addLayoutRows(); }
@@ -245,14 +206,7 @@ private slots:
         QVERIFY(TestSupport::writeFile(f, TestSupport::oldDataFile(row.layout, oldSample(mode, tmp.path())).bytes));
         std::unique_ptr<Data> data = newFileModeData(mode);
         preload(*data, mode);
-        const QStringList before = nodeTexts(*data);
-        std::unique_ptr<ThreadDataFile> t(ThreadDataLoad::readerFor(data.get(), f));
-        t->slotStop();
-        QCOMPARE(TestSupport::runThread(*t), QStringList{"stopped.ruvo load abort"});
-        QCOMPARE(nodeTexts(*data), before);
-        QCOMPARE(data->edgeCount(0), 0);
-        QCOMPARE(data->mPathNodes.size(), 1);
-        QCOMPARE(data->uniNID, 6);
+        TestSupport::checkStoppedLoad(*data, f, nodeTexts);
     }
 
     // A file reaches only the reader of its exact magic; whatever none reads is refused.
@@ -287,11 +241,8 @@ private slots:
         QFETCH(int, mode);
         QFETCH(QString, magic);
         QFETCH(QString, reader);
-        const QString f = tmp.path() + "/routed.ruvo";
-        QVERIFY(TestSupport::writeFile(f, StreamBytes().str(magic).i32(0).b));
         std::unique_ptr<Data> data = newFileModeData(mode);
-        std::unique_ptr<ThreadDataFile> t(ThreadDataLoad::readerFor(data.get(), f));
-        QCOMPARE(QString(t->metaObject()->className()), reader);
+        QCOMPARE(TestSupport::readerFor(*data, magic, tmp.path() + "/routed.ruvo"), reader);
     }
 
     // A group file of version 5 (its own layout: no complete flag, no mode header) never
@@ -305,7 +256,7 @@ private slots:
         IniMng::instance()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_HIGH, 0.95);
         DataAvgHashFile data;
         data.imode = 0;
-        QCOMPARE(load(data, f), QStringList{"ERR UnSupport Format group.avh_g.ruvo"});
+        QCOMPARE(loadWithReader(data, f), QStringList{"ERR UnSupport Format group.avh_g.ruvo"});
         QCOMPARE(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_HIGH), 0.95);
         QCOMPARE(data.nodeCount(0), 0);
     }
@@ -424,7 +375,7 @@ private slots:
         QVERIFY(TestSupport::writeFile(f, TestSupport::oldDataFile(l, c).bytes));
         DataBinFile data;
         data.imode = 0;
-        QCOMPARE(load(data, f), QStringList{"win.ruvo load end"});
+        QCOMPARE(loadWithReader(data, f), QStringList{"win.ruvo load end"});
         QStringList paths;
         for (Node* n : data.sNs) {
             if (n->nid == 0)
@@ -475,7 +426,7 @@ private slots:
         QVERIFY(df.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
         df.close();
         std::unique_ptr<Data> data = newFileModeData(mode);
-        QCOMPARE(load(*data, f), QStringList{"cached.ruvo load end"});
+        QCOMPARE(loadWithReader(*data, f), QStringList{"cached.ruvo load end"});
         const QString na = "0|" + r + "/a.jpg|" + featureOf(mode, 'a') + "|1";
         const QString nb = "1|" + r + "/b.jpg|" + featureOf(mode, 'b') + "|5";
         QCOMPARE(nodeTexts(*data), validSig ? QStringList({na, nb}) : QStringList{na});
@@ -509,7 +460,7 @@ private slots:
         QVERIFY(TestSupport::writeFile(
             f, TestSupport::oldDataFile(layout5(magic, limitsHeader(mode, 0.9, 0.8, edge)), c).bytes));
         std::unique_ptr<Data> data = newFileModeData(mode);
-        QCOMPARE(load(*data, f), QStringList{"limits.ruvo load end"});
+        QCOMPARE(loadWithReader(*data, f), QStringList{"limits.ruvo load end"});
         QCOMPARE(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE), expected);
         QCOMPARE(data->nodeCount(1), 1);
     }

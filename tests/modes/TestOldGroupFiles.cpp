@@ -8,6 +8,7 @@
 #include "modes/NodeAvgHashGroup.h"
 #include "modes/NodeOpenCVGroup.h"
 #include "support/DataTexts.h"
+#include "support/LoadState.h"
 #include "support/OldDataFiles.h"
 #include "support/TestSupport.h"
 #include "support/ThreadRun.h"
@@ -26,11 +27,11 @@ namespace {
 using TestSupport::AVHG;
 using TestSupport::BG;
 using TestSupport::groupLayout;
+using TestSupport::loadWithReader;
 using TestSupport::newGroupModeData;
 using TestSupport::OCVG;
 using TestSupport::OldContents;
 using TestSupport::oldGroupRecord;
-using TestSupport::StreamBytes;
 
 const int GROUP_MODES[] = {BG, AVHG, OCVG};
 
@@ -102,12 +103,6 @@ void preload(Data& data, int mode)
     data.uniNID = 6;
 }
 
-QStringList load(Data& data, const QString& fpath)
-{
-    std::unique_ptr<ThreadDataFile> t(ThreadDataLoad::readerFor(&data, fpath));
-    return TestSupport::runThread(*t);
-}
-
 // Groups 5 (g1) and 7 (s/g2), folders sharing the feature 'a'; 9, a zip stored relative;
 // 11, g1's path again; 13, a zip with an entry that leads outside it. Edges 3 (5-7) and 4
 // (7-9) load; 6 (to the skipped 11) and 8 (to the refused 13), 10 (never linked) and 12 (to a
@@ -144,14 +139,6 @@ QString edgeText(QString a, QString b, const QString& keyAndLevel)
     return a + '|' + b + '|' + keyAndLevel;
 }
 
-QByteArray patched(QByteArray bytes, int at, qint32 value)
-{
-    StreamBytes v;
-    v.i32(value);
-    bytes.replace(at, 4, v.b);
-    return bytes;
-}
-
 } // namespace
 
 class TestOldGroupFiles : public QObject
@@ -161,12 +148,7 @@ private:
     QTemporaryDir tmp;
 
 private slots:
-    void init()
-    {
-        IniMng::release();
-        IniMng::instance()->setString(IniKey::CACHE_MEM_PATH, tmp.path() + "/cache");
-        IniMng::instance()->setString(IniKey::DUST_PATH, tmp.path() + "/dust");
-    }
+    void init() { TestSupport::initLoadSettings(tmp.path()); }
     void cleanupTestCase() { IniMng::release(); }
 
     // Each group layout, added to a data set that holds a group of a colliding id.
@@ -182,7 +164,7 @@ private slots:
         std::unique_ptr<Data> data = newGroupModeData(mode);
         preload(*data, mode);
 
-        QCOMPARE(load(*data, f), QStringList{"old.ruvo load end"});
+        QCOMPARE(loadWithReader(*data, f), QStringList{"old.ruvo load end"});
         // the Bin group layout never stored zip paths below the base folder
         const QString zip = (mode == BG ? QDir::currentPath() : base) + "/arch/z.zip";
         QCOMPARE(nodeTexts(*data), QStringList({"5|/mine/x|m.jpg|m|1|D", "6|" + base + "/g1|a.jpg,b.jpg|ab|1|D",
@@ -212,31 +194,17 @@ private slots:
         const QString base = tmp.path() + "/photos";
         for (int mode : GROUP_MODES) {
             const TestSupport::OldFile f = TestSupport::oldDataFile(groupLayout(mode), groupSample(mode, base));
+            const TestSupport::DamagedRow row = TestSupport::addDamagedRows(modeName(mode), mode, f, "group");
             const QByteArray& good = f.bytes;
-            const int nodes = f.at.value("nodes"), edges = f.at.value("edges"), links = f.at.value("links");
-            const auto row = [&](const char* what, const QByteArray& bytes) {
-                QTest::newRow(qPrintable(QString("%1, %2").arg(modeName(mode), what))) << mode << bytes;
-            };
+            const int nodes = f.at.value("nodes");
             row("cut in the magic", good.left(9));
             row("cut in the total", good.left(nodes - base.size() * 2 - 6));
-            row("cut in the base folder", good.left(nodes - 3));
-            row("cut in the node count", good.left(nodes + 2));
             row("cut in the first group's names", good.left(nodes + 4 + 4 + 4 + 4 + 6));
-            row("cut in the last group", good.left(edges - 1));
-            row("cut in the first edge", good.left(edges + 9));
-            row("cut in the link count", good.left(links + 3));
-            row("cut in the last link", good.left(good.size() - 1));
-            row("huge node count", patched(good, nodes, 0x7fffffff));
-            row("huge name count", patched(good, nodes + 16 + (mode == BG ? 1 : 0), 0x7fffffff));
-            row("huge edge count", patched(good, edges, 0x7fffffff));
-            row("huge link count", patched(good, links, 0x7fffffff));
-            row("negative node count", patched(good, nodes, -1));
-            if (f.at.contains("digests")) {
-                row("cut in the digests", good.left(f.at.value("digests") + 10));
-                row("huge digest count", patched(good, f.at.value("digests"), 0x7fffffff));
-            }
+            row("huge name count", TestSupport::patched(good, nodes + 16 + (mode == BG ? 1 : 0), 0x7fffffff));
+            row("negative node count", TestSupport::patched(good, nodes, -1));
         }
     }
+    // The layouts have no mode header: the view limits and the extractor parameters stay too.
     void damagedFileChangesNothing()
     {
         QFETCH(int, mode);
@@ -246,15 +214,7 @@ private slots:
         QVERIFY(TestSupport::writeFile(f, bytes));
         std::unique_ptr<Data> data = newGroupModeData(mode);
         preload(*data, mode);
-        const QStringList before = nodeTexts(*data);
-        QCOMPARE(load(*data, f), QStringList{"ERR UnSupport Format damaged.ruvo"});
-        QCOMPARE(nodeTexts(*data), before);
-        QCOMPARE(data->edgeCount(0), 0);
-        QVERIFY(data->mNEs.isEmpty());
-        QCOMPARE(data->mPathNodes.size(), 1);
-        QCOMPARE(data->uniNID, 6);
-        QCOMPARE(data->uniEID, 0);
-        QVERIFY(data->dirBase().isEmpty());
+        TestSupport::checkDamagedLoad(*data, f, nodeTexts);
     }
 
     void stoppedLoadChangesNothing_data() { addModeRows(); }
@@ -266,14 +226,7 @@ private slots:
             f, TestSupport::oldDataFile(groupLayout(mode), groupSample(mode, tmp.path())).bytes));
         std::unique_ptr<Data> data = newGroupModeData(mode);
         preload(*data, mode);
-        const QStringList before = nodeTexts(*data);
-        std::unique_ptr<ThreadDataFile> t(ThreadDataLoad::readerFor(data.get(), f));
-        t->slotStop();
-        QCOMPARE(TestSupport::runThread(*t), QStringList{"stopped.ruvo load abort"});
-        QCOMPARE(nodeTexts(*data), before);
-        QCOMPARE(data->edgeCount(0), 0);
-        QCOMPARE(data->mPathNodes.size(), 1);
-        QCOMPARE(data->uniNID, 6);
+        TestSupport::checkStoppedLoad(*data, f, nodeTexts);
     }
 
     // A group file reaches its mode's reader by its exact magic; whatever none reads is refused.
@@ -302,11 +255,8 @@ private slots:
         QFETCH(int, mode);
         QFETCH(QString, magic);
         QFETCH(QString, reader);
-        const QString f = tmp.path() + "/routed.ruvo";
-        QVERIFY(TestSupport::writeFile(f, StreamBytes().str(magic).i32(0).b));
         std::unique_ptr<Data> data = newGroupModeData(mode);
-        std::unique_ptr<ThreadDataFile> t(ThreadDataLoad::readerFor(data.get(), f));
-        QCOMPARE(QString(t->metaObject()->className()), reader);
+        QCOMPARE(TestSupport::readerFor(*data, magic, tmp.path() + "/routed.ruvo"), reader);
     }
 
     // A group with a file name that could lead outside it is not loaded, nor are its edges.
@@ -347,7 +297,7 @@ private slots:
         c.links = {{0, 0, 1}};
         QVERIFY(TestSupport::writeFile(f, TestSupport::oldDataFile(groupLayout(mode), c).bytes));
         std::unique_ptr<Data> data = newGroupModeData(mode);
-        QCOMPARE(load(*data, f), QStringList{"names.ruvo load end"});
+        QCOMPARE(loadWithReader(*data, f), QStringList{"names.ruvo load end"});
         QCOMPARE(data->findNode(base + "/g.zip", 1) != nullptr, loaded);
         QCOMPARE(data->nodeCount(1), loaded ? 2 : 1);
         QCOMPARE(data->edgeCount(1), loaded ? 1 : 0);
@@ -393,7 +343,7 @@ private slots:
         c.links = {{0, 0, 1}};
         QVERIFY(TestSupport::writeFile(f, TestSupport::oldDataFile(groupLayout(mode), c).bytes));
         std::unique_ptr<Data> data = newGroupModeData(mode);
-        QCOMPARE(load(*data, f), QStringList{"safe.ruvo load end"});
+        QCOMPARE(loadWithReader(*data, f), QStringList{"safe.ruvo load end"});
         QVERIFY(data->findNode(base + "/kept", 1));
         QCOMPARE(data->findNode(base + "/g", 1) != nullptr, loaded);
         QCOMPARE(data->edgeCount(1), loaded ? 1 : 0);
@@ -439,7 +389,7 @@ private slots:
         c.links = {{0, 0, 1}};
         QVERIFY(TestSupport::writeFile(f, TestSupport::oldDataFile(groupLayout(mode), c).bytes));
         std::unique_ptr<Data> data = newGroupModeData(mode);
-        QCOMPARE(load(*data, f), QStringList{"win.ruvo load end"});
+        QCOMPARE(loadWithReader(*data, f), QStringList{"win.ruvo load end"});
         QStringList paths;
         for (Node* n : data->sNs) {
             if (n->path != folder + "/k")

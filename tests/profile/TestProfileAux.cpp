@@ -2,6 +2,7 @@
 #include "data/Data.h"
 #include "data/NodeBinFile.h"
 #include "profile/ProfileAux.h"
+#include "support/PairKeys.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>
@@ -104,27 +105,7 @@ private:
 private slots:
     void cleanupTestCase() { IniMng::release(); }
 
-    void pairKey_data()
-    {
-        QTest::addColumn<QString>("a");
-        QTest::addColumn<QString>("b");
-        QTest::addColumn<QString>("key");
-        QTest::newRow("in order") << "/x/a.jpg"
-                                  << "/x/b.jpg"
-                                  << "/x/a.jpg,/x/b.jpg";
-        QTest::newRow("reversed") << "/x/b.jpg"
-                                  << "/x/a.jpg"
-                                  << "/x/a.jpg,/x/b.jpg";
-        QTest::newRow("case-sensitive") << "/x/a.jpg"
-                                        << "/x/A.jpg"
-                                        << "/x/A.jpg,/x/a.jpg";
-        QTest::newRow("proper prefix first") << "/x/ab"
-                                             << "/x/a"
-                                             << "/x/a,/x/ab";
-        QTest::newRow("no path cleaning") << "/x/./b"
-                                          << "/x/b"
-                                          << "/x/./b,/x/b";
-    }
+    void pairKey_data() { TestSupport::addPairKeyRows(); }
     void pairKey()
     {
         QFETCH(QString, a);

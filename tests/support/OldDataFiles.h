@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace TestSupport {
@@ -274,5 +275,37 @@ inline OldLayout groupLayout(int mode)
     l.digests = mode == BG;
     return l;
 }
+
+// ---- what the tests of the older readers check alike (OldDataFiles.cpp)
+
+// The bytes with the qint32 at `at` replaced by value.
+QByteArray patched(QByteArray bytes, int at, qint32 value);
+
+// Loads the file into the data set with the reader ThreadDataLoad::readerFor chooses; the
+// end messages.
+QStringList loadWithReader(Data& data, const QString& fpath);
+
+// The class of the reader ThreadDataLoad::readerFor chooses for a file at fpath that begins
+// with the magic.
+QString readerFor(Data& data, const QString& magic, const QString& fpath);
+
+// One more row (what, bytes) of a damaged-file table.
+using DamagedRow = std::function<void(const char* what, const QByteArray& bytes)>;
+
+// The rows of a damaged-file table (columns int mode, QByteArray bytes) that every older
+// layout has, each named "<name>, <what>": the file cut short in its base folder, its node
+// count, its last record (record names it: "node", "group"), its first edge, its link count
+// and its last link, with node, edge and link counts beyond what it holds, and where it has
+// digests, cut short in them and with a count beyond them. Gives the row maker for the rows
+// of the layout's own.
+DamagedRow addDamagedRows(const QString& name, int mode, const OldFile& f, const char* record);
+
+// For a data set that holds one node of id 5 (the next id 6) and nothing else: a load of the
+// file is refused as damaged, or is stopped before it starts, and leaves the data set as it
+// was: its nodes as nodeTexts shows them, no edge, one path, the ids, no base folder, and the
+// view limits and extractor parameters (set to values of their own first).
+using NodeTexts = std::function<QStringList(Data&)>;
+void checkDamagedLoad(Data& data, const QString& fpath, const NodeTexts& nodeTexts);
+void checkStoppedLoad(Data& data, const QString& fpath, const NodeTexts& nodeTexts);
 
 } // namespace TestSupport
