@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTableWidget>
@@ -1105,6 +1107,53 @@ private slots:
         const QVariant n = nodeSpy.at(0).at(0);
         QCOMPARE(n.userType(), QMetaType::type("Node*"));
         QCOMPARE(*static_cast<Node* const*>(n.constData()), static_cast<Node*>(&node));
+    }
+
+    // ---- thumbnails ----
+
+    void thumbnailsArrive_data() { addModeColumn(); }
+    void thumbnailsArrive()
+    {
+        QFETCH(int, mode);
+        ini()->setBool(IniKey::VIEW_THUMBNAIL, true);
+        ini()->setInt(IniKey::VIEW_THUMBNAIL_SIZE_W, 32);
+        ini()->setInt(IniKey::VIEW_THUMBNAIL_SIZE_H, 32);
+        const QString pa = tmp.filePath("thumb_a.png"), pb = tmp.filePath("thumb_b.png");
+        for (const QString& p : {pa, pb}) {
+            QImage img(200, 100, QImage::Format_RGB32);
+            img.fill(p == pa ? Qt::red : Qt::blue);
+            QVERIFY(img.save(p));
+        }
+        auto f = newFrame(mode);
+        f->resize(600, 300);
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        Node* a = addNode(*f, pa);
+        Node* b = addNode(*f, pb);
+        Node* gone = addNode(*f, tmp.filePath("missing.png"));
+        addRow(*f, addEdge(*f, a, b, okKey(mode)));
+        addRow(*f, addEdge(*f, b, gone, okKey(mode)));
+        QTableWidget* t = f->ui.table;
+        auto icon = [t](int row, int col) {
+            QTableWidgetItem* it = t->item(row, col);
+            return it ? it->icon() : QIcon();
+        };
+        // the rows added on the first screen ask at once; the images come back scaled
+        QTRY_VERIFY(!icon(0, FrmColumn::ThumbNA).isNull() && !icon(0, FrmColumn::ThumbNB).isNull());
+        // row 1 pairs b with a file that is not there, which is never asked for
+        const bool bOnA = t->item(1, FrmColumn::NameNA)->text() == pb;
+        QTRY_VERIFY(!icon(1, bOnA ? FrmColumn::ThumbNA : FrmColumn::ThumbNB).isNull());
+        QCOMPARE(icon(0, FrmColumn::ThumbNA).availableSizes().value(0), QSize(32, 16));
+        QVERIFY(icon(1, bOnA ? FrmColumn::ThumbNB : FrmColumn::ThumbNA).isNull());
+        // the re-thumb empties every cell, then the rows in view get their images again
+        f->slotReThumb();
+        QTRY_VERIFY(!icon(0, FrmColumn::ThumbNA).isNull() && !icon(0, FrmColumn::ThumbNB).isNull());
+        // with thumbnails off nothing is asked for
+        ini()->setBool(IniKey::VIEW_THUMBNAIL, false);
+        f->slotViewThumb(false);
+        f->slotReThumb();
+        QTest::qWait(300);
+        QVERIFY(icon(0, FrmColumn::ThumbNA).isNull());
     }
 
     void clearFrameEmptiesAll()
