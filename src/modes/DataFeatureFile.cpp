@@ -144,7 +144,7 @@ Edge* DataFeatureFile::newEdge(Node* a, Node* b, bool force)
     }
     if (side == 0)
         return nullptr;
-    auto* e = new Edge(newEID(), text, qint8(edgeLevelDef()));
+    auto* e = new Edge(newEID(), text, edgeLevelDef());
     addEdge(a, b, e, side);
     return e;
 }

@@ -94,7 +94,7 @@ void DataFeatureGroup::updateNode(Node* node)
     treeSearch(node, near);
     std::sort(near.begin(), near.end(), std::less<Node*>());
     near.erase(std::unique(near.begin(), near.end()), near.end());
-    const qint8 level = qint8(IniMng::getInt(IniKey::EDGE_LEVEL_DEF));
+    const quint8 level = quint8(IniMng::getInt(IniKey::EDGE_LEVEL_DEF));
     for (Node* c : qAsConst(near)) {
         if (c == node || linked.contains(c) || !isModeNode(c))
             continue;
