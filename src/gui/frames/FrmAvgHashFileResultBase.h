@@ -22,4 +22,10 @@ public:
 
 protected:
     QString featureLine(const Node* copy) const override;
+    // The workers of the mode; the re-edge prompt offers the tree's buckets and the edges of
+    // the compared side.
+    ThreadPipeline* newAddTargetWorker(const QStringList& targets, bool bUpdate) override;
+    ThreadPipeline* newReEdgeWorker(const ReEdgeList& list, int skip) override;
+    ThreadPipeline* newReNodeWorker(const QList<Node*>& nodes, int skip, bool repair) override;
+    int reEdgePromptMax() override;
 };

@@ -2,11 +2,15 @@
 
 #include "core/IniKey.h"
 #include "core/IniMng.h"
+#include "engine/ThreadBinFile.h"
+#include "engine/ThreadBinFileReNode.h"
+#include "engine/ThreadBinReEdge.h"
 #include "features/ImgFeatureAvgHash.h"
 #include "features/ImgFeatureOpenCV.h"
 
 #include <QBrush>
 #include <QHeaderView>
+#include <QMutexLocker>
 #include <QTableWidget>
 
 FrmBinFileResultBase::FrmBinFileResultBase(int frameId, QWidget* parent) : FrmFileResultOf(parent)
@@ -81,4 +85,61 @@ int FrmBinFileResultBase::reviewNodeSide(Edge*, int compType)
 bool FrmBinFileResultBase::reviewValuePasses(const QByteArray&, int) const
 {
     return true;
+}
+
+ThreadPipeline* FrmBinFileResultBase::newAddTargetWorker(const QStringList& targets, bool bUpdate)
+{
+    return new ThreadBinFile(&dataSet, targets, bUpdate);
+}
+
+ThreadPipeline* FrmBinFileResultBase::newReEdgeWorker(const ReEdgeList& list, int skip)
+{
+    return new ThreadBinReEdge(&dataSet, list.keys, skip);
+}
+
+ThreadPipeline* FrmBinFileResultBase::newReNodeWorker(const QList<Node*>& nodes, int skip, bool repair)
+{
+    return new ThreadBinFileReNode(&dataSet, nodes, skip, repair);
+}
+
+bool FrmBinFileResultBase::reEdgeHasData()
+{
+    QMutexLocker lock(&dataSet.mutexMode);
+    return !dataSet.mFN.isEmpty();
+}
+
+// The digest of the first node of each selected edge, each once; an edge whose nodes the data
+// set no longer gives is passed over.
+void FrmBinFileResultBase::reEdgeListOf(const QList<Edge*>& selected, ReEdgeList& out)
+{
+    for (Edge* edge : selected) {
+        QList<Node*> nodes;
+        dataSet.edgeNodes(edge, nodes, dataSet.sideOfEdge(edge));
+        if (nodes.isEmpty())
+            continue;
+        NodeBinFile copy;
+        dataSet.getNode(nodes.first(), &copy);
+        if (!out.keys.contains(copy.md5))
+            out.keys.append(copy.md5);
+    }
+}
+
+int FrmBinFileResultBase::reEdgePromptMax()
+{
+    return dataSet.uniqueKeysFN().size();
+}
+
+bool FrmBinFileResultBase::reEdgeSendsViewPairs() const
+{
+    return false;
+}
+
+bool FrmBinFileResultBase::pairStillMatches(Node* a, Node* b)
+{
+    return !dataSet.matchTextLocked(a, b).isEmpty();
+}
+
+bool FrmBinFileResultBase::logsEdgeLimit() const
+{
+    return false;
 }

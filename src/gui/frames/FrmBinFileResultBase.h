@@ -30,4 +30,16 @@ protected:
     void reviewStretch(int side, int& first, int& end) override;
     int reviewNodeSide(Edge* edge, int compType) override;
     bool reviewValuePasses(const QByteArray& key, int compType) const override;
+    // The workers of the MD5 file mode. Its re-edge walks digests: the list holds the digests
+    // of the selected rows, the prompt offers one skip index per digest, and the worker
+    // reports no pairs that stopped matching; a pair matches while it has a match code.
+    ThreadPipeline* newAddTargetWorker(const QStringList& targets, bool bUpdate) override;
+    ThreadPipeline* newReEdgeWorker(const ReEdgeList& list, int skip) override;
+    ThreadPipeline* newReNodeWorker(const QList<Node*>& nodes, int skip, bool repair) override;
+    bool reEdgeHasData() override;
+    void reEdgeListOf(const QList<Edge*>& selected, ReEdgeList& out) override;
+    int reEdgePromptMax() override;
+    bool reEdgeSendsViewPairs() const override;
+    bool pairStillMatches(Node* a, Node* b) override;
+    bool logsEdgeLimit() const override;
 };

@@ -39,7 +39,7 @@ void FileVScrollBar::mouseReleaseEvent(QMouseEvent* event)
 FrmFileResult::FrmFileResult(QWidget* parent) : Frm(parent) {}
 
 // The data set of the frame class goes first; the table, menu and shortcuts go with the
-// frame as its children. Running workers are stopped by their owners before a frame goes.
+// frame as its children. The mode's frame has stopped and waited for its workers by then.
 FrmFileResult::~FrmFileResult() = default;
 
 void FrmFileResult::setUpFrame(int frameId, FileVScrollBar* scrollBar)

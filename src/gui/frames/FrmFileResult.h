@@ -45,6 +45,7 @@ class QContextMenuEvent;
 class QMenu;
 class QMouseEvent;
 class QTableWidgetItem;
+class ThreadPipeline;
 enum class IniKey : int;
 
 // The base folder of the relative names in a frame's name cells. A path below it is cut after
@@ -171,6 +172,104 @@ public:
 
     // The name cells that show the node, from the reverse of mItemNode.
     QList<QTableWidgetItem*> itemsOfNode(Node* node) const;
+
+    // ---- search, recompute and stop ----
+    // Each flow runs one worker in its slot; the frame owns it from its start until its own
+    // finished() reaches the flow's end slot, which waits for its thread and deletes it. A
+    // stopped worker stays in its slot until then, so a start that meets a full slot is
+    // refused (never deleting a running thread), and while any slot is full no node of the
+    // data set is deleted or renamed here: the worker's stages may hold it.
+    ThreadPipeline* thAddTarget = nullptr; // add target, and the second phase of re-target
+    ThreadPipeline* thReEdge = nullptr;
+    ThreadPipeline* thReNode = nullptr;
+
+    // True while any worker slot holds a worker, running or stopped and not yet ended.
+    bool workerRunning() const;
+    // workerRunning(), and when it is true the user is told that node edits wait for the end.
+    bool refuseNodeEdit();
+    // The end text of a worker: the time "%1 [sec]" (led by the data counts and " / " when
+    // ALWAYS_VIEW_DATA_INFO is off) after a normal end, else the text of the end reason.
+    QString endText(bool bNormalEnd, int iEndReason, double sec);
+
+    void slotAddTarget(QStringList fdpathList) override;
+    void slotReEdge() override;
+    void slotReNode() override;
+    void slotReTarget() override;
+    // Stops the workers of the three slots, without deleting them, and unlocks the window.
+    void slotProgressStop(bool) override;
+    // Starts the add-target worker on the list as it is.
+    virtual void slotAddTarget_modoless(QStringList fdpathList);
+    // Drops the nodes whose files have vanished, then searches the base folder again.
+    void runReTarget();
+
+public slots:
+    // The slots of the workers' signals (a mode conversion connects the first three by name).
+    virtual void slotAddNewEdge(Edge* edge);
+    virtual void slotAddNewEdgeEnd();
+    void slotUpdateEdge(Edge* edge);
+    void slotUpdateEdgeView(Node* nodei, Node* nodej);
+    void slotDeleteNode(Node* node);
+    void slotReEdgeEnd();
+    void slotReNodeEnd();
+
+protected:
+    // What a re-edge works on: the selected edges, or in the Bin mode their digests; both
+    // empty for the whole data set.
+    struct ReEdgeList
+    {
+        QList<Edge*> edges;
+        QList<QByteArray> keys;
+        bool isEmpty() const { return edges.isEmpty() && keys.isEmpty(); }
+    };
+    // The mode's workers on the frame's data set, not started.
+    virtual ThreadPipeline* newAddTargetWorker(const QStringList& targets, bool bUpdate) = 0;
+    virtual ThreadPipeline* newReEdgeWorker(const ReEdgeList& list, int skip) = 0;
+    virtual ThreadPipeline* newReNodeWorker(const QList<Node*>& nodes, int skip, bool repair) = 0;
+    // Drops the data set's edge of the pair unless its level is above EDGE_LEVEL_DEF.
+    virtual void dropPairEdge(Node* a, Node* b) = 0;
+    // Whether a re-edge has anything to work on; by default any node on either side.
+    virtual bool reEdgeHasData();
+    // The re-edge list of the selected edges; by default the edges themselves.
+    virtual void reEdgeListOf(const QList<Edge*>& selected, ReEdgeList& out);
+    // The largest skip index the re-edge prompt offers.
+    virtual int reEdgePromptMax() = 0;
+    // Whether the re-edge worker reports pairs that no longer match; by default it does.
+    virtual bool reEdgeSendsViewPairs() const;
+    // Whether a pair the worker reported still matches; by default while its similarity is
+    // not below VIEW_SIM_VAL_LIMIT_EDGE.
+    virtual bool pairStillMatches(Node* a, Node* b);
+    // Whether the add-target log names the edge limit; by default it does.
+    virtual bool logsEdgeLimit() const;
+    // The skip prompts; tests answer them.
+    virtual int askInt(const QString& title, const QString& label, int value, int min, int max, bool* ok);
+    // Stops the worker of every slot, waits until its thread has ended and deletes it; its
+    // end slot does not run. The mode's frame calls it before its data set goes.
+    void stopAndDeleteWorkers();
+    // Removes a row with its two name cells from the map; a row above the viewer's row moves
+    // it up. The caller holds `mutex`.
+    void removeTableRow(int r);
+
+private:
+    // A start while busy (its slot full, or for re-target any slot): told and logged; true
+    // when refused.
+    bool refuseStart(bool busy, const char* flow);
+    // The start sequence with `mutex` held: the worker goes into the slot, its signals are
+    // connected to the end slot and the table slots, and it starts.
+    void startWorker_unlock(ThreadPipeline*& slot, ThreadPipeline* worker, void (FrmFileResult::*endSlot)(),
+                            bool viewPairs, const QString& startText);
+    // In an end slot: when the slot's own worker sent finished(), it is waited for, its end
+    // fields read and it is deleted. False when the call came from anything else while the
+    // slot still holds a worker (that worker's own end is yet to come).
+    bool takeEndedWorker(ThreadPipeline*& slot, bool& normal, int& reason);
+    // The end steps every flow shares: sorting back from TABLE_SORT, the window unlocked,
+    // thumbnails, sizes and the data info.
+    void endFlow_unlock();
+    // The end slot of re-edge and re-node over their slot.
+    void endRecompute(ThreadPipeline*& slot);
+    // The log lines at the end of add target (B_LOG).
+    void logAddTargetEnd(double sec);
+    // Re-target's first phase, `mutex` held: the nodes whose files are gone leave.
+    void dropVanishedNodes_unlock();
 
 signals:
     void sig_MWMenuLock_addTarget();
@@ -334,6 +433,9 @@ template <class DataT, class NodeT> class FrmFileResultOf : public FrmFileResult
 public:
     DataT dataSet; // the frame's graph; its imode is the frame id
 
+    // A worker still in a slot works on the data set: it is stopped and waited for first.
+    ~FrmFileResultOf() override { stopAndDeleteWorkers(); }
+
     Data* data() override { return &dataSet; }
     void slotDeleteQueryInfo() override { dataSet.deleteQueryInfo(); }
 
@@ -353,6 +455,7 @@ protected:
 
     void clearDataSet() override { dataSet.clear(); }
     void edgeNodesOf(Edge* edge, QList<Node*>& out, int side) override { dataSet.edgeNodes(edge, out, side); }
+    void dropPairEdge(Node* a, Node* b) override { dataSet.dropEdge(a, b); }
     std::unique_ptr<Node> copyNode(Node* stored) override
     {
         auto copy = std::make_unique<NodeT>();

@@ -296,7 +296,6 @@ int FrmFileResult::rowOfNodePair(Node* a, Node* b)
 
 void FrmFileResult::removeNodeRows(Node* node)
 {
-    QTableWidget* table = ui.table;
     if (nodeListIV.contains(node))
         nodeListIV.clear();
     for (QTableWidgetItem* item : itemsOfNode(node)) {
@@ -308,19 +307,14 @@ void FrmFileResult::removeNodeRows(Node* node)
             unmapItem(item);
             continue;
         }
-        unmapItem(table->item(r, NameNA));
-        unmapItem(table->item(r, NameNB));
-        const bool thumb = bThumb;
-        bThumb = false;
-        table->removeRow(r);
-        bThumb = thumb;
-        if (r < iIVRow)
-            --iIVRow;
+        removeTableRow(r);
     }
 }
 
 void FrmFileResult::requestNodeDelete(Node* node)
 {
+    if (refuseNodeEdit())
+        return;
     Data* ds = data();
     if (!ds->containsNodeLocked(node, 0)) {
         QMutexLocker lock(&mutex);

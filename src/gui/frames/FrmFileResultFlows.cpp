@@ -1,0 +1,475 @@
+// The flows of a file result frame that run a worker: add target, re-edge, re-node and
+// re-target, their end slots, the slots that turn the workers' signals into table changes, and
+// Stop.
+
+#include "gui/frames/FrmFileResult.h"
+
+#include "core/AuxFile.h"
+#include "core/AuxLog.h"
+#include "core/AuxMem.h"
+#include "core/AuxStr.h"
+#include "core/AuxTime.h"
+#include "core/IniKey.h"
+#include "core/IniMng.h"
+#include "data/AuxData.h"
+#include "data/Data.h"
+#include "engine/ThreadPipeline.h"
+
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMutexLocker>
+#include <QTableWidget>
+
+// ---- guards ----
+
+bool FrmFileResult::workerRunning() const
+{
+    return thAddTarget || thReEdge || thReNode;
+}
+
+bool FrmFileResult::refuseNodeEdit()
+{
+    if (!workerRunning())
+        return false;
+    AuxLog::info(QStringLiteral("node edit refused: a worker is still in its slot"));
+    emit sig_StatusMessage(trc("busy: nodes can be changed once the search has ended"));
+    return true;
+}
+
+bool FrmFileResult::refuseStart(bool busy, const char* flow)
+{
+    if (!busy)
+        return false;
+    AuxLog::info(QStringLiteral("%1 refused: the last worker is still ending").arg(QLatin1String(flow)));
+    emit sig_StatusMessage(trc("busy: the last run is still ending"));
+    return true;
+}
+
+int FrmFileResult::askInt(const QString& title, const QString& label, int value, int min, int max, bool* ok)
+{
+    return QInputDialog::getInt(this, title, label, value, min, max, 1, ok);
+}
+
+// ---- the start sequence ----
+
+void FrmFileResult::startWorker_unlock(ThreadPipeline*& slot, ThreadPipeline* worker, void (FrmFileResult::*endSlot)(),
+                                       bool viewPairs, const QString& startText)
+{
+    emit sig_MWMenuLock_addTarget();
+    lockTableSortForThread();
+    // the callers refused the start while the slot was full, so nothing running is replaced
+    slot = worker;
+    // automatic connections: the worker's signals arrive queued, in the order sent, and its
+    // finished() after all of them
+    connect(worker, &QThread::finished, this, endSlot);
+    connect(worker, &ThreadPipeline::sig_newEdge, this, &FrmFileResult::slotAddNewEdge);
+    connect(worker, &ThreadPipeline::sig_updateEdge, this, &FrmFileResult::slotUpdateEdge);
+    connect(worker, &ThreadPipeline::sig_deleteNode, this, &FrmFileResult::slotDeleteNode);
+    if (viewPairs)
+        connect(worker, &ThreadPipeline::sig_updateEdgeView, this, &FrmFileResult::slotUpdateEdgeView);
+    connect(worker, &ThreadPipeline::sig_progRange, this, &FrmFileResult::sig_StatusProgressRange);
+    connect(worker, &ThreadPipeline::sig_progVal, this, &FrmFileResult::sig_StatusProgressSetVal);
+    setTableSortingDisable();
+    emit sig_StatusProgressStart(startText);
+    emit sig_StatusProgressRange(0, 0);
+    worker->start(QThread::InheritPriority);
+}
+
+// ---- add target ----
+
+void FrmFileResult::slotAddTarget(QStringList fdpathList)
+{
+    if (refuseStart(thAddTarget != nullptr, "AddTarget"))
+        return;
+    if (strDataPath.isEmpty()) {
+        for (const QString& path : qAsConst(fdpathList)) {
+            if (AuxFile::isDir(path)) {
+                strDataPath = path;
+                break;
+            }
+        }
+    }
+    slotAddTarget_modoless(fdpathList);
+}
+
+void FrmFileResult::slotAddTarget_modoless(QStringList fdpathList)
+{
+    if (refuseStart(thAddTarget != nullptr, "AddTarget"))
+        return;
+    if (IniMng::getBool(IniKey::B_LOG)) {
+        AuxLog::info(QStringLiteral("AddTarget %1").arg(fdpathList.value(0)));
+        if (logsEdgeLimit())
+            AuxLog::info(
+                QStringLiteral("  ViewSimValLimitEdge:%1").arg(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE)));
+        AuxLog::info(QStringLiteral("  mem:%1").arg(AuxMem::setBase()));
+    }
+    AuxTime::restart();
+    QMutexLocker lock(&mutex);
+    startWorker_unlock(thAddTarget, newAddTargetWorker(fdpathList, false), &FrmFileResult::slotAddNewEdgeEnd, true,
+                       trc("add target..."));
+}
+
+bool FrmFileResult::logsEdgeLimit() const
+{
+    return true;
+}
+
+// ---- the workers' signals ----
+
+void FrmFileResult::slotAddNewEdge(Edge* edge)
+{
+    QMutexLocker lock(&mutex);
+    addEdge_unlock(edge);
+}
+
+// Without the frame lock, as the rows it changes are only looked up: the cells of a row the
+// pair still has take the edge's key and level.
+void FrmFileResult::slotUpdateEdge(Edge* edge)
+{
+    Data* ds = data();
+    const int side = ds->sideOfEdge(edge);
+    if (side == 0)
+        return;
+    QList<Node*> nodes;
+    edgeNodesOf(edge, nodes, side);
+    if (nodes.size() != 2)
+        return;
+    const int row = rowOfNodePair(nodes.at(0), nodes.at(1));
+    QTableWidgetItem* sim = row >= 0 ? ui.table->item(row, NameE) : nullptr;
+    if (!sim)
+        return;
+    const QByteArray key = edge->key;
+    const int level = edge->level;
+    setTableSortingDisable();
+    sim->setText(AuxData::bytesToText(key));
+    fillSimCell(sim, key);
+    if (QTableWidgetItem* levelCell = ui.table->item(row, LevelE))
+        levelCell->setText(QString::number(level));
+    setTableSortingEnable();
+}
+
+bool FrmFileResult::pairStillMatches(Node* a, Node* b)
+{
+    float sim = 0.0f;
+    data()->simTextLocked(a, b, &sim);
+    return !(float(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE)) > sim);
+}
+
+void FrmFileResult::slotUpdateEdgeView(Node* nodei, Node* nodej)
+{
+    QMutexLocker lock(&mutex);
+    const int row = rowOfNodePair(nodei, nodej);
+    if (row < 0)
+        return;
+    // a node that has left the data set meanwhile is not read; its own sig_deleteNode takes
+    // its rows
+    Data* ds = data();
+    if (!ds->containsNodeLocked(nodei, 0) || !ds->containsNodeLocked(nodej, 0))
+        return;
+    if (pairStillMatches(nodei, nodej))
+        return;
+    removeTableRow(row);
+    dropPairEdge(nodei, nodej);
+    updateAlwaysDataInfo();
+}
+
+// Without the frame lock: the node is a key of the item map only and is never read.
+void FrmFileResult::slotDeleteNode(Node* node)
+{
+    if (!node)
+        return;
+    removeNodeRows(node);
+    updateAlwaysDataInfo();
+}
+
+void FrmFileResult::removeTableRow(int r)
+{
+    QTableWidget* table = ui.table;
+    unmapItem(table->item(r, NameNA));
+    unmapItem(table->item(r, NameNB));
+    // no thumbnail requests for the rows that move up meanwhile
+    const bool thumb = bThumb;
+    bThumb = false;
+    table->removeRow(r);
+    bThumb = thumb;
+    if (r < iIVRow)
+        --iIVRow;
+}
+
+// ---- the end of a worker ----
+
+bool FrmFileResult::takeEndedWorker(ThreadPipeline*& slot, bool& normal, int& reason)
+{
+    normal = true;
+    reason = END_REASON_NON;
+    if (!slot)
+        return true;
+    if (qobject_cast<ThreadPipeline*>(sender()) != slot)
+        return false;
+    // finished() comes a moment before the thread has ended
+    slot->wait();
+    normal = slot->bNormalEnd;
+    reason = slot->iEndReason;
+    delete slot;
+    slot = nullptr;
+    return true;
+}
+
+void FrmFileResult::endFlow_unlock()
+{
+    unlockTableSortForThread();
+    setTableSortingEnable();
+    emit sig_MWMenuUnlock_addTarget();
+    slotTableVScrollValueChanged(0);
+    slotViewResizeRC(false);
+    updateAlwaysDataInfo();
+}
+
+QString FrmFileResult::endText(bool bNormalEnd, int iEndReason, double sec)
+{
+    if (bNormalEnd) {
+        const QString info =
+            IniMng::getBool(IniKey::ALWAYS_VIEW_DATA_INFO) ? QString() : strViewInfo() + QStringLiteral(" / ");
+        return info + trc("%1 [sec]").arg(QString::number(sec, 'g', 6));
+    }
+    switch (iEndReason) {
+    case END_REASON_ABNORMAL:
+        return trc("abnormal end");
+    case END_REASON_APP_MEM:
+        return trc("app max size(%1 MB) end").arg(IniMng::getInt64(IniKey::APP_MAX_SIZE) >> 20);
+    default:
+        return QString();
+    }
+}
+
+void FrmFileResult::logAddTargetEnd(double sec)
+{
+    if (!IniMng::getBool(IniKey::B_LOG))
+        return;
+    qint64 diff = 0;
+    const quint64 now = AuxMem::getDiff(diff);
+    AuxLog::info(QStringLiteral("  mem:%1 (%2)").arg(now).arg(diff));
+    AuxLog::info(QStringLiteral("  time:%1").arg(sec));
+    Data* ds = data();
+    auto n = [](int count) { return AuxStr::numberWithComma(quint64(qMax(0, count))); };
+    const QString rows = n(ui.table->rowCount());
+    switch (IniMng::getInt(IniKey::COMP_TYPE)) {
+    case 1:
+        AuxLog::info(QStringLiteral("  N:%1 / E:%2 / V:%3").arg(n(ds->nodeCount(1)), n(ds->edgeCount(1)), rows));
+        break;
+    case 2:
+        AuxLog::info(QStringLiteral("  N:%1 / N:%2 / E:%3 / V:%4")
+                         .arg(n(ds->nodeCount(1)), n(ds->nodeCount(2)), n(ds->edgeCount(2)), rows));
+        break;
+    default:
+        break;
+    }
+}
+
+void FrmFileResult::slotAddNewEdgeEnd()
+{
+    QMutexLocker lock(&mutex);
+    bool normal = true;
+    int reason = END_REASON_NON;
+    if (!takeEndedWorker(thAddTarget, normal, reason))
+        return;
+    endFlow_unlock();
+    const double sec = AuxTime::elapsedSec();
+    logAddTargetEnd(sec);
+    if (!normal && reason == END_REASON_ABNORMAL)
+        AuxLog::error(QStringLiteral("Abnormal End"));
+    else if (!normal && reason == END_REASON_APP_MEM)
+        AuxLog::error(QStringLiteral("App Max Size End"));
+    emit sig_StatusProgressEnd(endText(normal, reason, sec));
+}
+
+// Re-edge and re-node workers report no end reason: their end is told by the time alone.
+void FrmFileResult::endRecompute(ThreadPipeline*& slot)
+{
+    QMutexLocker lock(&mutex);
+    bool normal = true;
+    int reason = END_REASON_NON;
+    if (!takeEndedWorker(slot, normal, reason))
+        return;
+    endFlow_unlock();
+    emit sig_StatusProgressEnd(endText(true, END_REASON_NON, AuxTime::elapsedSec()));
+}
+
+void FrmFileResult::slotReEdgeEnd()
+{
+    endRecompute(thReEdge);
+}
+
+void FrmFileResult::slotReNodeEnd()
+{
+    endRecompute(thReNode);
+}
+
+// ---- re-edge and re-node ----
+
+bool FrmFileResult::reEdgeHasData()
+{
+    return data()->nodeCount(0) > 0;
+}
+
+void FrmFileResult::reEdgeListOf(const QList<Edge*>& selected, ReEdgeList& out)
+{
+    out.edges = selected;
+}
+
+bool FrmFileResult::reEdgeSendsViewPairs() const
+{
+    return true;
+}
+
+// The skip prompts run without the frame lock: their event loop delivers the queued signals of
+// a worker that is still ending, whose slots take it. A prompt comes only with an empty list,
+// so nothing taken before it can go stale.
+void FrmFileResult::slotReEdge()
+{
+    if (refuseStart(thReEdge != nullptr, "ReEdge"))
+        return;
+    AuxTime::restart();
+    QMutexLocker lock(&mutex);
+    if (!reEdgeHasData())
+        return;
+    QList<Edge*> edges;
+    QList<int> rows;
+    selectedEdges(edges, rows);
+    ReEdgeList list;
+    reEdgeListOf(edges, list);
+    int skip = 0;
+    if (list.isEmpty()) {
+        const int max = reEdgePromptMax();
+        lock.unlock();
+        bool ok = false;
+        skip = askInt(trc("ReEdge Skip Index"), trc("Skip [0 ~ %1] = ").arg(max), 0, 0, max, &ok);
+        if (!ok || refuseStart(thReEdge != nullptr, "ReEdge"))
+            return;
+        lock.relock();
+    }
+    startWorker_unlock(thReEdge, newReEdgeWorker(list, skip), &FrmFileResult::slotReEdgeEnd, reEdgeSendsViewPairs(),
+                       trc("ReEdge..."));
+}
+
+void FrmFileResult::slotReNode()
+{
+    if (refuseStart(thReNode != nullptr, "ReNode"))
+        return;
+    AuxTime::restart();
+    QMutexLocker lock(&mutex);
+    Data* ds = data();
+    if (ds->nodeCount(0) <= 0)
+        return;
+    const QList<Node*> nodes = selectedNodes();
+    const bool repair = IniMng::getBool(IniKey::B_RENODE_REPAIR);
+    int skip = 0;
+    if (nodes.isEmpty()) {
+        const int max = ds->nodeCount(1);
+        lock.unlock();
+        bool ok = false;
+        skip = askInt(trc("Update All Node / Skip Index"),
+                      trc("No Selected, Update All Node.\nSkip [0 ~ %1] = ").arg(max), 0, 0, max, &ok);
+        if (!ok || refuseStart(thReNode != nullptr, "ReNode"))
+            return;
+        lock.relock();
+    }
+    startWorker_unlock(thReNode, newReNodeWorker(nodes, skip, repair), &FrmFileResult::slotReNodeEnd, false,
+                       trc("ReNode..."));
+}
+
+// ---- re-target ----
+
+// Phase 1 deletes nodes, which no worker may hold: it waits for every slot to be empty.
+void FrmFileResult::slotReTarget()
+{
+    if (refuseStart(workerRunning(), "ReTarget"))
+        return;
+    Data* ds = data();
+    if (ds->dirBase().isEmpty())
+        ds->setDirBase(IniMng::getString(IniKey::BIN_DIR));
+    runReTarget();
+}
+
+void FrmFileResult::dropVanishedNodes_unlock()
+{
+    Data* ds = data();
+    bProgressStop = false;
+    emit sig_StatusProgressStart(trc("Phase 1/2 Check Exist..."));
+    emit sig_StatusProgressRange(0, ds->nodeCount(1));
+    int c = 0;
+    for (int i = 0; i < ds->nodeCount(1);) {
+        Node* node = ds->nodeAt(i, 1);
+        const std::unique_ptr<Node> copy = copyNode(node);
+        emit sig_StatusProgressSetVal(++c);
+        if (bProgressStop)
+            break;
+        if (QFileInfo::exists(copy->path)) {
+            ++i;
+            continue;
+        }
+        removeNodeRows(node);
+        ds->removeNode(node);
+        delete node;
+        emit sig_StatusProgressRange(0, ds->nodeCount(1));
+        --c;
+        // the next node has moved to place i
+    }
+    emit sig_StatusProgressEnd(trc("Phase 1/2 Check Exist end"));
+}
+
+void FrmFileResult::runReTarget()
+{
+    if (refuseStart(workerRunning(), "ReTarget"))
+        return;
+    mutex.lock();
+    dropVanishedNodes_unlock();
+    mutex.unlock();
+
+    const QStringList targets{data()->dirBase()};
+    AuxTime::restart();
+    QMutexLocker lock(&mutex);
+    startWorker_unlock(thAddTarget, newAddTargetWorker(targets, true), &FrmFileResult::slotAddNewEdgeEnd, true,
+                       trc("Phage 2/2 Update Node..."));
+}
+
+// ---- stop ----
+
+void FrmFileResult::slotProgressStop(bool)
+{
+    bProgressStop = true;
+    if (thAddTarget) {
+        thAddTarget->slotStop();
+        AuxLog::info(QStringLiteral("STOP AddTarget"));
+        emit sig_StatusProgressEnd(trc("add target stop"));
+    }
+    if (thReEdge) {
+        thReEdge->slotStop();
+        AuxLog::info(QStringLiteral("STOP ReEdge"));
+        emit sig_StatusProgressEnd(trc("ReEdge stop"));
+    }
+    if (thReNode) {
+        thReNode->slotStop();
+        AuxLog::info(QStringLiteral("STOP ReNode"));
+        emit sig_StatusProgressEnd(trc("ReNode stop"));
+    }
+    emit sig_ProgressStop();
+    setTableSortingEnable();
+    emit sig_MWMenuUnlock_addTarget();
+    slotTableVScrollValueChanged(0);
+    updateAlwaysDataInfo();
+}
+
+void FrmFileResult::stopAndDeleteWorkers()
+{
+    for (ThreadPipeline** slot : {&thAddTarget, &thReEdge, &thReNode}) {
+        ThreadPipeline* worker = *slot;
+        if (!worker)
+            continue;
+        disconnect(worker, nullptr, this, nullptr);
+        worker->slotStop();
+        worker->wait();
+        delete worker;
+        *slot = nullptr;
+    }
+}
