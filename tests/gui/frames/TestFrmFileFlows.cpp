@@ -266,6 +266,7 @@ private slots:
         auto f = newFrame(mode);
         Spies s(f.get());
         // the rows come one by one as the edges arrive, each with sorting off
+        QSignalSpy inserted(f->ui.table->model(), &QAbstractItemModel::rowsInserted);
         int rowsAtEnd = -1;
         connect(f.get(), &FrmFileResult::sig_StatusProgressEnd, this, [&] { rowsAtEnd = f->ui.table->rowCount(); });
         f->slotAddTarget({root});
@@ -284,6 +285,7 @@ private slots:
         QVERIFY(rowOf(*f, root + "/p1.png", root + "/p1copy.png") >= 0);
         QVERIFY(rowsAtEnd >= 3);
         QCOMPARE(f->ui.table->rowCount(), rowsAtEnd);
+        QCOMPARE(inserted.count(), rowsAtEnd);
         if (mode == int(MatchMode::BIN_FILE))
             QCOMPARE(rowsAtEnd, 3);
         // sorting comes back from TABLE_SORT
@@ -384,6 +386,9 @@ private slots:
         QFETCH(int, flow);
         QFETCH(QString, startText);
         QFETCH(QString, stopText);
+        // the other flows run with one worker
+        ini()->setBool(IniKey::BUN, true);
+        ini()->setInt(IniKey::N_THREAD, 8);
         auto f = flow == 0 ? newFrame(mode) : searched(mode, newTree());
         Spies s(f.get());
         if (flow == 0)
@@ -432,28 +437,32 @@ private slots:
     void startWhileStoppedWorkerRuns()
     {
         QFETCH(int, mode);
-        auto f = newFrame(mode);
-        Spies s(f.get());
-        f->slotAddTarget({big});
-        ThreadPipeline* old = f->thAddTarget;
-        f->slotProgressStop(true);
-        QVERIFY(old->isRunning());
-        f->slotAddTarget({big});
-        f->slotReTarget();
-        QCOMPARE(f->thAddTarget, old);
-        QCOMPARE(s.lock.count(), 1);
-        QCOMPARE(s.texts(s.message),
-                 QStringList({"busy: the last run is still ending", "busy: the last run is still ending"}));
-        QCOMPARE(s.texts(s.start), QStringList{"add target..."});
-        runToEnd(*f);
-        QCOMPARE(s.end.count(), 2);
+        ini()->setBool(IniKey::BUN, true);
+        for (int workers : {1, 8}) {
+            ini()->setInt(IniKey::N_THREAD, workers);
+            auto f = newFrame(mode);
+            Spies s(f.get());
+            f->slotAddTarget({big});
+            ThreadPipeline* old = f->thAddTarget;
+            f->slotProgressStop(true);
+            QVERIFY(old->isRunning());
+            f->slotAddTarget({big});
+            f->slotReTarget();
+            QCOMPARE(f->thAddTarget, old);
+            QCOMPARE(s.lock.count(), 1);
+            QCOMPARE(s.texts(s.message),
+                     QStringList({"busy: the last run is still ending", "busy: the last run is still ending"}));
+            QCOMPARE(s.texts(s.start), QStringList{"add target..."});
+            runToEnd(*f);
+            QCOMPARE(s.end.count(), 2);
 
-        f->slotAddTarget({newTree()});
-        QCOMPARE(s.lock.count(), 2);
-        QVERIFY(f->thAddTarget);
-        runToEnd(*f);
-        QCOMPARE(s.end.count(), 3);
-        QVERIFY(kSecText.match(s.texts(s.end).last()).hasMatch());
+            f->slotAddTarget({newTree()});
+            QCOMPARE(s.lock.count(), 2);
+            QVERIFY(f->thAddTarget);
+            runToEnd(*f);
+            QCOMPARE(s.end.count(), 3);
+            QVERIFY(kSecText.match(s.texts(s.end).last()).hasMatch());
+        }
     }
 
     // An end slot that is not called by its slot's worker leaves that worker alone.
