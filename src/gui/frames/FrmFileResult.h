@@ -158,7 +158,8 @@ public:
     // caller holds `mutex`.
     void removeNodeRows(Node* node);
     // Deletes the node: through an undoable command when its file exists, at once (rows, data
-    // set, node object) when the file has vanished. The caller must not hold `mutex`.
+    // set, node object) when the file has vanished; refused while a worker is in its slot
+    // (refuseNodeEdit). The caller must not hold `mutex`.
     void requestNodeDelete(Node* node);
     // Rewrites the name and level cells of the nodes' rows. The caller holds `mutex`.
     void refreshNodeRows(const QList<Node*>& nodes);
