@@ -2,6 +2,7 @@
 
 #include "features/ImgFeatureAvgHash.h"
 #include "features/ImgFeatureOpenCV.h"
+#include "modes/ThreadAvgHashFileLoad.h"
 
 FrmAvgHashFileResultBase::FrmAvgHashFileResultBase(int frameId, QWidget* parent) : FrmFileResultOf(parent)
 {
@@ -17,4 +18,9 @@ QString FrmAvgHashFileResultBase::featureLine(const Node* copy) const
 {
     return QStringLiteral("\nfeature.nBit:%1")
         .arg(static_cast<const NodeAvgHashFile*>(copy)->feature.hashBytes.size() * 8);
+}
+
+ThreadDataFile* FrmAvgHashFileResultBase::newOlderReader(const QString& fpath)
+{
+    return new ThreadAvgHashFileLoad(&dataSet, fpath);
 }

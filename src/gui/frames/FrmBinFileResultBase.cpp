@@ -4,6 +4,7 @@
 #include "core/IniMng.h"
 #include "features/ImgFeatureAvgHash.h"
 #include "features/ImgFeatureOpenCV.h"
+#include "modes/ThreadBinFileLoad.h"
 
 #include <QBrush>
 #include <QHeaderView>
@@ -81,4 +82,19 @@ int FrmBinFileResultBase::reviewNodeSide(Edge*, int compType)
 bool FrmBinFileResultBase::reviewValuePasses(const QByteArray&, int) const
 {
     return true;
+}
+
+ThreadDataFile* FrmBinFileResultBase::newOlderReader(const QString& fpath)
+{
+    return new ThreadBinFileLoad(&dataSet, fpath);
+}
+
+bool FrmBinFileResultBase::exportsCsv(const QString&) const
+{
+    return false;
+}
+
+QString FrmBinFileResultBase::saveDetail(bool bCompData) const
+{
+    return bCompData ? QStringLiteral("comp") : QStringLiteral("cach");
 }

@@ -2,6 +2,7 @@
 
 #include "features/ImgFeatureAvgHash.h"
 #include "features/ImgFeatureOpenCV.h"
+#include "modes/ThreadOpenCVFileLoad.h"
 
 FrmOpenCVFileResultBase::FrmOpenCVFileResultBase(int frameId, QWidget* parent) : FrmFileResultOf(parent)
 {
@@ -16,4 +17,9 @@ Frm* FrmOpenCVFileResultBase::create(int frameIndex, ImgFeatureAvgHash* avgHash,
 QString FrmOpenCVFileResultBase::featureLine(const Node* copy) const
 {
     return QStringLiteral("\nfeature.mapSize:%1").arg(static_cast<const NodeOpenCVFile*>(copy)->feature.bins.size());
+}
+
+ThreadDataFile* FrmOpenCVFileResultBase::newOlderReader(const QString& fpath)
+{
+    return new ThreadOpenCVFileLoad(&dataSet, fpath);
 }

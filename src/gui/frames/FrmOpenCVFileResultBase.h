@@ -22,4 +22,5 @@ public:
 
 protected:
     QString featureLine(const Node* copy) const override;
+    ThreadDataFile* newOlderReader(const QString& fpath) override;
 };
