@@ -20,6 +20,11 @@ class ThreadDataFile : public QThread
 public:
     ThreadDataFile(Data* data, QString fpath);
 
+    // True once a run has done its whole work: the file written and put in place, or read and
+    // taken into the data set. A run that failed or was stopped did not succeed, nor has a
+    // thread that has not run yet. Read it after the thread has finished.
+    bool succeeded() const { return bSucceeded; }
+
 public slots:
     // Raises the stop flag; the worker notices it at its next record.
     virtual void slotStop();
@@ -47,4 +52,6 @@ protected:
     Data* data;
     QString fpath;
     std::atomic<bool> bStop{false};
+    // Cleared when a run starts, set by the run that ends with its work done.
+    std::atomic<bool> bSucceeded{false};
 };

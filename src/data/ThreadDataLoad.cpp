@@ -207,6 +207,7 @@ QString ThreadDataLoad::streamCause(const QDataStream& ds)
 
 void ThreadDataLoad::run()
 {
+    bSucceeded = false;
     QFile file(fpath);
     if (!data || !file.open(QIODevice::ReadOnly)) {
         logFailure(QStringLiteral("open"), data ? file.errorString() : QStringLiteral("no data set"));
@@ -227,6 +228,7 @@ void ThreadDataLoad::run()
         return;
     }
     commit(r);
+    bSucceeded = true;
     emit sig_StatusProgressEnd(endText(End::Done));
 }
 

@@ -67,6 +67,7 @@ bool ThreadDataSave::streamOk(QDataStream& ds, Writing& w, const QString& step)
 
 void ThreadDataSave::run()
 {
+    bSucceeded = false;
     const QString failText = tr("ERR Failed Write File %1").arg(fileName());
     if (!data) {
         logFailure(QStringLiteral("start"), QStringLiteral("no data set"));
@@ -113,6 +114,7 @@ void ThreadDataSave::run()
     }
     if (!w.aside.isEmpty())
         QDir(w.aside).removeRecursively(); // the cache of the file just replaced
+    bSucceeded = true;
     emit sig_StatusProgressEnd(tr("%1 save end").arg(fileName()));
 }
 

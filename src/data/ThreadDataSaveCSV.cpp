@@ -13,6 +13,7 @@ ThreadDataSaveCSV::ThreadDataSaveCSV(Data* data, QString fpath, bool bCompData)
 
 void ThreadDataSaveCSV::run()
 {
+    bSucceeded = false;
     const QString failText = tr("ERR Failed Write File %1").arg(fileName());
     if (!data) {
         logFailure(QStringLiteral("start"), QStringLiteral("no data set"));
@@ -44,6 +45,7 @@ void ThreadDataSaveCSV::run()
         emit sig_StatusProgressEnd(failText);
         return;
     }
+    bSucceeded = true;
     emit sig_StatusProgressEnd(tr("%1 save end").arg(fileName()));
 }
 

@@ -25,19 +25,19 @@
 
 namespace {
 
-using TestSupport::runThread;
+using TestSupport::runDataFileThread;
 using TestSupport::StreamBytes;
 
 QStringList save(Data& data, const QString& fpath, bool complete)
 {
     ThreadDataSave t(&data, fpath, complete);
-    return runThread(t);
+    return runDataFileThread(t);
 }
 
 QStringList load(Data& data, const QString& fpath)
 {
     ThreadDataLoad t(&data, fpath);
-    return runThread(t);
+    return runDataFileThread(t);
 }
 
 // The nodes of the self side as "nid|path|md5 hex|level", sorted.
@@ -450,7 +450,7 @@ private slots:
         } else {
             t.slotStop();
         }
-        QCOMPARE(runThread(t), QStringList{end});
+        QCOMPARE(runDataFileThread(t), QStringList{end});
         QCOMPARE(moved, folderMoved);
         const QString folder = d.path() + (folderMoved ? "/moved" : "/sub");
         QCOMPARE(TestSupport::readFile(folder + "/x.bf.ruvo"), QByteArray("old"));
@@ -465,7 +465,7 @@ private slots:
         DataBinFile data;
         ThreadDataLoad t(&data, f);
         t.slotStop();
-        QCOMPARE(runThread(t), QStringList{"small.bf.ruvo load abort"});
+        QCOMPARE(runDataFileThread(t), QStringList{"small.bf.ruvo load abort"});
         QCOMPARE(data.nodeCount(0), 0);
         QVERIFY(data.mPathNodes.isEmpty());
     }
@@ -772,7 +772,7 @@ private slots:
         QVERIFY(data.addNode(new NodeBinFile(data.newNID(), "/mine/1.jpg", QByteArray(16, 'm'), 1), 1));
         ThreadDataLoad t(&data, f);
         QSignalSpy ranges(&t, &ThreadDataLoad::sig_progRange);
-        QCOMPARE(runThread(t), QStringList{"ids.bf.ruvo load end"});
+        QCOMPARE(runDataFileThread(t), QStringList{"ids.bf.ruvo load end"});
         QVERIFY(!ranges.isEmpty());
         for (const QList<QVariant>& range : qAsConst(ranges)) {
             QVERIFY(range.at(0).toInt() >= 0);

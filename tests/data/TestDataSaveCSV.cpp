@@ -13,7 +13,7 @@ namespace {
 QStringList runExport(Data& data, const QString& fpath)
 {
     ThreadDataSaveCSV t(&data, fpath, true);
-    return TestSupport::runThread(t);
+    return TestSupport::runDataFileThread(t);
 }
 
 Node* addNode(DataBinFile& data, const QString& path)
@@ -102,7 +102,7 @@ private slots:
         ThreadDataSaveCSV t(&data, f, false);
         if (stop)
             t.slotStop();
-        QCOMPARE(TestSupport::runThread(t), QStringList{end});
+        QCOMPARE(TestSupport::runDataFileThread(t), QStringList{end});
         if (stop)
             QCOMPARE(TestSupport::readFile(f), QByteArray("old export\n"));
         QCOMPARE(QDir(d.path()).entryList(QDir::Files).size(), stop ? 1 : 0);

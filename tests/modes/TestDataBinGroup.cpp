@@ -403,12 +403,12 @@ private slots:
         d.findEdge(gs.at(0), gs.at(1))->level = 3;
         const QString f = at("round.bg.ruvo");
         ThreadDataSave save(&d, f, true);
-        QCOMPARE(TestSupport::runThread(save).size(), 1);
+        QCOMPARE(TestSupport::runDataFileThread(save).size(), 1);
 
         DataBinGroup back;
         back.imode = 0;
         ThreadDataLoad load(&back, f);
-        QCOMPARE(TestSupport::runThread(load), QStringList{"round.bg.ruvo load end"});
+        QCOMPARE(TestSupport::runDataFileThread(load), QStringList{"round.bg.ruvo load end"});
         QCOMPARE(back.nodeCount(1), 4);
         auto texts = [](DataBinGroup& data) {
             QStringList out;
@@ -436,7 +436,7 @@ private slots:
         // the export writes each pair with its match code
         const QString csv = at("e.csv");
         ThreadDataSaveCSV exportCsv(&back, csv, true);
-        TestSupport::runThread(exportCsv);
+        TestSupport::runDataFileThread(exportCsv);
         QStringList lines = QString::fromLocal8Bit(readFile(csv)).split('\n', Qt::SkipEmptyParts);
         lines.sort();
         QCOMPARE(lines,

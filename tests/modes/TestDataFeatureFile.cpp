@@ -134,7 +134,7 @@ QStringList nodeTexts(DataFeatureFile& d)
     return out;
 }
 
-using TestSupport::runThread;
+using TestSupport::runDataFileThread;
 
 void setLimits(double high, double low, double edge)
 {
@@ -638,13 +638,13 @@ private slots:
         setLimits(0.95, 0.85, 0.75);
         const QString f = at("round." + mode);
         ThreadDataSave save(d.get(), f, true);
-        QCOMPARE(runThread(save).size(), 1);
+        QCOMPARE(runDataFileThread(save).size(), 1);
 
         setLimits(1.0, 0.8, 0.7);
         auto back = makeData(mode);
         back->imode = 0;
         ThreadDataLoad load(back.get(), f);
-        QCOMPARE(runThread(load), QStringList{QString("round.%1 load end").arg(mode)});
+        QCOMPARE(runDataFileThread(load), QStringList{QString("round.%1 load end").arg(mode)});
         QCOMPARE(limitsNow(), (QList<double>{0.95, 0.85, 0.75}));
         QCOMPARE(IniMng::getDoubleList(IniKey::VIEW_SIM_VAL_LIMIT_LOW_LIST).value(0), 0.85);
         QCOMPARE(nodeTexts(*back), nodeTexts(*d));
@@ -669,7 +669,7 @@ private slots:
         setLimits(1.0, 0.8, 0.75);
         const QString f = at("small.avh_f.ruvo");
         ThreadDataSave save(&d, f, true);
-        runThread(save);
+        runDataFileThread(save);
 
         QByteArray want;
         auto str = [&want](const QString& t) {
@@ -732,7 +732,7 @@ private slots:
         QVERIFY(TestSupport::writeFile(f, bytes));
         auto d = makeData(mode);
         ThreadDataLoad load(d.get(), f);
-        QCOMPARE(runThread(load), QStringList{QString("six.%1 load end").arg(mode)});
+        QCOMPARE(runDataFileThread(load), QStringList{QString("six.%1 load end").arg(mode)});
         QCOMPARE(d->nodeCount(1), 1);
         Node* x = d->findNode(at("x.png"), 1);
         QVERIFY(x && hasLeaf(*d, x));
@@ -748,7 +748,7 @@ private slots:
         QVERIFY(d.newEdge(a, b, false));
         const QString f = at("e.csv");
         ThreadDataSaveCSV t(&d, f, true);
-        runThread(t);
+        runDataFileThread(t);
         QCOMPARE(TestSupport::readFile(f), (at("a.png") + ',' + at("b.png") + ",0.75,1\n").toLocal8Bit());
     }
 };

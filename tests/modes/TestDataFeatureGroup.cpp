@@ -560,13 +560,13 @@ private slots:
         u->level = 4;
         const QString file = at("round." + mode);
         ThreadDataSave save(d.get(), file, true);
-        QCOMPARE(TestSupport::runThread(save).size(), 1);
+        QCOMPARE(TestSupport::runDataFileThread(save).size(), 1);
 
         IniMng::instance()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_LOW, 0.5);
         auto back = makeData(mode);
         back->imode = 0;
         ThreadDataLoad load(back.get(), file);
-        QCOMPARE(TestSupport::runThread(load), QStringList{QString("round.%1 load end").arg(mode)});
+        QCOMPARE(TestSupport::runDataFileThread(load), QStringList{QString("round.%1 load end").arg(mode)});
         QCOMPARE(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_LOW), 0.85);
         QCOMPARE(nodeTexts(*back), nodeTexts(*d));
         QCOMPARE(TestSupport::edgeTexts(*back), TestSupport::edgeTexts(*d));
@@ -618,7 +618,7 @@ private slots:
         QVERIFY(d->newEdge(a, b, false));
         const QString f = at("e.csv");
         ThreadDataSaveCSV t(d.get(), f, true);
-        TestSupport::runThread(t);
+        TestSupport::runDataFileThread(t);
         QCOMPARE(TestSupport::readFile(f), (at("a") + ',' + at("b") + ",0.67/0.83/0.50,1\n").toLocal8Bit());
     }
 

@@ -295,7 +295,7 @@ private slots:
             t = std::make_unique<ThreadOpenCVFileLoad>(data.get(), f);
         else
             t = std::make_unique<ThreadAvgHashFileLoad>(data.get(), f);
-        QCOMPARE(TestSupport::runThread(*t), QStringList{"ERR UnSupport Format other.ruvo"});
+        QCOMPARE(TestSupport::runDataFileThread(*t), QStringList{"ERR UnSupport Format other.ruvo"});
         QCOMPARE(data->nodeCount(0), 0);
         QVERIFY(data->mPathNodes.isEmpty());
     }

@@ -19,7 +19,7 @@ QByteArray TestSupport::patched(QByteArray bytes, int at, qint32 value)
 QStringList TestSupport::loadWithReader(Data& data, const QString& fpath)
 {
     std::unique_ptr<ThreadDataFile> t(ThreadDataLoad::readerFor(&data, fpath));
-    return runThread(*t);
+    return runDataFileThread(*t);
 }
 
 QString TestSupport::readerFor(Data& data, const QString& magic, const QString& fpath)
@@ -86,6 +86,6 @@ void TestSupport::checkStoppedLoad(Data& data, const QString& fpath, const NodeT
     const QStringList header = headerState(data);
     std::unique_ptr<ThreadDataFile> t(ThreadDataLoad::readerFor(&data, fpath));
     t->slotStop();
-    QCOMPARE(runThread(*t), QStringList{QFileInfo(fpath).fileName() + " load abort"});
+    QCOMPARE(runDataFileThread(*t), QStringList{QFileInfo(fpath).fileName() + " load abort"});
     checkUnchanged(data, nodes, header, nodeTexts);
 }

@@ -24,4 +24,17 @@ template <typename T> QStringList runThread(T& thread)
     return out;
 }
 
+// runThread for a data-file thread, which also tells whether it succeeded: its success report
+// must agree with its last message ("... load end" or "... save end" for a run that did its
+// work). A disagreement is added to the messages, so the caller's comparison of them fails.
+template <typename T> QStringList runDataFileThread(T& thread)
+{
+    QStringList out = runThread(thread);
+    const QString last = out.value(out.size() - 1);
+    const bool done = last.endsWith(QLatin1String(" load end")) || last.endsWith(QLatin1String(" save end"));
+    if (thread.succeeded() != done)
+        out << QStringLiteral("but succeeded() is %1").arg(thread.succeeded() ? "true" : "false");
+    return out;
+}
+
 } // namespace TestSupport

@@ -44,13 +44,14 @@ bool Frm::slotSave(QString)
 {
     return true;
 }
-bool Frm::slotSaveAsComp(QString)
+// The two save forms of every page, on its slotSave with the flag.
+bool Frm::slotSaveAsComp(QString fpath)
 {
-    return true;
+    return slotSave(fpath, true);
 }
-bool Frm::slotSaveAsUseCache(QString)
+bool Frm::slotSaveAsUseCache(QString fpath)
 {
-    return true;
+    return slotSave(fpath, false);
 }
 void Frm::slotSearchQuery(QStringList) {}
 void Frm::slotAddTarget(QStringList) {}

@@ -71,6 +71,7 @@ public slots:
     virtual bool slotLoadAdd(QString fpath);
     virtual bool slotSave(QString fpath, bool bCompData);
     virtual bool slotSave(QString fpath);
+    // slotSave with fpath and bCompData true (every node in full) or false (keeping the cache).
     virtual bool slotSaveAsComp(QString fpath);
     virtual bool slotSaveAsUseCache(QString fpath);
     virtual void slotSearchQuery(QStringList pathList);

@@ -7,6 +7,7 @@
 #include "engine/ThreadBinReEdge.h"
 #include "features/ImgFeatureAvgHash.h"
 #include "features/ImgFeatureOpenCV.h"
+#include "modes/ThreadBinFileLoad.h"
 
 #include <QBrush>
 #include <QHeaderView>
@@ -134,6 +135,16 @@ bool FrmBinFileResultBase::reEdgeSendsViewPairs() const
     return false;
 }
 
+ThreadDataFile* FrmBinFileResultBase::newOlderReader(const QString& fpath)
+{
+    return new ThreadBinFileLoad(&dataSet, fpath);
+}
+
+bool FrmBinFileResultBase::exportsCsv(const QString&) const
+{
+    return false;
+}
+
 bool FrmBinFileResultBase::pairStillMatches(Node* a, Node* b)
 {
     return !dataSet.matchTextLocked(a, b).isEmpty();
@@ -142,4 +153,9 @@ bool FrmBinFileResultBase::pairStillMatches(Node* a, Node* b)
 bool FrmBinFileResultBase::logsEdgeLimit() const
 {
     return false;
+}
+
+QString FrmBinFileResultBase::saveDetail(bool bCompData) const
+{
+    return bCompData ? QStringLiteral("comp") : QStringLiteral("cach");
 }

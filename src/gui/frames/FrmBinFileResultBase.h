@@ -22,6 +22,11 @@ public:
 
 protected:
     QString featureLine(const Node* copy) const override;
+    // Loading and saving: its older files, no CSV export ("x.csv" is a data file), and the
+    // save's log detail "comp" or "cach".
+    ThreadDataFile* newOlderReader(const QString& fpath) override;
+    bool exportsCsv(const QString& fpath) const override;
+    QString saveDetail(bool bCompData) const override;
     bool simPasses(const QByteArray& key, int compType) const override;
     void fillSimCell(QTableWidgetItem* item, const QByteArray& key) const override;
     int thumbColumnWidth() const override;

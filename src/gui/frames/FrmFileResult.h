@@ -46,6 +46,7 @@ class QMenu;
 class QMouseEvent;
 class QTableWidgetItem;
 class ThreadPipeline;
+class ThreadDataFile;
 enum class IniKey : int;
 
 // The base folder of the relative names in a frame's name cells. A path below it is cut after
@@ -272,6 +273,71 @@ private:
     // Re-target's first phase, `mutex` held: the nodes whose files are gone leave.
     void dropVanishedNodes_unlock();
 
+public:
+    // ---- loading and saving ----
+    // The data set is read from and written to data files by the data-file threads: the frame
+    // picks the thread, forwards its progress and end text, and waits in place until it ends,
+    // processing events meanwhile. The wait does not hold `mutex` (the events it delivers may
+    // take it): a busy flag, set and cleared under `mutex`, marks the job instead. While it is
+    // set the frame's data-changing operations refuse (another load or save, the clearing,
+    // the base folder, the table rebuild) and arriving thumbnails are dropped.
+    bool fileJobRunning() const { return bFileJob; }
+    // The frame reset (clearFrame) and the data info; slotClearCache first lets the data set
+    // delete its cache files.
+    void slotInit() override;
+    void slotClearCache() override;
+    // Loads fpath: slotLoad into the emptied frame, slotLoadAdd into the data set as it is.
+    // By the file's version: below 5 the mode's reader of older files, 5 the "5_0" reader, 6
+    // and up the current reader; a version between 5 and 6 is refused. True when the file
+    // was read: then it becomes the data path, and the base folder is the one the file
+    // carries (slotLoadAdd keeps one the data set had), else the file's folder. False when it
+    // failed, was stopped or was refused: the data path and the base folder stay as they were.
+    bool slotLoad(QString fpath) override;
+    bool slotLoadAdd(QString fpath) override;
+    // Writes the data set to fpath (bCompData: every node in full). A path with the suffix
+    // "csv" (any case) gets a CSV export in the modes that have one: it answers as a save but
+    // does not become the data path. False when the file was not written or the save stopped:
+    // the old file, the data path and the modified flag stay as they were.
+    bool slotSave(QString fpath, bool bCompData) override;
+    // Without a flag: the cache-keeping save with B_CACHE_MEM on, else the complete one.
+    bool slotSave(QString fpath) override;
+    // Asks for the base folder of the relative names; with VIEW_NODE_NAME REL the name cells
+    // are rewritten, answered or not.
+    void slotBaseDir() override;
+
+protected:
+    // ---- what the mode gives to loading and saving ----
+    // The mode's reader of data files older than version 5.
+    virtual ThreadDataFile* newOlderReader(const QString& fpath) = 0;
+    // Whether a save to fpath is a CSV export; by default for a "csv" suffix in any case.
+    virtual bool exportsCsv(const QString& fpath) const;
+    // The detail of the "Save" log line; by default the flag as 1 or 0.
+    virtual QString saveDetail(bool bCompData) const;
+    // Deletes the data set's cache files and empties it.
+    virtual void clearDataSetWithCache() = 0;
+    // The folder dialog of slotBaseDir (empty when cancelled); tests answer it themselves.
+    virtual QString askBaseDir(const QString& start);
+
+private:
+    // True (logged) while a load or save runs: the operation named by what is refused.
+    bool fileJobRefuses(const char* what) const;
+    // fileJobRefuses, or a worker still in its slot (told to the user): the data set must not
+    // be emptied or refilled under it.
+    bool dataJobRefuses(const char* what);
+    // Marks the job under `mutex`; false (logged) when one runs already.
+    bool beginFileJob(const char* what);
+    void endFileJob();
+    // Wires the thread to the frame, runs it and waits for it, then deletes it; true when it
+    // succeeded and no stop was asked for.
+    bool runFileJob(ThreadDataFile* thread);
+    bool loadFile(const QString& fpath, bool add);
+    // The memory and time lines that close a job's log.
+    static void logJobEnd();
+    // The save's file and cache lines.
+    void logSaveSizes(const QString& fpath, bool bCompData);
+
+    bool bFileJob = false; // a load or save runs; set and cleared under `mutex`, GUI thread only
+
 signals:
     void sig_MWMenuLock_addTarget();
     void sig_MWMenuUnlock_addTarget();
@@ -455,6 +521,7 @@ protected:
     }
 
     void clearDataSet() override { dataSet.clear(); }
+    void clearDataSetWithCache() override { dataSet.clearWithCache(); }
     void edgeNodesOf(Edge* edge, QList<Node*>& out, int side) override { dataSet.edgeNodes(edge, out, side); }
     void dropPairEdge(Node* a, Node* b) override { dataSet.dropEdge(a, b); }
     std::unique_ptr<Node> copyNode(Node* stored) override

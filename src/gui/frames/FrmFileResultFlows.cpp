@@ -29,6 +29,8 @@ bool FrmFileResult::workerRunning() const
 
 bool FrmFileResult::refuseNodeEdit()
 {
+    if (fileJobRefuses("node edit"))
+        return true;
     if (!workerRunning())
         return false;
     AuxLog::info(QStringLiteral("node edit refused: a worker is still in its slot"));
@@ -38,6 +40,8 @@ bool FrmFileResult::refuseNodeEdit()
 
 bool FrmFileResult::refuseStart(bool busy, const char* flow)
 {
+    if (fileJobRefuses(flow))
+        return true;
     if (!busy)
         return false;
     AuxLog::info(QStringLiteral("%1 refused: the last worker is still ending").arg(QLatin1String(flow)));

@@ -45,6 +45,9 @@ void FrmFileResult::slotTableVScrollValueChanged(int)
 
 void FrmFileResult::slotTrFrmImageSetImage(QString fpath, QImage image)
 {
+    // a load or save is changing the data set; the rows in view ask again once it has ended
+    if (bFileJob)
+        return;
     QMutexLocker locker(&mutex);
     thumbRows().placeImage(fpath, image);
 }

@@ -71,6 +71,9 @@ int FrmFileResult::reviewEdges(int side, const RowRules& rules, const NameBase& 
 
 void FrmFileResult::slotReView()
 {
+    // the loader fills the data set meanwhile
+    if (fileJobRefuses("ReView"))
+        return;
     QTableWidget* table = ui.table;
     setCursor(Qt::WaitCursor);
     table->clearContents();

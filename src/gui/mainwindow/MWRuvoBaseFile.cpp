@@ -129,7 +129,8 @@ void MWRuvoBase::slotFileSaveAsName(bool bSaveAs, bool bConfirmOverwrite, int iS
         !askOkCancel(QMessageBox::Warning, tr("Overwrite"), tr("Overwirte OK ?")))
         return;
     strLastDir = AuxFile::parentPath(path);
-    if (saveFrame(frm, path, iSaveType))
+    // an export (CSV) is written but does not become the page's data file
+    if (saveFrame(frm, path, iSaveType) && frm->slotGetDataPath() == path)
         addRecentFile(path);
 }
 

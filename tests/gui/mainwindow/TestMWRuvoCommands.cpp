@@ -105,6 +105,9 @@ private:
         QFile f(fpath);
         if (ok && f.open(QIODevice::WriteOnly))
             f.write("saved");
+        // as the file frames do: a saved file becomes the data path, an export does not
+        if (ok && !fpath.endsWith(".csv"))
+            dataPath = fpath;
         return ok;
     }
     // Like the real frames: busy while the thread runs, events processed meanwhile.
@@ -290,6 +293,7 @@ private slots:
         QDir().mkpath(path("set"));
         Window w;
         w.current()->dataPath = dataPath.isEmpty() ? QString() : path(dataPath);
+        const QString dataPathBefore = w.current()->dataPath; // a save changes it
         w.okAnswer = ok;
         if (answer != "-")
             w.answers << (answer.isEmpty() ? QString() : path(answer));
@@ -300,8 +304,7 @@ private slots:
             QVERIFY(w.fileDialogs.isEmpty());
         } else {
             QCOMPARE(w.fileDialogs.size(), 1);
-            QCOMPARE(w.fileDialogs.first(),
-                     "Save file name|" + (proposed.isEmpty() ? w.current()->dataPath : path(proposed)));
+            QCOMPARE(w.fileDialogs.first(), "Save file name|" + (proposed.isEmpty() ? dataPathBefore : path(proposed)));
         }
         QCOMPARE(w.messages.contains("Overwrite|Overwirte OK ?"), asked);
         const QStringList expected = saved.isEmpty() ? QStringList() : QStringList{"0:slotSave:" + path(saved)};
@@ -364,6 +367,20 @@ private slots:
         QCOMPARE(g_calls.filter(load ? "slotLoadAdd" : "slotSave").size(), 1);
         QCOMPARE(IniMng::getStringList(IniKey::RECENT_FILE_LIST), QStringList{path("a.bf.ruvo")});
         QVERIFY(!g_calls.contains("0:slotReView"));
+    }
+
+    // An export is written but is no data file: it never becomes a recent file.
+    void exportNotRecent()
+    {
+        ini()->setStringList(IniKey::RECENT_FILE_LIST, {path("a.bf.ruvo")});
+        Window w;
+        w.current()->dataPath = path("a.bf.ruvo");
+        w.answers << path("out.csv") << path("b.bf.ruvo");
+        w.slotFileSaveAsName();
+        QCOMPARE(g_calls.filter("slotSave"), QStringList{"0:slotSave:" + path("out.csv")});
+        QCOMPARE(IniMng::getStringList(IniKey::RECENT_FILE_LIST), QStringList{path("a.bf.ruvo")});
+        w.slotFileSaveAsName();
+        QCOMPARE(IniMng::getStringList(IniKey::RECENT_FILE_LIST), (QStringList{path("b.bf.ruvo"), path("a.bf.ruvo")}));
     }
 
     void loadAsksAboutEdits_data()
