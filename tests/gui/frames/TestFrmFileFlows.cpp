@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -463,6 +464,42 @@ private slots:
             QCOMPARE(s.end.count(), 3);
             QVERIFY(kSecText.match(s.texts(s.end).last()).hasMatch());
         }
+    }
+
+    // A stopped worker that has not ended yet still works on the data set: nothing may empty,
+    // refill or write it meanwhile.
+    void dataJobsWaitForWorker_data() { addModeColumn(); }
+    void dataJobsWaitForWorker()
+    {
+        QFETCH(int, mode);
+        const QString saved = newTree() + "/saved.ruvo";
+        auto f = newFrame(mode);
+        Spies s(f.get());
+        f->slotAddTarget({big});
+        ThreadPipeline* old = f->thAddTarget;
+        f->slotProgressStop(true);
+        QVERIFY(old->isRunning());
+        const QString path = f->strDataPath;
+        QVERIFY(!f->slotSave(saved, true));
+        QVERIFY(!f->slotLoad(saved));
+        QVERIFY(!f->slotLoadAdd(saved));
+        f->slotInit();
+        f->slotClearCache();
+        QCOMPARE(f->thAddTarget, old);
+        QCOMPARE(f->strDataPath, path);
+        QVERIFY(!QFileInfo::exists(saved));
+        QCOMPARE(s.texts(s.message).size(), 5);
+        QCOMPARE(s.texts(s.message).toSet().values(), QStringList{"busy: the last run is still ending"});
+        runToEnd(*f);
+        f->slotAddTarget({newTree()});
+        runToEnd(*f);
+        const int nodes = f->data()->nodeCount(0);
+        QVERIFY(nodes > 0);
+        QVERIFY(f->slotSave(saved, true));
+        f->slotInit();
+        QCOMPARE(f->data()->nodeCount(0), 0);
+        QVERIFY(f->slotLoad(saved));
+        QCOMPARE(f->data()->nodeCount(0), nodes);
     }
 
     // An end slot that is not called by its slot's worker leaves that worker alone.

@@ -559,6 +559,13 @@ private slots:
             fr->slotInit();
             fr->slotClearCache();
             fr->slotBaseDir();
+            // neither a search nor a node delete may work on the data set meanwhile
+            fr->slotAddTarget({d + "/pics"});
+            fr->slotReEdge();
+            fr->slotReNode();
+            fr->slotReTarget();
+            fr->requestNodeDelete(fr->mItemNode.value(t->item(0, FrmColumn::NameNA)));
+            running = running && !fr->workerRunning();
             secondJob = fr->slotSave(other, true) || fr->slotLoadAdd(f) || fr->slotLoad(f);
         });
         QVERIFY(save ? fr->slotSave(f, true) : fr->slotLoadAdd(f));
