@@ -28,6 +28,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QMultiHash>
@@ -325,8 +326,15 @@ private:
     void restoreTableState(const QString& state);
     // Puts a row's name and level cells of one side for the node (stored: the node it shows).
     void setNodeCells(int row, int nameColumn, const Node& node, Node* stored, const NameBase& base, int nodeName);
-    // The name and level texts of a kept node's cells.
-    void rewriteNodeCells(Node* node, const NameBase& base, int nodeName);
+    // The row of each name cell, from one walk over the table. Once the table has sorted or
+    // removed rows, it finds the row of a cell only by a search through all its cells: work
+    // over every row asks this instead.
+    using CellRows = QHash<QTableWidgetItem*, int>;
+    CellRows nameCellRows() const;
+    // rowOfNodePair with the rows of the cells from rows, or from the table for none.
+    int rowOfNodePair(Node* a, Node* b, const CellRows* rows);
+    // The name and level texts of a kept node's cells (their rows from rows, as above).
+    void rewriteNodeCells(Node* node, const NameBase& base, int nodeName, const CellRows* rows = nullptr);
     // updateNodeRows over the nodes; all: the edge levels of the whole compared side.
     void updateRows(const QList<Node*>& nodes, bool all);
     // The node box or the edge box text of the current cell; empty when there is none.

@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutexLocker>
 #include <QSet>
 #include <QSignalBlocker>
@@ -376,18 +377,39 @@ void FrmFileResult::addEdge_unlock(Edge* edge)
 
 int FrmFileResult::rowOfNodePair(Node* a, Node* b)
 {
+    return rowOfNodePair(a, b, nullptr);
+}
+
+int FrmFileResult::rowOfNodePair(Node* a, Node* b, const CellRows* rows)
+{
+    const auto rowOf = [rows](QTableWidgetItem* item) { return rows ? rows->value(item, -1) : item->row(); };
     QSet<int> rowsOfA;
     for (QTableWidgetItem* item : itemsOfNode(a))
-        rowsOfA.insert(item->row());
+        rowsOfA.insert(rowOf(item));
     // the map's key order decides between several rows of one pair
     QList<QTableWidgetItem*> cellsOfB = itemsOfNode(b);
     std::sort(cellsOfB.begin(), cellsOfB.end());
     for (QTableWidgetItem* item : qAsConst(cellsOfB)) {
-        const int row = item->row();
+        const int row = rowOf(item);
         if (rowsOfA.contains(row))
             return row;
     }
     return -1;
+}
+
+FrmFileResult::CellRows FrmFileResult::nameCellRows() const
+{
+    const QTableWidget* table = ui.table;
+    const int n = table->rowCount();
+    CellRows rows;
+    rows.reserve(2 * n);
+    for (int r = 0; r < n; ++r) {
+        for (int column : {int(NameNA), int(NameNB)}) {
+            if (QTableWidgetItem* cell = table->item(r, column))
+                rows.insert(cell, r);
+        }
+    }
+    return rows;
 }
 
 void FrmFileResult::removeNodeRows(Node* node)
@@ -438,20 +460,22 @@ void FrmFileResult::requestNodeDelete(Node* node)
     updateAlwaysDataInfo();
 }
 
-void FrmFileResult::rewriteNodeCells(Node* node, const NameBase& base, int nodeName)
+void FrmFileResult::rewriteNodeCells(Node* node, const NameBase& base, int nodeName, const CellRows* rows)
 {
+    QTableWidget* table = ui.table;
     Node copy;
     data()->getNode(node, &copy);
     QString tip;
     const QString text = nameText(copy.path, base, nodeName, tip);
     const QString& level = levelText(copy.level);
     for (QTableWidgetItem* item : itemsOfNode(node)) {
-        const int row = item->row();
+        const int row = rows ? rows->value(item, -1) : item->row();
         if (row < 0)
             continue;
         item->setText(text);
         item->setToolTip(tip);
-        if (QTableWidgetItem* levelCell = ui.table->item(row, item->column() + 1))
+        const int column = rows ? (table->item(row, NameNA) == item ? NameNA : NameNB) : item->column();
+        if (QTableWidgetItem* levelCell = table->item(row, column + 1))
             levelCell->setText(level);
     }
 }
@@ -497,17 +521,20 @@ void FrmFileResult::updateRows(const QList<Node*>& nodes, bool all)
     const NameBase base(ds->dirBase());
     const int nodeName = IniMng::getInt(IniKey::VIEW_NODE_NAME);
     setTableSortingDisable();
+    // a node the data set gave up is a key for its rows, nothing more: whoever took it out of
+    // the data set destroys it. Its rows go first, so that the rows of the others stay put.
     QList<Node*> held;
     for (Node* node : nodes) {
-        // a node the data set gave up is a key for its rows, nothing more: whoever took it out
-        // of the data set destroys it
-        if (!ds->containsNodeLocked(node, 0)) {
+        if (ds->containsNodeLocked(node, 0))
+            held.append(node);
+        else
             removeNodeRows(node);
-            continue;
-        }
-        rewriteNodeCells(node, base, nodeName);
-        held.append(node);
     }
+    // over every row, the rows of the cells come from one walk (see nameCellRows)
+    const CellRows walked = all ? nameCellRows() : CellRows();
+    const CellRows* rows = all ? &walked : nullptr;
+    for (Node* node : qAsConst(held))
+        rewriteNodeCells(node, base, nodeName, rows);
     const int side = IniMng::getInt(IniKey::COMP_TYPE);
     QList<Edge*> edges;
     if (!all)
@@ -519,9 +546,9 @@ void FrmFileResult::updateRows(const QList<Node*>& nodes, bool all)
         QList<Node*> pair;
         if (edgeSide != 0)
             edgeNodesOf(edge, pair, edgeSide);
-        const int row = pair.size() == 2 ? rowOfNodePair(pair.at(0), pair.at(1)) : -1;
+        const int row = pair.size() == 2 ? rowOfNodePair(pair.at(0), pair.at(1), rows) : -1;
         if (QTableWidgetItem* cell = row >= 0 ? ui.table->item(row, LevelE) : nullptr)
-            cell->setText(QString::number(edge->level));
+            cell->setText(levelText(edge->level));
     }
     setTableSortingEnable();
 }
