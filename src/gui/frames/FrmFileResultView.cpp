@@ -42,10 +42,8 @@ void FrmFileResult::reviewEdges(int side, const RowRules& rules, std::vector<Row
     const QList<Edge*> edges = side == 1 || side == 2 ? ds->edges(side) : QList<Edge*>();
     first = qMax(0, first);
     end = qMin(end, edges.size());
-    const int most = qMax(0, qMin(end - first, limit));
-    rows.reserve(size_t(most));
+    // nothing is reserved for the whole stretch: the filters may pass only a few of its edges
     QSet<QPair<Node*, Node*>> shown;
-    shown.reserve(most);
     for (int i = first; i < end && int(rows.size()) < limit; ++i) {
         Edge* edge = edges.at(i);
         RowPair pair;
