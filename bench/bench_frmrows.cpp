@@ -1,7 +1,10 @@
 // Fills a file result frame's table the way a running search does: the sort locked and off,
 // then one addEdge_unlock per new edge under the frame lock, then the sort applied once at
 // the end. Reports the time of the fill, of the final sort, and the time per row at 25%, 50%
-// and 100% of the fill (times per row that stay level mean the fill stays linear).
+// and 100% of the fill (times per row that stay level mean the fill stays linear). Then
+// rebuilds the same table with slotReView, as a changed view setting does, sorted by the name
+// cells of side A (the table sorts itself at the end), and reports the rebuild and the paint
+// after it; then once more with sorting off.
 //
 //   bench_frmrows [edge count, default 100000] [bin | opencv | avghash, default bin]
 
@@ -96,6 +99,20 @@ int main(int argc, char** argv)
     std::printf("bench_frmrows %s: %d edges, %d rows\n", qPrintable(kind), count, f->ui.table->rowCount());
     std::printf("  fill            %lld ms\n", static_cast<long long>(fillMs));
     std::printf("  sort and paint  %lld ms\n", static_cast<long long>(totalMs - fillMs));
+    f->ui.table->sortByColumn(FrmColumn::NameNA, Qt::AscendingOrder);
+    QCoreApplication::processEvents();
+    timer.restart();
+    f->slotReView();
+    const qint64 reviewMs = timer.elapsed();
+    QCoreApplication::processEvents();
+    const qint64 reviewTotalMs = timer.elapsed();
+    std::printf("  rebuild         %lld ms (%d rows, sorted by name)\n", static_cast<long long>(reviewMs),
+                f->ui.table->rowCount());
+    std::printf("  rebuild paint   %lld ms\n", static_cast<long long>(reviewTotalMs - reviewMs));
+    f->ui.table->setSortingEnabled(false);
+    timer.restart();
+    f->slotReView();
+    std::printf("  rebuild         %lld ms (unsorted)\n", static_cast<long long>(timer.elapsed()));
     const int at[3] = {count / 4, count / 2, count};
     for (int k = 0; k < 3; ++k) {
         const qint64 from = k ? marks[k - 1] : 0;

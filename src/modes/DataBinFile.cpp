@@ -3,6 +3,7 @@
 #include "core/AuxFile.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
+#include "modes/LevelDefaults.h"
 #include "modes/ModeTable.h"
 
 #include <QFileInfo>
@@ -10,6 +11,9 @@
 #include <QSet>
 
 #include <algorithm>
+
+using LevelDefaults::edgeLevelDef;
+using LevelDefaults::nodeLevelDef;
 
 namespace {
 
@@ -19,16 +23,6 @@ const QByteArray KEY_10 = QByteArrayLiteral("1:0");
 NodeBinFile* asBin(Node* node)
 {
     return dynamic_cast<NodeBinFile*>(node);
-}
-
-quint8 nodeLevelDef()
-{
-    return quint8(IniMng::getInt(IniKey::NODE_LEVEL_DEF));
-}
-
-quint8 edgeLevelDef()
-{
-    return quint8(IniMng::getInt(IniKey::EDGE_LEVEL_DEF));
 }
 
 // The file name as the match rule sees it: the last "/"-part, empty parts kept.

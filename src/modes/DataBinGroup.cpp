@@ -7,6 +7,7 @@
 #include "data/GroupSource.h"
 #include "data/GrpSim.h"
 #include "modes/GroupEdit.h"
+#include "modes/LevelDefaults.h"
 
 #include <QFileInfo>
 #include <QMap>
@@ -17,6 +18,9 @@
 
 #include <algorithm>
 #include <functional>
+
+using LevelDefaults::edgeLevelDef;
+using LevelDefaults::nodeLevelDef;
 
 namespace {
 
@@ -29,16 +33,6 @@ const QByteArray CLASS_TEXT[DataBinGroup::CLASS_COUNT] = {
 NodeBinGroup* asGroup(Node* node)
 {
     return dynamic_cast<NodeBinGroup*>(node);
-}
-
-quint8 nodeLevelDef()
-{
-    return quint8(IniMng::getInt(IniKey::NODE_LEVEL_DEF));
-}
-
-quint8 edgeLevelDef()
-{
-    return quint8(IniMng::getInt(IniKey::EDGE_LEVEL_DEF));
 }
 
 QSet<QByteArray> toSet(const QList<QByteArray>& list)

@@ -6,6 +6,7 @@
 #include "core/IniMng.h"
 #include "core/Platform.h"
 #include "features/Feature.h"
+#include "modes/LevelDefaults.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,16 +17,13 @@
 #include <cmath>
 #include <cstdio>
 
+using LevelDefaults::edgeLevelDef;
+
 namespace {
 
 float edgeLimit()
 {
     return float(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE));
-}
-
-quint8 edgeLevelDef()
-{
-    return quint8(IniMng::getInt(IniKey::EDGE_LEVEL_DEF));
 }
 
 // AuxFile::absolutePath, without asking the system for the working folder when the path is

@@ -5,7 +5,9 @@
 
 #include <QFileInfo>
 #include <QIcon>
+#include <QPair>
 #include <QPixmap>
+#include <QSet>
 #include <QTableWidget>
 
 #include <utility>
@@ -70,26 +72,26 @@ int FileThumbRows::placeImage(const QString& fpath, const QImage& image)
     int last = 0;
     if (cells.isEmpty() || image.isNull() || !rowsInView(first, last))
         return 0;
-    const int bound = 2 * last - first;
+    // The window's rows are walked instead of asking each cell for its row: once the table has
+    // sorted or removed rows, it answers that only by a search through all its cells.
+    const QSet<QTableWidgetItem*> wanted(cells.cbegin(), cells.cend());
+    const int bound = qMin(2 * last - first, table->rowCount() - 1);
     const QIcon icon(QPixmap::fromImage(image));
     int filled = 0;
     hooks.sortingDisable();
-    for (QTableWidgetItem* cell : qAsConst(cells)) {
-        const int row = cell->row();
-        const int column = cell->column();
-        if (row < first || row > bound)
-            continue;
-        const int thumbColumn = column == FrmColumn::NameNA   ? FrmColumn::ThumbNA
-                                : column == FrmColumn::NameNB ? FrmColumn::ThumbNB
-                                                              : -1;
-        if (thumbColumn < 0)
-            continue;
-        QTableWidgetItem* thumb = thumbCell(row, thumbColumn);
-        if (!thumb->icon().isNull())
-            continue;
-        thumb->setIcon(icon);
-        table->resizeRowToContents(row);
-        ++filled;
+    for (int row = first; row <= bound; ++row) {
+        for (const auto& side : {qMakePair(int(FrmColumn::NameNA), int(FrmColumn::ThumbNA)),
+                                 qMakePair(int(FrmColumn::NameNB), int(FrmColumn::ThumbNB))}) {
+            QTableWidgetItem* name = table->item(row, side.first);
+            if (!name || !wanted.contains(name))
+                continue;
+            QTableWidgetItem* thumb = thumbCell(row, side.second);
+            if (!thumb->icon().isNull())
+                continue;
+            thumb->setIcon(icon);
+            table->resizeRowToContents(row);
+            ++filled;
+        }
     }
     hooks.sortingEnable();
     return filled;

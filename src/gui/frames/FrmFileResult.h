@@ -21,12 +21,14 @@
 // command's redo takes it) or while a modal box runs its event loop (queued rows of a running
 // search arrive there and take it). GUI thread only.
 
+#include "data/Node.h"
 #include "gui/frames/FileThumbRows.h"
 #include "gui/frames/Frm.h"
 #include "gui/frames/FrmResultBase.h"
 
 #include <QByteArray>
 #include <QDir>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QMultiHash>
@@ -36,6 +38,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class Data;
 class Edge;
@@ -452,21 +455,31 @@ private:
         bool inverse = false;
         static RowRules read();
     };
-    // The two nodes of a row to be with their work copies; A first once ordered.
+    // A row to be: its two stored nodes with their paths and levels (plain nodes read under the
+    // data set's lock, without their features), A first once ordered; the edge's key and level.
     struct RowPair
     {
         Node* a = nullptr;
         Node* b = nullptr;
-        std::unique_ptr<Node> ca, cb;
+        Node ca, cb;
+        QByteArray key;
+        quint8 edgeLevel = 0;
     };
-    // Takes work copies of the pair; false when it gets no row by its paths or its node levels.
+    // Reads the pair; false when it gets no row by its paths or its node levels.
     bool takePair(Node* a, Node* b, const RowRules& rules, RowPair& pair);
     // The query node first in query mode, otherwise the order of VIEW_NODE_COMP.
     void orderPair(RowPair& pair, const RowRules& rules);
-    // Appends the pair's row with sorting off; its index.
-    int appendRow(const RowPair& pair, const QByteArray& key, int edgeLevel, const NameBase& base, int nodeName);
-    // The rebuild's walk over the edges of a side; the number of rows it made.
-    int reviewEdges(int side, const RowRules& rules, const NameBase& base);
+    // Fills the count rows from first on, which the table has already, with sorting off; the
+    // model tells its views of the whole stretch once instead of once per cell.
+    void fillRows(int first, const RowPair* rows, int count, const NameBase& base, int nodeName);
+    void fillRow(int row, const RowPair& pair, const NameBase& base, int nodeName);
+    // The rebuild's walk over the edges of a side: the rows it makes, in order, within the limit.
+    void reviewEdges(int side, const RowRules& rules, std::vector<RowPair>& rows);
+    // The base folder of the data set's dirBase, kept between rows and made again when that
+    // folder (or, for an empty one, the current folder) changes.
+    const NameBase& rowNameBase();
+    std::unique_ptr<NameBase> nameBaseKept;
+    QString nameBaseDir; // the dirBase nameBaseKept was made for, or the current folder for an empty one
 
     // Construction steps.
     void setHeaderLabels();
@@ -477,10 +490,17 @@ private:
     void switchColumn(IniKey key, int column, bool bval);
     void thumbColumnsChanged();
     void restoreTableState(const QString& state);
-    // Puts a row's cells for nodes a (side A) and b: name and level cells.
+    // Puts a row's name and level cells of one side for the node (stored: the node it shows).
     void setNodeCells(int row, int nameColumn, const Node& node, Node* stored, const NameBase& base, int nodeName);
-    // The name and level texts of a kept node's cells.
-    void rewriteNodeCells(Node* node, const NameBase& base, int nodeName);
+    // The row of each name cell, from one walk over the table. Once the table has sorted or
+    // removed rows, it finds the row of a cell only by a search through all its cells: work
+    // over every row asks this instead.
+    using CellRows = QHash<QTableWidgetItem*, int>;
+    CellRows nameCellRows() const;
+    // rowOfNodePair with the rows of the cells from rows, or from the table for none.
+    int rowOfNodePair(Node* a, Node* b, const CellRows* rows);
+    // The name and level texts of a kept node's cells (their rows from rows, as above).
+    void rewriteNodeCells(Node* node, const NameBase& base, int nodeName, const CellRows* rows = nullptr);
     // updateNodeRows over the nodes; all: the edge levels of the whole compared side.
     void updateRows(const QList<Node*>& nodes, bool all);
     // The node box or the edge box text of the current cell; empty when there is none.

@@ -15,9 +15,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutexLocker>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QTableWidget>
+#include <QVector>
 
 #include <algorithm>
 
@@ -25,10 +28,12 @@
 
 void FrmFileResult::mapItem(QTableWidgetItem* item, Node* node)
 {
-    const auto old = mItemNode.constFind(item);
-    if (old != mItemNode.constEnd())
-        mNodeItem.remove(old.value(), item);
-    mItemNode.insert(item, node);
+    // one walk of the map finds the cell's entry or makes it
+    const int before = mItemNode.size();
+    Node*& filed = mItemNode[item];
+    if (mItemNode.size() == before)
+        mNodeItem.remove(filed, item);
+    filed = node;
     mNodeItem.insert(node, item);
 }
 
@@ -60,11 +65,26 @@ NameBase::NameBase(const QString& dirBase) : dir(dirBase), prefix(dir.absolutePa
         prefix += QLatin1Char('/');
 }
 
+namespace {
+
+// Whether the path from index `from` on holds no "/." and no "//".
+bool cleanFrom(const QString& path, int from)
+{
+    const QChar* p = path.constData();
+    const int n = path.size();
+    for (int i = qMax(0, from); i + 1 < n; ++i) {
+        if (p[i] == QLatin1Char('/') && (p[i + 1] == QLatin1Char('.') || p[i + 1] == QLatin1Char('/')))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QString NameBase::relative(const QString& path) const
 {
     // the quick cut only for clean paths: no "." or ".." parts, no empty parts
-    if (path.startsWith(prefix) && path.indexOf(QLatin1String("/."), prefix.size() - 1) < 0 &&
-        path.indexOf(QLatin1String("//"), prefix.size() - 1) < 0)
+    if (path.startsWith(prefix) && cleanFrom(path, prefix.size() - 1))
         return path.mid(prefix.size());
     return dir.relativeFilePath(path);
 }
@@ -194,53 +214,127 @@ FrmFileResult::RowRules FrmFileResult::RowRules::read()
 
 bool FrmFileResult::takePair(Node* a, Node* b, const RowRules& rules, RowPair& pair)
 {
+    Data* ds = data();
     pair.a = a;
     pair.b = b;
-    pair.ca = copyNode(a);
-    pair.cb = copyNode(b);
-    return pair.ca->path != pair.cb->path &&
-           nodeLevelsPass(rules.nodeFilter, rules.nodeX, pair.ca->level, pair.cb->level);
+    ds->getNode(a, &pair.ca);
+    ds->getNode(b, &pair.cb);
+    return pair.ca.path != pair.cb.path && nodeLevelsPass(rules.nodeFilter, rules.nodeX, pair.ca.level, pair.cb.level);
 }
 
 void FrmFileResult::orderPair(RowPair& pair, const RowRules& rules)
 {
     const bool swap = rules.compType == 2 ? data()->containsNodeLocked(pair.b, 2)
-                                          : bComesFirst(rules.nodeComp, rules.inverse, *pair.ca, *pair.cb);
+                                          : bComesFirst(rules.nodeComp, rules.inverse, pair.ca, pair.cb);
     if (swap) {
         std::swap(pair.a, pair.b);
         std::swap(pair.ca, pair.cb);
     }
 }
 
+namespace {
+
+// The text of a level cell: the levels are bytes, so their texts are made once and shared by
+// every cell that shows them.
+const QString& levelText(quint8 level)
+{
+    static const QVector<QString> texts = [] {
+        QVector<QString> t(256);
+        for (int i = 0; i < t.size(); ++i)
+            t[i] = QString::number(i);
+        return t;
+    }();
+    return texts.at(level);
+}
+
+// A level cell is a copy of one of 256 cells made once: the copy shares the text and the
+// alignment of its level until it is changed.
+QTableWidgetItem* newLevelItem(quint8 level)
+{
+    static const std::vector<QTableWidgetItem> made = [] {
+        std::vector<QTableWidgetItem> cells;
+        cells.reserve(256);
+        for (int i = 0; i < 256; ++i) {
+            cells.emplace_back(levelText(quint8(i)));
+            cells.back().setTextAlignment(Qt::AlignCenter);
+        }
+        return cells;
+    }();
+    return made[level].clone();
+}
+
+// A name cell with its tooltip, if any. One with a tooltip is a copy of a cell that has both,
+// so that its two values are put into one new list instead of a list grown twice.
+QTableWidgetItem* newNameItem(const QString& text, const QString& tip)
+{
+    if (tip.isEmpty())
+        return new QTableWidgetItem(text);
+    static const QTableWidgetItem withTip = [] {
+        QTableWidgetItem cell{QString()};
+        cell.setToolTip(QStringLiteral(" "));
+        return cell;
+    }();
+    QTableWidgetItem* item = withTip.clone();
+    item->setText(text);
+    item->setToolTip(tip);
+    return item;
+}
+
+} // namespace
+
+const NameBase& FrmFileResult::rowNameBase()
+{
+    const QString dir = data()->dirBase();
+    // an empty base folder stands for the current folder, which may have changed since
+    const QString key = dir.isEmpty() ? QDir::currentPath() : dir;
+    if (!nameBaseKept || key != nameBaseDir) {
+        nameBaseKept = std::make_unique<NameBase>(dir);
+        nameBaseDir = key;
+    }
+    return *nameBaseKept;
+}
+
 void FrmFileResult::setNodeCells(int row, int nameColumn, const Node& node, Node* stored, const NameBase& base,
                                  int nodeName)
 {
     QString tip;
-    auto* name = new QTableWidgetItem(nameText(node.path, base, nodeName, tip));
-    if (!tip.isEmpty())
-        name->setToolTip(tip);
+    const QString text = nameText(node.path, base, nodeName, tip);
+    QTableWidgetItem* name = newNameItem(text, tip);
     ui.table->setItem(row, nameColumn, name);
     mapItem(name, stored);
-    auto* level = new QTableWidgetItem(QString::number(node.level));
-    level->setTextAlignment(Qt::AlignCenter);
-    ui.table->setItem(row, nameColumn + 1, level);
+    ui.table->setItem(row, nameColumn + 1, newLevelItem(node.level));
 }
 
-int FrmFileResult::appendRow(const RowPair& pair, const QByteArray& key, int edgeLevel, const NameBase& base,
-                             int nodeName)
+void FrmFileResult::fillRow(int row, const RowPair& pair, const NameBase& base, int nodeName)
 {
     QTableWidget* table = ui.table;
-    const int r = table->rowCount();
-    table->setRowCount(r + 1);
-    setNodeCells(r, NameNA, *pair.ca, pair.a, base, nodeName);
-    setNodeCells(r, NameNB, *pair.cb, pair.b, base, nodeName);
-    auto* sim = new QTableWidgetItem(AuxData::bytesToText(key));
-    fillSimCell(sim, key);
-    table->setItem(r, NameE, sim);
-    auto* level = new QTableWidgetItem(QString::number(edgeLevel));
-    level->setTextAlignment(Qt::AlignCenter);
-    table->setItem(r, LevelE, level);
-    return r;
+    setNodeCells(row, NameNA, pair.ca, pair.a, base, nodeName);
+    setNodeCells(row, NameNB, pair.cb, pair.b, base, nodeName);
+    auto* sim = new QTableWidgetItem(AuxData::bytesToText(pair.key));
+    fillSimCell(sim, pair.key);
+    table->setItem(row, NameE, sim);
+    table->setItem(row, LevelE, newLevelItem(pair.edgeLevel));
+}
+
+void FrmFileResult::fillRows(int first, const RowPair* rows, int count, const NameBase& base, int nodeName)
+{
+    if (count < 1)
+        return;
+    QTableWidget* table = ui.table;
+    QAbstractItemModel* model = table->model();
+    // A cell put into a sorting table moves its row at once: only an unsorted table may take
+    // its cells without telling its views cell by cell.
+    if (table->isSortingEnabled()) {
+        for (int i = 0; i < count; ++i)
+            fillRow(first + i, rows[i], base, nodeName);
+        return;
+    }
+    {
+        const QSignalBlocker quiet(model);
+        for (int i = 0; i < count; ++i)
+            fillRow(first + i, rows[i], base, nodeName);
+    }
+    emit model->dataChanged(model->index(first, 0), model->index(first + count - 1, model->columnCount() - 1));
 }
 
 void FrmFileResult::addEdge_unlock(Edge* edge)
@@ -257,17 +351,20 @@ void FrmFileResult::addEdge_unlock(Edge* edge)
     RowPair pair;
     if (nodes.size() != 2 || !takePair(nodes.at(0), nodes.at(1), rules, pair))
         return;
-    const QByteArray key = edge->key;
-    const int edgeLevel = edge->level;
-    if (!edgeLevelPasses(rules.edgeFilter, rules.edgeY, edgeLevel) || !simPasses(key, rules.compType))
+    pair.key = edge->key;
+    pair.edgeLevel = edge->level;
+    if (!edgeLevelPasses(rules.edgeFilter, rules.edgeY, pair.edgeLevel) || !simPasses(pair.key, rules.compType))
         return;
     orderPair(pair, rules);
 
     setTableSortingDisable();
-    const int r = appendRow(pair, key, edgeLevel, NameBase(ds->dirBase()), rules.nodeName);
+    const int r = table->rowCount();
+    table->setRowCount(r + 1);
+    fillRows(r, &pair, 1, rowNameBase(), rules.nodeName);
     // only the rows that can be on the first screen ask for their thumbnails at once; the
-    // others get them when they are scrolled into view
-    const bool thumbRow = bThumb && r >= table->rowAt(0) && r <= table->height() / 16 + 2;
+    // others get them when they are scrolled into view (the bound is tested first: the row
+    // at the top is costly to find in a long table)
+    const bool thumbRow = bThumb && r <= table->height() / 16 + 2 && r >= table->rowAt(0);
     if (thumbRow)
         thumbRows().requestRow(r);
     if (thumbRow || IniMng::getBool(IniKey::OPT_AUTO_RESIZE_RC))
@@ -280,18 +377,39 @@ void FrmFileResult::addEdge_unlock(Edge* edge)
 
 int FrmFileResult::rowOfNodePair(Node* a, Node* b)
 {
+    return rowOfNodePair(a, b, nullptr);
+}
+
+int FrmFileResult::rowOfNodePair(Node* a, Node* b, const CellRows* rows)
+{
+    const auto rowOf = [rows](QTableWidgetItem* item) { return rows ? rows->value(item, -1) : item->row(); };
     QSet<int> rowsOfA;
     for (QTableWidgetItem* item : itemsOfNode(a))
-        rowsOfA.insert(item->row());
+        rowsOfA.insert(rowOf(item));
     // the map's key order decides between several rows of one pair
     QList<QTableWidgetItem*> cellsOfB = itemsOfNode(b);
     std::sort(cellsOfB.begin(), cellsOfB.end());
     for (QTableWidgetItem* item : qAsConst(cellsOfB)) {
-        const int row = item->row();
+        const int row = rowOf(item);
         if (rowsOfA.contains(row))
             return row;
     }
     return -1;
+}
+
+FrmFileResult::CellRows FrmFileResult::nameCellRows() const
+{
+    const QTableWidget* table = ui.table;
+    const int n = table->rowCount();
+    CellRows rows;
+    rows.reserve(2 * n);
+    for (int r = 0; r < n; ++r) {
+        for (int column : {int(NameNA), int(NameNB)}) {
+            if (QTableWidgetItem* cell = table->item(r, column))
+                rows.insert(cell, r);
+        }
+    }
+    return rows;
 }
 
 void FrmFileResult::removeNodeRows(Node* node)
@@ -336,20 +454,23 @@ void FrmFileResult::requestNodeDelete(Node* node)
     updateAlwaysDataInfo();
 }
 
-void FrmFileResult::rewriteNodeCells(Node* node, const NameBase& base, int nodeName)
+void FrmFileResult::rewriteNodeCells(Node* node, const NameBase& base, int nodeName, const CellRows* rows)
 {
-    const std::unique_ptr<Node> copy = copyNode(node);
+    QTableWidget* table = ui.table;
+    Node copy;
+    data()->getNode(node, &copy);
     QString tip;
-    const QString text = nameText(copy->path, base, nodeName, tip);
-    const QString levelText = QString::number(copy->level);
+    const QString text = nameText(copy.path, base, nodeName, tip);
+    const QString& level = levelText(copy.level);
     for (QTableWidgetItem* item : itemsOfNode(node)) {
-        const int row = item->row();
+        const int row = rows ? rows->value(item, -1) : item->row();
         if (row < 0)
             continue;
         item->setText(text);
         item->setToolTip(tip);
-        if (QTableWidgetItem* level = ui.table->item(row, item->column() + 1))
-            level->setText(levelText);
+        const int column = rows ? (table->item(row, NameNA) == item ? NameNA : NameNB) : item->column();
+        if (QTableWidgetItem* levelCell = table->item(row, column + 1))
+            levelCell->setText(level);
     }
 }
 
@@ -394,17 +515,20 @@ void FrmFileResult::updateRows(const QList<Node*>& nodes, bool all)
     const NameBase base(ds->dirBase());
     const int nodeName = IniMng::getInt(IniKey::VIEW_NODE_NAME);
     setTableSortingDisable();
+    // a node the data set gave up is a key for its rows, nothing more: whoever took it out of
+    // the data set destroys it. Its rows go first, so that the rows of the others stay put.
     QList<Node*> held;
     for (Node* node : nodes) {
-        // a node the data set gave up is a key for its rows, nothing more: whoever took it out
-        // of the data set destroys it
-        if (!ds->containsNodeLocked(node, 0)) {
+        if (ds->containsNodeLocked(node, 0))
+            held.append(node);
+        else
             removeNodeRows(node);
-            continue;
-        }
-        rewriteNodeCells(node, base, nodeName);
-        held.append(node);
     }
+    // over every row, the rows of the cells come from one walk (see nameCellRows)
+    const CellRows walked = all ? nameCellRows() : CellRows();
+    const CellRows* rows = all ? &walked : nullptr;
+    for (Node* node : qAsConst(held))
+        rewriteNodeCells(node, base, nodeName, rows);
     const int side = IniMng::getInt(IniKey::COMP_TYPE);
     QList<Edge*> edges;
     if (!all)
@@ -416,9 +540,9 @@ void FrmFileResult::updateRows(const QList<Node*>& nodes, bool all)
         QList<Node*> pair;
         if (edgeSide != 0)
             edgeNodesOf(edge, pair, edgeSide);
-        const int row = pair.size() == 2 ? rowOfNodePair(pair.at(0), pair.at(1)) : -1;
+        const int row = pair.size() == 2 ? rowOfNodePair(pair.at(0), pair.at(1), rows) : -1;
         if (QTableWidgetItem* cell = row >= 0 ? ui.table->item(row, LevelE) : nullptr)
-            cell->setText(QString::number(edge->level));
+            cell->setText(levelText(edge->level));
     }
     setTableSortingEnable();
 }

@@ -14,6 +14,7 @@
 #include <QTableWidget>
 
 #include <climits>
+#include <vector>
 
 void FrmFileResult::reviewStretch(int side, int& first, int& end)
 {
@@ -32,41 +33,40 @@ bool FrmFileResult::reviewValuePasses(const QByteArray& key, int compType) const
     return simPasses(key, compType);
 }
 
-int FrmFileResult::reviewEdges(int side, const RowRules& rules, const NameBase& base)
+void FrmFileResult::reviewEdges(int side, const RowRules& rules, std::vector<RowPair>& rows)
 {
     Data* ds = data();
     const int limit = rules.limit < 1 ? INT_MAX : rules.limit;
     int first = 0, end = 0;
     reviewStretch(side, first, end);
     const QList<Edge*> edges = side == 1 || side == 2 ? ds->edges(side) : QList<Edge*>();
+    first = qMax(0, first);
     end = qMin(end, edges.size());
+    // nothing is reserved for the whole stretch: the filters may pass only a few of its edges
     QSet<QPair<Node*, Node*>> shown;
-    int rows = 0;
-    for (int i = qMax(0, first); i < end && rows < limit; ++i) {
+    for (int i = first; i < end && int(rows.size()) < limit; ++i) {
         Edge* edge = edges.at(i);
-        const QByteArray key = edge->key;
-        if (key.isEmpty())
+        RowPair pair;
+        pair.key = edge->key;
+        if (pair.key.isEmpty())
             continue;
         QList<Node*> nodes;
         edgeNodesOf(edge, nodes, reviewNodeSide(edge, rules.compType));
-        RowPair pair;
         if (nodes.size() != 2 || !takePair(nodes.at(0), nodes.at(1), rules, pair))
             continue;
-        const int edgeLevel = edge->level;
-        if (!edgeLevelPasses(rules.edgeFilter, rules.edgeY, edgeLevel))
+        pair.edgeLevel = edge->level;
+        if (!edgeLevelPasses(rules.edgeFilter, rules.edgeY, pair.edgeLevel))
             continue;
         // each pair once, whichever way round its edge holds it
         const QPair<Node*, Node*> id(qMin(pair.a, pair.b), qMax(pair.a, pair.b));
         if (shown.contains(id))
             continue;
         shown.insert(id);
-        if (!reviewValuePasses(key, rules.compType))
+        if (!reviewValuePasses(pair.key, rules.compType))
             continue;
         orderPair(pair, rules);
-        appendRow(pair, key, edgeLevel, base, rules.nodeName);
-        ++rows;
+        rows.push_back(std::move(pair));
     }
-    return rows;
 }
 
 void FrmFileResult::slotReView()
@@ -83,10 +83,21 @@ void FrmFileResult::slotReView()
     const Qt::SortOrder order = table->horizontalHeader()->sortIndicatorOrder();
     if (sorting)
         table->setSortingEnabled(false);
-    const NameBase base(data()->dirBase());
+    const NameBase base = rowNameBase();
     clearItemMap();
     const RowRules rules = RowRules::read();
-    reviewEdges(rules.compType, rules, base);
+    {
+        // the rows are chosen first, so that the table grows once and takes their cells in one go
+        std::vector<RowPair> rows;
+        reviewEdges(rules.compType, rules, rows);
+        const int n = int(rows.size());
+        const bool updates = table->updatesEnabled();
+        table->setUpdatesEnabled(false);
+        mNodeItem.reserve(2 * n);
+        table->setRowCount(n);
+        fillRows(0, rows.data(), n, base, rules.nodeName);
+        table->setUpdatesEnabled(updates);
+    }
     if (sorting) {
         table->setSortingEnabled(true);
         table->horizontalHeader()->setSortIndicator(section, order);

@@ -159,6 +159,15 @@ private slots:
             QVERIFY(f.table.rowHeight(row) >= 16);
     }
 
+    // Every row of a short table lies in its window: the last row takes its image too.
+    void placedInLastRow()
+    {
+        FakeFrame f(15, 0);
+        f.show(14, FrmColumn::NameNB, file("a.png"));
+        QCOMPARE(f.rows.placeImage(file("a.png"), solid(qRgb(0, 0, 255))), 1);
+        QVERIFY(f.hasThumb(14, FrmColumn::ThumbNB));
+    }
+
     // One image fills every cell of its node in the window at once, sorting held off meanwhile;
     // a query image's cells get it too.
     void oneImageFillsItsRows()

@@ -1053,6 +1053,51 @@ private slots:
         QCOMPARE(f->ui.table->item(0, FrmColumn::LevelE)->text(), QString("8"));
     }
 
+    // Over every row, after the table has sorted its rows and while a gone node's row is
+    // removed: each remaining row gets the texts and levels of its own nodes and edge.
+    void updateNodeRowsAfterSort_data() { addModeColumn(); }
+    void updateNodeRowsAfterSort()
+    {
+        QFETCH(int, mode);
+        ini()->setInt(IniKey::VIEW_NODE_NAME, 2);
+        ini()->setInt(IniKey::VIEW_NODE_COMP, 1);
+        auto f = newFrame(mode);
+        f->data()->setDirBase("/p");
+        Node* d = addNode(*f, "/p/d.jpg");
+        Node* e = addNode(*f, "/p/e.jpg", 2);
+        Node* a = addNode(*f, "/p/a.jpg");
+        Node* b = addNode(*f, "/p/b.jpg", 3);
+        Node* c = addNode(*f, "/p/c.jpg");
+        Node* x = addNode(*f, "/p/x.jpg");
+        Edge* de = addEdge(*f, d, e, okKey(mode), 4);
+        Edge* ab = addEdge(*f, a, b, okKey(mode), 3);
+        addRow(*f, de);
+        addRow(*f, ab);
+        addRow(*f, addEdge(*f, c, x, okKey(mode), 5));
+        QTableWidget* t = f->ui.table;
+        t->setSortingEnabled(true);
+        t->sortByColumn(FrmColumn::NameNA, Qt::AscendingOrder);
+        QCOMPARE(t->item(1, FrmColumn::NameNA)->text(), QString("c.jpg"));
+        f->data()->removeNode(x);
+        delete x;
+        ab->level = 7;
+        de->level = 8;
+        e->level = 6;
+        f->data()->setDirBase("/");
+        f->updateNodeRows();
+        QCOMPARE(t->rowCount(), 2);
+        QCOMPARE(f->mItemNode.size(), 4);
+        const QStringList want[] = {{"p/a.jpg", "1", "p/b.jpg", "3", "7"}, {"p/d.jpg", "1", "p/e.jpg", "6", "8"}};
+        for (int r = 0; r < 2; ++r) {
+            QStringList got;
+            for (int column :
+                 {FrmColumn::NameNA, FrmColumn::LevelNA, FrmColumn::NameNB, FrmColumn::LevelNB, FrmColumn::LevelE})
+                got << t->item(r, column)->text();
+            QCOMPARE(got, want[r]);
+        }
+        QCOMPARE(f->rowOfNodePair(d, e), 1);
+    }
+
     void property_andExplorerSkipGoneNodes()
     {
         ini()->setBool(IniKey::BUN, true);
