@@ -21,6 +21,8 @@
 #include "support/PhotoFixture.h"
 #include "support/TestSupport.h"
 
+#include "support/FileFrameModes.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -36,19 +38,12 @@
 #include <cmath>
 #include <memory>
 
+using TestSupport::addFileModeColumn;
+using TestSupport::fileModeName;
+using TestSupport::ini;
+using TestSupport::kFileModes;
+
 namespace {
-
-IniMng* ini()
-{
-    return IniMng::instance();
-}
-
-const int kModes[] = {int(MatchMode::BIN_FILE), int(MatchMode::OPENCV_FILE), int(MatchMode::AVGHASH_FILE)};
-
-QString modeName(int mode)
-{
-    return mode == int(MatchMode::BIN_FILE) ? "Bin" : (mode == int(MatchMode::OPENCV_FILE) ? "OpenCV" : "AvgHash");
-}
 
 // What the skip prompts are answered with, and what they were asked.
 struct Answers
@@ -188,13 +183,6 @@ class TestFrmFileFlows : public QObject
         return -1;
     }
 
-    static void addModeColumn()
-    {
-        QTest::addColumn<int>("mode");
-        for (int mode : kModes)
-            QTest::newRow(qPrintable(modeName(mode))) << mode;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -259,7 +247,7 @@ private slots:
 
     // ---- add target ----
 
-    void addTarget_data() { addModeColumn(); }
+    void addTarget_data() { addFileModeColumn(); }
     void addTarget()
     {
         QFETCH(int, mode);
@@ -335,7 +323,7 @@ private slots:
         runToEnd(*g);
     }
 
-    void addTargetLog_data() { addModeColumn(); }
+    void addTargetLog_data() { addFileModeColumn(); }
     void addTargetLog()
     {
         QFETCH(int, mode);
@@ -372,13 +360,13 @@ private slots:
         QTest::addColumn<int>("flow");
         QTest::addColumn<QString>("startText");
         QTest::addColumn<QString>("stopText");
-        for (int mode : kModes) {
-            QTest::newRow(qPrintable(modeName(mode) + " add target")) << mode << 0 << "add target..."
-                                                                      << "add target stop";
-            QTest::newRow(qPrintable(modeName(mode) + " re-edge")) << mode << 1 << "ReEdge..."
-                                                                   << "ReEdge stop";
-            QTest::newRow(qPrintable(modeName(mode) + " re-node")) << mode << 2 << "ReNode..."
-                                                                   << "ReNode stop";
+        for (int mode : kFileModes) {
+            QTest::newRow(qPrintable(fileModeName(mode) + " add target")) << mode << 0 << "add target..."
+                                                                          << "add target stop";
+            QTest::newRow(qPrintable(fileModeName(mode) + " re-edge")) << mode << 1 << "ReEdge..."
+                                                                       << "ReEdge stop";
+            QTest::newRow(qPrintable(fileModeName(mode) + " re-node")) << mode << 2 << "ReNode..."
+                                                                       << "ReNode stop";
         }
     }
     void stopFlow()
@@ -434,7 +422,7 @@ private slots:
 
     // A new start while the stopped worker still runs is refused; the old worker's end then
     // empties its own slot, and the next start runs.
-    void startWhileStoppedWorkerRuns_data() { addModeColumn(); }
+    void startWhileStoppedWorkerRuns_data() { addFileModeColumn(); }
     void startWhileStoppedWorkerRuns()
     {
         QFETCH(int, mode);
@@ -468,7 +456,7 @@ private slots:
 
     // A stopped worker that has not ended yet still works on the data set: nothing may empty,
     // refill or write it meanwhile.
-    void dataJobsWaitForWorker_data() { addModeColumn(); }
+    void dataJobsWaitForWorker_data() { addFileModeColumn(); }
     void dataJobsWaitForWorker()
     {
         QFETCH(int, mode);
@@ -518,7 +506,7 @@ private slots:
         QCOMPARE(s.end.count(), 2);
     }
 
-    void destroyWhileRunning_data() { addModeColumn(); }
+    void destroyWhileRunning_data() { addFileModeColumn(); }
     void destroyWhileRunning()
     {
         QFETCH(int, mode);
@@ -537,7 +525,7 @@ private slots:
 
     // ---- re-edge and re-node ----
 
-    void reEdgePrompt_data() { addModeColumn(); }
+    void reEdgePrompt_data() { addFileModeColumn(); }
     void reEdgePrompt()
     {
         QFETCH(int, mode);
@@ -580,7 +568,7 @@ private slots:
         QCOMPARE(s.end.count(), 2);
     }
 
-    void reNodePrompt_data() { addModeColumn(); }
+    void reNodePrompt_data() { addFileModeColumn(); }
     void reNodePrompt()
     {
         QFETCH(int, mode);
@@ -610,7 +598,7 @@ private slots:
         QCOMPARE(s.end.count(), 2);
     }
 
-    void guardsOnEmptyData_data() { addModeColumn(); }
+    void guardsOnEmptyData_data() { addFileModeColumn(); }
     void guardsOnEmptyData()
     {
         QFETCH(int, mode);
@@ -640,7 +628,7 @@ private slots:
         QTest::newRow("Bin no match") << bin << "other.png" << false << 1 << false << false;
         QTest::newRow("Bin no match, level above default") << bin << "other.png" << false << 2 << false << true;
         for (int mode : {int(MatchMode::OPENCV_FILE), int(MatchMode::AVGHASH_FILE)}) {
-            const QString m = modeName(mode);
+            const QString m = fileModeName(mode);
             QTest::newRow(qPrintable(m + " at the limit")) << mode << "near.png" << false << 1 << true << true;
             QTest::newRow(qPrintable(m + " just below")) << mode << "near.png" << true << 1 << false << false;
             QTest::newRow(qPrintable(m + " level above default")) << mode << "near.png" << true << 2 << false << true;
@@ -691,7 +679,7 @@ private slots:
 
     // A pair reported after one of its nodes has left the data set: the node is not read, and
     // the row waits for that node's own sig_deleteNode.
-    void updateEdgeViewAfterNodeLeft_data() { addModeColumn(); }
+    void updateEdgeViewAfterNodeLeft_data() { addFileModeColumn(); }
     void updateEdgeViewAfterNodeLeft()
     {
         QFETCH(int, mode);
@@ -710,7 +698,7 @@ private slots:
         QVERIFY(f->ui.table->rowCount() < rows);
     }
 
-    void updateEdge_data() { addModeColumn(); }
+    void updateEdge_data() { addFileModeColumn(); }
     void updateEdge()
     {
         QFETCH(int, mode);
@@ -750,7 +738,7 @@ private slots:
     }
 
     // A node the data set gave up: its rows go, the node itself is never read.
-    void deleteNode_data() { addModeColumn(); }
+    void deleteNode_data() { addFileModeColumn(); }
     void deleteNode()
     {
         QFETCH(int, mode);
@@ -798,7 +786,7 @@ private slots:
 
     // ---- re-target ----
 
-    void reTargetChanges_data() { addModeColumn(); }
+    void reTargetChanges_data() { addFileModeColumn(); }
     void reTargetChanges()
     {
         QFETCH(int, mode);

@@ -20,6 +20,8 @@
 #include "support/StreamBytes.h"
 #include "support/TestSupport.h"
 
+#include "support/FileFrameModes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,19 +36,12 @@
 
 using TestSupport::StreamBytes;
 
+using TestSupport::addFileModeColumn;
+using TestSupport::fileModeName;
+using TestSupport::ini;
+using TestSupport::kFileModes;
+
 namespace {
-
-IniMng* ini()
-{
-    return IniMng::instance();
-}
-
-const int kModes[] = {int(MatchMode::BIN_FILE), int(MatchMode::OPENCV_FILE), int(MatchMode::AVGHASH_FILE)};
-
-QString modeName(int mode)
-{
-    return mode == int(MatchMode::BIN_FILE) ? "Bin" : (mode == int(MatchMode::OPENCV_FILE) ? "OpenCV" : "AvgHash");
-}
 
 // What the base-folder dialog answers, and the folders it was opened at.
 struct BaseDirDialog
@@ -202,12 +197,12 @@ class TestFrmFileLoadSave : public QObject
         QTest::addColumn<int>("mode");
         if (!kinds.isEmpty())
             QTest::addColumn<QString>("kind");
-        for (int mode : kModes) {
+        for (int mode : kFileModes) {
             if (kinds.isEmpty())
-                QTest::newRow(qPrintable(modeName(mode))) << mode;
+                QTest::newRow(qPrintable(fileModeName(mode))) << mode;
             for (const QString& kind : kinds) {
                 if (mode != int(MatchMode::BIN_FILE) || !kind.startsWith("csv"))
-                    QTest::newRow(qPrintable(modeName(mode) + ", " + kind)) << mode << kind;
+                    QTest::newRow(qPrintable(fileModeName(mode) + ", " + kind)) << mode << kind;
             }
         }
     }
@@ -474,8 +469,8 @@ private slots:
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("name");
-        for (int mode : kModes)
-            QTest::newRow(qPrintable(modeName(mode))) << mode << "old.ruvo";
+        for (int mode : kFileModes)
+            QTest::newRow(qPrintable(fileModeName(mode))) << mode << "old.ruvo";
         QTest::newRow("OpenCV, csv") << int(MatchMode::OPENCV_FILE) << "old.csv";
     }
     void stopDuringSave()
@@ -624,8 +619,8 @@ private slots:
         QTest::addColumn<QString>("form"); // "comp", "cache", "plain"
         QTest::addColumn<bool>("cacheMem");
         QTest::addColumn<bool>("complete");
-        for (int mode : kModes) {
-            const QString m = modeName(mode);
+        for (int mode : kFileModes) {
+            const QString m = fileModeName(mode);
             QTest::newRow(qPrintable(m + ", plain, no cache")) << mode << "plain" << false << true;
             QTest::newRow(qPrintable(m + ", plain, cache")) << mode << "plain" << true << false;
             QTest::newRow(qPrintable(m + ", comp")) << mode << "comp" << true << true;
@@ -758,9 +753,9 @@ private slots:
                       const char* nameA) {
             QTest::newRow(qPrintable(name)) << mode << nodeName << QString(answer) << QString(base) << QString(nameA);
         };
-        for (int mode : kModes) {
-            row(modeName(mode) + ", REL, a folder", mode, 2, "sub", "sub", "../a.jpg");
-            row(modeName(mode) + ", REL, cancelled", mode, 2, "", "pics", "a.jpg");
+        for (int mode : kFileModes) {
+            row(fileModeName(mode) + ", REL, a folder", mode, 2, "sub", "sub", "../a.jpg");
+            row(fileModeName(mode) + ", REL, cancelled", mode, 2, "", "pics", "a.jpg");
         }
         const int bin = int(MatchMode::BIN_FILE);
         row("Bin, REL, a folder that is not there", bin, 2, "/not/there", "pics", "a.jpg");

@@ -14,6 +14,8 @@
 #include "gui/undo/CmdMaker.h"
 #include "gui/undo/CmdMng.h"
 
+#include "support/FileFrameModes.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -30,12 +32,12 @@
 
 #include <memory>
 
-namespace {
+using TestSupport::addFileModeColumn;
+using TestSupport::fileModeName;
+using TestSupport::ini;
+using TestSupport::kFileModes;
 
-IniMng* ini()
-{
-    return IniMng::instance();
-}
+namespace {
 
 // A command that only counts its redo.
 class CountingCmd : public CmdBase
@@ -71,13 +73,6 @@ public:
 public slots:
     void take(Edge* edge) { got = edge; }
 };
-
-const int kModes[] = {int(MatchMode::BIN_FILE), int(MatchMode::OPENCV_FILE), int(MatchMode::AVGHASH_FILE)};
-
-QString modeName(int mode)
-{
-    return mode == 1 ? "Bin" : (mode == 13 ? "OpenCV" : "AvgHash");
-}
 
 } // namespace
 
@@ -137,13 +132,6 @@ class TestFrmFileResult : public QObject
     // A typical key of the mode: a match code or a similarity value.
     static QByteArray okKey(int mode) { return mode == 1 ? "1:1" : "0.90"; }
 
-    static void addModeColumn()
-    {
-        QTest::addColumn<int>("mode");
-        for (int mode : kModes)
-            QTest::newRow(qPrintable(modeName(mode))) << mode;
-    }
-
 private slots:
     void init()
     {
@@ -170,9 +158,9 @@ private slots:
         QTest::addColumn<QStringList>("labels");
         const QStringList self{"ThumbA", "FileA", "Lv (FileA)", "ThumbB", "FileB", "Lv (FileB)", "Sim", "Lv (Sim)"};
         const QStringList query{"ThumbQ", "Query", "Lv (FileQ)", "ThumbB", "FileB", "Lv (FileB)", "Sim", "Lv (Sim)"};
-        for (int mode : kModes) {
-            QTest::newRow(qPrintable(modeName(mode) + " self")) << mode << 1 << self;
-            QTest::newRow(qPrintable(modeName(mode) + " query")) << mode << 2 << query;
+        for (int mode : kFileModes) {
+            QTest::newRow(qPrintable(fileModeName(mode) + " self")) << mode << 1 << self;
+            QTest::newRow(qPrintable(fileModeName(mode) + " query")) << mode << 2 << query;
         }
     }
     void headerLabels()
@@ -209,7 +197,7 @@ private slots:
     {
         const char* names[] = {"BFVScrollBar", "OpenCVFVScrollBar", "AvgHashFVScrollBar"};
         for (int i = 0; i < 3; ++i) {
-            auto f = newFrame(kModes[i]);
+            auto f = newFrame(kFileModes[i]);
             QCOMPARE(f->tableVScrollBar->metaObject()->className(), names[i]);
             QSignalSpy released(f->tableVScrollBar, &FileVScrollBar::sig_mouseRelease);
             f->resize(300, 200);
@@ -274,9 +262,9 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("bun");
         QTest::addColumn<bool>("explorer");
-        for (int mode : kModes) {
-            QTest::newRow(qPrintable(modeName(mode) + " plain")) << mode << false << false;
-            QTest::newRow(qPrintable(modeName(mode) + " bun, explorer")) << mode << true << true;
+        for (int mode : kFileModes) {
+            QTest::newRow(qPrintable(fileModeName(mode) + " plain")) << mode << false << false;
+            QTest::newRow(qPrintable(fileModeName(mode) + " bun, explorer")) << mode << true << true;
         }
     }
     void contextMenu()
@@ -397,8 +385,8 @@ private slots:
         QTest::addColumn<int>("edgeFilter");
         QTest::addColumn<int>("rows"); // of the four edges below
         // edges: levels (2,2) e1, (2,3) e1, (2,2) e5, (4,4) e5
-        for (int mode : kModes) {
-            const QString m = modeName(mode) + " ";
+        for (int mode : kFileModes) {
+            const QString m = fileModeName(mode) + " ";
             QTest::newRow(qPrintable(m + "limit 3")) << mode << 3 << 1 << 1 << 3;
             QTest::newRow(qPrintable(m + "limit 0 is none")) << mode << 0 << 1 << 1 << 4;
             QTest::newRow(qPrintable(m + "limit -1 is none")) << mode << -1 << 1 << 1 << 4;
@@ -433,7 +421,7 @@ private slots:
         QCOMPARE(f->mItemNode.size(), 2 * rows);
     }
 
-    void rowsRefused_data() { addModeColumn(); }
+    void rowsRefused_data() { addFileModeColumn(); }
     void rowsRefused()
     {
         QFETCH(int, mode);
@@ -461,8 +449,8 @@ private slots:
         QTest::addColumn<int>("comp");
         QTest::addColumn<bool>("inv");
         QTest::addColumn<QString>("left");
-        for (int mode : kModes) {
-            const QString m = modeName(mode) + " ";
+        for (int mode : kFileModes) {
+            const QString m = fileModeName(mode) + " ";
             QTest::newRow(qPrintable(m + "path")) << mode << 1 << false << "/a/x.jpg";
             QTest::newRow(qPrintable(m + "path inverse")) << mode << 1 << true << "/b/x.jpg";
             QTest::newRow(qPrintable(m + "level")) << mode << 3 << false << "/b/x.jpg";
@@ -488,7 +476,7 @@ private slots:
         QCOMPARE(int(f->ui.table->item(0, FrmColumn::LevelNA)->textAlignment()), int(Qt::AlignCenter));
     }
 
-    void queryNodeOnSideA_data() { addModeColumn(); }
+    void queryNodeOnSideA_data() { addFileModeColumn(); }
     void queryNodeOnSideA()
     {
         QFETCH(int, mode);
@@ -509,8 +497,8 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("tip");
-        for (int mode : kModes) {
-            const QString m = modeName(mode) + " ";
+        for (int mode : kFileModes) {
+            const QString m = fileModeName(mode) + " ";
             const QString p = "/data/sub/x.jpg";
             QTest::newRow(qPrintable(m + "path")) << mode << 1 << p << p << "";
             QTest::newRow(qPrintable(m + "relative")) << mode << 2 << p << "sub/x.jpg" << p;
@@ -603,7 +591,7 @@ private slots:
         QTest::addColumn<bool>("shown");
         QTest::addColumn<int>("hue"); // of the colour before lightening; -1: not shown
         for (int mode : {13, 20}) {
-            const QString m = modeName(mode) + " ";
+            const QString m = fileModeName(mode) + " ";
             QTest::newRow(qPrintable(m + "0.79 below the low limit")) << mode << 1 << QByteArray("0.79") << false << -1;
             QTest::newRow(qPrintable(m + "0.80 at the low limit")) << mode << 1 << QByteArray("0.80") << true << 80;
             QTest::newRow(qPrintable(m + "0.85 green")) << mode << 1 << QByteArray("0.85") << true << 120;
@@ -647,10 +635,10 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("limit");
         QTest::addColumn<int>("rows");
-        for (int mode : kModes) {
-            QTest::newRow(qPrintable(modeName(mode) + " no limit")) << mode << 0 << 3;
-            QTest::newRow(qPrintable(modeName(mode) + " limit 2")) << mode << 2 << 2;
-            QTest::newRow(qPrintable(modeName(mode) + " limit -1")) << mode << -1 << 3;
+        for (int mode : kFileModes) {
+            QTest::newRow(qPrintable(fileModeName(mode) + " no limit")) << mode << 0 << 3;
+            QTest::newRow(qPrintable(fileModeName(mode) + " limit 2")) << mode << 2 << 2;
+            QTest::newRow(qPrintable(fileModeName(mode) + " limit -1")) << mode << -1 << 3;
         }
     }
     void reViewRows()
@@ -694,9 +682,10 @@ private slots:
         QTest::newRow("Bin all") << 1 << 1 << 0 << bin << QStringList({"1:0", "1:0", "0:0"});
         const QStringList values{"1.00", "0.80", "0.79"};
         for (int mode : {13, 20}) {
-            QTest::newRow(qPrintable(modeName(mode) + " self limits"))
+            QTest::newRow(qPrintable(fileModeName(mode) + " self limits"))
                 << mode << 1 << 0 << values << QStringList({"1.00", "0.80"});
-            QTest::newRow(qPrintable(modeName(mode) + " query side unlimited")) << mode << 2 << 0 << values << values;
+            QTest::newRow(qPrintable(fileModeName(mode) + " query side unlimited"))
+                << mode << 2 << 0 << values << values;
         }
     }
     void reViewSimFilters()
@@ -762,11 +751,11 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("compType");
         QTest::addColumn<QString>("text");
-        for (int mode : kModes) {
-            QTest::newRow(qPrintable(modeName(mode) + " self")) << mode << 1 << "N:1,234 / E:1,233 / V:1,000";
-            QTest::newRow(qPrintable(modeName(mode) + " query"))
+        for (int mode : kFileModes) {
+            QTest::newRow(qPrintable(fileModeName(mode) + " self")) << mode << 1 << "N:1,234 / E:1,233 / V:1,000";
+            QTest::newRow(qPrintable(fileModeName(mode) + " query"))
                 << mode << 2 << "N(trg):1,234 / N(qry):2 / E:1 / V:1,000";
-            QTest::newRow(qPrintable(modeName(mode) + " other")) << mode << 3 << "";
+            QTest::newRow(qPrintable(fileModeName(mode) + " other")) << mode << 3 << "";
         }
     }
     void dataInfo()
@@ -995,7 +984,7 @@ private slots:
         QCOMPARE(seen, 3);
     }
 
-    void requestNodeDelete_data() { addModeColumn(); }
+    void requestNodeDelete_data() { addFileModeColumn(); }
     void requestNodeDelete()
     {
         QFETCH(int, mode);
@@ -1023,7 +1012,7 @@ private slots:
 
     // A node that a worker took out of the data set and destroyed is only a key: its rows go,
     // it is not read and not destroyed again (the address sanitizer would tell).
-    void updateNodeRowsDropsGoneNodes_data() { addModeColumn(); }
+    void updateNodeRowsDropsGoneNodes_data() { addFileModeColumn(); }
     void updateNodeRowsDropsGoneNodes()
     {
         QFETCH(int, mode);
@@ -1055,7 +1044,7 @@ private slots:
 
     // Over every row, after the table has sorted its rows and while a gone node's row is
     // removed: each remaining row gets the texts and levels of its own nodes and edge.
-    void updateNodeRowsAfterSort_data() { addModeColumn(); }
+    void updateNodeRowsAfterSort_data() { addFileModeColumn(); }
     void updateNodeRowsAfterSort()
     {
         QFETCH(int, mode);
@@ -1156,7 +1145,7 @@ private slots:
 
     // ---- thumbnails ----
 
-    void thumbnailsArrive_data() { addModeColumn(); }
+    void thumbnailsArrive_data() { addFileModeColumn(); }
     void thumbnailsArrive()
     {
         QFETCH(int, mode);
