@@ -219,6 +219,10 @@ public:
     // Writes the key of an edge that is still in the data set; false, nothing written, when it
     // is gone. Sets bModified. Locked.
     bool setEdgeKey(Edge* edge, const QByteArray& key);
+    // Sets the level of an edge that is still in the data set: to level, or with step to its
+    // level plus level, kept within 0 to 255 (never wrapping). False, nothing written, when the
+    // edge is gone. Leaves bModified to the caller. Locked.
+    bool setEdgeLevel(Edge* edge, int level, bool step = false);
 
     // ---- what the group-layout searches ask of a data set with an extractor of its own ----
     // A new group node (nid and level not set, not filed) for a folder with its image files

@@ -126,6 +126,15 @@ bool Data::setEdgeKey(Edge* edge, const QByteArray& key)
     return true;
 }
 
+bool Data::setEdgeLevel(Edge* edge, int level, bool step)
+{
+    QMutexLocker lock(&mutex);
+    if (!containsEdge(edge, SIDE_BOTH))
+        return false;
+    edge->level = quint8(qBound(0, step ? int(edge->level) + level : level, 255));
+    return true;
+}
+
 Node* Data::newGroupNode(const QString&, const QStringList&, const QStringList&, const QList<ZipEntryInfo>&, int)
 {
     return nullptr;

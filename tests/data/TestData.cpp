@@ -5,7 +5,9 @@
 
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 #include <QtTest>
@@ -313,6 +315,60 @@ private slots:
         QCOMPARE(d.nMemEdge, mem); // the removal leaves the edge total alone
         QCOMPARE(d.edgeBetween(b, c, 1), keep);
         QVERIFY(!d.removeEdge(a, c, 1)); // no edge between them
+    }
+
+    // A level is set or stepped within 0 to 255, only on an edge the data set still holds,
+    // and only once the data set's lock is free.
+    void setEdgeLevel_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("step");
+        QTest::addColumn<int>("to");
+        QTest::newRow("step up") << 4 << 1 << true << 5;
+        QTest::newRow("step up at top") << 255 << 1 << true << 255;
+        QTest::newRow("step down at bottom") << 0 << -1 << true << 0;
+        QTest::newRow("step down") << 1 << -1 << true << 0;
+        QTest::newRow("set") << 9 << 200 << false << 200;
+        QTest::newRow("set above top") << 9 << 300 << false << 255;
+        QTest::newRow("set below bottom") << 9 << -3 << false << 0;
+    }
+    void setEdgeLevel()
+    {
+        QFETCH(int, from);
+        QFETCH(int, level);
+        QFETCH(bool, step);
+        QFETCH(int, to);
+        PlainData d;
+        Node* a = d.add("/a", 1);
+        Node* b = d.add("/b", 1);
+        Node* q = d.add("/q", 2);
+        Edge* self = d.link(a, b, "0.9", from);
+        Edge* query = d.link(q, a, "0.9", from);
+        d.bModified = false;
+        QVERIFY(d.setEdgeLevel(self, level, step));
+        QVERIFY(d.setEdgeLevel(query, level, step));
+        QCOMPARE(int(self->level), to);
+        QCOMPARE(int(query->level), to);
+        QVERIFY(!d.bModified);
+        Edge foreign(99, "0.9", from);
+        QVERIFY(!d.setEdgeLevel(&foreign, level, step));
+        QCOMPARE(int(foreign.level), from);
+
+        // a holder of the lock sees no change until it lets go
+        d.mutex.lock();
+        std::atomic<bool> done{false};
+        std::unique_ptr<QThread> writer(QThread::create([&] {
+            d.setEdgeLevel(self, 17);
+            done = true;
+        }));
+        writer->start();
+        QTest::qWait(50);
+        QVERIFY(!done);
+        QCOMPARE(int(self->level), to);
+        d.mutex.unlock();
+        QVERIFY(writer->wait(10000));
+        QCOMPARE(int(self->level), 17);
     }
 
     // The side of a new edge is taken from its nodes in the hold that files it; a pair
