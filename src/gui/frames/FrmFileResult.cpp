@@ -136,12 +136,12 @@ void FrmFileResult::buildMenu()
         actOpenExplorer = addMenuAction("Open Explorer", nullptr, false);
         connect(actOpenExplorer, &QAction::triggered, this, &FrmFileResult::slotPopupOpenExplorer);
     }
-    connect(actNodeLevelPlus, &QAction::triggered, this, &Frm::slotPopupNodeLevelPlus);
-    connect(actNodeLevelMinus, &QAction::triggered, this, &Frm::slotPopupNodeLevelMinus);
-    connect(actNodeLevelCustom, &QAction::triggered, this, &Frm::slotPopupNodeLevelCustom);
-    connect(actEdgeLevelPlus, &QAction::triggered, this, &Frm::slotPopupEdgeLevelPlus);
-    connect(actEdgeLevelMinus, &QAction::triggered, this, &Frm::slotPopupEdgeLevelMinus);
-    connect(actEdgeLevelCustom, &QAction::triggered, this, &Frm::slotPopupEdgeLevelCustom);
+    connect(actNodeLevelPlus, &QAction::triggered, this, &FrmFileResult::slotPopupNodeLevelPlus);
+    connect(actNodeLevelMinus, &QAction::triggered, this, &FrmFileResult::slotPopupNodeLevelMinus);
+    connect(actNodeLevelCustom, &QAction::triggered, this, &FrmFileResult::slotPopupNodeLevelCustom);
+    connect(actEdgeLevelPlus, &QAction::triggered, this, &FrmFileResult::slotPopupEdgeLevelPlus);
+    connect(actEdgeLevelMinus, &QAction::triggered, this, &FrmFileResult::slotPopupEdgeLevelMinus);
+    connect(actEdgeLevelCustom, &QAction::triggered, this, &FrmFileResult::slotPopupEdgeLevelCustom);
     connect(actSortable, &QAction::triggered, this, &FrmFileResult::slotPopupTableSortable);
 }
 
@@ -153,8 +153,8 @@ void FrmFileResult::buildShortcuts()
     };
     // the double-click and delete keys belong to the viewer link and the delete commands
     make(IniKey::KB_DOUBLE_CLICK)->setObjectName(QStringLiteral("shortcutDoubleClick"));
-    connect(make(IniKey::KB_LEVEL_PLUS), &QShortcut::activated, this, &Frm::slotLevelPlus);
-    connect(make(IniKey::KB_LEVEL_MINUS), &QShortcut::activated, this, &Frm::slotLevelMinus);
+    connect(make(IniKey::KB_LEVEL_PLUS), &QShortcut::activated, this, &FrmFileResult::slotLevelPlus);
+    connect(make(IniKey::KB_LEVEL_MINUS), &QShortcut::activated, this, &FrmFileResult::slotLevelMinus);
     connect(make(IniKey::KB_REVIEW), &QShortcut::activated, this, &Frm::slotReView);
     make(IniKey::KB_DELETE)->setObjectName(QStringLiteral("shortcutDelete"));
 }

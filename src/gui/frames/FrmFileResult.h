@@ -341,6 +341,48 @@ private:
 
     bool bFileJob = false; // a load or save runs; set and cleared under `mutex`, GUI thread only
 
+    // ---- levels ----
+    // The user's levels of nodes and edges, 0 to 255: raised or lowered by one (never past 0
+    // or 255) or set to a typed value, straight in the data set and the table, not undoable.
+    // Nodes change through a work copy written back with Data::setNode (a node whose cache
+    // block is in a block file is left as it is), edges through Data::setEdgeLevel. While a
+    // worker is in its slot or a load or save runs, the slots refuse, tell the user and change
+    // nothing. The input boxes run without `mutex`; the selection is read again after them.
+public slots:
+    // The menu entries: the selected nodes, or every target node (never a query node).
+    void slotPopupNodeLevelPlus() override;
+    void slotPopupNodeLevelMinus() override;
+    void slotPopupNodeLevelCustom() override;
+    // The menu entries: the edges of the selected rows, or every edge of the side COMP_TYPE
+    // names, after which the table is rebuilt.
+    void slotPopupEdgeLevelPlus() override;
+    void slotPopupEdgeLevelMinus() override;
+    void slotPopupEdgeLevelCustom() override;
+    // The two keys: the nodes of the selected node cells and the edges of the rows of the
+    // selected similarity cells; nothing without a selection.
+    void slotLevelPlus() override;
+    void slotLevelMinus() override;
+
+private:
+    // askInt with the title, the label "Level=" and the range 0 to 255.
+    int askLevel(const char* title, int value, bool* ok);
+    // True, told and logged, while a worker is in its slot or a load or save runs.
+    bool refuseLevelEdit();
+    // The nodes of the menu entries; the edges with their rows (no rows for the fall-back).
+    QList<Node*> levelNodes();
+    void levelEdges(QList<Edge*>& edges, QList<int>& rows);
+    // Sets the level of each node (with step: adds level), kept within 0 to 255. The caller
+    // holds `mutex`.
+    void writeNodeLevels_unlock(const QList<Node*>& nodes, int level, bool step);
+    // The same for edges, through the data set's locked write.
+    void writeEdgeLevels_unlock(const QList<Edge*>& edges, int level, bool step);
+    // The menu entries' work after the refusal test: the nodes or edges taken again under
+    // `mutex`, changed, the data set flagged modified, and the table brought up to date.
+    void changeNodeLevels(int level, bool step);
+    void changeEdgeLevels(int level, bool step);
+    // The keys' work.
+    void stepSelectedLevels(int delta);
+
 signals:
     void sig_MWMenuLock_addTarget();
     void sig_MWMenuUnlock_addTarget();
