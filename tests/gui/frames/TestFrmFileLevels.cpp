@@ -500,6 +500,35 @@ private slots:
         QCOMPARE(shownAgainstData(*f), QString());
     }
 
+    // In a table sorted by a node level column the keys write every cell into the row it was
+    // selected in; the rows sort again once the cells are written.
+    void keysInSortedTable_data() { addFileModeColumn(); }
+    void keysInSortedTable()
+    {
+        QFETCH(int, mode);
+        ini()->setBool(IniKey::TABLE_SORT, true);
+        auto f = newFrame(mode);
+        const Graph g = fill(*f, tmp.path(), "4,4,4,4,7", "4,4,7");
+        f->slotReView();
+        QTableWidget* t = f->ui.table;
+        QVERIFY(t->isSortingEnabled());
+        const int rowB = rowOf(*f, g.a, g.b);
+        const int nameB =
+            f->mItemNode.value(t->item(rowB, FrmColumn::NameNA)) == g.b ? FrmColumn::NameNA : FrmColumn::NameNB;
+        QCOMPARE(f->mItemNode.value(t->item(rowOf(*f, g.a, g.c), nameB)), g.c);
+        // b's row goes to the other end once b is raised
+        t->sortItems(nameB + 1, rowB == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+        QCOMPARE(rowOf(*f, g.a, g.b), rowB);
+        t->item(rowB, nameB + 1)->setSelected(true);
+        t->item(rowOf(*f, g.a, g.c), FrmColumn::NameE)->setSelected(true);
+        fire(*f, "z");
+        QCOMPARE(nodeLevels(*f, g), QString("4,5,4,4,7"));
+        QCOMPARE(edgeLevels(g), QString("4,5,7"));
+        QCOMPARE(shownAgainstData(*f), QString());
+        QCOMPARE(rowOf(*f, g.a, g.b), 1 - rowB);
+        QVERIFY(t->isSortingEnabled());
+    }
+
     // While a search has its worker in its slot, every entry refuses with a message and
     // changes nothing; once it has ended they work again.
     void refusedWhileWorkerRuns_data() { addFileModeColumn(); }
