@@ -590,7 +590,8 @@ private slots:
         QVERIFY(f->slotSave(saved, true));
         QVERIFY(job.ran);
         QCOMPARE(told.size(), 2 * kEntries.size());
-        QCOMPARE(told.toSet().values(), QStringList{"busy: levels can be changed once the load or save has ended"});
+        told.removeDuplicates();
+        QCOMPARE(told, QStringList{"busy: levels can be changed once the load or save has ended"});
         QCOMPARE(answers.calls, 0);
         QCOMPARE(nodeLevels(*f, g), QString("4,4,4,4,7"));
         QCOMPARE(edgeLevels(g), QString("4,4,7"));
