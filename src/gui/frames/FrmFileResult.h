@@ -258,6 +258,9 @@ private:
     // A start while busy (its slot full, or for re-target any slot): told and logged; true
     // when refused.
     bool refuseStart(bool busy, const char* flow);
+    // The one busy check behind the refusals: true while a load or save runs (the user told
+    // jobText, when given) or while workerBusy (told workerText); logged either way.
+    bool refuseWhileBusy(const char* what, bool workerBusy, const char* workerText, const char* jobText = nullptr);
     // The start sequence with `mutex` held: the worker goes into the slot, its signals are
     // connected to the end slot and the table slots, and it starts.
     void startWorker_unlock(ThreadPipeline*& slot, ThreadPipeline* worker, void (FrmFileResult::*endSlot)(),

@@ -47,13 +47,7 @@ bool FrmFileResult::fileJobRefuses(const char* what) const
 
 bool FrmFileResult::dataJobRefuses(const char* what)
 {
-    if (fileJobRefuses(what))
-        return true;
-    if (!workerRunning())
-        return false;
-    AuxLog::warning(QStringLiteral("%1 refused: a worker of this frame is still in its slot").arg(QLatin1String(what)));
-    emit sig_StatusMessage(trc("busy: the last run is still ending"));
-    return true;
+    return refuseWhileBusy(what, workerRunning(), "busy: the last run is still ending");
 }
 
 bool FrmFileResult::beginFileJob(const char* what)

@@ -27,26 +27,28 @@ bool FrmFileResult::workerRunning() const
     return thAddTarget || thReEdge || thReNode;
 }
 
+bool FrmFileResult::refuseWhileBusy(const char* what, bool workerBusy, const char* workerText, const char* jobText)
+{
+    if (fileJobRefuses(what)) {
+        if (jobText)
+            emit sig_StatusMessage(trc(jobText));
+        return true;
+    }
+    if (!workerBusy)
+        return false;
+    AuxLog::info(QStringLiteral("%1 refused: a worker is still in its slot").arg(QLatin1String(what)));
+    emit sig_StatusMessage(trc(workerText));
+    return true;
+}
+
 bool FrmFileResult::refuseNodeEdit()
 {
-    if (fileJobRefuses("node edit"))
-        return true;
-    if (!workerRunning())
-        return false;
-    AuxLog::info(QStringLiteral("node edit refused: a worker is still in its slot"));
-    emit sig_StatusMessage(trc("busy: nodes can be changed once the search has ended"));
-    return true;
+    return refuseWhileBusy("node edit", workerRunning(), "busy: nodes can be changed once the search has ended");
 }
 
 bool FrmFileResult::refuseStart(bool busy, const char* flow)
 {
-    if (fileJobRefuses(flow))
-        return true;
-    if (!busy)
-        return false;
-    AuxLog::info(QStringLiteral("%1 refused: the last worker is still ending").arg(QLatin1String(flow)));
-    emit sig_StatusMessage(trc("busy: the last run is still ending"));
-    return true;
+    return refuseWhileBusy(flow, busy, "busy: the last run is still ending");
 }
 
 int FrmFileResult::askInt(const QString& title, const QString& label, int value, int min, int max, bool* ok)

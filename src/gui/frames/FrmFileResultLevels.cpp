@@ -25,15 +25,8 @@ int newLevel(int level, int value, bool step)
 
 bool FrmFileResult::refuseLevelEdit()
 {
-    if (fileJobRefuses("level edit")) {
-        emit sig_StatusMessage(trc("busy: levels can be changed once the load or save has ended"));
-        return true;
-    }
-    if (!workerRunning())
-        return false;
-    AuxLog::info(QStringLiteral("level edit refused: a worker is still in its slot"));
-    emit sig_StatusMessage(trc("busy: levels can be changed once the search has ended"));
-    return true;
+    return refuseWhileBusy("level edit", workerRunning(), "busy: levels can be changed once the search has ended",
+                           "busy: levels can be changed once the load or save has ended");
 }
 
 int FrmFileResult::askLevel(const char* title, int value, bool* ok)

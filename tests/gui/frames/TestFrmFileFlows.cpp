@@ -10,8 +10,6 @@
 #include "data/Edge.h"
 #include "data/NodeBinFile.h"
 #include "engine/ThreadPipeline.h"
-#include "features/ImgFeatureAvgHash.h"
-#include "features/ImgFeatureOpenCV.h"
 #include "gui/common/AuxGui.h"
 #include "gui/frames/FrmAvgHashFileResultBase.h"
 #include "gui/frames/FrmBinFileResultBase.h"
@@ -22,6 +20,7 @@
 #include "support/TestSupport.h"
 
 #include "support/FileFrameModes.h"
+#include "support/FileFrames.h"
 
 #include <QAction>
 #include <QApplication>
@@ -75,18 +74,7 @@ protected:
 
 std::unique_ptr<FrmFileResult> newFrame(int mode)
 {
-    if (mode == int(MatchMode::BIN_FILE))
-        return std::make_unique<Answering<FrmBinFileResultBase>>(0);
-    if (mode == int(MatchMode::OPENCV_FILE)) {
-        auto f = std::make_unique<Answering<FrmOpenCVFileResultBase>>(0);
-        auto* x = new ImgFeatureOpenCV;
-        x->setPara({"FAST"}, {"256", "256", "10", "10", "8", "20", "0.5", "0"});
-        f->dataSet.setImgFeature(x);
-        return f;
-    }
-    auto f = std::make_unique<Answering<FrmAvgHashFileResultBase>>(0);
-    f->dataSet.setImgFeature(new ImgFeatureAvgHash);
-    return f;
+    return TestSupport::newSearchingFileFrame<Answering>(mode);
 }
 
 // The frame's signals to the main window.

@@ -7,14 +7,13 @@
 #include "data/Data.h"
 #include "data/Edge.h"
 #include "data/NodeBinFile.h"
-#include "features/ImgFeatureAvgHash.h"
-#include "features/ImgFeatureOpenCV.h"
 #include "gui/frames/FrmAvgHashFileResultBase.h"
 #include "gui/frames/FrmBinFileResultBase.h"
 #include "gui/frames/FrmOpenCVFileResultBase.h"
 #include "gui/undo/CmdMng.h"
 
 #include "support/FileFrameModes.h"
+#include "support/FileFrames.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,18 +75,7 @@ protected:
 
 std::unique_ptr<FrmFileResult> newFrame(int mode)
 {
-    if (mode == int(MatchMode::BIN_FILE))
-        return std::make_unique<Answering<FrmBinFileResultBase>>(0);
-    if (mode == int(MatchMode::OPENCV_FILE)) {
-        auto f = std::make_unique<Answering<FrmOpenCVFileResultBase>>(0);
-        auto* x = new ImgFeatureOpenCV;
-        x->setPara({"FAST"}, {"256", "256", "10", "10", "8", "20", "0.5", "0"});
-        f->dataSet.setImgFeature(x);
-        return f;
-    }
-    auto f = std::make_unique<Answering<FrmAvgHashFileResultBase>>(0);
-    f->dataSet.setImgFeature(new ImgFeatureAvgHash);
-    return f;
+    return TestSupport::newSearchingFileFrame<Answering>(mode);
 }
 
 // Self nodes a, b, c and d (d in no row), a query node q; self edges e1 = a-b and e2 = a-c,
