@@ -32,8 +32,11 @@ void FileThumbRows::requestVisible(bool bThumb)
     int last = 0;
     if (!bThumb || !rowsInView(first, last))
         return;
-    for (int r = first; r <= last; ++r)
+    for (int r = first; r <= last; ++r) {
         requestRow(r);
+        if (hooks.resizeRequestedRows)
+            table->resizeRowToContents(r);
+    }
 }
 
 void FileThumbRows::requestRow(int row)

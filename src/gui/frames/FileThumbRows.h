@@ -1,6 +1,6 @@
 #pragma once
 
-// The thumbnail rows of a file frame's result table: which rows are requested, where an
+// The thumbnail rows of a result frame's table: which rows are requested, where an
 // arriving image goes, and the re-thumb. It works on the table with the file frames' columns
 // (name cells NameNA / NameNB, thumbnail cells ThumbNA / ThumbNB) and learns the rest from the
 // frame through Hooks.
@@ -42,6 +42,8 @@ public:
         // The frame's setTableSortingDisable / setTableSortingEnable.
         std::function<void()> sortingDisable;
         std::function<void()> sortingEnable;
+        // Whether each row of a request pass is fitted to its contents.
+        bool resizeRequestedRows = false;
     };
 
     FileThumbRows(QTableWidget* table, Hooks hooks);

@@ -1,11 +1,11 @@
-// Loading, saving and clearing the data set of a file result frame, and its base folder.
+// Loading, saving and clearing the data set of a result frame, and its base folder.
 //
 // A load or save runs its data-file thread and waits for it in place, processing events, so
 // that the window stays responsive and the thread's progress and end text reach the status
 // bar. The frame lock is taken only to mark the job (bFileJob) and to unmark it: the events
 // delivered during the wait include slots that take the lock themselves.
 
-#include "gui/frames/FrmFileResult.h"
+#include "gui/frames/FrmResult.h"
 
 #include "core/AuxFile.h"
 #include "core/AuxLog.h"
@@ -37,7 +37,7 @@ bool logOn()
 
 // ---- the job mark ----
 
-bool FrmFileResult::fileJobRefuses(const char* what) const
+bool FrmResult::fileJobRefuses(const char* what) const
 {
     if (!bFileJob)
         return false;
@@ -45,12 +45,12 @@ bool FrmFileResult::fileJobRefuses(const char* what) const
     return true;
 }
 
-bool FrmFileResult::dataJobRefuses(const char* what)
+bool FrmResult::dataJobRefuses(const char* what)
 {
     return refuseWhileBusy(what, workerRunning(), "busy: the last run is still ending");
 }
 
-bool FrmFileResult::beginFileJob(const char* what)
+bool FrmResult::beginFileJob(const char* what)
 {
     QMutexLocker lock(&mutex);
     if (dataJobRefuses(what))
@@ -59,7 +59,7 @@ bool FrmFileResult::beginFileJob(const char* what)
     return true;
 }
 
-void FrmFileResult::endFileJob()
+void FrmResult::endFileJob()
 {
     {
         QMutexLocker lock(&mutex);
@@ -69,13 +69,13 @@ void FrmFileResult::endFileJob()
     slotTableVScrollValueChanged(0);
 }
 
-bool FrmFileResult::runFileJob(ThreadDataFile* thread)
+bool FrmResult::runFileJob(ThreadDataFile* thread)
 {
     bProgressStop = false;
-    connect(this, &FrmFileResult::sig_ProgressStop, thread, &ThreadDataFile::slotStop);
-    connect(thread, &ThreadDataFile::sig_progRange, this, &FrmFileResult::sig_StatusProgressRange);
-    connect(thread, &ThreadDataFile::sig_progVal, this, &FrmFileResult::sig_StatusProgressSetVal);
-    connect(thread, &ThreadDataFile::sig_StatusProgressEnd, this, &FrmFileResult::sig_StatusProgressEnd);
+    connect(this, &FrmResult::sig_ProgressStop, thread, &ThreadDataFile::slotStop);
+    connect(thread, &ThreadDataFile::sig_progRange, this, &FrmResult::sig_StatusProgressRange);
+    connect(thread, &ThreadDataFile::sig_progVal, this, &FrmResult::sig_StatusProgressSetVal);
+    connect(thread, &ThreadDataFile::sig_StatusProgressEnd, this, &FrmResult::sig_StatusProgressEnd);
     thread->start(QThread::InheritPriority);
     // rounds of at most 100 ms; a round ends early when the thread does
     for (;;) {
@@ -92,7 +92,7 @@ bool FrmFileResult::runFileJob(ThreadDataFile* thread)
     return ok;
 }
 
-void FrmFileResult::logJobEnd()
+void FrmResult::logJobEnd()
 {
     const double sec = AuxTime::elapsedSec();
     if (!logOn())
@@ -105,7 +105,7 @@ void FrmFileResult::logJobEnd()
 
 // ---- clearing ----
 
-void FrmFileResult::slotInit()
+void FrmResult::slotInit()
 {
     if (dataJobRefuses("Init"))
         return;
@@ -114,7 +114,7 @@ void FrmFileResult::slotInit()
     updateAlwaysDataInfo();
 }
 
-void FrmFileResult::slotClearCache()
+void FrmResult::slotClearCache()
 {
     if (dataJobRefuses("ClearCache"))
         return;
@@ -126,7 +126,7 @@ void FrmFileResult::slotClearCache()
 
 // ---- loading ----
 
-bool FrmFileResult::slotLoad(QString fpath)
+bool FrmResult::slotLoad(QString fpath)
 {
     if (dataJobRefuses("Load"))
         return false;
@@ -134,12 +134,12 @@ bool FrmFileResult::slotLoad(QString fpath)
     return loadFile(fpath, false);
 }
 
-bool FrmFileResult::slotLoadAdd(QString fpath)
+bool FrmResult::slotLoadAdd(QString fpath)
 {
     return loadFile(fpath, true);
 }
 
-bool FrmFileResult::loadFile(const QString& fpath, bool add)
+bool FrmResult::loadFile(const QString& fpath, bool add)
 {
     if (!beginFileJob(add ? "LoadAdd" : "Load"))
         return false;
@@ -190,22 +190,22 @@ bool FrmFileResult::loadFile(const QString& fpath, bool add)
 
 // ---- saving ----
 
-bool FrmFileResult::exportsCsv(const QString& fpath) const
+bool FrmResult::exportsCsv(const QString& fpath) const
 {
     return AuxFile::isSuffix(fpath, QStringLiteral("csv"));
 }
 
-QString FrmFileResult::saveDetail(bool bCompData) const
+QString FrmResult::saveDetail(bool bCompData) const
 {
     return bCompData ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-bool FrmFileResult::slotSave(QString fpath)
+bool FrmResult::slotSave(QString fpath)
 {
     return IniMng::getBool(IniKey::B_CACHE_MEM) ? slotSaveAsUseCache(fpath) : slotSaveAsComp(fpath);
 }
 
-bool FrmFileResult::slotSave(QString fpath, bool bCompData)
+bool FrmResult::slotSave(QString fpath, bool bCompData)
 {
     if (!beginFileJob("Save"))
         return false;
@@ -241,7 +241,7 @@ bool FrmFileResult::slotSave(QString fpath, bool bCompData)
     return ok;
 }
 
-void FrmFileResult::logSaveSizes(const QString& fpath, bool bCompData)
+void FrmResult::logSaveSizes(const QString& fpath, bool bCompData)
 {
     AuxLog::info(QStringLiteral("  fsize:%1").arg(QFileInfo(fpath).size()));
     if (bCompData)
@@ -259,12 +259,12 @@ void FrmFileResult::logSaveSizes(const QString& fpath, bool bCompData)
 
 // ---- base folder ----
 
-QString FrmFileResult::askBaseDir(const QString& start)
+QString FrmResult::askBaseDir(const QString& start)
 {
     return QFileDialog::getExistingDirectory(this, trc("Select dir base"), start, QFileDialog::ShowDirsOnly);
 }
 
-void FrmFileResult::slotBaseDir()
+void FrmResult::slotBaseDir()
 {
     if (fileJobRefuses("BaseDir"))
         return;

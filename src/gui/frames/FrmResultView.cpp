@@ -1,7 +1,7 @@
-// The view operations of a file result frame: the rebuild of the whole table from the data set
+// The view operations of a result frame: the rebuild of the whole table from the data set
 // under the current view settings, and the lighter operations that change rows in place.
 
-#include "gui/frames/FrmFileResult.h"
+#include "gui/frames/FrmResult.h"
 
 #include "core/IniKey.h"
 #include "core/IniMng.h"
@@ -16,24 +16,24 @@
 #include <climits>
 #include <vector>
 
-void FrmFileResult::reviewStretch(int side, int& first, int& end)
+void FrmResult::reviewStretch(int side, int& first, int& end)
 {
     data()->sortEdgesLocked(side);
     first = 0;
     end = data()->edgeCount(side);
 }
 
-int FrmFileResult::reviewNodeSide(Edge* edge, int)
+int FrmResult::reviewNodeSide(Edge* edge, int)
 {
     return data()->sideOfEdge(edge);
 }
 
-bool FrmFileResult::reviewValuePasses(const QByteArray& key, int compType) const
+bool FrmResult::reviewValuePasses(const QByteArray& key, int compType) const
 {
     return simPasses(key, compType);
 }
 
-void FrmFileResult::reviewEdges(int side, const RowRules& rules, std::vector<RowPair>& rows)
+void FrmResult::reviewEdges(int side, const RowRules& rules, std::vector<RowPair>& rows)
 {
     Data* ds = data();
     const int limit = rules.limit < 1 ? INT_MAX : rules.limit;
@@ -69,7 +69,7 @@ void FrmFileResult::reviewEdges(int side, const RowRules& rules, std::vector<Row
     }
 }
 
-void FrmFileResult::slotReView()
+void FrmResult::slotReView()
 {
     // the loader fills the data set meanwhile
     if (fileJobRefuses("ReView"))
@@ -112,7 +112,7 @@ void FrmFileResult::slotReView()
     updateAlwaysDataInfo();
 }
 
-void FrmFileResult::slotViewNodeComp()
+void FrmResult::slotViewNodeComp()
 {
     const bool inverse = IniMng::getBool(IniKey::VIEW_NODE_COMP_INV_ORDER);
     const int comp = IniMng::getInt(IniKey::VIEW_NODE_COMP);
@@ -141,7 +141,7 @@ void FrmFileResult::slotViewNodeComp()
     setTableSortingEnable();
 }
 
-void FrmFileResult::slotViewNodeName()
+void FrmResult::slotViewNodeName()
 {
     const int nodeName = IniMng::getInt(IniKey::VIEW_NODE_NAME);
     if (nodeName < 1 || nodeName > 3)

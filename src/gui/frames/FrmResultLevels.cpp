@@ -1,7 +1,7 @@
-// The node and edge levels of a file result frame: the six context-menu entries and the two
+// The node and edge levels of a result frame: the six context-menu entries and the two
 // level keys.
 
-#include "gui/frames/FrmFileResult.h"
+#include "gui/frames/FrmResult.h"
 
 #include "core/AuxLog.h"
 #include "core/IniKey.h"
@@ -23,18 +23,18 @@ int newLevel(int level, int value, bool step)
 
 } // namespace
 
-bool FrmFileResult::refuseLevelEdit()
+bool FrmResult::refuseLevelEdit()
 {
     return refuseWhileBusy("level edit", workerRunning(), "busy: levels can be changed once the search has ended",
                            "busy: levels can be changed once the load or save has ended");
 }
 
-int FrmFileResult::askLevel(const char* title, int value, bool* ok)
+int FrmResult::askLevel(const char* title, int value, bool* ok)
 {
     return askInt(trc(title), trc("Level="), value, 0, 255, ok);
 }
 
-QList<Node*> FrmFileResult::levelNodes()
+QList<Node*> FrmResult::levelNodes()
 {
     QList<Node*> nodes = selectedNodes();
     if (!nodes.isEmpty())
@@ -47,7 +47,7 @@ QList<Node*> FrmFileResult::levelNodes()
     return nodes;
 }
 
-void FrmFileResult::levelEdges(QList<Edge*>& edges, QList<int>& rows)
+void FrmResult::levelEdges(QList<Edge*>& edges, QList<int>& rows)
 {
     selectedEdges(edges, rows);
     if (!edges.isEmpty())
@@ -58,7 +58,7 @@ void FrmFileResult::levelEdges(QList<Edge*>& edges, QList<int>& rows)
         edges = data()->edges(side);
 }
 
-void FrmFileResult::writeNodeLevels_unlock(const QList<Node*>& nodes, int level, bool step)
+void FrmResult::writeNodeLevels_unlock(const QList<Node*>& nodes, int level, bool step)
 {
     Data* ds = data();
     int onDisk = 0;
@@ -84,14 +84,14 @@ void FrmFileResult::writeNodeLevels_unlock(const QList<Node*>& nodes, int level,
                             .arg(onDisk));
 }
 
-void FrmFileResult::writeEdgeLevels_unlock(const QList<Edge*>& edges, int level, bool step)
+void FrmResult::writeEdgeLevels_unlock(const QList<Edge*>& edges, int level, bool step)
 {
     Data* ds = data();
     for (Edge* edge : edges)
         ds->setEdgeLevel(edge, level, step);
 }
 
-void FrmFileResult::changeNodeLevels(int level, bool step)
+void FrmResult::changeNodeLevels(int level, bool step)
 {
     QMutexLocker lock(&mutex);
     const QList<Node*> nodes = levelNodes();
@@ -100,7 +100,7 @@ void FrmFileResult::changeNodeLevels(int level, bool step)
     refreshNodeRows(nodes);
 }
 
-void FrmFileResult::changeEdgeLevels(int level, bool step)
+void FrmResult::changeEdgeLevels(int level, bool step)
 {
     QList<Edge*> edges;
     QList<int> rows;
@@ -119,19 +119,19 @@ void FrmFileResult::changeEdgeLevels(int level, bool step)
     slotReView();
 }
 
-void FrmFileResult::slotPopupNodeLevelPlus()
+void FrmResult::slotPopupNodeLevelPlus()
 {
     if (!refuseLevelEdit())
         changeNodeLevels(1, true);
 }
 
-void FrmFileResult::slotPopupNodeLevelMinus()
+void FrmResult::slotPopupNodeLevelMinus()
 {
     if (!refuseLevelEdit())
         changeNodeLevels(-1, true);
 }
 
-void FrmFileResult::slotPopupNodeLevelCustom()
+void FrmResult::slotPopupNodeLevelCustom()
 {
     if (refuseLevelEdit())
         return;
@@ -151,19 +151,19 @@ void FrmFileResult::slotPopupNodeLevelCustom()
     changeNodeLevels(value, false);
 }
 
-void FrmFileResult::slotPopupEdgeLevelPlus()
+void FrmResult::slotPopupEdgeLevelPlus()
 {
     if (!refuseLevelEdit())
         changeEdgeLevels(1, true);
 }
 
-void FrmFileResult::slotPopupEdgeLevelMinus()
+void FrmResult::slotPopupEdgeLevelMinus()
 {
     if (!refuseLevelEdit())
         changeEdgeLevels(-1, true);
 }
 
-void FrmFileResult::slotPopupEdgeLevelCustom()
+void FrmResult::slotPopupEdgeLevelCustom()
 {
     if (refuseLevelEdit())
         return;
@@ -183,7 +183,7 @@ void FrmFileResult::slotPopupEdgeLevelCustom()
     changeEdgeLevels(value, false);
 }
 
-void FrmFileResult::stepSelectedLevels(int delta)
+void FrmResult::stepSelectedLevels(int delta)
 {
     if (refuseLevelEdit())
         return;
@@ -209,12 +209,12 @@ void FrmFileResult::stepSelectedLevels(int delta)
         refreshNodeRows(nodes);
 }
 
-void FrmFileResult::slotLevelPlus()
+void FrmResult::slotLevelPlus()
 {
     stepSelectedLevels(1);
 }
 
-void FrmFileResult::slotLevelMinus()
+void FrmResult::slotLevelMinus()
 {
     stepSelectedLevels(-1);
 }

@@ -1,7 +1,7 @@
-// The rows of a file result frame: the row builder and the bookkeeping that keeps the rows in
+// The rows of a result frame: the row builder and the bookkeeping that keeps the rows in
 // step with the data set.
 
-#include "gui/frames/FrmFileResult.h"
+#include "gui/frames/FrmResult.h"
 
 #include "core/AuxFile.h"
 #include "core/IniKey.h"
@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutexLocker>
+#include <QRegExp>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -26,7 +27,7 @@
 
 // ---- the item-to-node map ----
 
-void FrmFileResult::mapItem(QTableWidgetItem* item, Node* node)
+void FrmResult::mapItem(QTableWidgetItem* item, Node* node)
 {
     // one walk of the map finds the cell's entry or makes it
     const int before = mItemNode.size();
@@ -37,7 +38,7 @@ void FrmFileResult::mapItem(QTableWidgetItem* item, Node* node)
     mNodeItem.insert(node, item);
 }
 
-void FrmFileResult::unmapItem(QTableWidgetItem* item)
+void FrmResult::unmapItem(QTableWidgetItem* item)
 {
     const auto it = mItemNode.find(item);
     if (it == mItemNode.end())
@@ -46,15 +47,22 @@ void FrmFileResult::unmapItem(QTableWidgetItem* item)
     mItemNode.erase(it);
 }
 
-void FrmFileResult::clearItemMap()
+void FrmResult::clearItemMap()
 {
     mItemNode.clear();
     mNodeItem.clear();
 }
 
-QList<QTableWidgetItem*> FrmFileResult::itemsOfNode(Node* node) const
+QList<QTableWidgetItem*> FrmResult::itemsOfNode(Node* node) const
 {
     return mNodeItem.values(node);
+}
+
+QList<QTableWidgetItem*> FrmResult::sortedItemsOfNode(Node* node) const
+{
+    QList<QTableWidgetItem*> cells = itemsOfNode(node);
+    std::sort(cells.begin(), cells.end());
+    return cells;
 }
 
 // ---- cell rules ----
@@ -89,7 +97,7 @@ QString NameBase::relative(const QString& path) const
     return dir.relativeFilePath(path);
 }
 
-QString FrmFileResult::nameText(const QString& path, const NameBase& base, int nodeName, QString& tip)
+QString FrmResult::nameText(const QString& path, const NameBase& base, int nodeName, QString& tip)
 {
     switch (nodeName) {
     case 1:
@@ -104,7 +112,7 @@ QString FrmFileResult::nameText(const QString& path, const NameBase& base, int n
     }
 }
 
-bool FrmFileResult::nodeLevelsPass(int filter, int x, int a, int b)
+bool FrmResult::nodeLevelsPass(int filter, int x, int a, int b)
 {
     switch (filter) {
     case 2:
@@ -124,7 +132,7 @@ bool FrmFileResult::nodeLevelsPass(int filter, int x, int a, int b)
     }
 }
 
-bool FrmFileResult::edgeLevelPasses(int filter, int y, int e)
+bool FrmResult::edgeLevelPasses(int filter, int y, int e)
 {
     switch (filter) {
     case 2:
@@ -140,7 +148,7 @@ bool FrmFileResult::edgeLevelPasses(int filter, int y, int e)
     }
 }
 
-bool FrmFileResult::bComesFirst(int comp, bool inv, const Node& a, const Node& b)
+bool FrmResult::bComesFirst(int comp, bool inv, const Node& a, const Node& b)
 {
     int order = 0; // < 0: b before a ascending
     switch (comp) {
@@ -169,14 +177,14 @@ bool FrmFileResult::bComesFirst(int comp, bool inv, const Node& a, const Node& b
     return inv ? order > 0 : order < 0;
 }
 
-float FrmFileResult::simValueOf(const QByteArray& key)
+float FrmResult::simValueOf(const QByteArray& key)
 {
     bool ok = false;
     const float v = AuxData::bytesToText(key).toFloat(&ok);
     return ok ? v : 0.0f;
 }
 
-bool FrmFileResult::simPasses(const QByteArray& key, int compType) const
+bool FrmResult::simPasses(const QByteArray& key, int compType) const
 {
     if (compType == 2)
         return true;
@@ -186,7 +194,7 @@ bool FrmFileResult::simPasses(const QByteArray& key, int compType) const
     return low <= v && v <= high;
 }
 
-void FrmFileResult::fillSimCell(QTableWidgetItem* item, const QByteArray& key) const
+void FrmResult::fillSimCell(QTableWidgetItem* item, const QByteArray& key) const
 {
     const float v = simValueOf(key);
     const float e = float(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE));
@@ -197,7 +205,7 @@ void FrmFileResult::fillSimCell(QTableWidgetItem* item, const QByteArray& key) c
 
 // ---- the row builder ----
 
-FrmFileResult::RowRules FrmFileResult::RowRules::read()
+FrmResult::RowRules FrmResult::RowRules::read()
 {
     RowRules r;
     r.limit = IniMng::getInt(IniKey::VIEW_LIMIT_EDGE);
@@ -212,7 +220,7 @@ FrmFileResult::RowRules FrmFileResult::RowRules::read()
     return r;
 }
 
-bool FrmFileResult::takePair(Node* a, Node* b, const RowRules& rules, RowPair& pair)
+bool FrmResult::takePair(Node* a, Node* b, const RowRules& rules, RowPair& pair)
 {
     Data* ds = data();
     pair.a = a;
@@ -222,11 +230,32 @@ bool FrmFileResult::takePair(Node* a, Node* b, const RowRules& rules, RowPair& p
     return pair.ca.path != pair.cb.path && nodeLevelsPass(rules.nodeFilter, rules.nodeX, pair.ca.level, pair.cb.level);
 }
 
-void FrmFileResult::orderPair(RowPair& pair, const RowRules& rules)
+bool FrmResult::zipCopyOrder() const
+{
+    return false;
+}
+
+bool FrmResult::zipCopyFirst(int comp, bool inv, const Node& a, const Node& b)
+{
+    if (comp != 1 && comp != 2)
+        return false;
+    const auto key = [comp](const Node& n) { return comp == 1 ? n.path : AuxFile::fileName(n.path); };
+    // ascending, b's key with "(*)" before each ".zip" is the pattern a's key may match;
+    // descending the other way round
+    const QString pattern = key(inv ? a : b).replace(QStringLiteral(".zip"), QStringLiteral("(*).zip"));
+    const QRegExp copies(pattern, Qt::CaseSensitive, QRegExp::Wildcard);
+    return copies.exactMatch(key(inv ? b : a));
+}
+
+void FrmResult::orderPair(RowPair& pair, const RowRules& rules)
 {
     const bool swap = rules.compType == 2 ? data()->containsNodeLocked(pair.b, 2)
                                           : bComesFirst(rules.nodeComp, rules.inverse, pair.ca, pair.cb);
     if (swap) {
+        std::swap(pair.a, pair.b);
+        std::swap(pair.ca, pair.cb);
+    }
+    if (rules.compType != 2 && zipCopyOrder() && zipCopyFirst(rules.nodeComp, rules.inverse, pair.ca, pair.cb)) {
         std::swap(pair.a, pair.b);
         std::swap(pair.ca, pair.cb);
     }
@@ -282,7 +311,7 @@ QTableWidgetItem* newNameItem(const QString& text, const QString& tip)
 
 } // namespace
 
-const NameBase& FrmFileResult::rowNameBase()
+const NameBase& FrmResult::rowNameBase()
 {
     const QString dir = data()->dirBase();
     // an empty base folder stands for the current folder, which may have changed since
@@ -294,8 +323,8 @@ const NameBase& FrmFileResult::rowNameBase()
     return *nameBaseKept;
 }
 
-void FrmFileResult::setNodeCells(int row, int nameColumn, const Node& node, Node* stored, const NameBase& base,
-                                 int nodeName)
+void FrmResult::setNodeCells(int row, int nameColumn, const Node& node, Node* stored, const NameBase& base,
+                             int nodeName)
 {
     QString tip;
     const QString text = nameText(node.path, base, nodeName, tip);
@@ -305,7 +334,7 @@ void FrmFileResult::setNodeCells(int row, int nameColumn, const Node& node, Node
     ui.table->setItem(row, nameColumn + 1, newLevelItem(node.level));
 }
 
-void FrmFileResult::fillRow(int row, const RowPair& pair, const NameBase& base, int nodeName)
+void FrmResult::fillRow(int row, const RowPair& pair, const NameBase& base, int nodeName)
 {
     QTableWidget* table = ui.table;
     setNodeCells(row, NameNA, pair.ca, pair.a, base, nodeName);
@@ -316,7 +345,7 @@ void FrmFileResult::fillRow(int row, const RowPair& pair, const NameBase& base, 
     table->setItem(row, LevelE, newLevelItem(pair.edgeLevel));
 }
 
-void FrmFileResult::fillRows(int first, const RowPair* rows, int count, const NameBase& base, int nodeName)
+void FrmResult::fillRows(int first, const RowPair* rows, int count, const NameBase& base, int nodeName)
 {
     if (count < 1)
         return;
@@ -337,7 +366,7 @@ void FrmFileResult::fillRows(int first, const RowPair* rows, int count, const Na
     emit model->dataChanged(model->index(first, 0), model->index(first + count - 1, model->columnCount() - 1));
 }
 
-void FrmFileResult::addEdge_unlock(Edge* edge)
+void FrmResult::addEdge_unlock(Edge* edge)
 {
     Data* ds = data();
     QTableWidget* table = ui.table;
@@ -375,12 +404,12 @@ void FrmFileResult::addEdge_unlock(Edge* edge)
 
 // ---- row bookkeeping ----
 
-int FrmFileResult::rowOfNodePair(Node* a, Node* b)
+int FrmResult::rowOfNodePair(Node* a, Node* b)
 {
     return rowOfNodePair(a, b, nullptr);
 }
 
-int FrmFileResult::rowOfNodePair(Node* a, Node* b, const CellRows* rows)
+int FrmResult::rowOfNodePair(Node* a, Node* b, const CellRows* rows)
 {
     const auto rowOf = [rows](QTableWidgetItem* item) { return rows ? rows->value(item, -1) : item->row(); };
     QSet<int> rowsOfA;
@@ -397,7 +426,7 @@ int FrmFileResult::rowOfNodePair(Node* a, Node* b, const CellRows* rows)
     return -1;
 }
 
-FrmFileResult::CellRows FrmFileResult::nameCellRows() const
+FrmResult::CellRows FrmResult::nameCellRows() const
 {
     const QTableWidget* table = ui.table;
     const int n = table->rowCount();
@@ -412,7 +441,7 @@ FrmFileResult::CellRows FrmFileResult::nameCellRows() const
     return rows;
 }
 
-void FrmFileResult::removeNodeRows(Node* node)
+void FrmResult::removeNodeRows(Node* node)
 {
     if (nodeListIV.contains(node))
         nodeListIV.clear();
@@ -429,7 +458,7 @@ void FrmFileResult::removeNodeRows(Node* node)
     }
 }
 
-void FrmFileResult::requestNodeDelete(Node* node)
+void FrmResult::requestNodeDelete(Node* node)
 {
     if (refuseNodeEdit())
         return;
@@ -454,7 +483,7 @@ void FrmFileResult::requestNodeDelete(Node* node)
     updateAlwaysDataInfo();
 }
 
-void FrmFileResult::rewriteNodeCells(Node* node, const NameBase& base, int nodeName, const CellRows* rows)
+void FrmResult::rewriteNodeCells(Node* node, const NameBase& base, int nodeName, const CellRows* rows)
 {
     QTableWidget* table = ui.table;
     Node copy;
@@ -474,7 +503,7 @@ void FrmFileResult::rewriteNodeCells(Node* node, const NameBase& base, int nodeN
     }
 }
 
-void FrmFileResult::refreshNodeRows(const QList<Node*>& nodes)
+void FrmResult::refreshNodeRows(const QList<Node*>& nodes)
 {
     Data* ds = data();
     const NameBase base(ds->dirBase());
@@ -487,7 +516,9 @@ void FrmFileResult::refreshNodeRows(const QList<Node*>& nodes)
     setTableSortingEnable();
 }
 
-void FrmFileResult::refreshEdgeLevelCells(const QList<Edge*>& edges, const QList<int>& rows)
+void FrmResult::refreshPairCells_unlock(const QList<Node*>&, const CellRows*) {}
+
+void FrmResult::refreshEdgeLevelCells(const QList<Edge*>& edges, const QList<int>& rows)
 {
     Data* ds = data();
     setTableSortingDisable();
@@ -499,17 +530,17 @@ void FrmFileResult::refreshEdgeLevelCells(const QList<Edge*>& edges, const QList
     setTableSortingEnable();
 }
 
-void FrmFileResult::updateNodeRows()
+void FrmResult::updateNodeRows()
 {
     updateRows(mNodeItem.uniqueKeys(), true);
 }
 
-void FrmFileResult::updateNodeRows(const QList<Node*>& nodes)
+void FrmResult::updateNodeRows(const QList<Node*>& nodes)
 {
     updateRows(nodes, false);
 }
 
-void FrmFileResult::updateRows(const QList<Node*>& nodes, bool all)
+void FrmResult::updateRows(const QList<Node*>& nodes, bool all)
 {
     Data* ds = data();
     const NameBase base(ds->dirBase());
@@ -544,5 +575,7 @@ void FrmFileResult::updateRows(const QList<Node*>& nodes, bool all)
         if (QTableWidgetItem* cell = row >= 0 ? ui.table->item(row, LevelE) : nullptr)
             cell->setText(levelText(edge->level));
     }
+    // last, as it may remove rows
+    refreshPairCells_unlock(held, rows);
     setTableSortingEnable();
 }

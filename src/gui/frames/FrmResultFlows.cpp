@@ -1,8 +1,8 @@
-// The flows of a file result frame that run a worker: add target, re-edge, re-node and
+// The flows of a result frame that run a worker: add target, re-edge, re-node and
 // re-target, their end slots, the slots that turn the workers' signals into table changes, and
 // Stop.
 
-#include "gui/frames/FrmFileResult.h"
+#include "gui/frames/FrmResult.h"
 
 #include "core/AuxFile.h"
 #include "core/AuxLog.h"
@@ -22,12 +22,12 @@
 
 // ---- guards ----
 
-bool FrmFileResult::workerRunning() const
+bool FrmResult::workerRunning() const
 {
     return thAddTarget || thReEdge || thReNode;
 }
 
-bool FrmFileResult::refuseWhileBusy(const char* what, bool workerBusy, const char* workerText, const char* jobText)
+bool FrmResult::refuseWhileBusy(const char* what, bool workerBusy, const char* workerText, const char* jobText)
 {
     if (fileJobRefuses(what)) {
         if (jobText)
@@ -41,25 +41,25 @@ bool FrmFileResult::refuseWhileBusy(const char* what, bool workerBusy, const cha
     return true;
 }
 
-bool FrmFileResult::refuseNodeEdit()
+bool FrmResult::refuseNodeEdit()
 {
     return refuseWhileBusy("node edit", workerRunning(), "busy: nodes can be changed once the search has ended");
 }
 
-bool FrmFileResult::refuseStart(bool busy, const char* flow)
+bool FrmResult::refuseStart(bool busy, const char* flow)
 {
     return refuseWhileBusy(flow, busy, "busy: the last run is still ending");
 }
 
-int FrmFileResult::askInt(const QString& title, const QString& label, int value, int min, int max, bool* ok)
+int FrmResult::askInt(const QString& title, const QString& label, int value, int min, int max, bool* ok)
 {
     return QInputDialog::getInt(this, title, label, value, min, max, 1, ok);
 }
 
 // ---- the start sequence ----
 
-void FrmFileResult::startWorker_unlock(ThreadPipeline*& slot, ThreadPipeline* worker, void (FrmFileResult::*endSlot)(),
-                                       bool viewPairs, const QString& startText)
+void FrmResult::startWorker_unlock(ThreadPipeline*& slot, ThreadPipeline* worker, void (FrmResult::*endSlot)(),
+                                   bool viewPairs, const QString& startText)
 {
     emit sig_MWMenuLock_addTarget();
     lockTableSortForThread();
@@ -68,13 +68,13 @@ void FrmFileResult::startWorker_unlock(ThreadPipeline*& slot, ThreadPipeline* wo
     // automatic connections: the worker's signals arrive queued, in the order sent, and its
     // finished() after all of them
     connect(worker, &QThread::finished, this, endSlot);
-    connect(worker, &ThreadPipeline::sig_newEdge, this, &FrmFileResult::slotAddNewEdge);
-    connect(worker, &ThreadPipeline::sig_updateEdge, this, &FrmFileResult::slotUpdateEdge);
-    connect(worker, &ThreadPipeline::sig_deleteNode, this, &FrmFileResult::slotDeleteNode);
+    connect(worker, &ThreadPipeline::sig_newEdge, this, &FrmResult::slotAddNewEdge);
+    connect(worker, &ThreadPipeline::sig_updateEdge, this, &FrmResult::slotUpdateEdge);
+    connect(worker, &ThreadPipeline::sig_deleteNode, this, &FrmResult::slotDeleteNode);
     if (viewPairs)
-        connect(worker, &ThreadPipeline::sig_updateEdgeView, this, &FrmFileResult::slotUpdateEdgeView);
-    connect(worker, &ThreadPipeline::sig_progRange, this, &FrmFileResult::sig_StatusProgressRange);
-    connect(worker, &ThreadPipeline::sig_progVal, this, &FrmFileResult::sig_StatusProgressSetVal);
+        connect(worker, &ThreadPipeline::sig_updateEdgeView, this, &FrmResult::slotUpdateEdgeView);
+    connect(worker, &ThreadPipeline::sig_progRange, this, &FrmResult::sig_StatusProgressRange);
+    connect(worker, &ThreadPipeline::sig_progVal, this, &FrmResult::sig_StatusProgressSetVal);
     setTableSortingDisable();
     emit sig_StatusProgressStart(startText);
     emit sig_StatusProgressRange(0, 0);
@@ -83,7 +83,7 @@ void FrmFileResult::startWorker_unlock(ThreadPipeline*& slot, ThreadPipeline* wo
 
 // ---- add target ----
 
-void FrmFileResult::slotAddTarget(QStringList fdpathList)
+void FrmResult::slotAddTarget(QStringList fdpathList)
 {
     if (refuseStart(thAddTarget != nullptr, "AddTarget"))
         return;
@@ -98,7 +98,7 @@ void FrmFileResult::slotAddTarget(QStringList fdpathList)
     slotAddTarget_modoless(fdpathList);
 }
 
-void FrmFileResult::slotAddTarget_modoless(QStringList fdpathList)
+void FrmResult::slotAddTarget_modoless(QStringList fdpathList)
 {
     if (refuseStart(thAddTarget != nullptr, "AddTarget"))
         return;
@@ -111,18 +111,18 @@ void FrmFileResult::slotAddTarget_modoless(QStringList fdpathList)
     }
     AuxTime::restart();
     QMutexLocker lock(&mutex);
-    startWorker_unlock(thAddTarget, newAddTargetWorker(fdpathList, false), &FrmFileResult::slotAddNewEdgeEnd, true,
+    startWorker_unlock(thAddTarget, newAddTargetWorker(fdpathList, false), &FrmResult::slotAddNewEdgeEnd, true,
                        trc("add target..."));
 }
 
-bool FrmFileResult::logsEdgeLimit() const
+bool FrmResult::logsEdgeLimit() const
 {
     return true;
 }
 
 // ---- the workers' signals ----
 
-void FrmFileResult::slotAddNewEdge(Edge* edge)
+void FrmResult::slotAddNewEdge(Edge* edge)
 {
     QMutexLocker lock(&mutex);
     addEdge_unlock(edge);
@@ -130,7 +130,7 @@ void FrmFileResult::slotAddNewEdge(Edge* edge)
 
 // Without the frame lock, as the rows it changes are only looked up: the cells of a row the
 // pair still has take the edge's key and level.
-void FrmFileResult::slotUpdateEdge(Edge* edge)
+void FrmResult::slotUpdateEdge(Edge* edge)
 {
     Data* ds = data();
     const int side = ds->sideOfEdge(edge);
@@ -154,14 +154,14 @@ void FrmFileResult::slotUpdateEdge(Edge* edge)
     setTableSortingEnable();
 }
 
-bool FrmFileResult::pairStillMatches(Node* a, Node* b)
+bool FrmResult::pairStillMatches(Node* a, Node* b)
 {
     float sim = 0.0f;
     data()->simTextLocked(a, b, &sim);
     return !(float(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE)) > sim);
 }
 
-void FrmFileResult::slotUpdateEdgeView(Node* nodei, Node* nodej)
+void FrmResult::slotUpdateEdgeView(Node* nodei, Node* nodej)
 {
     QMutexLocker lock(&mutex);
     const int row = rowOfNodePair(nodei, nodej);
@@ -180,7 +180,7 @@ void FrmFileResult::slotUpdateEdgeView(Node* nodei, Node* nodej)
 }
 
 // Without the frame lock: the node is a key of the item map only and is never read.
-void FrmFileResult::slotDeleteNode(Node* node)
+void FrmResult::slotDeleteNode(Node* node)
 {
     if (!node)
         return;
@@ -188,7 +188,7 @@ void FrmFileResult::slotDeleteNode(Node* node)
     updateAlwaysDataInfo();
 }
 
-void FrmFileResult::removeTableRow(int r)
+void FrmResult::removeTableRow(int r)
 {
     QTableWidget* table = ui.table;
     unmapItem(table->item(r, NameNA));
@@ -204,7 +204,7 @@ void FrmFileResult::removeTableRow(int r)
 
 // ---- the end of a worker ----
 
-bool FrmFileResult::takeEndedWorker(ThreadPipeline*& slot, bool& normal, int& reason)
+bool FrmResult::takeEndedWorker(ThreadPipeline*& slot, bool& normal, int& reason)
 {
     normal = true;
     reason = END_REASON_NON;
@@ -221,7 +221,7 @@ bool FrmFileResult::takeEndedWorker(ThreadPipeline*& slot, bool& normal, int& re
     return true;
 }
 
-void FrmFileResult::endFlow_unlock()
+void FrmResult::endFlow_unlock()
 {
     unlockTableSortForThread();
     setTableSortingEnable();
@@ -231,7 +231,7 @@ void FrmFileResult::endFlow_unlock()
     updateAlwaysDataInfo();
 }
 
-QString FrmFileResult::endText(bool bNormalEnd, int iEndReason, double sec)
+QString FrmResult::endText(bool bNormalEnd, int iEndReason, double sec)
 {
     if (bNormalEnd) {
         const QString info =
@@ -248,7 +248,7 @@ QString FrmFileResult::endText(bool bNormalEnd, int iEndReason, double sec)
     }
 }
 
-void FrmFileResult::logAddTargetEnd(double sec)
+void FrmResult::logAddTargetEnd(double sec)
 {
     if (!IniMng::getBool(IniKey::B_LOG))
         return;
@@ -272,7 +272,7 @@ void FrmFileResult::logAddTargetEnd(double sec)
     }
 }
 
-void FrmFileResult::slotAddNewEdgeEnd()
+void FrmResult::slotAddNewEdgeEnd()
 {
     QMutexLocker lock(&mutex);
     bool normal = true;
@@ -290,7 +290,7 @@ void FrmFileResult::slotAddNewEdgeEnd()
 }
 
 // Re-edge and re-node workers report no end reason: their end is told by the time alone.
-void FrmFileResult::endRecompute(ThreadPipeline*& slot)
+void FrmResult::endRecompute(ThreadPipeline*& slot)
 {
     QMutexLocker lock(&mutex);
     bool normal = true;
@@ -301,29 +301,29 @@ void FrmFileResult::endRecompute(ThreadPipeline*& slot)
     emit sig_StatusProgressEnd(endText(true, END_REASON_NON, AuxTime::elapsedSec()));
 }
 
-void FrmFileResult::slotReEdgeEnd()
+void FrmResult::slotReEdgeEnd()
 {
     endRecompute(thReEdge);
 }
 
-void FrmFileResult::slotReNodeEnd()
+void FrmResult::slotReNodeEnd()
 {
     endRecompute(thReNode);
 }
 
 // ---- re-edge and re-node ----
 
-bool FrmFileResult::reEdgeHasData()
+bool FrmResult::reEdgeHasData()
 {
     return data()->nodeCount(0) > 0;
 }
 
-void FrmFileResult::reEdgeListOf(const QList<Edge*>& selected, ReEdgeList& out)
+void FrmResult::reEdgeListOf(const QList<Edge*>& selected, ReEdgeList& out)
 {
     out.edges = selected;
 }
 
-bool FrmFileResult::reEdgeSendsViewPairs() const
+bool FrmResult::reEdgeSendsViewPairs() const
 {
     return true;
 }
@@ -331,7 +331,7 @@ bool FrmFileResult::reEdgeSendsViewPairs() const
 // The skip prompts run without the frame lock: their event loop delivers the queued signals of
 // a worker that is still ending, whose slots take it. A prompt comes only with an empty list,
 // so nothing taken before it can go stale.
-void FrmFileResult::slotReEdge()
+void FrmResult::slotReEdge()
 {
     if (refuseStart(thReEdge != nullptr, "ReEdge"))
         return;
@@ -354,11 +354,11 @@ void FrmFileResult::slotReEdge()
             return;
         lock.relock();
     }
-    startWorker_unlock(thReEdge, newReEdgeWorker(list, skip), &FrmFileResult::slotReEdgeEnd, reEdgeSendsViewPairs(),
+    startWorker_unlock(thReEdge, newReEdgeWorker(list, skip), &FrmResult::slotReEdgeEnd, reEdgeSendsViewPairs(),
                        trc("ReEdge..."));
 }
 
-void FrmFileResult::slotReNode()
+void FrmResult::slotReNode()
 {
     if (refuseStart(thReNode != nullptr, "ReNode"))
         return;
@@ -380,14 +380,14 @@ void FrmFileResult::slotReNode()
             return;
         lock.relock();
     }
-    startWorker_unlock(thReNode, newReNodeWorker(nodes, skip, repair), &FrmFileResult::slotReNodeEnd, false,
+    startWorker_unlock(thReNode, newReNodeWorker(nodes, skip, repair), &FrmResult::slotReNodeEnd, false,
                        trc("ReNode..."));
 }
 
 // ---- re-target ----
 
 // Phase 1 deletes nodes, which no worker may hold: it waits for every slot to be empty.
-void FrmFileResult::slotReTarget()
+void FrmResult::slotReTarget()
 {
     if (refuseStart(workerRunning(), "ReTarget"))
         return;
@@ -397,7 +397,7 @@ void FrmFileResult::slotReTarget()
     runReTarget();
 }
 
-void FrmFileResult::dropVanishedNodes_unlock()
+void FrmResult::dropVanishedNodes_unlock()
 {
     Data* ds = data();
     bProgressStop = false;
@@ -424,7 +424,7 @@ void FrmFileResult::dropVanishedNodes_unlock()
     emit sig_StatusProgressEnd(trc("Phase 1/2 Check Exist end"));
 }
 
-void FrmFileResult::runReTarget()
+void FrmResult::runReTarget()
 {
     if (refuseStart(workerRunning(), "ReTarget"))
         return;
@@ -435,13 +435,13 @@ void FrmFileResult::runReTarget()
     const QStringList targets{data()->dirBase()};
     AuxTime::restart();
     QMutexLocker lock(&mutex);
-    startWorker_unlock(thAddTarget, newAddTargetWorker(targets, true), &FrmFileResult::slotAddNewEdgeEnd, true,
+    startWorker_unlock(thAddTarget, newAddTargetWorker(targets, true), &FrmResult::slotAddNewEdgeEnd, true,
                        trc("Phage 2/2 Update Node..."));
 }
 
 // ---- stop ----
 
-void FrmFileResult::slotProgressStop(bool)
+void FrmResult::slotProgressStop(bool)
 {
     bProgressStop = true;
     if (thAddTarget) {
@@ -466,7 +466,7 @@ void FrmFileResult::slotProgressStop(bool)
     updateAlwaysDataInfo();
 }
 
-void FrmFileResult::stopAndDeleteWorkers()
+void FrmResult::stopAndDeleteWorkers()
 {
     for (ThreadPipeline** slot : {&thAddTarget, &thReEdge, &thReNode}) {
         ThreadPipeline* worker = *slot;

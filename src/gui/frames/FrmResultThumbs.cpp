@@ -1,7 +1,7 @@
-// The thumbnails of a file result frame: the frame tells FileThumbRows which node a name cell
+// The thumbnails of a result frame: the frame tells FileThumbRows which node a name cell
 // shows and which cells show a node, and hands its requests to the frame's thumbnail loader.
 
-#include "gui/frames/FrmFileResult.h"
+#include "gui/frames/FrmResult.h"
 
 #include "data/Data.h"
 #include "data/Node.h"
@@ -12,7 +12,23 @@
 
 #include <algorithm>
 
-FileThumbRows& FrmFileResult::thumbRows()
+QString FrmResult::thumbRequestPath(Node* stored)
+{
+    return copyNode(stored)->path;
+}
+
+QList<QTableWidgetItem*> FrmResult::thumbNodeCells(const QString& fpath, int side)
+{
+    Node* node = data()->findNode(fpath, side);
+    return node ? sortedItemsOfNode(node) : QList<QTableWidgetItem*>();
+}
+
+bool FrmResult::thumbRequestResizesRows() const
+{
+    return false;
+}
+
+FileThumbRows& FrmResult::thumbRows()
 {
     if (thumbs)
         return *thumbs;
@@ -22,15 +38,10 @@ FileThumbRows& FrmFileResult::thumbRows()
         // a node the data set let go of is only a key here: never read it
         if (!stored || !data()->containsNodeLocked(stored, 0))
             return QString();
-        return copyNode(stored)->path;
+        return thumbRequestPath(stored);
     };
-    hooks.nodeCells = [this](const QString& fpath, int side) {
-        Node* node = data()->findNode(fpath, side);
-        QList<QTableWidgetItem*> cells = node ? itemsOfNode(node) : QList<QTableWidgetItem*>();
-        // in the order of mItemNode's keys
-        std::sort(cells.begin(), cells.end());
-        return cells;
-    };
+    hooks.nodeCells = [this](const QString& fpath, int side) { return thumbNodeCells(fpath, side); };
+    hooks.resizeRequestedRows = thumbRequestResizesRows();
     hooks.request = [this](const QString& fpath) { threadFrmImage()->addImage(fpath); };
     hooks.sortingDisable = [this] { setTableSortingDisable(); };
     hooks.sortingEnable = [this] { setTableSortingEnable(); };
@@ -38,12 +49,12 @@ FileThumbRows& FrmFileResult::thumbRows()
     return *thumbs;
 }
 
-void FrmFileResult::slotTableVScrollValueChanged(int)
+void FrmResult::slotTableVScrollValueChanged(int)
 {
     thumbRows().requestVisible(bThumb);
 }
 
-void FrmFileResult::slotTrFrmImageSetImage(QString fpath, QImage image)
+void FrmResult::slotTrFrmImageSetImage(QString fpath, QImage image)
 {
     // a load or save is changing the data set; the rows in view ask again once it has ended
     if (bFileJob)
@@ -52,7 +63,7 @@ void FrmFileResult::slotTrFrmImageSetImage(QString fpath, QImage image)
     thumbRows().placeImage(fpath, image);
 }
 
-void FrmFileResult::slotReThumb()
+void FrmResult::slotReThumb()
 {
     thumbRows().reThumb(bThumb);
 }
