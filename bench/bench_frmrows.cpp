@@ -1,4 +1,4 @@
-// Fills a file result frame's table the way a running search does: the sort locked and off,
+// Fills a result frame's table the way a running search does: the sort locked and off,
 // then one addEdge_unlock per new edge under the frame lock, then the sort applied once at
 // the end. Reports the time of the fill, of the final sort, and the time per row at 25%, 50%
 // and 100% of the fill (times per row that stay level mean the fill stays linear). Then
@@ -6,7 +6,11 @@
 // cells of side A (the table sorts itself at the end), and reports the rebuild and the paint
 // after it; then once more with sorting off.
 //
-//   bench_frmrows [edge count, default 100000] [bin | opencv | avghash, default bin]
+//   bench_frmrows [edge count, default 100000]
+//                 [bin | opencv | avghash | bingroup | opencvgroup | avghashgroup, default bin]
+//
+// The group kinds fill the table of a group frame: pairs of folders, with the match code or
+// the three-value similarity of the group modes (a gradient in every similarity cell).
 
 #include "core/AuxEnum.h"
 #include "core/IniKey.h"
@@ -14,10 +18,11 @@
 #include "data/Data.h"
 #include "data/NodeBinFile.h"
 #include "gui/frames/FrmFactory.h"
-#include "gui/frames/FrmFileResult.h"
+#include "gui/frames/FrmResult.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -47,8 +52,18 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int count = argc > 1 ? atoi(argv[1]) : 100000;
     const QString kind = argc > 2 ? QString::fromLatin1(argv[2]) : QStringLiteral("bin");
-    const MatchMode mode =
-        kind == "opencv" ? MatchMode::OPENCV_FILE : (kind == "avghash" ? MatchMode::AVGHASH_FILE : MatchMode::BIN_FILE);
+    const QMap<QString, MatchMode> kinds{{"opencv", MatchMode::OPENCV_FILE},
+                                         {"avghash", MatchMode::AVGHASH_FILE},
+                                         {"bingroup", MatchMode::BIN_GROUP},
+                                         {"opencvgroup", MatchMode::OPENCV_GROUP},
+                                         {"avghashgroup", MatchMode::AVGHASH_GROUP}};
+    const MatchMode mode = kinds.value(kind, MatchMode::BIN_FILE);
+    const bool group =
+        mode == MatchMode::BIN_GROUP || mode == MatchMode::OPENCV_GROUP || mode == MatchMode::AVGHASH_GROUP;
+    const QByteArray key = mode == MatchMode::BIN_FILE    ? QByteArray("1:0")
+                           : mode == MatchMode::BIN_GROUP ? QByteArray("1:1:0")
+                           : group                        ? QByteArray("0.95/0.90/0.90")
+                                                          : QByteArray("0.95");
     QTemporaryDir tmp;
     IniMng* ini = IniMng::instance();
     ini->setString(IniKey::BIN_DIR, tmp.path());
@@ -58,14 +73,15 @@ int main(int argc, char** argv)
     ini->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_LOW, 0.0);
 
     std::unique_ptr<Frm> frm(FrmFactory::creator(mode)(0, nullptr, nullptr));
-    auto* f = static_cast<FrmFileResult*>(frm.get());
+    auto* f = static_cast<FrmResult*>(frm.get());
     Data* d = f->data();
     d->setDirBase(QStringLiteral("/photos"));
     QList<Edge*> edges;
     for (int i = 0; i < count; ++i) {
-        Node* a = addNode(d, QStringLiteral("/photos/%1/a%2.jpg").arg(i % 100).arg(i));
-        Node* b = addNode(d, QStringLiteral("/photos/%1/b%2.jpg").arg(i % 97).arg(i));
-        auto* e = new Edge(d->newEID(), mode == MatchMode::BIN_FILE ? QByteArray("1:0") : QByteArray("0.95"), 1);
+        const QString suffix = group ? QString() : QStringLiteral(".jpg");
+        Node* a = addNode(d, QStringLiteral("/photos/%1/a%2").arg(i % 100).arg(i) + suffix);
+        Node* b = addNode(d, QStringLiteral("/photos/%1/b%2").arg(i % 97).arg(i) + suffix);
+        auto* e = new Edge(d->newEID(), key, 1);
         d->addEdge(a, b, e, 1);
         edges.append(e);
     }

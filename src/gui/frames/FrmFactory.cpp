@@ -1,8 +1,11 @@
 #include "gui/frames/FrmFactory.h"
 
 #include "gui/frames/FrmAvgHashFileResultBase.h"
+#include "gui/frames/FrmAvgHashGroupResultBase.h"
 #include "gui/frames/FrmBinFileResultBase.h"
+#include "gui/frames/FrmBinGroupResultBase.h"
 #include "gui/frames/FrmOpenCVFileResultBase.h"
+#include "gui/frames/FrmOpenCVGroupResultBase.h"
 
 #include <array>
 
@@ -17,6 +20,9 @@ Table builtIn()
     t[size_t(MatchMode::BIN_FILE)] = &FrmBinFileResultBase::create;
     t[size_t(MatchMode::OPENCV_FILE)] = &FrmOpenCVFileResultBase::create;
     t[size_t(MatchMode::AVGHASH_FILE)] = &FrmAvgHashFileResultBase::create;
+    t[size_t(MatchMode::BIN_GROUP)] = &FrmBinGroupResultBase::create;
+    t[size_t(MatchMode::OPENCV_GROUP)] = &FrmOpenCVGroupResultBase::create;
+    t[size_t(MatchMode::AVGHASH_GROUP)] = &FrmAvgHashGroupResultBase::create;
     return t;
 }
 

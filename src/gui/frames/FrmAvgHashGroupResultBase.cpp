@@ -1,0 +1,58 @@
+#include "gui/frames/FrmAvgHashGroupResultBase.h"
+
+#include "core/IniKey.h"
+#include "core/IniMng.h"
+#include "engine/ThreadAvgHashGroup.h"
+#include "engine/ThreadAvgHashGroupReNode.h"
+#include "engine/ThreadAvgHashReEdge.h"
+#include "features/ImgFeatureAvgHash.h"
+#include "features/ImgFeatureOpenCV.h"
+#include "modes/ThreadFeatureGroupLoad.h"
+
+FrmAvgHashGroupResultBase::FrmAvgHashGroupResultBase(int frameId, QWidget* parent) : FrmGroupResultOf(parent)
+{
+    setUpFrame(frameId, new AvgHashGVScrollBar(this));
+}
+
+Frm* FrmAvgHashGroupResultBase::create(int frameIndex, ImgFeatureAvgHash* avgHash, ImgFeatureOpenCV* openCV)
+{
+    return makeTaking<FrmAvgHashGroupResultBase>(frameIndex, avgHash, openCV);
+}
+
+QString FrmAvgHashGroupResultBase::firstFeatureLine(const Node& copy) const
+{
+    const auto& group = static_cast<const NodeAvgHashGroup&>(copy);
+    if (group.features.isEmpty())
+        return QString();
+    return QStringLiteral("\\nfeature[0].nBit:%1").arg(group.features.first().hashBytes.size() * 8);
+}
+
+ThreadPipeline* FrmAvgHashGroupResultBase::newAddTargetWorker(const QStringList& targets, bool bUpdate)
+{
+    return new ThreadAvgHashGroup(&dataSet, targets, bUpdate);
+}
+
+ThreadPipeline* FrmAvgHashGroupResultBase::newReEdgeWorker(const ReEdgeList& list, int skip)
+{
+    return new ThreadAvgHashReEdge(&dataSet, list.edges, skip);
+}
+
+ThreadPipeline* FrmAvgHashGroupResultBase::newReNodeWorker(const QList<Node*>& nodes, int skip, bool repair)
+{
+    return new ThreadAvgHashGroupReNode(&dataSet, nodes, skip, repair);
+}
+
+int FrmAvgHashGroupResultBase::reEdgePromptMax()
+{
+    return dataSet.countBuckets() + dataSet.edgeCount(IniMng::getInt(IniKey::COMP_TYPE));
+}
+
+ThreadDataFile* FrmAvgHashGroupResultBase::newOlderReader(const QString& fpath)
+{
+    return new ThreadAvgHashGroupLoad(&dataSet, fpath);
+}
+
+bool FrmAvgHashGroupResultBase::exportsCsv(const QString&) const
+{
+    return false;
+}

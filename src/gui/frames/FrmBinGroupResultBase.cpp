@@ -1,0 +1,212 @@
+#include "gui/frames/FrmBinGroupResultBase.h"
+
+#include "core/IniKey.h"
+#include "core/IniMng.h"
+#include "data/AuxData.h"
+#include "engine/ThreadBinGroup.h"
+#include "engine/ThreadBinGroupReNode.h"
+#include "engine/ThreadBinReEdge.h"
+#include "features/ImgFeatureAvgHash.h"
+#include "features/ImgFeatureOpenCV.h"
+#include "modes/ThreadBinGroupLoad.h"
+
+#include <QBrush>
+#include <QMutexLocker>
+#include <QSet>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// The match classes in the order they are tested: the first prefix that a key starts with
+// decides.
+struct MatchClass
+{
+    const char* prefix;
+    int simType;
+    QRgb colour;
+    const char* tip;
+};
+const MatchClass matchClasses[] = {
+    {"1:1:1", DataBinGroup::CLASS_111, 0x32cd32,
+     QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "same md5, same fname, same dname")},
+    {"1:1:0", DataBinGroup::CLASS_110, 0xc0ffc0,
+     QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "same md5, same fname, diff dname")},
+    {"1:0", DataBinGroup::CLASS_10, 0xffffc0, QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "same md5, diff fname")},
+    {"0:1", DataBinGroup::CLASS_01, 0xffd0a0, QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "other include another")},
+    {"0:0", DataBinGroup::CLASS_00, 0xffc0c0, QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "same part file")},
+};
+
+const MatchClass* classOf(const QByteArray& key)
+{
+    for (const MatchClass& c : matchClasses) {
+        if (key.startsWith(c.prefix))
+            return &c;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+FrmBinGroupResultBase::FrmBinGroupResultBase(int frameId, QWidget* parent) : FrmGroupResultOf(parent)
+{
+    setUpFrame(frameId, new BGVScrollBar(this));
+}
+
+Frm* FrmBinGroupResultBase::create(int frameIndex, ImgFeatureAvgHash* avgHash, ImgFeatureOpenCV* openCV)
+{
+    delete avgHash;
+    delete openCV;
+    return new FrmBinGroupResultBase(frameIndex);
+}
+
+QString FrmBinGroupResultBase::firstFeatureLine(const Node& copy) const
+{
+    const auto& group = static_cast<const NodeBinGroup&>(copy);
+    if (group.md5.isEmpty())
+        return QString();
+    return QStringLiteral("\nfeature[0]:%1").arg(QString::fromLatin1(group.md5.first().toHex()));
+}
+
+bool FrmBinGroupResultBase::infoHasQueryForm() const
+{
+    return true;
+}
+
+bool FrmBinGroupResultBase::thumbRequestResizesRows() const
+{
+    return false;
+}
+
+bool FrmBinGroupResultBase::simPasses(const QByteArray& key, int) const
+{
+    const MatchClass* c = classOf(key);
+    const int simType = IniMng::getInt(IniKey::VIEW_SIM_TYPE);
+    return !c || simType == 0 || simType == c->simType;
+}
+
+void FrmBinGroupResultBase::fillSimCell(QTableWidgetItem* item, const QByteArray& key) const
+{
+    const MatchClass* c = classOf(key);
+    if (!c)
+        return;
+    // the five brushes are made once
+    static const QBrush brushes[] = {QBrush(QColor(matchClasses[0].colour)), QBrush(QColor(matchClasses[1].colour)),
+                                     QBrush(QColor(matchClasses[2].colour)), QBrush(QColor(matchClasses[3].colour)),
+                                     QBrush(QColor(matchClasses[4].colour))};
+    item->setBackground(brushes[c - matchClasses]);
+    item->setToolTip(tr(c->tip));
+}
+
+void FrmBinGroupResultBase::reviewStretch(int side, int& first, int& end)
+{
+    end = dataSet.edgeCount(side);
+    dataSet.edgeRange(IniMng::getInt(IniKey::VIEW_SIM_TYPE), side, first, end);
+}
+
+bool FrmBinGroupResultBase::reviewValuePasses(const QByteArray&, int) const
+{
+    return true;
+}
+
+void FrmBinGroupResultBase::refreshPairCells_unlock(const QList<Node*>& held, const QHash<QTableWidgetItem*, int>* rows)
+{
+    QTableWidget* table = ui.table;
+    // the rows of the held nodes, from the bottom up so that a removal moves none still to come
+    QSet<int> touched;
+    for (Node* node : held) {
+        for (QTableWidgetItem* item : itemsOfNode(node)) {
+            const int r = rows ? rows->value(item, -1) : item->row();
+            if (r >= 0)
+                touched.insert(r);
+        }
+    }
+    QList<int> order = touched.values();
+    std::sort(order.begin(), order.end(), std::greater<int>());
+    for (int r : qAsConst(order)) {
+        Node* a = mItemNode.value(table->item(r, NameNA), nullptr);
+        Node* b = mItemNode.value(table->item(r, NameNB), nullptr);
+        Edge* edge = a && b && dataSet.containsNodeLocked(a, 0) && dataSet.containsNodeLocked(b, 0)
+                         ? dataSet.findEdge(a, b)
+                         : nullptr;
+        if (!edge) {
+            removeTableRow(r);
+            continue;
+        }
+        if (QTableWidgetItem* sim = table->item(r, NameE)) {
+            sim->setText(AuxData::bytesToText(edge->key));
+            fillSimCell(sim, edge->key);
+        }
+        if (QTableWidgetItem* level = table->item(r, LevelE))
+            level->setText(QString::number(edge->level));
+    }
+}
+
+ThreadPipeline* FrmBinGroupResultBase::newAddTargetWorker(const QStringList& targets, bool bUpdate)
+{
+    return new ThreadBinGroup(&dataSet, targets, bUpdate);
+}
+
+ThreadPipeline* FrmBinGroupResultBase::newReEdgeWorker(const ReEdgeList& list, int skip)
+{
+    return new ThreadBinReEdge(&dataSet, list.keys, skip);
+}
+
+ThreadPipeline* FrmBinGroupResultBase::newReNodeWorker(const QList<Node*>& nodes, int skip, bool repair)
+{
+    return new ThreadBinGroupReNode(&dataSet, nodes, skip, repair);
+}
+
+bool FrmBinGroupResultBase::reEdgeHasData()
+{
+    QMutexLocker lock(&dataSet.mutexMode);
+    return !dataSet.mFN.isEmpty();
+}
+
+void FrmBinGroupResultBase::reEdgeListOf(const QList<Edge*>& selected, ReEdgeList& out)
+{
+    for (Edge* edge : selected) {
+        QList<Node*> nodes;
+        dataSet.edgeNodes(edge, nodes, dataSet.sideOfEdge(edge));
+        if (nodes.isEmpty())
+            continue;
+        NodeBinGroup copy;
+        dataSet.getNode(nodes.first(), &copy);
+        for (const QByteArray& digest : qAsConst(copy.md5)) {
+            if (!out.keys.contains(digest))
+                out.keys.append(digest);
+        }
+    }
+}
+
+int FrmBinGroupResultBase::reEdgePromptMax()
+{
+    return dataSet.uniqueKeysFN().size();
+}
+
+bool FrmBinGroupResultBase::reEdgeSendsViewPairs() const
+{
+    return false;
+}
+
+bool FrmBinGroupResultBase::pairStillMatches(Node* a, Node* b)
+{
+    return !dataSet.matchTextLocked(a, b).isEmpty();
+}
+
+bool FrmBinGroupResultBase::logsEdgeLimit() const
+{
+    return false;
+}
+
+ThreadDataFile* FrmBinGroupResultBase::newOlderReader(const QString& fpath)
+{
+    return new ThreadBinGroupLoad(&dataSet, fpath);
+}
+
+bool FrmBinGroupResultBase::exportsCsv(const QString&) const
+{
+    return false;
+}

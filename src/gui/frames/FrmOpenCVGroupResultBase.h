@@ -1,0 +1,34 @@
+#pragma once
+
+// The result frame of the OpenCV group mode: pairs of folders and zip archives whose images'
+// keypoint histograms are alike. Its similarity cell shows the group similarity and the two further
+// ratios ("x1/x2/x3") on a colour gradient, and the similarity limits keep the rows of the
+// self side.
+
+#include "gui/frames/FrmGroupResult.h"
+#include "modes/DataOpenCVGroup.h"
+#include "modes/NodeOpenCVGroup.h"
+
+class ImgFeatureAvgHash;
+class ImgFeatureOpenCV;
+
+class FrmOpenCVGroupResultBase : public FrmGroupResultOf<DataOpenCVGroup, NodeOpenCVGroup>
+{
+    Q_OBJECT
+public:
+    explicit FrmOpenCVGroupResultBase(int frameId, QWidget* parent = nullptr);
+
+    // The frame of a mode entry (FrmFactory); its data set takes over the OpenCV extractor.
+    static Frm* create(int frameIndex, ImgFeatureAvgHash* avgHash, ImgFeatureOpenCV* openCV);
+
+protected:
+    QString firstFeatureLine(const Node& copy) const override;
+    // The workers of the mode; the re-edge prompt offers the tree's buckets and the edges of
+    // the compared side.
+    ThreadPipeline* newAddTargetWorker(const QStringList& targets, bool bUpdate) override;
+    ThreadPipeline* newReEdgeWorker(const ReEdgeList& list, int skip) override;
+    ThreadPipeline* newReNodeWorker(const QList<Node*>& nodes, int skip, bool repair) override;
+    int reEdgePromptMax() override;
+    ThreadDataFile* newOlderReader(const QString& fpath) override;
+    bool exportsCsv(const QString& fpath) const override;
+};
