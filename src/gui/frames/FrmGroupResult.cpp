@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QBrush>
+#include <QHeaderView>
 #include <QLinearGradient>
 #include <QMenu>
 #include <QTableWidget>
@@ -137,14 +138,15 @@ void FrmGroupResult::fillSimCell(QTableWidgetItem* item, const QByteArray& key) 
     // the place of a value on the scale from the edge limit (red) to 1 (blue); a limit of 1
     // leaves no scale: only a full match is blue
     const auto s = [e, t](float x) { return t > 0.0f ? (x - e) / t : (x >= 1.0f ? 1.0f : 0.0f); };
-    // the gradient spans the cell, wherever its column stands
+    // over the column's width (0 while it is hidden); the item view draws a cell's background
+    // with the brush origin at the cell, so the gradient spans the cell wherever the column is
+    const qreal w = ui.table->horizontalHeader()->sectionSize(NameE);
     QLinearGradient g;
-    g.setCoordinateMode(QGradient::ObjectMode);
     if (v.size() == 3) {
         const float p1 = v.at(0), p3 = s(v.at(1)), p5 = s(v.at(2));
         const float p2 = (p1 + p3) / 2, p4 = s((v.at(1) + v.at(2)) / 2);
         g.setStart(0, 0);
-        g.setFinalStop(1, 0);
+        g.setFinalStop(w, 0);
         g.setColorAt(0.25, AuxGui::simValColor(p1));
         g.setColorAt(0.33, AuxGui::simValColor(p2));
         g.setColorAt(0.4, AuxGui::simValColor(p3));
@@ -152,8 +154,8 @@ void FrmGroupResult::fillSimCell(QTableWidgetItem* item, const QByteArray& key) 
         g.setColorAt(0.67, AuxGui::simValColor(p4));
         g.setColorAt(0.75, AuxGui::simValColor(p5));
     } else {
-        g.setStart(0.2, 0);
-        g.setFinalStop(0.8, 0);
+        g.setStart(0.2 * w, 0);
+        g.setFinalStop(0.8 * w, 0);
         g.setColorAt(0.25, AuxGui::simValColor(s(v.at(0))));
         g.setColorAt(0.5, AuxGui::simValColor(s((v.at(0) + v.at(1)) / 2)));
         g.setColorAt(0.75, AuxGui::simValColor(s(v.at(1))));

@@ -68,7 +68,7 @@ protected:
     // any other key passes. The rebuild: the first value within the limits, on the self side.
     bool simPasses(const QByteArray& key, int compType) const override;
     bool reviewValuePasses(const QByteArray& key, int compType) const override;
-    // A horizontal gradient over the similarity column from the key's values.
+    // A horizontal gradient over the similarity column's width from the key's values.
     void fillSimCell(QTableWidgetItem* item, const QByteArray& key) const override;
 
     // ---- what the mode gives ----

@@ -242,7 +242,12 @@ bool FrmResult::zipCopyFirst(int comp, bool inv, const Node& a, const Node& b)
     const auto key = [comp](const Node& n) { return comp == 1 ? n.path : AuxFile::fileName(n.path); };
     // ascending, b's key with "(*)" before each ".zip" is the pattern a's key may match;
     // descending the other way round
-    const QString pattern = key(inv ? a : b).replace(QStringLiteral(".zip"), QStringLiteral("(*).zip"));
+    QString pattern = key(inv ? a : b);
+    // without ".zip" the pattern is the key itself: equal keys keep their order (and no
+    // pattern is made for the rows of folders)
+    if (!pattern.contains(QLatin1String(".zip")))
+        return false;
+    pattern.replace(QStringLiteral(".zip"), QStringLiteral("(*).zip"));
     const QRegExp copies(pattern, Qt::CaseSensitive, QRegExp::Wildcard);
     return copies.exactMatch(key(inv ? b : a));
 }

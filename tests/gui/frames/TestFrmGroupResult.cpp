@@ -287,6 +287,12 @@ private slots:
         QTest::newRow("folders ascending") << 1 << false << "x/abc(1)"
                                            << "x/abc"
                                            << "x/abc";
+        QTest::newRow("equal folder names keep their order") << 2 << false << "y/abc"
+                                                             << "x/abc"
+                                                             << "y/abc";
+        QTest::newRow("equal archive names keep their order") << 2 << false << "y/abc.zip"
+                                                              << "x/abc.zip"
+                                                              << "y/abc.zip";
         QTest::newRow("unrelated archives") << 1 << false << "x/b.zip"
                                             << "x/a(1).zip"
                                             << "x/a(1).zip";
@@ -416,6 +422,23 @@ private slots:
             if (places.at(i) >= 0)
                 QCOMPARE(got.at(i).second, AuxGui::simValColor(places.at(i)));
         }
+        // drawn across the cell wherever the column stands: the first stop's colour near its
+        // left end, the last stop's near its right end
+        QTableWidget* t = f->ui.table;
+        t->setColumnWidth(FrmColumn::NameE, 300);
+        f->resize(1200, 200);
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        const QImage shot = t->viewport()->grab().toImage();
+        const QRect r = t->visualItemRect(t->item(0, FrmColumn::NameE));
+        QVERIFY(r.left() > 100);
+        const auto near = [](QColor a, QColor b) {
+            return qAbs(a.red() - b.red()) < 8 && qAbs(a.green() - b.green()) < 8 && qAbs(a.blue() - b.blue()) < 8;
+        };
+        const QColor left = shot.pixelColor(r.left() + r.width() / 20, r.top() + 1);
+        const QColor right = shot.pixelColor(r.right() - r.width() / 20, r.top() + 1);
+        QVERIFY2(near(left, got.first().second), qPrintable(left.name() + " " + got.first().second.name()));
+        QVERIFY2(near(right, got.last().second), qPrintable(right.name() + " " + got.last().second.name()));
     }
 
     // ---- the rebuild ----
