@@ -2,7 +2,7 @@
 // looked at and driven under a virtual display:
 //
 //   DialogHarness list <folder> [mode]     the image list on a folder
-//   DialogHarness drop <path> [mode]       the image list, with <path> dropped on it
+//   DialogHarness drop <path> [mode]       the image list, opening <path> as a drop does
 //                                          (mode: 0 text only, 1 icon only, 2 icon & text)
 //   DialogHarness edit <folder> <root>     the folder-name editor on a folder below root
 //
@@ -14,8 +14,6 @@
 #include "gui/dialogs/DlgImageList.h"
 
 #include <QApplication>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QTextStream>
 #include <QTimer>
 #include <QUrl>
@@ -34,13 +32,9 @@ int main(int argc, char** argv)
         if (args.at(0) == "list") {
             dlg->setDir(args.at(1), QString());
         } else {
-            // the same event a file manager's drop delivers
-            QTimer::singleShot(500, dlg, [dlg, path = args.at(1)] {
-                QMimeData mime;
-                mime.setUrls({QUrl::fromLocalFile(path)});
-                QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-                QCoreApplication::sendEvent(dlg, &drop);
-            });
+            // what the dialog's drop handler runs for a dropped local path
+            QTimer::singleShot(500, dlg,
+                               [dlg, path = args.at(1)] { dlg->openDroppedPath({QUrl::fromLocalFile(path)}); });
         }
         return app.exec();
     }
