@@ -513,6 +513,21 @@ private slots:
         checkAgree(*f, root);
     }
 
+    // A command whose frame has gone does nothing and answers false: the file stays in the
+    // dust box, and nothing is read through the old frame.
+    void commandOfGoneFrame()
+    {
+        const QString root = newTree();
+        auto f = searched(int(MatchMode::OPENCV_FILE), root);
+        f->requestNodeDelete(nodeAt(*f, root + "/p7.png"));
+        QCOMPARE(dustCount(), 1);
+        f.reset();
+        QVERIFY(!CmdMng::undo(1));
+        QVERIFY(!QFileInfo::exists(root + "/p7.png"));
+        QCOMPARE(dustCount(), 1);
+        QVERIFY(!CmdMng::redo(1));
+    }
+
     // The undo of a query file's delete puts it back on the query side and into the query list.
     void queryDelete()
     {
