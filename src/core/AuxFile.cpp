@@ -105,6 +105,11 @@ bool copyFile(const QString& src, const QString& dst)
     if (!QFile::copy(src, dst))
         return false;
     const QFileInfo si(src);
+    // a copy that came out short (a file system that filled up under it) is no copy
+    if (QFileInfo(dst).size() != si.size()) {
+        QFile::remove(dst);
+        return false;
+    }
     if (!Platform::setFileTimes(dst, si.lastModified(), si.lastRead())) {
         // the copy took over a read-only mode, and the times are set through an open file
         const QFileDevice::Permissions perms = QFile::permissions(dst);
@@ -203,7 +208,11 @@ bool copyThenRemove(const QString& src, const QString& dst)
     }
     if (!copyFile(src, dst))
         return false;
-    return QFile::remove(src);
+    if (QFile::remove(src))
+        return true;
+    // the source stays where it was, so the move did not happen: its copy goes again
+    QFile::remove(dst);
+    return false;
 }
 
 // Moves src to a free dst: one rename on the same file system, else copy and remove.

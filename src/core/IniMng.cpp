@@ -658,7 +658,10 @@ QString IniMng::dustPath(const QString& fpath) const
         return common;
     const QString root = Platform::mountRoot(p);
     const QString folder = root.endsWith(QLatin1Char('/')) ? root + rel : root + QLatin1Char('/') + rel;
+    // a folder that cannot take files (another user's, on a read-only mount) is no dust box
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+        return common;
+    if (!QFileInfo(folder).isWritable())
         return common;
     return folder + QLatin1Char('/') + name;
 }

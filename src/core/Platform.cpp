@@ -35,6 +35,26 @@ QString existingAncestor(const QString& path)
     return p.isEmpty() ? QStringLiteral("/") : p;
 }
 
+// The folders that count as mount points of their own (setVolumeBoundaries), clean and absolute.
+QStringList& volumeBoundaries()
+{
+    static QStringList list;
+    return list;
+}
+
+// The deepest listed boundary that holds the path (absolute, clean), or empty.
+QString boundaryOf(const QString& path)
+{
+    const QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString best;
+    for (const QString& b : volumeBoundaries()) {
+        const bool inside = p == b || p.startsWith(b.endsWith(QLatin1Char('/')) ? b : b + QLatin1Char('/'));
+        if (inside && b.size() > best.size())
+            best = b;
+    }
+    return best;
+}
+
 quint64 kbField(const char* line, const char* name)
 {
     const size_t n = std::strlen(name);
@@ -101,8 +121,19 @@ quint64 totalPhysicalMemory()
     return quint64(si.totalram) * quint64(si.mem_unit);
 }
 
+void setVolumeBoundaries(const QStringList& dpaths)
+{
+    QStringList& list = volumeBoundaries();
+    list.clear();
+    for (const QString& d : dpaths)
+        list.append(QDir::cleanPath(QFileInfo(d).absoluteFilePath()));
+}
+
 QString mountRoot(const QString& path)
 {
+    const QString boundary = boundaryOf(path);
+    if (!boundary.isEmpty())
+        return boundary;
     QStorageInfo info(existingAncestor(path));
     QString root = info.isValid() ? info.rootPath() : QStringLiteral("/");
     if (root.isEmpty())
@@ -114,6 +145,8 @@ QString mountRoot(const QString& path)
 
 bool sameFileSystem(const QString& pathA, const QString& pathB)
 {
+    if (!volumeBoundaries().isEmpty() && boundaryOf(pathA) != boundaryOf(pathB))
+        return false;
     struct stat sa, sb;
     const QByteArray a = QFile::encodeName(existingAncestor(pathA));
     const QByteArray b = QFile::encodeName(existingAncestor(pathB));
@@ -124,6 +157,10 @@ bool sameFileSystem(const QString& pathA, const QString& pathB)
 
 RenameResult renamePath(const QString& src, const QString& dst)
 {
+    if (!volumeBoundaries().isEmpty() && boundaryOf(src) != boundaryOf(dst)) {
+        errno = EXDEV;
+        return RenameResult::CrossDevice;
+    }
     errno = 0;
     if (std::rename(QFile::encodeName(src).constData(), QFile::encodeName(dst).constData()) == 0)
         return RenameResult::Done;

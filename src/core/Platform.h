@@ -64,6 +64,15 @@ enum class RenameResult
 // replacement to swap a finished file over its target atomically.
 RenameResult renamePath(const QString& src, const QString& dst);
 
+// Volume boundaries laid over the real ones, for tests that must cross file systems where
+// nothing can be mounted: each folder listed counts as the mount point of a file system of
+// its own. mountRoot answers the deepest listed folder that holds the path, sameFileSystem
+// tells two paths below different listed folders (or one below a listed folder and one
+// outside) apart, and renamePath refuses such a pair with CrossDevice, as a rename between
+// two real file systems fails with EXDEV. An empty list (the default) leaves the real
+// volumes alone. GUI thread and tests only: set it before the moves it shall affect.
+void setVolumeBoundaries(const QStringList& dpaths);
+
 // Sets the modification and access times of an existing file; the creation time cannot be
 // set on this system and is ignored. False when the file cannot be opened or changed.
 bool setFileTimes(const QString& fpath, const QDateTime& modified, const QDateTime& accessed);

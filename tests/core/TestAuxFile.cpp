@@ -1,6 +1,7 @@
 #include "core/AuxFile.h"
 #include "core/Platform.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/TestSupport.h"
 
 #include <QtTest>
@@ -561,6 +562,37 @@ private slots:
         QVERIFY(!AuxFile::moveDir(shm.path() + "/sd", tmp.path() + "/sd"));
         QCOMPARE(QDir(tmp.path() + "/sd").entryList(QDir::Files), QStringList{"keep.jpg"});
         QVERIFY(QFileInfo::exists(shm.path() + "/sd/f.jpg"));
+    }
+
+    // Across a volume boundary a move copies and then removes; a copy that cannot be completed
+    // (the target's file system fills up) leaves the source alone and no partial copy behind.
+    void moveAcrossVolumeKeepsSourceOfIncompleteCopy()
+    {
+        QTemporaryDir tmp;
+        const QString vol = tmp.filePath("vol");
+        QVERIFY(QDir().mkpath(vol));
+        const QByteArray big(64 * 1024, 'b');
+        QVERIFY(TestSupport::writeFile(tmp.filePath("small.jpg"), "small"));
+        QVERIFY(TestSupport::writeFile(tmp.filePath("big.jpg"), big));
+        Platform::setVolumeBoundaries({vol});
+        QString target = vol + "/small.jpg";
+        QVERIFY(AuxFile::moveUnique(tmp.filePath("small.jpg"), target));
+        QCOMPARE(readFile(vol + "/small.jpg"), QByteArray("small"));
+        QVERIFY(!QFileInfo::exists(tmp.filePath("small.jpg")));
+        bool moved = true;
+        {
+            TestSupport::FileSizeLimit full(16 * 1024);
+            if (!full.isActive()) {
+                Platform::setVolumeBoundaries({});
+                QSKIP("the file size limit cannot be set here");
+            }
+            target = vol + "/big.jpg";
+            moved = AuxFile::moveUnique(tmp.filePath("big.jpg"), target);
+        }
+        Platform::setVolumeBoundaries({});
+        QVERIFY(!moved);
+        QCOMPARE(readFile(tmp.filePath("big.jpg")), big);
+        QCOMPARE(QDir(vol).entryList(QDir::Files | QDir::Hidden), QStringList{"small.jpg"});
     }
 
     // Renaming a zip group into a dust box on another mount: the rename cannot cross, so

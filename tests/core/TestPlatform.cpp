@@ -1,6 +1,8 @@
 #include "core/Platform.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -46,6 +48,30 @@ private slots:
         QVERIFY(Platform::sameFileSystem(dir.path() + "/a", dir.path() + "/b"));
         if (QFileInfo::exists("/proc/self"))
             QVERIFY(!Platform::sameFileSystem(dir.path(), "/proc/self"));
+    }
+
+    // Listed folders stand for volumes of their own: the mount point, the same-volume test and
+    // the rename all see the boundary; an empty list takes it away again.
+    void volumeBoundaries()
+    {
+        QTemporaryDir dir;
+        const QString vol = dir.filePath("vol");
+        QVERIFY(QDir().mkpath(vol + "/in"));
+        QVERIFY(TestSupport::writeFile(dir.filePath("a.txt"), "a"));
+        QVERIFY(TestSupport::writeFile(vol + "/in/b.txt", "b"));
+        Platform::setVolumeBoundaries({vol + "/"});
+        QCOMPARE(Platform::mountRoot(vol + "/in/b.txt"), vol);
+        QCOMPARE(Platform::mountRoot(vol + "/in/missing/c.txt"), vol);
+        QVERIFY(Platform::mountRoot(dir.filePath("a.txt")) != vol);
+        QVERIFY(Platform::mountRoot(dir.filePath("volume")) != vol); // a name that only starts alike
+        QVERIFY(!Platform::sameFileSystem(dir.filePath("a.txt"), vol + "/in"));
+        QVERIFY(Platform::sameFileSystem(vol, vol + "/in/b.txt"));
+        QCOMPARE(Platform::renamePath(dir.filePath("a.txt"), vol + "/a.txt"), Platform::RenameResult::CrossDevice);
+        QVERIFY(QFileInfo::exists(dir.filePath("a.txt")));
+        QCOMPARE(Platform::renamePath(vol + "/in/b.txt", vol + "/b.txt"), Platform::RenameResult::Done);
+        Platform::setVolumeBoundaries({});
+        QVERIFY(Platform::sameFileSystem(dir.filePath("a.txt"), vol));
+        QCOMPARE(Platform::renamePath(dir.filePath("a.txt"), vol + "/a.txt"), Platform::RenameResult::Done);
     }
 
     void setFileTimes()

@@ -20,6 +20,15 @@ public:
     // The frame of a mode entry (FrmFactory); its data set takes over the AvgHash extractor.
     static Frm* create(int frameIndex, ImgFeatureAvgHash* avgHash, ImgFeatureOpenCV* openCV);
 
+public slots:
+    // Renames node A (the first of the list) and node B to the two paths, without a command
+    // (renameNodePair).
+    virtual void slotRenameNodeList(QList<void*> nodeList_, QStringList newPathList)
+    {
+        if (nodeList_.size() >= 2)
+            renameNodePair(static_cast<Node*>(nodeList_.at(0)), static_cast<Node*>(nodeList_.at(1)), newPathList);
+    }
+
 protected:
     QString featureLine(const Node* copy) const override;
     // The workers of the mode; the re-edge prompt offers the tree's buckets and the edges of

@@ -9,6 +9,59 @@
 class FrmFileResult : public FrmResult
 {
     Q_OBJECT
+    // ---- edits with undo: delete and rename (FrmFileResultEdits.cpp) ----
+    // A delete or rename of a file that exists becomes an undoable command of the frame's mode
+    // (CmdMng::pushNodeDelete, CmdMng::pushNodeRename); the command's redo and undo come back
+    // to the four operations below. Every one of them is refused (false, the user told) while
+    // a worker is in its slot or a load or save runs, and answers false, changing nothing, when
+    // its file cannot be moved: the user is told in the status bar and the log says why.
+public slots:
+    // The KB_DELETE key: every selected node; then the cell at the old current row and column
+    // becomes current and the viewer is asked for that row's pair.
+    virtual void slotDelete();
+    // "Node delete": the selected nodes, of two nodes joined by an edge of the compared side
+    // only the one selected first.
+    virtual void slotPopupNodeDelete();
+    // "Node rename": asks for the new name of the node of the current cell.
+    virtual void slotPopupNodeRename();
+    // Pushes the rename of the node to fpath.
+    virtual void slotRenameNode(void* node_, QString fpath);
+
+public:
+    // Moves the file of the node at path (self side for side 1, else self then query side) into
+    // the dust box; dustPath receives its place there. The node goes with its rows and edges.
+    bool redoNodeDelete(const QString& path, QString& dustPath, int side);
+    // Moves the file back from dustPath to path (a taken path gets "(n)" before its suffix and
+    // is written back) and adds a new node for it on the side, with its edges and rows.
+    bool undoNodeDelete(QString& path, const QString& dustPath, int side);
+    // Renames the self node at oldPath to newPath (made absolute; a taken path gets "(n)"
+    // before its suffix; the final path is written back).
+    bool redoNodeRename(const QString& oldPath, QString& newPath);
+    // redoNodeRename(newPath, oldPath).
+    bool undoNodeRename(QString& oldPath, const QString& newPath);
+    // Renames two nodes at once, without a command, so that two files of one folder can
+    // exchange their names (the first goes through a free temporary name); a failed step is
+    // logged and the rest still tried.
+    void renameNodePair(Node* a, Node* b, const QStringList& newPathList);
+
+    // Why a new file name typed for a rename cannot be used (a message for the user), empty
+    // when it can: empty, ".", "..", or holding "/" or a NUL.
+    QString refusedFileName(const QString& name) const;
+
+protected:
+    // The mode's moves of a node's file (its data set's moveNodeToDust and renameNode).
+    virtual bool moveNodeFileToDust(Node* node, QString& dustPath) = 0;
+    virtual bool renameNodeFile(Node* node, QString& newPath) = 0;
+    // The rename dialog (QInputDialog::getText); tests answer it.
+    virtual QString askNewName(const QString& title, const QString& label, const QString& text, bool* ok);
+
+    // Wires the delete key and the delete and rename entries of the menu.
+    void connectLayoutEntries() override;
+
+private:
+    // An edit that cannot be done: logged with its cause, and told in the status bar.
+    void tellEditFailed(const QString& text, const QString& cause);
+
 protected:
     explicit FrmFileResult(QWidget* parent = nullptr);
 
@@ -21,4 +74,10 @@ template <class DataT, class NodeT> class FrmFileResultOf : public FrmResultOf<F
 {
 protected:
     using FrmResultOf<FrmFileResult, DataT, NodeT>::FrmResultOf;
+
+    bool moveNodeFileToDust(Node* node, QString& dustPath) override
+    {
+        return this->dataSet.moveNodeToDust(node, dustPath);
+    }
+    bool renameNodeFile(Node* node, QString& newPath) override { return this->dataSet.renameNode(node, newPath); }
 };

@@ -67,6 +67,7 @@ void FrmResult::setUpFrame(int frameId, FileVScrollBar* scrollBar)
             &FrmResult::slotTableHeaderSortIndicatorChanged);
     buildMenu();
     buildShortcuts();
+    connectLayoutEntries();
     tableVScrollBar = scrollBar;
     table->setVerticalScrollBar(tableVScrollBar);
     connect(tableVScrollBar, &FileVScrollBar::sig_mouseRelease, this, &FrmResult::slotTableVScrollReleased);
@@ -147,6 +148,8 @@ void FrmResult::buildMenu()
 }
 
 void FrmResult::buildLayoutMenuEntries() {}
+
+void FrmResult::connectLayoutEntries() {}
 
 void FrmResult::buildShortcuts()
 {

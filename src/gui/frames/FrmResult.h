@@ -479,6 +479,9 @@ protected:
     // "Sortable" (none by default), and its floating-window entry after "Sortable".
     virtual void buildLayoutMenuEntries();
     virtual void buildViewerEntry() = 0;
+    // Connects the layout's own menu entries and keys once the menu and the shortcuts exist;
+    // by default nothing.
+    virtual void connectLayoutEntries();
     // Whether the ascending order of names and paths puts an archive before its numbered copies
     // (abc.zip before abc(1).zip) when it orders a new row's pair; by default it does not.
     virtual bool zipCopyOrder() const;

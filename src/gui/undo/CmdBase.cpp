@@ -15,4 +15,9 @@ QString CmdBase::text() const
     return QString();
 }
 
+bool CmdBase::keptWhenFirstRedoFails() const
+{
+    return true;
+}
+
 CmdBase::~CmdBase() = default;

@@ -3,6 +3,7 @@
 #include "core/AuxLog.h"
 #include "core/IniMng.h"
 #include "gui/undo/CmdBase.h"
+#include "gui/undo/CmdFamilies.h"
 #include "gui/undo/CmdMaker.h"
 #include "gui/undo/FrmRegistry.h"
 
@@ -17,7 +18,7 @@ CmdMng* theMng = nullptr;
 // The command families by mode number.
 std::map<int, std::unique_ptr<CmdMaker>>& makers()
 {
-    static std::map<int, std::unique_ptr<CmdMaker>> table;
+    static std::map<int, std::unique_ptr<CmdMaker>> table = CmdFamilies::builtIn();
     return table;
 }
 
@@ -31,10 +32,15 @@ const CmdMaker* makerOf(int mode)
 class CmdEntry : public QUndoCommand
 {
 public:
-    explicit CmdEntry(CmdBase* cmd) : cmd(cmd) {}
+    // done: the command's first redo has run already (and succeeded); the push does not run it again.
+    CmdEntry(CmdBase* cmd, bool done) : cmd(cmd), skipRedo(done) {}
 
     void redo() override
     {
+        if (skipRedo) {
+            skipRedo = false;
+            return;
+        }
         ok = cmd->redo();
         if (!ok)
             AuxLog::warning(QStringLiteral("CmdMng: redo failed: %1").arg(cmd->text()));
@@ -49,6 +55,7 @@ public:
 
 private:
     std::unique_ptr<CmdBase> cmd;
+    bool skipRedo = false;
     bool ok = true;
 };
 
@@ -136,9 +143,20 @@ bool CmdMng::pushCmd(CmdBase* cmd)
         AuxLog::warning(QStringLiteral("CmdMng::push: no command"));
         return false;
     }
+    // A command that may not stay after a failed first redo runs it before anything changes.
+    bool done = false;
+    if (!cmd->keptWhenFirstRedoFails()) {
+        if (!cmd->redo()) {
+            AuxLog::warning(QStringLiteral("CmdMng: redo failed, nothing pushed: %1").arg(cmd->text()));
+            delete cmd;
+            emit sig_updateMenuEdit();
+            return false;
+        }
+        done = true;
+    }
     // QUndoStack::push runs the redo, deletes the redo list, appends and trims to the limit;
     // the limit is at least 1, so the trim never meets the new command.
-    auto* entry = new CmdEntry(cmd);
+    auto* entry = new CmdEntry(cmd, done);
     stack.push(entry);
     const bool ok = lastResultAt(stack.index() - 1);
     emit sig_updateMenuEdit();

@@ -1,0 +1,81 @@
+#pragma once
+
+// The two commands of a file mode (a file into the dust box, a file renamed) over the mode's
+// frame class FrmT, and the family that builds them. A mode's commands are these templates
+// with the frame class filled in and text() given (CmdFileModes.h); the frame class serves
+//   bool redoNodeDelete(const QString& path, QString& dustPath, int side);
+//   bool undoNodeDelete(QString& path, const QString& dustPath, int side);
+//   bool redoNodeRename(const QString& oldPath, QString& newPath);
+//   bool undoNodeRename(QString& oldPath, const QString& newPath);
+// The fields passed by reference are the command's own: the frame writes back the values it
+// really produced (the place in the dust box, the path a file came back to, the path a rename
+// gave), and the reverse step starts from them. A frame that is gone answers nothing: the
+// step fails (FrmRegistry::call).
+
+#include "gui/undo/CmdBase.h"
+#include "gui/undo/CmdMaker.h"
+#include "gui/undo/FrmRegistry.h"
+
+#include <QString>
+
+template <class FrmT> class CmdNodeDeleteOf : public CmdBase
+{
+public:
+    CmdNodeDeleteOf(const QString& path, int frameId, int side) : path(path), frameId(frameId), side(side) {}
+
+    bool redo() override
+    {
+        return FrmRegistry<FrmT>::call(frameId, text(),
+                                       [this](FrmT& frm) { return frm.redoNodeDelete(path, dustPath, side); });
+    }
+    bool undo() override
+    {
+        return FrmRegistry<FrmT>::call(frameId, text(),
+                                       [this](FrmT& frm) { return frm.undoNodeDelete(path, dustPath, side); });
+    }
+
+    QString path;     // the file; an undo writes back the path it really came back to
+    QString dustPath; // where it lies in the dust box; empty until the first redo
+    int frameId;
+    int side; // of the node when the command was made: 1 self, 2 query, 0 neither
+};
+
+template <class FrmT> class CmdNodeRenameOf : public CmdBase
+{
+public:
+    CmdNodeRenameOf(const QString& oldPath, const QString& newPath, int frameId)
+        : oldPath(oldPath), newPath(newPath), frameId(frameId)
+    {
+    }
+
+    bool redo() override
+    {
+        return FrmRegistry<FrmT>::call(frameId, text(),
+                                       [this](FrmT& frm) { return frm.redoNodeRename(oldPath, newPath); });
+    }
+    bool undo() override
+    {
+        return FrmRegistry<FrmT>::call(frameId, text(),
+                                       [this](FrmT& frm) { return frm.undoNodeRename(oldPath, newPath); });
+    }
+    // a rename that could not be made leaves nothing to undo
+    bool keptWhenFirstRedoFails() const override { return false; }
+
+    QString oldPath; // an undo writes back the path the file really got back
+    QString newPath; // a redo writes back the absolute path the file really got
+    int frameId;
+};
+
+// The family of a file mode: its frames filed in FrmRegistry<FrmT>, its two commands built.
+template <class FrmT, class DeleteT, class RenameT> class CmdFileMakerOf : public CmdMakerOf<FrmT>
+{
+public:
+    CmdBase* makeNodeDelete(const QString& path, int frameId, int side) const override
+    {
+        return new DeleteT(path, frameId, side);
+    }
+    CmdBase* makeNodeRename(const QString& oldPath, const QString& newPath, int frameId) const override
+    {
+        return new RenameT(oldPath, newPath, frameId);
+    }
+};

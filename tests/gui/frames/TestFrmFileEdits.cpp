@@ -1,0 +1,556 @@
+// Deleting files into the dust box and renaming them from the three file result frames, with
+// undo and redo: real searches over generated photographs, real moves on disk, the dust box in
+// the test's temporary folder.
+
+#include "core/AuxEnum.h"
+#include "core/AuxLog.h"
+#include "core/IniKey.h"
+#include "core/IniMng.h"
+#include "core/Platform.h"
+#include "data/Data.h"
+#include "data/Edge.h"
+#include "gui/dialogs/DlgQuery.h"
+#include "gui/undo/CmdFileModes.h"
+#include "gui/undo/CmdMng.h"
+#include "support/FileFrameModes.h"
+#include "support/FileFrames.h"
+#include "support/FileSizeLimit.h"
+#include "support/PhotoFixture.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using TestSupport::addFileModeColumn;
+using TestSupport::ini;
+
+namespace {
+
+// What the rename dialog is answered with (a null string cancels), and the titles it showed.
+struct Answers
+{
+    QStringList script;
+    QStringList titles;
+    QStringList labels;
+};
+Answers answers;
+
+template <class F> class Answering : public F
+{
+public:
+    explicit Answering(int frameId) : F(frameId) {}
+
+protected:
+    QString askNewName(const QString& title, const QString& label, const QString&, bool* ok) override
+    {
+        answers.titles << title;
+        answers.labels << label;
+        const QString answer = answers.script.isEmpty() ? QString() : answers.script.takeFirst();
+        *ok = !answer.isNull();
+        return answer;
+    }
+};
+
+bool save(const QImage& img, const QString& path)
+{
+    return QDir().mkpath(QFileInfo(path).path()) && img.save(path, "PNG");
+}
+
+// Every file below root (hidden ones too) by its path relative to root, with its bytes.
+QMap<QString, QByteArray> treeBytes(const QString& root)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        out.insert(path.mid(root.size() + 1), TestSupport::readFile(path));
+    }
+    return out;
+}
+
+QStringList imageFiles(const QString& root)
+{
+    QStringList out;
+    for (const QString& rel : treeBytes(root).keys()) {
+        if (rel.endsWith(".png"))
+            out << root + "/" + rel;
+    }
+    return out;
+}
+
+QStringList nodePaths(Data* ds, int side)
+{
+    QStringList out;
+    for (Node* n : (side == 1 ? ds->sNs : ds->sNq))
+        out << n->path;
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+class TestFrmFileEdits : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir tmp;
+    QString dust;
+
+    // p1, two copies of it (one under its own name in sub/), another picture and a text file.
+    QString newTree()
+    {
+        static int n = 0;
+        const QString root = tmp.filePath(QStringLiteral("tree%1").arg(++n));
+        const QImage p1 = PhotoFixture::photo(160, 120, 1);
+        [&] {
+            QVERIFY(save(p1, root + "/p1.png"));
+            QVERIFY(QFile::copy(root + "/p1.png", root + "/p1copy.png"));
+            QVERIFY(QDir().mkpath(root + "/sub"));
+            QVERIFY(QFile::copy(root + "/p1.png", root + "/sub/p1.png"));
+            QVERIFY(save(PhotoFixture::photo(160, 120, 7), root + "/p7.png"));
+            QVERIFY(TestSupport::writeFile(root + "/notes.txt", "not an image"));
+        }();
+        return root;
+    }
+
+    static std::unique_ptr<FrmFileResult> searched(int mode, const QString& root)
+    {
+        auto f = TestSupport::newSearchingFileFrame<Answering>(mode);
+        f->slotAddTarget({root});
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!f->workerRunning(), 120000); }();
+        return f;
+    }
+
+    static Node* nodeAt(FrmFileResult& f, const QString& path) { return f.data()->findNode(path, 1); }
+
+    // The rows as "a|b" pairs of the paths their cells show, sorted.
+    static QStringList rowPairs(FrmFileResult& f)
+    {
+        QStringList out;
+        QTableWidget* t = f.ui.table;
+        for (int r = 0; r < t->rowCount(); ++r) {
+            QString a = t->item(r, FrmColumn::NameNA)->text(), b = t->item(r, FrmColumn::NameNB)->text();
+            if (b < a)
+                std::swap(a, b);
+            out << a + "|" + b;
+        }
+        out.sort();
+        return out;
+    }
+
+    // The disk and the data set agree: the self side holds exactly the image files of the
+    // tree, every edge joins two of its nodes, every row shows two of them, and the rows are
+    // those a rebuild of the table makes.
+    static void checkAgree(FrmFileResult& f, const QString& root)
+    {
+        QStringList files = imageFiles(root);
+        files.sort();
+        QCOMPARE(nodePaths(f.data(), 1), files);
+        Data* ds = f.data();
+        for (Edge* e : ds->edges(1)) {
+            QList<Node*> ns;
+            ds->nodesOfEdge(e, ns, 1);
+            QCOMPARE(ns.size(), 2);
+            QVERIFY(ds->containsNodeLocked(ns.at(0), 1) && ds->containsNodeLocked(ns.at(1), 1));
+        }
+        QTableWidget* t = f.ui.table;
+        for (int r = 0; r < t->rowCount(); ++r) {
+            for (int c : {int(FrmColumn::NameNA), int(FrmColumn::NameNB)}) {
+                Node* n = f.mItemNode.value(t->item(r, c), nullptr);
+                QVERIFY(n && ds->containsNodeLocked(n, 1));
+            }
+        }
+        const QStringList rows = rowPairs(f);
+        f.slotReView();
+        QCOMPARE(rowPairs(f), rows);
+    }
+
+    int dustCount() const { return treeBytes(dust).size(); }
+
+    static QStringList texts(const QSignalSpy& spy)
+    {
+        QStringList out;
+        for (const QList<QVariant>& args : spy)
+            out << args.at(0).toString();
+        return out;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(tmp.isValid()); }
+    void init()
+    {
+        IniMng::release();
+        ini()->setString(IniKey::LANG, "en");
+        ini()->setString(IniKey::BIN_DIR, tmp.path());
+        ini()->setString(IniKey::EXPLORER_PATH, QString());
+        ini()->setInt(IniKey::VIEW_NODE_NAME, 1);
+        ini()->setBool(IniKey::TABLE_SORT, true);
+        ini()->setBool(IniKey::B_LIMIT_MEM, false);
+        ini()->setInt(IniKey::COMP_TYPE, 1);
+        // one dust box for every file, inside the test's folder, empty at each start
+        static int n = 0;
+        dust = tmp.filePath(QStringLiteral("dust%1").arg(++n));
+        QVERIFY(QDir().mkpath(dust));
+        ini()->setBool(IniKey::B_UNION_DUST, true);
+        ini()->setString(IniKey::DUST_PATH, dust);
+        answers = Answers();
+    }
+    void cleanup()
+    {
+        Platform::setVolumeBoundaries({});
+        CmdMng::shutdown();
+        AuxLog::close();
+        IniMng::release();
+    }
+
+    // Deletes and renames walked forward, undone to the start and redone to the end: after
+    // each step the disk and the data set agree; undone, the tree is what it was byte for
+    // byte and the dust box is empty; redone, it is what the steps made of it.
+    void walkUndoRedo_data() { addFileModeColumn(); }
+    void walkUndoRedo()
+    {
+        QFETCH(int, mode);
+        const QString root = newTree();
+        auto f = searched(mode, root);
+        const QMap<QString, QByteArray> before = treeBytes(root);
+        QVERIFY(f->data()->edgeCount(1) > 0);
+        checkAgree(*f, root);
+
+        f->requestNodeDelete(nodeAt(*f, root + "/p1copy.png"));
+        QVERIFY(!QFileInfo::exists(root + "/p1copy.png"));
+        QCOMPARE(dustCount(), 1);
+        checkAgree(*f, root);
+
+        f->slotRenameNode(nodeAt(*f, root + "/sub/p1.png"), root + "/sub/renamed.png");
+        QVERIFY(QFileInfo::exists(root + "/sub/renamed.png"));
+        checkAgree(*f, root);
+
+        f->requestNodeDelete(nodeAt(*f, root + "/p7.png"));
+        checkAgree(*f, root);
+
+        // the name the first delete freed
+        f->slotRenameNode(nodeAt(*f, root + "/p1.png"), root + "/p1copy.png");
+        QCOMPARE(TestSupport::readFile(root + "/p1copy.png"), before.value("p1.png"));
+        checkAgree(*f, root);
+        QCOMPARE(CmdMng::undoCount(), 4);
+        const QMap<QString, QByteArray> after = treeBytes(root);
+
+        QVERIFY(CmdMng::undo(-1));
+        QCOMPARE(treeBytes(root), before);
+        QCOMPARE(dustCount(), 0);
+        checkAgree(*f, root);
+        QCOMPARE(f->data()->edgeCount(1) > 0, true);
+
+        QVERIFY(CmdMng::redo(-1));
+        QCOMPARE(treeBytes(root), after);
+        QCOMPARE(dustCount(), 2);
+        checkAgree(*f, root);
+
+        QVERIFY(CmdMng::undo(-1));
+        QCOMPARE(treeBytes(root), before);
+        QCOMPARE(dustCount(), 0);
+    }
+
+    // The texts of the commands, filled with what they hold when asked.
+    void commandTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("BF delete") << CmdBFNodeDelete("/d/a.jpg", 0, 1).text() << "BF Node Delete /d/a.jpg";
+        QTest::newRow("BF rename") << CmdBFNodeRename("/d/a.jpg", "/d/b.jpg", 0).text() << "BF Node Rename to /d/b.jpg";
+        QTest::newRow("OpenCV delete") << CmdOpenCVFNodeDelete("/d/a.jpg", 0, 2).text() << "CF Node Delete /d/a.jpg";
+        QTest::newRow("OpenCV rename") << CmdOpenCVFNodeRename("/d/a.jpg", "/d/b.jpg", 0).text()
+                                       << "CF Node Rename to /d/b.jpg";
+        QTest::newRow("AvgHash delete") << CmdAvgHashFileNodeDelete("/d/a.jpg", 0, 1).text()
+                                        << "CF Node Delete /d/a.jpg";
+        QTest::newRow("AvgHash rename") << CmdAvgHashFileNodeRename("/d/a.jpg", "/d/b.jpg", 0).text()
+                                        << "CF Node Rename to /d/b.jpg";
+    }
+    void commandTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(text, expected);
+    }
+
+    // A file that came back to a taken name keeps its suffix ("(n)" before it), the command
+    // remembers that name, and the next redo deletes that file, not the newcomer.
+    void restoreOntoTakenName_data() { addFileModeColumn(); }
+    void restoreOntoTakenName()
+    {
+        QFETCH(int, mode);
+        const QString root = newTree();
+        auto f = searched(mode, root);
+        const QByteArray p7 = TestSupport::readFile(root + "/p7.png");
+        f->requestNodeDelete(nodeAt(*f, root + "/p7.png"));
+        QVERIFY(TestSupport::writeFile(root + "/p7.png", "newcomer"));
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(TestSupport::readFile(root + "/p7(1).png"), p7);
+        Node* back = nodeAt(*f, root + "/p7(1).png");
+        QVERIFY(back);
+        QCOMPARE(int(back->level), IniMng::getInt(IniKey::NODE_LEVEL_DEF));
+        QVERIFY(CmdMng::redo(1));
+        QVERIFY(!QFileInfo::exists(root + "/p7(1).png"));
+        QCOMPARE(TestSupport::readFile(root + "/p7.png"), QByteArray("newcomer"));
+        QVERIFY(!nodeAt(*f, root + "/p7(1).png"));
+    }
+
+    // A delete whose file cannot go into the dust box keeps the node, its rows and its file,
+    // and says so; its undo has nothing to bring back and says that.
+    void deleteIntoBrokenDustKeepsNode_data() { addFileModeColumn(); }
+    void deleteIntoBrokenDustKeepsNode()
+    {
+        QFETCH(int, mode);
+        const QString root = newTree();
+        auto f = searched(mode, root);
+        // a file where the dust folder should be: nothing can be moved below it
+        const QString blocker = tmp.filePath(QStringLiteral("blocker%1").arg(mode));
+        QVERIFY(TestSupport::writeFile(blocker, "x"));
+        ini()->setString(IniKey::DUST_PATH, blocker);
+        QSignalSpy message(f.get(), &FrmFileResult::sig_StatusMessage);
+        Node* node = nodeAt(*f, root + "/p1.png");
+        const int rows = f->ui.table->rowCount();
+        f->requestNodeDelete(node);
+        QVERIFY(QFileInfo::exists(root + "/p1.png"));
+        QVERIFY(f->data()->containsNodeLocked(node, 1));
+        QCOMPARE(f->ui.table->rowCount(), rows);
+        QVERIFY(!f->itemsOfNode(node).isEmpty());
+        QCOMPARE(texts(message),
+                 QStringList{"Delete failed: " + root + "/p1.png could not be moved into the dust box"});
+        checkAgree(*f, root);
+
+        QVERIFY(!CmdMng::undo(1));
+        QCOMPARE(nodePaths(f->data(), 1).count(root + "/p1.png"), 1);
+        QCOMPARE(texts(message).last(), "Undo failed: " + root + "/p1.png is no longer in the dust box");
+    }
+
+    // An undo whose file has left the dust box (the box was emptied) adds no node and says so.
+    void undoWithoutDustFile_data() { addFileModeColumn(); }
+    void undoWithoutDustFile()
+    {
+        QFETCH(int, mode);
+        const QString root = newTree();
+        auto f = searched(mode, root);
+        f->requestNodeDelete(nodeAt(*f, root + "/p7.png"));
+        QCOMPARE(dustCount(), 1);
+        QVERIFY(QFile::remove(dust + "/p7.png"));
+        const QStringList nodes = nodePaths(f->data(), 1);
+        const int rows = f->ui.table->rowCount();
+        QSignalSpy message(f.get(), &FrmFileResult::sig_StatusMessage);
+        QVERIFY(!CmdMng::undo(1));
+        QCOMPARE(nodePaths(f->data(), 1), nodes);
+        QCOMPARE(f->ui.table->rowCount(), rows);
+        QVERIFY(!QFileInfo::exists(root + "/p7.png"));
+        QCOMPARE(texts(message), QStringList{"Undo failed: " + root + "/p7.png is no longer in the dust box"});
+    }
+
+    // The rename dialog: a name that is no file name of the folder, or one that is taken, is
+    // asked for again; Cancel and the unchanged name make no command.
+    void renameDialog_data()
+    {
+        QTest::addColumn<QStringList>("script");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QString>("result"); // the file's name at the end
+        const QString bad = "Rename(invalid name)";
+        QTest::newRow("plain") << QStringList{"new.png"} << QStringList{"Rename"} << "new.png";
+        QTest::newRow("trimmed") << QStringList{"  new.png "} << QStringList{"Rename"} << "new.png";
+        QTest::newRow("empty") << QStringList{"", "new.png"} << QStringList{"Rename", bad} << "new.png";
+        QTest::newRow("blank") << QStringList{"   ", "new.png"} << QStringList{"Rename", bad} << "new.png";
+        QTest::newRow("dot") << QStringList{".", "new.png"} << QStringList{"Rename", bad} << "new.png";
+        QTest::newRow("dot dot") << QStringList{"..", "new.png"} << QStringList{"Rename", bad} << "new.png";
+        QTest::newRow("into a folder") << QStringList{"sub/x.png", "new.png"} << QStringList{"Rename", bad}
+                                       << "new.png";
+        QTest::newRow("out of it") << QStringList{"../x.png", "new.png"} << QStringList{"Rename", bad} << "new.png";
+        QTest::newRow("nul") << QStringList{QString("x") + QChar(0) + "y.png", "new.png"} << QStringList{"Rename", bad}
+                             << "new.png";
+        QTest::newRow("taken") << QStringList{"p7.png", "new.png"} << QStringList{"Rename", "Rename(overlap)"}
+                               << "new.png";
+        QTest::newRow("taken by a folder")
+            << QStringList{"sub", "new.png"} << QStringList{"Rename", "Rename(overlap)"} << "new.png";
+        QTest::newRow("unchanged") << QStringList{"p1.png"} << QStringList{"Rename"} << "p1.png";
+        QTest::newRow("cancel") << QStringList{} << QStringList{"Rename"} << "p1.png";
+        QTest::newRow("cancel after refusal") << QStringList{"a/b"} << QStringList{"Rename", bad} << "p1.png";
+    }
+    void renameDialog()
+    {
+        QFETCH(QStringList, script);
+        QFETCH(QStringList, titles);
+        QFETCH(QString, result);
+        const QString root = newTree();
+        auto f = searched(int(MatchMode::BIN_FILE), root);
+        Node* node = nodeAt(*f, root + "/p1.png");
+        const QList<QTableWidgetItem*> cells = f->itemsOfNode(node);
+        QVERIFY(!cells.isEmpty());
+        f->ui.table->setCurrentItem(cells.first());
+        answers.script = script;
+        f->slotPopupNodeRename();
+        QCOMPARE(answers.titles, titles);
+        QVERIFY(QFileInfo::exists(root + "/" + result));
+        QCOMPARE(CmdMng::undoCount(), result == "p1.png" ? 0 : 1);
+        QCOMPARE(nodeAt(*f, root + "/" + result), node);
+        QVERIFY(!QFileInfo::exists(root + "/sub/x.png") && !QFileInfo::exists(tmp.filePath("x.png")));
+        if (titles.contains("Rename(invalid name)"))
+            QVERIFY(answers.labels.at(1).endsWith("\nNewName="));
+    }
+
+    // A rename the file system refuses (a name too long for it) changes nothing, says so and
+    // leaves no command behind.
+    void failedRenamePushesNothing_data() { addFileModeColumn(); }
+    void failedRenamePushesNothing()
+    {
+        QFETCH(int, mode);
+        const QString root = newTree();
+        auto f = searched(mode, root);
+        f->requestNodeDelete(nodeAt(*f, root + "/p7.png"));
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(CmdMng::redoCount(), 1);
+        QSignalSpy message(f.get(), &FrmFileResult::sig_StatusMessage);
+        const QString tooLong = root + "/" + QString(300, 'x') + ".png";
+        f->slotRenameNode(nodeAt(*f, root + "/p1.png"), tooLong);
+        QVERIFY(QFileInfo::exists(root + "/p1.png"));
+        QVERIFY(nodeAt(*f, root + "/p1.png"));
+        QCOMPARE(CmdMng::undoCount(), 0);
+        QCOMPARE(CmdMng::redoCount(), 1); // the lists are as they were
+        QCOMPARE(texts(message), QStringList{"Rename failed: " + root + "/p1.png could not be renamed to " + tooLong});
+        checkAgree(*f, root);
+    }
+
+    // A dust box on another file system: the delete copies the file there and removes it here,
+    // the undo the other way; a copy that cannot be completed (the file system is full) leaves
+    // the file where it is and nothing in the dust box.
+    void dustOnAnotherVolume_data() { addFileModeColumn(); }
+    void dustOnAnotherVolume()
+    {
+        QFETCH(int, mode);
+        const QString root = newTree();
+        auto f = searched(mode, root);
+        Platform::setVolumeBoundaries({dust});
+        QVERIFY(!Platform::sameFileSystem(root, dust));
+        const QMap<QString, QByteArray> before = treeBytes(root);
+
+        f->requestNodeDelete(nodeAt(*f, root + "/p7.png"));
+        QVERIFY(!QFileInfo::exists(root + "/p7.png"));
+        QCOMPARE(TestSupport::readFile(dust + "/p7.png"), before.value("p7.png"));
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(treeBytes(root), before);
+        QCOMPARE(dustCount(), 0);
+        checkAgree(*f, root);
+
+        const qint64 size = QFileInfo(root + "/p1.png").size();
+        QVERIFY(size > 2048);
+        {
+            TestSupport::FileSizeLimit full(rlim_t(size / 2));
+            if (!full.isActive())
+                QSKIP("the file size limit cannot be set here");
+            f->requestNodeDelete(nodeAt(*f, root + "/p1.png"));
+        }
+        QCOMPARE(treeBytes(root), before);
+        QCOMPARE(dustCount(), 0);
+        QVERIFY(nodeAt(*f, root + "/p1.png"));
+        checkAgree(*f, root);
+    }
+
+    // "Node delete" spares a neighbour of a node it deletes; the delete key deletes every
+    // selected node and makes the cell at the old place current.
+    void deleteSlots_data() { addFileModeColumn(); }
+    void deleteSlots()
+    {
+        QFETCH(int, mode);
+        const QString root = newTree();
+        auto f = searched(mode, root);
+        QTableWidget* t = f->ui.table;
+        // the row of p1.png and p1copy.png, the cells of both names selected
+        const auto selectPair = [&] {
+            int r = -1;
+            for (int i = 0; i < t->rowCount(); ++i) {
+                if (t->item(i, FrmColumn::NameNA)->text() == root + "/p1.png" ||
+                    t->item(i, FrmColumn::NameNB)->text() == root + "/p1.png") {
+                    const QString other = t->item(i, FrmColumn::NameNA)->text() == root + "/p1.png"
+                                              ? t->item(i, FrmColumn::NameNB)->text()
+                                              : t->item(i, FrmColumn::NameNA)->text();
+                    if (other == root + "/p1copy.png")
+                        r = i;
+                }
+            }
+            QVERIFY(r >= 0);
+            t->clearSelection();
+            t->setCurrentCell(r, FrmColumn::NameNA);
+            t->selectionModel()->select(t->model()->index(r, FrmColumn::NameNA), QItemSelectionModel::Select);
+            t->selectionModel()->select(t->model()->index(r, FrmColumn::NameNB), QItemSelectionModel::Select);
+        };
+        selectPair();
+        const QString first = t->item(t->currentRow(), FrmColumn::NameNA)->text();
+        const QString second = first == root + "/p1.png" ? root + "/p1copy.png" : root + "/p1.png";
+        f->slotPopupNodeDelete();
+        QVERIFY(!QFileInfo::exists(first));
+        QVERIFY(QFileInfo::exists(second));
+        QCOMPARE(CmdMng::undoCount(), 1);
+        QVERIFY(CmdMng::undo(1));
+        checkAgree(*f, root);
+
+        selectPair();
+        const int current = t->currentRow();
+        QSignalSpy viewer(t, &QTableWidget::cellDoubleClicked);
+        f->slotDelete();
+        QVERIFY(!QFileInfo::exists(root + "/p1.png"));
+        QVERIFY(!QFileInfo::exists(root + "/p1copy.png"));
+        QCOMPARE(CmdMng::undoCount(), 2); // the push after the undo dropped the undone command
+        checkAgree(*f, root);
+        if (current < t->rowCount()) {
+            QCOMPARE(t->currentRow(), current);
+            QCOMPARE(viewer.count(), 1);
+            QCOMPARE(viewer.first().at(0).toInt(), current);
+        }
+        QVERIFY(CmdMng::undo(-1));
+        checkAgree(*f, root);
+    }
+
+    // A command whose frame has gone does nothing and answers false: the file stays in the
+    // dust box, and nothing is read through the old frame.
+    void commandOfGoneFrame()
+    {
+        const QString root = newTree();
+        auto f = searched(int(MatchMode::OPENCV_FILE), root);
+        f->requestNodeDelete(nodeAt(*f, root + "/p7.png"));
+        QCOMPARE(dustCount(), 1);
+        f.reset();
+        QVERIFY(!CmdMng::undo(1));
+        QVERIFY(!QFileInfo::exists(root + "/p7.png"));
+        QCOMPARE(dustCount(), 1);
+        QVERIFY(!CmdMng::redo(1));
+    }
+
+    // The undo of a query file's delete puts it back on the query side and into the query list.
+    void queryDelete()
+    {
+        const QString root = newTree();
+        auto f = searched(int(MatchMode::BIN_FILE), root);
+        const QString q = tmp.filePath("query/q.png");
+        QVERIFY(QDir().mkpath(QFileInfo(q).path()));
+        QVERIFY(QFile::copy(root + "/p1.png", q));
+        Node* node = f->data()->newNode();
+        node->path = q;
+        f->data()->computeFeature(node);
+        QVERIFY(f->data()->addNode(node, 2));
+        QVERIFY(CmdMng::pushNodeDelete(int(MatchMode::BIN_FILE), q, 0, 2));
+        QVERIFY(!QFileInfo::exists(q));
+        QVERIFY(!f->data()->findNode(q, 2));
+        QVERIFY(CmdMng::undo(1));
+        QVERIFY(QFileInfo::exists(q));
+        QVERIFY(f->data()->findNode(q, 2));
+        QVERIFY(!f->data()->findNode(q, 1));
+        QVERIFY(getDlgQuery()->queryPaths().contains(q));
+        deleteDlgQuery();
+    }
+};
+
+QTEST_MAIN(TestFrmFileEdits)
+#include "TestFrmFileEdits.moc"
