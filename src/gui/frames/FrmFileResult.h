@@ -312,6 +312,11 @@ public:
     void slotBaseDir() override;
 
 protected:
+    // Marks a load or save as running, under `mutex`; false (logged) when one runs already.
+    // From the mark to endFileJob the frame is busy with it (fileJobRunning).
+    bool beginFileJob(const char* what);
+    void endFileJob();
+
     // ---- what the mode gives to loading and saving ----
     // The mode's reader of data files older than version 5.
     virtual ThreadDataFile* newOlderReader(const QString& fpath) = 0;
@@ -330,9 +335,6 @@ private:
     // fileJobRefuses, or a worker still in its slot (told to the user): the data set must not
     // be emptied or refilled under it.
     bool dataJobRefuses(const char* what);
-    // Marks the job under `mutex`; false (logged) when one runs already.
-    bool beginFileJob(const char* what);
-    void endFileJob();
     // Wires the thread to the frame, runs it and waits for it, then deletes it; true when it
     // succeeded and no stop was asked for.
     bool runFileJob(ThreadDataFile* thread);
