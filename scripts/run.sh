@@ -1,6 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts ruvo with the given arguments.
+# The build runs in the checkout; ruvo itself starts in the caller's folder, so that every
+# relative path given to it (a folder, a data file, the values of -ini, -log, -o, the batch
+# words behind -bcl) means what it means there, as when the program is started directly.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-bash scripts/build.sh >&2
-exec "${BUILD_DIR:-build}/ruvo" "$@"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+(cd "$root" && bash scripts/build.sh >&2)
+build="${BUILD_DIR:-build}"
+case "$build" in
+/*) ;;
+*) build="$root/$build" ;;
+esac
+exec "$build/ruvo" "$@"

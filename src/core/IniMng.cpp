@@ -670,10 +670,12 @@ QString IniMng::dustPath(const QString& fpath) const
 
 QString IniMng::cachePath() const
 {
-    // Like the dust folder, the cache lies with the program, wherever the program was started
-    // from; an empty setting would otherwise put it at the file-system root.
+    // Like the dust folder, the cache lies with the program (or in the user's cache folder when
+    // the program's folder is not writable), wherever the program was started from; an empty
+    // setting would otherwise put it at the file-system root.
     const QString setting = stringValue(IniKey::CACHE_MEM_PATH).trimmed();
-    const QDir programDir(QDir(stringValue(IniKey::BIN_DIR)).absolutePath());
+    const QDir programDir(
+        QDir(Platform::ownFolder(Platform::OwnFolder::Cache, stringValue(IniKey::BIN_DIR))).absolutePath());
     return QDir::cleanPath(programDir.absoluteFilePath(setting.isEmpty() ? QStringLiteral("cache") : setting));
 }
 
@@ -705,7 +707,8 @@ QString IniMng::rememberedPath()
 
 void IniMng::load(const QString& path)
 {
-    const QString file = resolveIniPath(path, stringValue(IniKey::BIN_DIR) + QLatin1Char('/') + kIniFileName);
+    const QString dir = Platform::ownFolder(Platform::OwnFolder::Settings, stringValue(IniKey::BIN_DIR));
+    const QString file = resolveIniPath(path, dir + QLatin1Char('/') + kIniFileName);
     if (!QFileInfo::exists(file))
         return;
     const QString format = iniFormat(file);
@@ -723,7 +726,8 @@ void IniMng::save(const QString& path)
         return;
     const QString programDir =
         QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : stringValue(IniKey::BIN_DIR);
-    const QString file = resolveIniPath(path, programDir + QLatin1Char('/') + kIniFileName);
+    const QString dir = Platform::ownFolder(Platform::OwnFolder::Settings, programDir);
+    const QString file = resolveIniPath(path, dir + QLatin1Char('/') + kIniFileName);
     saveGen(file);
 }
 

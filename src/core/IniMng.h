@@ -75,10 +75,13 @@ public:
     void setDefault();
 
     // Reads the ini file (the given path, remembered for later loads and saves; else the
-    // remembered one; else BIN_DIR + "/ruvo.ini"). A missing file changes nothing.
+    // remembered one; else BIN_DIR + "/ruvo.ini", or the user's settings folder + "/ruvo.ini"
+    // when the program's folder is not writable, Platform::ownFolder). A missing file changes
+    // nothing.
     void load(const QString& path = QString());
     // Writes the ini file when the store is modified (the given path, remembered; else the
-    // remembered one; else the program's folder + "/ruvo.ini").
+    // remembered one; else the program's folder + "/ruvo.ini", or the user's settings folder
+    // as for load).
     void save(const QString& path = QString());
     // "gen" for the current format, "org" for the older line format, empty for neither.
     static QString iniFormat(const QString& path);
@@ -111,8 +114,9 @@ public:
     static QString getDustPath(const QString& fpath) { return instance()->dustPath(fpath); }
 
     // The cache folder: CACHE_MEM_PATH as an absolute, clean path. A relative setting is taken
-    // against the program's folder (BIN_DIR), not the current folder; an empty one names
-    // BIN_DIR + "/cache". The setting itself keeps its text.
+    // against the program's folder (BIN_DIR), or the user's cache folder when the program's
+    // folder is not writable (Platform::ownFolder), not the current folder; an empty one names
+    // that folder + "/cache". The setting itself keeps its text.
     QString cachePath() const;
     static QString getCachePath() { return instance()->cachePath(); }
 

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStorageInfo>
@@ -53,6 +55,59 @@ QString boundaryOf(const QString& path)
             best = b;
     }
     return best;
+}
+
+// The mount table a test put in place of the system's; empty for the system's own.
+QMutex mountTableMutex;
+QStringList mountTableOverride;
+
+// A mount point as the mount table writes it: space, tab, new line and backslash as octal
+// escapes.
+QString unescapeMountField(const QByteArray& field)
+{
+    QByteArray out;
+    out.reserve(field.size());
+    for (int i = 0; i < field.size(); ++i) {
+        const char c = field.at(i);
+        if (c == '\\' && i + 3 < field.size()) {
+            const QByteArray digits = field.mid(i + 1, 3);
+            bool ok = false;
+            const int v = digits.toInt(&ok, 8);
+            if (ok && v < 256) {
+                out.append(char(v));
+                i += 3;
+                continue;
+            }
+        }
+        out.append(c);
+    }
+    return QFile::decodeName(out);
+}
+
+// Every mount point of the system's mount table, pseudo file systems included: a path on any
+// of them has that mount as its file system. Automounter points are left out: looking for a
+// folder below one would mount it (or ask the network for a host of that name). Without a
+// readable table, the mounts Qt finds.
+QStringList systemMountRoots()
+{
+    QStringList roots;
+    QFile table(QStringLiteral("/proc/self/mounts"));
+    if (table.open(QIODevice::ReadOnly)) {
+        // the file reports a size of 0: read it as a stream
+        const QList<QByteArray> lines = table.readAll().split('\n');
+        for (const QByteArray& line : lines) {
+            // device, mount point, type, options, ...
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() >= 3 && fields.at(2) != "autofs")
+                roots << unescapeMountField(fields.at(1));
+        }
+        if (!roots.isEmpty())
+            return roots;
+    }
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
+        if (volume.isValid())
+            roots << volume.rootPath();
+    return roots;
 }
 
 quint64 kbField(const char* line, const char* name)
@@ -129,18 +184,48 @@ void setVolumeBoundaries(const QStringList& dpaths)
         list.append(QDir::cleanPath(QFileInfo(d).absoluteFilePath()));
 }
 
+QStringList mountRoots()
+{
+    QStringList roots;
+    {
+        QMutexLocker lock(&mountTableMutex);
+        roots = mountTableOverride;
+    }
+    if (roots.isEmpty())
+        roots = systemMountRoots();
+    QStringList out;
+    for (QString r : qAsConst(roots)) {
+        r = QDir::cleanPath(r);
+        if (r.startsWith(QLatin1Char('/')) && !out.contains(r))
+            out << r;
+    }
+    // the root first, listed or not
+    out.removeAll(QStringLiteral("/"));
+    out.prepend(QStringLiteral("/"));
+    return out;
+}
+
 QString mountRoot(const QString& path)
 {
     const QString boundary = boundaryOf(path);
     if (!boundary.isEmpty())
         return boundary;
-    QStorageInfo info(existingAncestor(path));
-    QString root = info.isValid() ? info.rootPath() : QStringLiteral("/");
-    if (root.isEmpty())
-        root = QStringLiteral("/");
-    if (root.size() > 1 && root.endsWith(QLatin1Char('/')))
-        root.chop(1);
-    return root;
+    const QString ancestor = existingAncestor(path);
+    QString real = QFileInfo(ancestor).canonicalFilePath();
+    if (real.isEmpty())
+        real = ancestor;
+    QString best = QStringLiteral("/");
+    for (const QString& root : mountRoots()) {
+        if (root.size() > best.size() && (real == root || real.startsWith(root + QLatin1Char('/'))))
+            best = root;
+    }
+    return best;
+}
+
+void setMountTable(const QStringList& roots)
+{
+    QMutexLocker lock(&mountTableMutex);
+    mountTableOverride = roots;
 }
 
 bool sameFileSystem(const QString& pathA, const QString& pathB)
@@ -279,6 +364,86 @@ QString openFilePath(QFileDevice& file)
 QString lastErrorText()
 {
     return errno == 0 ? QString() : qt_error_string(errno);
+}
+
+// ---- the program's own files ----
+
+namespace {
+
+QMutex ownFoldersMutex;
+bool ownFoldersDecided = false;
+OwnFolders ownFoldersDecision;
+
+// base + "/ruvo", created with owner-only access when missing.
+QString userFolder(QStandardPaths::StandardLocation base)
+{
+    QString root = QStandardPaths::writableLocation(base);
+    if (root.isEmpty())
+        root = QDir::homePath();
+    const QString dpath = QDir::cleanPath(root + QStringLiteral("/ruvo"));
+    if (!QFileInfo(dpath).isDir() && QDir().mkpath(dpath))
+        QFile::setPermissions(dpath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
+                                         QFile::WriteUser | QFile::ExeUser);
+    return dpath;
+}
+
+} // namespace
+
+bool isWritableFolder(const QString& dpath)
+{
+    const QByteArray p = QFile::encodeName(dpath);
+    struct stat st;
+    if (p.isEmpty() || ::stat(p.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    // a folder that nobody may write stays so, whatever this process could override
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return false;
+    return ::access(p.constData(), W_OK | X_OK) == 0;
+}
+
+OwnFolders ownFoldersFor(const QString& programDir)
+{
+    OwnFolders f;
+    if (programDir.isEmpty() || isWritableFolder(programDir)) {
+        f.settings = f.cache = f.data = programDir;
+        return f;
+    }
+    f.perUser = true;
+    f.settings = userFolder(QStandardPaths::GenericConfigLocation);
+    f.cache = userFolder(QStandardPaths::GenericCacheLocation);
+    f.data = userFolder(QStandardPaths::GenericDataLocation);
+    return f;
+}
+
+OwnFolders decideOwnFolders(const QString& programDir)
+{
+    const OwnFolders f = ownFoldersFor(programDir);
+    QMutexLocker lock(&ownFoldersMutex);
+    ownFoldersDecided = true;
+    ownFoldersDecision = f;
+    return f;
+}
+
+QString ownFolder(OwnFolder kind, const QString& programDir)
+{
+    QMutexLocker lock(&ownFoldersMutex);
+    if (!ownFoldersDecided || !ownFoldersDecision.perUser)
+        return programDir;
+    switch (kind) {
+    case OwnFolder::Settings:
+        return ownFoldersDecision.settings;
+    case OwnFolder::Cache:
+        return ownFoldersDecision.cache;
+    case OwnFolder::Data:
+        return ownFoldersDecision.data;
+    }
+    return programDir;
+}
+
+bool usesUserFolders()
+{
+    QMutexLocker lock(&ownFoldersMutex);
+    return ownFoldersDecided && ownFoldersDecision.perUser;
 }
 
 } // namespace Platform

@@ -43,9 +43,21 @@ quint64 workingSetSize();
 // Total physical memory of the machine in bytes (0 when unknown).
 quint64 totalPhysicalMemory();
 
+// The mount points of the mounted file systems: "/" first, whether the system lists it or
+// not (a chroot's root is a folder of another file system; a system may have no mount table
+// to read), then the others in the order the system lists them. Each ends without "/" except
+// "/" itself.
+QStringList mountRoots();
+
 // The mount point of the file system that holds path (the path need not exist: its nearest
-// existing ancestor decides). Always ends without "/" except for the root "/" itself.
+// existing ancestor decides): the longest of mountRoots that holds the path's real location,
+// so "/" where no other one does. Always ends without "/" except for the root "/" itself.
 QString mountRoot(const QString& path);
+
+// Makes mountRoots and mountRoot use the given mount points in place of the system's mount
+// table, for tests that need file systems of their own; an empty list gives the system's table
+// back.
+void setMountTable(const QStringList& roots);
 
 // True when both paths lie on the same file system (a rename between them can work).
 // A path that does not exist is judged by its nearest existing ancestor.
@@ -124,5 +136,45 @@ QString openFilePath(QFileDevice& file);
 // The text of the error of the last failed system call of this thread (errno), for the log;
 // empty when errno holds none.
 QString lastErrorText();
+
+// ---- the program's own files ----
+// The ini file, the cache, the dust box and the default log live beside the program when its
+// folder is writable (a build tree, a portable copy). When it is not (an installed copy), they
+// go to the user's folders instead: ~/.config/ruvo, ~/.cache/ruvo and ~/.local/share/ruvo, as
+// the XDG variables (XDG_CONFIG_HOME and the like) place them. Start-up decides once; every
+// other part asks ownFolder.
+
+enum class OwnFolder
+{
+    Settings, // the ini file
+    Cache,    // the cache folder
+    Data      // the dust box and the default log
+};
+
+struct OwnFolders
+{
+    bool perUser = false; // the program's folder is not writable: the user's folders serve
+    QString settings, cache, data;
+};
+
+// True when this process may create files in the folder dpath (it exists, is a folder, has a
+// write permission bit set and grants this process write access).
+bool isWritableFolder(const QString& dpath);
+
+// Where a program in programDir keeps its own files: programDir for all three when it is
+// writable (or empty), else the user's folders, created (owner only) when missing. A folder
+// that cannot be created is still named: its use fails later and is logged there.
+OwnFolders ownFoldersFor(const QString& programDir);
+
+// Decides the folders for the program in programDir (start-up; each call replaces the last
+// decision) and returns the decision.
+OwnFolders decideOwnFolders(const QString& programDir);
+
+// The folder of that kind as decided; programDir where the program's folder serves or no
+// decision was made (tests that set BIN_DIR themselves).
+QString ownFolder(OwnFolder kind, const QString& programDir);
+
+// True when the decision put the program's own files into the user's folders.
+bool usesUserFolders();
 
 } // namespace Platform

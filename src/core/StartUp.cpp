@@ -21,14 +21,17 @@
 namespace {
 
 // Removes the first occurrence of option and, when one follows, the argument after it, which
-// becomes value. False when the option is not there.
-bool takeValueOption(QStringList& args, const QString& option, QString& value, const QString& def)
+// becomes value (else def, and defaulted is set). False when the option is not there.
+bool takeValueOption(QStringList& args, const QString& option, QString& value, const QString& def,
+                     bool* defaulted = nullptr)
 {
     const int i = args.indexOf(option);
     if (i < 0)
         return false;
     args.removeAt(i);
     value = def;
+    if (defaulted)
+        *defaulted = i >= args.size();
     if (i < args.size())
         value = args.takeAt(i);
     return true;
@@ -67,7 +70,8 @@ Options scanOptions(QStringList args)
 {
     Options opt;
     opt.hasIni = takeValueOption(args, QStringLiteral("-ini"), opt.iniPath, QStringLiteral("ruvo.ini"));
-    opt.hasLog = takeValueOption(args, QStringLiteral("-log"), opt.logPath, QStringLiteral("log.txt"));
+    opt.hasLog =
+        takeValueOption(args, QStringLiteral("-log"), opt.logPath, QStringLiteral("log.txt"), &opt.logPathDefault);
     opt.version = args.contains(QStringLiteral("-v"));
     opt.bun = args.contains(QStringLiteral("-bun"));
     opt.ddebug = args.contains(QStringLiteral("-ddebug"));
@@ -112,12 +116,19 @@ void writeLogHeader()
     AuxLog::info(QStringLiteral("start at %1").arg(AuxTime::nowText()));
 }
 
+QString logFilePath(const Options& opt)
+{
+    if (!opt.logPathDefault || !Platform::usesUserFolders())
+        return opt.logPath;
+    return Platform::ownFolder(Platform::OwnFolder::Data, QString()) + QLatin1Char('/') + opt.logPath;
+}
+
 void openLog(const Options& opt)
 {
     if (!opt.hasLog)
         return;
     IniMng::instance()->setBool(IniKey::B_LOG, true);
-    AuxLog::init(opt.logPath);
+    AuxLog::init(logFilePath(opt));
     writeLogHeader();
     // what the ini load found wrong, before there was a log to write it to
     for (const QString& line : IniMng::instance()->takeLoadNotes())
@@ -171,7 +182,7 @@ void resolveDustFolders(const QString& programDir)
             ini->setString(IniKey::DRIVE_DUST_PATH, rel);
         return;
     }
-    const QString q = programDir + QStringLiteral("/dust");
+    const QString q = Platform::ownFolder(Platform::OwnFolder::Data, programDir) + QStringLiteral("/dust");
     ini->setString(IniKey::DUST_PATH, q);
     if (QFileInfo(q).isDir())
         return;
@@ -241,9 +252,14 @@ Plan prepare(QStringList arguments, const QString& programDir)
         arguments.removeFirst();
     seedRandom();
     setBinDir(programDir);
+    const Platform::OwnFolders own = Platform::decideOwnFolders(programDir);
     plan.options = scanOptions(arguments);
     loadIni(plan.options);
     openLog(plan.options);
+    if (own.perUser)
+        AuxLog::info(
+            QStringLiteral("the program's folder is not writable: settings in %1, cache in %2, dust box and log in %3")
+                .arg(own.settings, own.cache, own.data));
     resolveDustFolders(programDir);
     if (plan.options.version) {
         plan.next = Next::PrintVersion;

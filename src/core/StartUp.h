@@ -18,16 +18,17 @@ namespace StartUp {
 // whole argument; only the first occurrence of an option counts.
 struct Options
 {
-    bool hasIni = false;   // "-ini" [path]
-    QString iniPath;       // as given ("ruvo.ini" when no value followed)
-    bool hasLog = false;   // "-log" [path]
-    QString logPath;       // as given ("log.txt" when no value followed)
-    bool version = false;  // "-v"
-    bool bun = false;      // "-bun"
-    bool ddebug = false;   // "-ddebug"
-    bool noddebug = false; // "-noddebug" or "-dnodebug"
-    bool frmredir = false; // "-frmredir"
-    bool prof = false;     // "-prof" and every later argument
+    bool hasIni = false;         // "-ini" [path]
+    QString iniPath;             // as given ("ruvo.ini" when no value followed)
+    bool hasLog = false;         // "-log" [path]
+    QString logPath;             // as given ("log.txt" when no value followed)
+    bool logPathDefault = false; // no value followed "-log"
+    bool version = false;        // "-v"
+    bool bun = false;            // "-bun"
+    bool ddebug = false;         // "-ddebug"
+    bool noddebug = false;       // "-noddebug" or "-dnodebug"
+    bool frmredir = false;       // "-frmredir"
+    bool prof = false;           // "-prof" and every later argument
     QStringList profArgs;
     bool bcl = false; // "-bcl" and every later argument, split at ","
     QStringList batchWords;
@@ -54,14 +55,19 @@ void setBinDir(const QString& programDir);
 // (the store remembers it for its saves), else BIN_DIR + "/ruvo.ini".
 void loadIni(const Options& opt);
 
-// With "-log": B_LOG := true, opens the log and writes the run header (an empty line, the
-// hyphen rule, "Ruvo Ver. %1", "start at %1"), then what the ini load found wrong (one
-// warning each). Without "-log" nothing happens.
+// The log file of "-log": the path as given (a relative one against the current folder); the
+// default "log.txt" goes into the user's data folder instead when the program keeps its files
+// there (Platform::usesUserFolders).
+QString logFilePath(const Options& opt);
+// With "-log": B_LOG := true, opens the log (logFilePath) and writes the run header (an empty
+// line, the hyphen rule, "Ruvo Ver. %1", "start at %1"), then what the ini load found wrong
+// (one warning each). Without "-log" nothing happens.
 void openLog(const Options& opt);
 void writeLogHeader();
 
 // Settles DUST_PATH and DRIVE_DUST_PATH. An existing DUST_PATH folder is kept (made
-// absolute); otherwise programDir + "/dust" takes its place and is created when missing. When
+// absolute); otherwise programDir + "/dust" (the user's data folder + "/dust" when the program
+// keeps its files there, Platform::ownFolder) takes its place and is created when missing. When
 // it cannot be created, a dust folder of this program inside the system's temporary folder
 // is used (fallbackDustFolder), never the temporary folder itself. DRIVE_DUST_PATH becomes
 // the dust folder relative to the mount point of its file system, when the dust folder was
@@ -104,7 +110,8 @@ struct Plan
 };
 
 // Runs the start-up steps from the argument list to "-bcl": removes the program's path from
-// arguments, seeds the generator, sets BIN_DIR, loads the ini file, opens the log, settles
+// arguments, seeds the generator, sets BIN_DIR, decides where the program's own files go
+// (Platform::decideOwnFolders), loads the ini file, opens the log, settles
 // the dust folders; with "-v" stops there; else applies the flags. The caller prints the
 // version, runs the evaluation mode or goes on with the catalogues and the window.
 Plan prepare(QStringList arguments, const QString& programDir);

@@ -41,6 +41,120 @@ private slots:
         QCOMPARE(Platform::mountRoot("/"), QString("/"));
     }
 
+    // With a mount table of the test's own: the longest mount point that holds the path's real
+    // place, "/" where none does (a chroot's root is no mount point), and "/" always listed.
+    void mountTable_data()
+    {
+        QTest::addColumn<bool>("rootListed");
+        QTest::newRow("root is a mount point") << true;
+        QTest::newRow("root is no mount point") << false;
+    }
+    void mountTable()
+    {
+        QFETCH(bool, rootListed);
+        QTemporaryDir dir;
+        const QString base = QFileInfo(dir.path()).canonicalFilePath();
+        const QString a = base + "/a", ab = base + "/a/b";
+        QVERIFY(QDir().mkpath(ab + "/deep"));
+        QVERIFY(QDir().mkpath(a + "/bc"));
+        QVERIFY(QFile::link(ab, base + "/link"));
+        QStringList table{a + "/", ab, "relative/is/no/mount"};
+        if (rootListed)
+            table.append("/");
+        Platform::setMountTable(table);
+        const QStringList roots = Platform::mountRoots();
+        const QString atA = Platform::mountRoot(a + "/x.jpg");
+        const QString deep = Platform::mountRoot(ab + "/deep/missing/y.jpg");
+        const QString sibling = Platform::mountRoot(a + "/bc");
+        const QString linked = Platform::mountRoot(base + "/link/deep");
+        const QString outside = Platform::mountRoot(base);
+        Platform::setMountTable({});
+        QCOMPARE(roots, QStringList({"/", a, ab}));
+        QCOMPARE(atA, a);
+        QCOMPARE(deep, ab);
+        QCOMPARE(sibling, a); // "a/b" does not hold "a/bc"
+        QCOMPARE(linked, ab);
+        QCOMPARE(outside, QString("/"));
+        // the system's table again: "/" is there whatever the machine lists
+        QCOMPARE(Platform::mountRoots().value(0), QString("/"));
+    }
+
+    // The folders of the program's own files: beside a writable program; in the user's
+    // folders (owner only) as HOME or the XDG variables place them when the program's folder
+    // may not be written.
+    void ownFolders_data()
+    {
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<bool>("xdg");
+        QTest::newRow("writable program folder") << true << false;
+        QTest::newRow("read-only, by HOME") << false << false;
+        QTest::newRow("read-only, by the XDG variables") << false << true;
+    }
+    void ownFolders()
+    {
+        QFETCH(bool, writable);
+        QFETCH(bool, xdg);
+        QTemporaryDir dir;
+        const QString prog = dir.filePath("prog"), home = dir.filePath("home"), x = dir.filePath("xdg");
+        QVERIFY(QDir().mkpath(prog) && QDir().mkpath(home));
+        const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser |
+                                            QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        if (!writable)
+            QVERIFY(QFile::setPermissions(prog, readOnly));
+        const char* names[] = {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"};
+        QList<QByteArray> saved;
+        QList<bool> had;
+        for (const char* n : names) {
+            had << qEnvironmentVariableIsSet(n);
+            saved << qgetenv(n);
+        }
+        qputenv("HOME", QFile::encodeName(home));
+        for (int i = 1; i < 4; ++i) {
+            if (xdg)
+                qputenv(names[i], QFile::encodeName(x + "/" + QString::number(i)));
+            else
+                qunsetenv(names[i]);
+        }
+        const Platform::OwnFolders f = Platform::ownFoldersFor(prog);
+        const bool writableSeen = Platform::isWritableFolder(prog);
+        Platform::decideOwnFolders(prog);
+        const QString settings = Platform::ownFolder(Platform::OwnFolder::Settings, "/other");
+        const QString cache = Platform::ownFolder(Platform::OwnFolder::Cache, "/other");
+        const QString data = Platform::ownFolder(Platform::OwnFolder::Data, "/other");
+        const bool perUser = Platform::usesUserFolders();
+        Platform::decideOwnFolders(QString());
+        const bool perUserAfter = Platform::usesUserFolders();
+        for (int i = 0; i < 4; ++i) {
+            if (had.at(i))
+                qputenv(names[i], saved.at(i));
+            else
+                qunsetenv(names[i]);
+        }
+        QFile::setPermissions(prog, readOnly | QFile::WriteOwner | QFile::WriteUser);
+
+        QCOMPARE(writableSeen, writable);
+        QCOMPARE(f.perUser, !writable);
+        QCOMPARE(perUser, !writable);
+        QVERIFY(!perUserAfter);
+        if (writable) {
+            QCOMPARE(QStringList({f.settings, f.cache, f.data}), QStringList({prog, prog, prog}));
+            QCOMPARE(QStringList({settings, cache, data}), QStringList({"/other", "/other", "/other"}));
+            QVERIFY(!QFileInfo::exists(home + "/.config"));
+            return;
+        }
+        const QStringList expected =
+            xdg ? QStringList({x + "/1/ruvo", x + "/2/ruvo", x + "/3/ruvo"})
+                : QStringList({home + "/.config/ruvo", home + "/.cache/ruvo", home + "/.local/share/ruvo"});
+        QCOMPARE(QStringList({f.settings, f.cache, f.data}), expected);
+        QCOMPARE(QStringList({settings, cache, data}), expected);
+        for (const QString& folder : expected) {
+            QVERIFY2(QFileInfo(folder).isDir(), qPrintable(folder));
+            QCOMPARE(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                                        QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+                     QFile::Permissions());
+        }
+    }
+
     void sameFileSystem()
     {
         QTemporaryDir dir;

@@ -23,7 +23,7 @@ QStringList describe(const Options& o)
     if (o.hasIni)
         d << "ini=" + o.iniPath;
     if (o.hasLog)
-        d << "log=" + o.logPath;
+        d << "log=" + o.logPath + (o.logPathDefault ? " (default)" : "");
     if (o.version)
         d << "v";
     if (o.bun)
@@ -53,14 +53,19 @@ private:
     QString savedCwd;
     QString path(const QString& name) const { return dir->filePath(name); }
 
-    // Runs the program in folder cwd with no display and a home inside the test's folder.
-    bool runRuvo(const QStringList& args, const QString& cwd, QByteArray& out, int& exitCode)
+    // Runs the program (by default the one built) in folder cwd with no display and a home
+    // inside the test's folder.
+    bool runRuvo(const QStringList& args, const QString& cwd, QByteArray& out, int& exitCode,
+                 const QString& program = QStringLiteral(RUVO_EXE))
     {
         QProcess proc;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("DISPLAY");
         env.remove("WAYLAND_DISPLAY");
         env.remove("QT_QPA_PLATFORM");
+        // the user's folders follow HOME alone
+        for (const char* xdg : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+            env.remove(xdg);
         env.insert("HOME", path("home"));
         env.insert("XDG_RUNTIME_DIR", path("runtime"));
         QDir().mkpath(path("home"));
@@ -68,7 +73,7 @@ private:
         QFile::setPermissions(path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         proc.setProcessEnvironment(env);
         proc.setWorkingDirectory(cwd);
-        proc.start(QStringLiteral(RUVO_EXE), args);
+        proc.start(program, args);
         if (!proc.waitForFinished(30000)) {
             proc.kill();
             proc.waitForFinished();
@@ -132,10 +137,11 @@ private slots:
         QTest::newRow("nothing") << QStringList() << QStringList();
         QTest::newRow("stray arguments ignored") << QStringList{"x", "-unknown"} << QStringList();
         QTest::newRow("-log takes -v as its file") << QStringList{"-log", "-v"} << QStringList{"log=-v"};
-        QTest::newRow("-log last") << QStringList{"-v", "-log"} << QStringList{"log=log.txt", "v"};
+        QTest::newRow("-log last") << QStringList{"-v", "-log"} << QStringList{"log=log.txt (default)", "v"};
+        QTest::newRow("-log log.txt given") << QStringList{"-log", "log.txt"} << QStringList{"log=log.txt"};
         QTest::newRow("-ini last") << QStringList{"-bun", "-ini"} << QStringList{"ini=ruvo.ini", "bun"};
         QTest::newRow("-ini before -log in the scan")
-            << QStringList{"-log", "-ini", "a.ini"} << QStringList{"ini=a.ini", "log=log.txt"};
+            << QStringList{"-log", "-ini", "a.ini"} << QStringList{"ini=a.ini", "log=log.txt (default)"};
         QTest::newRow("-ini takes -log as its file") << QStringList{"-ini", "-log", "x.txt"} << QStringList{"ini=-log"};
         QTest::newRow("-ini takes -v") << QStringList{"-ini", "-v"} << QStringList{"ini=-v"};
         QTest::newRow("first occurrence counts")
@@ -476,6 +482,47 @@ private slots:
         checkHeader(lines, 0);
         // -v ends before the settings are saved
         QCOMPARE(TestSupport::readFile(path("ruvo.ini")), "[General]\nDUST_PATH=" + path("dust").toUtf8() + "\n");
+    }
+
+    // An installed copy in a folder it may not write keeps its settings, cache, dust box and
+    // default log in the user's folders, and finds its settings there at the next start.
+    void programInReadOnlyFolderKeepsSettingsPerUser()
+    {
+        QVERIFY(QDir().mkpath(path("prefix/bin")));
+        QVERIFY(QDir().mkpath(path("cwd")));
+        const QString program = path("prefix/bin/ruvo");
+        QVERIFY(QFile::copy(QStringLiteral(RUVO_EXE), program));
+        const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser |
+                                            QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(path("prefix/bin"), readOnly));
+        QByteArray out;
+        int code = -2;
+        // the first start changes a setting that the close saves
+        const bool ran = runRuvo({"-ddebug", "-bcl", "exit", "-log"}, path("cwd"), out, code, program);
+        // the second changes another one: its save writes back what it loaded
+        const bool ranAgain = runRuvo({"-bcl", "cm,1,exit"}, path("cwd"), out, code, program);
+        QFile::setPermissions(path("prefix/bin"), readOnly | QFile::WriteOwner | QFile::WriteUser);
+        QVERIFY(ran && ranAgain);
+        QCOMPARE(code, 0);
+        QCOMPARE(QDir(path("prefix/bin")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"ruvo"});
+        QCOMPARE(QDir(path("cwd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        const QString ini = path("home/.config/ruvo/ruvo.ini");
+        const QByteArray text = TestSupport::readFile(ini);
+        QVERIFY2(text.contains("\nDDEBUG=true\n"), text.constData());
+        QVERIFY2(text.contains("\nI_MODE=1\n"), text.constData());
+        QVERIFY2(text.contains("\nDUST_PATH=" + QFile::encodeName(path("home/.local/share/ruvo/dust")) + "\n"),
+                 text.constData());
+        QVERIFY(QFileInfo(path("home/.local/share/ruvo/dust")).isDir());
+        QVERIFY(QFileInfo(path("home/.cache/ruvo")).isDir());
+        const QStringList log = fileLines(path("home/.local/share/ruvo/log.txt"));
+        checkHeader(log, 0);
+        QVERIFY2(log.value(4).startsWith("INFO     the program's folder is not writable: settings in " +
+                                         path("home/.config/ruvo")),
+                 qPrintable(log.value(4)));
+        QCOMPARE(QFileInfo(path("home/.config/ruvo")).permissions() &
+                     (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                 QFile::Permissions());
     }
 
     // "-log -v" names a log file "-v" and goes on towards the window instead of printing.

@@ -228,13 +228,15 @@ void FrmResult::restoreTableState(const QString& state)
         const int to = c < positions.size() ? positions.at(c).toInt() : 0;
         header->moveSection(header->visualIndex(c), to);
     }
-    for (int i = 0; i < widths.size() && i < Count; ++i)
-        header->resizeSection(i, widths.at(i).toInt());
-    if (bThumb) {
-        if (IniMng::getBool(IniKey::VIEW_COL_THUMB_A) && header->sectionSize(ThumbNA) <= 0)
-            header->resizeSection(ThumbNA, header->defaultSectionSize());
-        if (IniMng::getBool(IniKey::VIEW_COL_THUMB_B) && header->sectionSize(ThumbNB) <= 0)
-            header->resizeSection(ThumbNB, header->defaultSectionSize());
+    // A column hidden when the layout was saved has the width 0 there. A column shown now keeps
+    // the width it has instead (or gets the default one): restored as stored, a level column
+    // ticked in View since then would be shown with no width at all.
+    for (int i = 0; i < widths.size() && i < Count; ++i) {
+        const int width = widths.at(i).toInt();
+        if (width > 0 || ui.table->isColumnHidden(i))
+            header->resizeSection(i, width);
+        else if (header->sectionSize(i) <= 0)
+            header->resizeSection(i, header->defaultSectionSize());
     }
 }
 

@@ -23,7 +23,6 @@
 #include <QFontDialog>
 #include <QMenu>
 #include <QProgressDialog>
-#include <QStorageInfo>
 #include <QThread>
 
 #include <climits>
@@ -67,14 +66,13 @@ QString driveDustRelative()
 }
 
 // The dust box of each mounted file system, in the order the system lists them, whether it
-// exists or not.
+// exists or not: the same mount points that a deletion's dust path is found below
+// (IniMng::getDustPath), "/" among them even where it is no mount point of its own.
 QStringList driveDustCandidates(const QString& rel)
 {
     QStringList list;
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (!volume.isValid() || !volume.isReady())
-            continue;
-        const QString dpath = QDir::cleanPath(QDir(volume.rootPath()).filePath(rel));
+    for (const QString& root : Platform::mountRoots()) {
+        const QString dpath = QDir::cleanPath(QDir(root).filePath(rel));
         if (!list.contains(dpath))
             list << dpath;
     }

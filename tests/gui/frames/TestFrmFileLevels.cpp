@@ -46,6 +46,8 @@ struct Answers
     int asked = -1, min = -1, max = -1;
     bool unlocked = false;          // the frame lock was free while the prompt ran
     std::function<void()> meantime; // run while the prompt is open
+    bool startSave = false;         // a save begins while the prompt is open and still runs
+                                    // when it is answered (it ends once events run again)
 };
 Answers answers;
 
@@ -68,6 +70,8 @@ protected:
             this->mutex.unlock();
         if (answers.meantime)
             answers.meantime();
+        if (answers.startSave && this->beginFileJob("Save"))
+            QTimer::singleShot(0, this, [this]() { this->endFileJob(); });
         *ok = answers.ok;
         return answers.value;
     }
@@ -486,6 +490,67 @@ private slots:
         QCOMPARE(nodeLevels(*f, g), nodesTo);
         QCOMPARE(edgeLevels(g), edgesTo);
         QCOMPARE(shownAgainstData(*f), QString());
+    }
+
+    // A search or a save that starts while a set-level prompt is open is still running when the
+    // prompt is answered: the answer is refused with the busy message and no level changes.
+    // Once it has ended, the same entry sets the level.
+    void promptAnsweredWhileBusy_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("meantime");
+        QTest::addColumn<QString>("told");
+        for (int mode : kFileModes) {
+            for (const char* entry : {"nodeSet", "edgeSet"}) {
+                const QString name = fileModeName(mode) + ": " + entry;
+                QTest::newRow(qPrintable(name + ", search started"))
+                    << mode << QString(entry) << "search"
+                    << "busy: levels can be changed once the search has ended";
+                QTest::newRow(qPrintable(name + ", save started"))
+                    << mode << QString(entry) << "save"
+                    << "busy: levels can be changed once the load or save has ended";
+            }
+        }
+    }
+    void promptAnsweredWhileBusy()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, entry);
+        QFETCH(QString, meantime);
+        QFETCH(QString, told);
+        const QString pics = tmp.filePath(QString("busy%1").arg(mode));
+        QVERIFY(QDir().mkpath(pics));
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(Qt::darkBlue);
+        QVERIFY(image.save(pics + "/b1.png", "PNG"));
+        QVERIFY(image.save(pics + "/b2.png", "PNG"));
+        auto f = newFrame(mode);
+        const Graph g = fill(*f, tmp.path(), "4,4,4,4,7", "4,4,7");
+        f->slotReView();
+        select(*f, g, "both");
+        QSignalSpy message(f.get(), &FrmFileResult::sig_StatusMessage);
+        if (meantime == "search")
+            answers.meantime = [&]() { f->slotAddTarget({pics}); };
+        else
+            answers.startSave = true;
+        fire(*f, entry);
+        QCOMPARE(answers.calls, 1);
+        QVERIFY(f->workerRunning() || f->fileJobRunning());
+        QCOMPARE(nodeLevels(*f, g), QString("4,4,4,4,7"));
+        QCOMPARE(edgeLevels(g), QString("4,4,7"));
+        QVERIFY(!message.isEmpty());
+        QCOMPARE(message.last().at(0).toString(), told);
+
+        QTRY_VERIFY_WITH_TIMEOUT(!f->workerRunning() && !f->fileJobRunning(), 120000);
+        answers = Answers();
+        answers.value = 200;
+        select(*f, g, "both");
+        fire(*f, entry);
+        if (entry == "nodeSet")
+            QCOMPARE(levelOf(*f, g.a), 200);
+        else
+            QCOMPARE(int(g.e1->level), 200);
     }
 
     // In a table sorted by a node level column the keys write every cell into the row it was

@@ -4,7 +4,9 @@
 #include "features/ImgFeatureAvgHash.h"
 #include "features/ImgFeatureOpenCV.h"
 #include "gui/frames/Frm.h"
+#include "gui/frames/FrmColumn.h"
 #include "gui/frames/FrmFactory.h"
+#include "gui/frames/FrmFileResult.h"
 #include "gui/mainwindow/MWRuvoBase.h"
 #include "gui/undo/CmdBase.h"
 #include "gui/undo/CmdMng.h"
@@ -20,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
@@ -164,8 +167,10 @@ class TestMWRuvoBase : public QObject
     Q_OBJECT
 
     QTemporaryDir tmp;
+    FrmFactory::Creator realBinFile = nullptr; // the program's own page of the Bin file mode
 
 private slots:
+    void initTestCase() { realBinFile = FrmFactory::creator(MatchMode::BIN_FILE); }
     void init()
     {
         IniMng::release();
@@ -755,6 +760,49 @@ private slots:
         QCOMPARE(frm->calls, QStringList({"slotDeleteQueryInfo", "initTable", "slotReView"}));
         w.slotSearchQuery({"/a.jpg", "/b.jpg"});
         QCOMPARE(frm->calls.last(), QStringLiteral("slotSearchQuery:/a.jpg,/b.jpg"));
+    }
+
+    // The level columns ticked in View stay shown, with a width, after Target > Query and
+    // back to Self, also when the column layout in the settings was saved while they were
+    // hidden (the first entry's real file page).
+    void levelColumnsStayShownAcrossTargets_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("default layout") << QString();
+        QTest::newRow("saved with the level columns hidden") << "0,1,2,3,4,5,6,7//0,120,0,0,130,0,140,0";
+    }
+    void levelColumnsStayShownAcrossTargets()
+    {
+        QFETCH(QString, state);
+        QVERIFY(realBinFile);
+        FrmFactory::setCreator(MatchMode::BIN_FILE, realBinFile);
+        if (!state.isEmpty())
+            ini()->setString(IniKey::TABLE_STATE, state);
+        Window w;
+        auto* frm = dynamic_cast<FrmFileResult*>(w.frames().at(0));
+        QVERIFY(frm);
+        QTableWidget* t = frm->ui.table;
+        const int levels[] = {FrmColumn::LevelNA, FrmColumn::LevelNB, FrmColumn::LevelE};
+        for (int c : levels) {
+            QVERIFY(t->isColumnHidden(c));
+            w.actViewColumnList.at(c)->trigger();
+            QVERIFY(w.actViewColumnList.at(c)->isChecked());
+        }
+        auto shown = [&] {
+            QStringList out;
+            for (int c : levels)
+                out << QString("%1:%2").arg(c).arg(t->isColumnHidden(c) ? 0 : t->columnWidth(c));
+            return out.join(',');
+        };
+        const QString ticked = shown();
+        QVERIFY2(!ticked.contains(":0"), qPrintable(ticked));
+        entry(w.menuTarget, "Query")->trigger();
+        QCOMPARE(shown(), ticked);
+        entry(w.menuTarget, "Self")->trigger();
+        QCOMPARE(shown(), ticked);
+        // the other columns keep the stored widths
+        if (!state.isEmpty())
+            QCOMPARE(t->columnWidth(FrmColumn::NameNB), 130);
     }
 
     // ---- status bar and progress ----

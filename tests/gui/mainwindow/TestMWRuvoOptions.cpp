@@ -352,6 +352,7 @@ private slots:
     void cleanup()
     {
         AuxLog::close();
+        Platform::setMountTable({});
         for (MatchMode m : kFramedModes)
             FrmFactory::setCreator(m, nullptr);
         CmdMng::shutdown();
@@ -879,24 +880,44 @@ private slots:
     }
 
     // The per-file-system boxes: each mount's box below its mount point; the common box stays.
+    // The file systems are the test's own: "/" and a "drive" folder, whether or not the system
+    // lists "/" (a chroot's root is no mount point), so that the box below "/" is a folder of
+    // the test's too.
+    void clearDustPerFileSystem_data()
+    {
+        QTest::addColumn<bool>("rootListed");
+        QTest::newRow("root is a mount point") << true;
+        QTest::newRow("root is no mount point") << false;
+    }
     void clearDustPerFileSystem()
     {
-        const QString box = path("drive/temp_dust");
-        makeEntries(box, {"d/", "f.jpg"});
+        QFETCH(bool, rootListed);
+        const QString base = QFileInfo(tmp.path()).canonicalFilePath() + (rootListed ? "/listed" : "/unlisted");
+        const QString drive = base + "/drive";
+        const QString rel = base.mid(1) + "/temp_dust";
+        const QString rootBox = base + "/temp_dust";
+        const QString driveBox = drive + "/" + rel;
+        makeEntries(rootBox, {"d/", "f.jpg"});
+        makeEntries(driveBox, {"g.jpg"});
         makeEntries(path("dust"), {"common.jpg"});
-        const QString rel = QDir(Platform::mountRoot(tmp.path())).relativeFilePath(box);
+        Platform::setMountTable(rootListed ? QStringList{"/", drive} : QStringList{drive});
         ini()->setBool(IniKey::B_UNION_DUST, false);
         ini()->setString(IniKey::DRIVE_DUST_PATH, rel);
+        // a deletion on either file system goes into that one's box
+        QCOMPARE(IniMng::getDustPath(drive + "/x.jpg"), driveBox + "/x.jpg");
+        QCOMPARE(IniMng::getDustPath(base + "/y.jpg"), rootBox + "/y.jpg");
         Window w;
-        QCOMPARE(w.dustBoxes(), QStringList{box});
+        QCOMPARE(w.dustBoxes(), QStringList({rootBox, driveBox}));
         w.action("clearDust")->trigger();
-        QCOMPARE(w.messages, QStringList{"Clear dustbox|Delete follow path, OK ?\n" + box + "/d\n" + box + "/f.jpg"});
-        QVERIFY(entries(box).isEmpty());
+        QCOMPARE(w.messages, QStringList{"Clear dustbox|Delete follow path, OK ?\n" + rootBox + "/d\n" + rootBox +
+                                         "/f.jpg\n" + driveBox + "/g.jpg"});
+        QVERIFY(entries(rootBox).isEmpty());
+        QVERIFY(entries(driveBox).isEmpty());
         QCOMPARE(entries(path("dust")), QStringList{"common.jpg"});
 
-        // the folder dialog starts at the existing box
+        // the folder dialog starts at the first existing box
         w.action("dustPath")->trigger();
-        QCOMPARE(w.dialogs, QStringList{"Select dust path|" + box});
+        QCOMPARE(w.dialogs, QStringList{"Select dust path|" + rootBox});
     }
 
     // "Abort Delete" during the folders keeps the remaining folders; the files still go.
