@@ -105,8 +105,7 @@ bool ReNodeListStage::testNode(Node* n)
 
 ReNodeConsumerStage::ReNodeConsumerStage(ThreadReNode* rn, ThreadBuf<Node*>* buf, const ThreadStatus* in,
                                          ThreadStatus* stat, PairEdgeWriter::BelowLimit below)
-    : ThreadStage(rn), rn(rn), stat(stat), writer(rn, rn->data, rn->rule(), below),
-      input(buf, {in}, rn->stopFlag(), IdleTail{rn->waitCounter(), false})
+    : ThreadStage(rn), rn(rn), stat(stat), writer(rn, rn->data, rn->rule(), below), input(buf, {in}, rn->stopFlag())
 {
 }
 

@@ -215,7 +215,7 @@ void SearchEdgeStage::work()
     QVector<const ThreadStatus*> workers;
     for (const auto& w : pipe->workerStats)
         workers.append(w.get());
-    ThreadConsumer<Node*> in(&pipe->nodeBuf, workers, co->stopFlag(), IdleTail{&waitCounter, true});
+    ThreadConsumer<Node*> in(&pipe->nodeBuf, workers, co->stopFlag());
     in.waitStart();
     begin();
     Node* node = nullptr;
