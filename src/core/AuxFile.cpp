@@ -452,29 +452,21 @@ QFileInfoList listWalkEntries(const QString& dpath, QDir::Filters filters, bool 
     const QFileInfoList entries = listEntries(dpath, withFiles ? filters | QDir::System : filters, bSort);
     QFileInfoList kept;
     kept.reserve(entries.size());
-    bool unheld = false;
     for (const QFileInfo& e : entries) {
-        const QString path = joinPath(dpath, e.fileName());
-        // a name whose bytes a QString cannot hold comes back as another name, which opens nothing
-        if (e.fileName().contains(QChar::ReplacementCharacter) && !isTaken(path)) {
-            unheld = true;
-            continue;
-        }
         if (e.isDir() || e.isFile()) {
             kept.append(e);
             continue;
         }
         if (withFiles)
             AuxLog::info(QStringLiteral("Left out, not a regular file (a fifo, socket, device or broken link): ") +
-                         path);
+                         joinPath(dpath, e.fileName()));
     }
-    if (unheld) {
-        const QList<QByteArray> raw = Platform::rawEntryNames(dpath);
-        for (const QByteArray& name : raw) {
-            if (!nameRoundTrips(name))
-                AuxLog::info(QStringLiteral("Left out, a name this program cannot hold: ") + dpath + QLatin1Char('/') +
-                             escapedBytes(name));
-        }
+    // the listing itself passes over a name whose bytes a QString cannot hold: found here
+    const QList<QByteArray> raw = Platform::rawEntryNames(dpath);
+    for (const QByteArray& name : raw) {
+        if (!name.startsWith('.') && !nameRoundTrips(name))
+            AuxLog::info(QStringLiteral("Left out, a name this program cannot hold: ") +
+                         joinPath(dpath, escapedBytes(name)));
     }
     return kept;
 }
