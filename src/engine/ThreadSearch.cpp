@@ -97,9 +97,15 @@ void ThreadSearch::supervise(const QList<ThreadStage*>& stages, SearchPipe& pipe
         if (!running)
             return;
         flushDueProgress();
-        // the edge stage ends last: waiting on it notices the end of the run at once
-        if (edge->isRunning())
-            edge->wait(SUPERVISE_MS);
+        // waiting on a stage that still runs notices its end at once: the edge stage as a
+        // rule, which ends last, but a worker's thread may still be closing after it
+        ThreadStage* busy = edge->isRunning() ? edge : nullptr;
+        for (int i = 0; !busy && i < stages.size(); ++i) {
+            if (stages.at(i)->isRunning())
+                busy = stages.at(i);
+        }
+        if (busy)
+            busy->wait(SUPERVISE_MS);
         else
             Platform::sleepMs(SUPERVISE_MS);
     }
