@@ -17,6 +17,9 @@
 ThreadReNode::ThreadReNode(Data* data, QList<Node*> nodes, int skip, bool repair)
     : data(data), nodeList(nodes), skip(skip), repair(repair), proto(newNodeForMode(data->modeNumber()))
 {
+    // a data set outside the mode table (a derived class) still names its node type
+    if (!proto)
+        proto.reset(data->newNode());
 }
 
 Node* ThreadReNode::scratchNode() const
