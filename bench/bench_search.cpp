@@ -3,7 +3,7 @@
 // without the pipeline; then once with BUN off (one worker).
 //
 // Printed for 1,000 and 4,000 images: the decode-only time, the search time, their ratio, the
-// edge stage's idle tail (its documented wait after the last node, 27 polls of 200 ms), the
+// time from the edge stage's last item to the end of the run (its idle tail), the
 // search without that tail, and the working-set growth per image (the nodes hold hashes, not
 // pictures). Then the marginal time per image from 1,000 to 4,000 images, search against
 // decode: the tail is a constant and drops out there.
@@ -14,6 +14,10 @@
 // picture before it.
 //
 //   bench_search            the runs above
+//   bench_search --repeat [N]
+//                           N searches (20 by default) of the 1,000 images with BUN on, one after
+//                           another: each run's time, then the median, the slowest and how far the
+//                           slowest lies above the median (an outlier is more than 0.3 s above)
 #include "core/IniMng.h"
 #include "core/Platform.h"
 #include "engine/ThreadAvgHashFile.h"
@@ -31,6 +35,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -193,6 +198,30 @@ void printRun(int n, qint64 decode, const SearchRun& s)
     std::fflush(stdout);
 }
 
+// The repeated-run mode: returns 0 when no run lies more than 0.3 s above the median.
+int repeatSmall(const QString& cache, int runs)
+{
+    const QStringList small{cache + "/a"};
+    timeDecode(cache, SMALL); // read once, so that every run finds the files in memory
+    std::vector<qint64> times;
+    for (int i = 0; i < runs; ++i) {
+        const SearchRun s = timeSearch(small, true);
+        times.push_back(s.ms);
+        std::printf("run %2d: %6lld ms (after the last node %5lld ms), %d nodes, %d edges\n", i + 1, (long long)s.ms,
+                    (long long)s.tailMs, s.nodes, s.edges);
+        std::fflush(stdout);
+    }
+    std::vector<qint64> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    const qint64 median = sorted[sorted.size() / 2];
+    const qint64 slowest = sorted.back();
+    const bool outlier = slowest - median > 300;
+    std::printf("%d runs of %d images: median %lld ms, fastest %lld ms, slowest %lld ms, slowest - median %lld ms%s\n",
+                runs, SMALL, (long long)median, (long long)sorted.front(), (long long)slowest,
+                (long long)(slowest - median), outlier ? " (OUTLIER: more than 300 ms)" : "");
+    return outlier ? 2 : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -207,6 +236,11 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("%d cores, %dx%d JPEG, one in eight a copy\n", cores, WIDTH, HEIGHT);
+    const QStringList args = app.arguments();
+    if (args.size() > 1 && args.at(1) == QLatin1String("--repeat")) {
+        const int runs = args.size() > 2 ? std::max(1, args.at(2).toInt()) : 20;
+        return repeatSmall(cache, runs);
+    }
 
     const QStringList small{cache + "/a"}, large{cache + "/a", cache + "/b"};
     timeDecode(cache, LARGE); // every file read once, so that each run finds them in memory

@@ -1,6 +1,8 @@
 #include "core/AuxFile.h"
 
+#include "core/AuxLog.h"
 #include "core/Platform.h"
+#include "core/PlatformFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -52,17 +54,20 @@ QString childCanonical(const QString& parentCanonical, const QFileInfo& entry)
     return joinPath(parentCanonical, entry.fileName());
 }
 
+using FolderIds = QSet<Platform::FileId>;
+
 // Depth-first pre-order walk collecting files (and, with dirs, the folders themselves).
-// visited holds the canonical paths entered so far, so a link cycle ends.
-void walkTree(const QString& dpath, const QString& canon, bool bRecursive, bool bSort, QStringList* files,
-              QStringList* dirs, QSet<QString>& visited)
+// visited holds the real folders entered so far, so a link cycle ends and no folder is
+// walked twice under two names.
+void walkTree(const QString& dpath, bool bRecursive, bool bSort, QStringList* files, QStringList* dirs,
+              FolderIds& visited)
 {
     QDir::Filters filters = QDir::NoDotAndDotDot;
     if (files)
         filters |= QDir::Files;
     if (bRecursive || dirs)
         filters |= QDir::Dirs;
-    const QFileInfoList entries = listEntries(dpath, filters, bSort);
+    const QFileInfoList entries = AuxFile::listWalkEntries(dpath, filters, bSort);
     QFileInfoList subDirs;
     for (const QFileInfo& e : entries) {
         if (e.isDir())
@@ -78,13 +83,11 @@ void walkTree(const QString& dpath, const QString& canon, bool bRecursive, bool 
                 dirs->append(path);
             continue;
         }
-        const QString c = childCanonical(canon, d);
-        if (c.isEmpty() || visited.contains(c))
+        if (!AuxFile::mayEnterFolder(path, visited))
             continue;
         if (dirs)
             dirs->append(path);
-        visited.insert(c);
-        walkTree(path, c, bRecursive, bSort, files, dirs, visited);
+        walkTree(path, bRecursive, bSort, files, dirs, visited);
     }
 }
 
@@ -417,9 +420,8 @@ bool getFileList(const QString& dpath, QStringList& list, bool bRecursive, bool 
     if (!isDir(dpath))
         return false;
     list.clear();
-    const QString canon = QFileInfo(dpath).canonicalFilePath();
-    QSet<QString> visited{canon};
-    walkTree(dpath, canon, bRecursive, bSort, &list, nullptr, visited);
+    FolderIds visited{Platform::statEntry(dpath).id};
+    walkTree(dpath, bRecursive, bSort, &list, nullptr, visited);
     return true;
 }
 
@@ -434,14 +436,73 @@ QStringList getFileListAll(const QString& dpath, bool bImageOnly)
     return list;
 }
 
+QString escapedBytes(const QByteArray& bytes)
+{
+    QString out;
+    for (const char c : bytes) {
+        const uchar u = uchar(c);
+        if (u >= 0x20 && u < 0x7f && u != '\\')
+            out += QLatin1Char(c);
+        else
+            out += QStringLiteral("\\x%1").arg(uint(u), 2, 16, QLatin1Char('0'));
+    }
+    return out;
+}
+
+bool nameRoundTrips(const QByteArray& name)
+{
+    return QFile::encodeName(QFile::decodeName(name)) == name;
+}
+
+QFileInfoList listWalkEntries(const QString& dpath, QDir::Filters filters, bool bSort)
+{
+    const bool withFiles = filters & QDir::Files;
+    // fifos, sockets, devices and broken links are listed so that leaving them out is logged
+    const QFileInfoList entries = listEntries(dpath, withFiles ? filters | QDir::System : filters, bSort);
+    QFileInfoList kept;
+    kept.reserve(entries.size());
+    for (const QFileInfo& e : entries) {
+        if (e.isDir() || e.isFile()) {
+            kept.append(e);
+            continue;
+        }
+        if (withFiles)
+            AuxLog::info(QStringLiteral("Left out, not a regular file (a fifo, socket, device or broken link): ") +
+                         joinPath(dpath, e.fileName()));
+    }
+    // the listing itself passes over a name whose bytes a QString cannot hold: found here
+    const QList<QByteArray> raw = Platform::rawEntryNames(dpath);
+    for (const QByteArray& name : raw) {
+        if (!name.startsWith('.') && !nameRoundTrips(name))
+            AuxLog::info(QStringLiteral("Left out, a name this program cannot hold: ") +
+                         joinPath(dpath, escapedBytes(name)));
+    }
+    return kept;
+}
+
+bool mayEnterFolder(const QString& dpath, QSet<Platform::FileId>& visited)
+{
+    const Platform::EntryStat st = Platform::statEntry(dpath);
+    if (st.kind != Platform::EntryKind::Dir)
+        return false;
+    if (visited.contains(st.id))
+        return false; // met before under another name, or a link back up the tree
+    visited.insert(st.id);
+    const QString pseudo = Platform::pseudoFileSystem(dpath);
+    if (!pseudo.isEmpty()) {
+        AuxLog::info(QStringLiteral("Left out, a folder on a pseudo file system (%1): %2").arg(pseudo, dpath));
+        return false;
+    }
+    return true;
+}
+
 bool getDirList(const QString& dpath, QStringList& list, bool bAll)
 {
     if (!isDir(dpath))
         return false;
     list.clear();
-    const QString canon = QFileInfo(dpath).canonicalFilePath();
-    QSet<QString> visited{canon};
-    walkTree(dpath, canon, bAll, true, nullptr, &list, visited);
+    FolderIds visited{Platform::statEntry(dpath).id};
+    walkTree(dpath, bAll, true, nullptr, &list, visited);
     return true;
 }
 
@@ -578,9 +639,13 @@ bool removeEmptyDirs(const QString& dpath, QStringList& failures, bool bRemoveSe
 
 QByteArray md5(const QString& fpath, qint64 limit)
 {
-    QFile f(fpath);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    QString why;
+    if (!Platform::openRegularFile(f, fpath, &why)) {
+        if (why == QLatin1String("not a regular file"))
+            AuxLog::info(QStringLiteral("MD5: ") + fpath + QStringLiteral(" left out, not a regular file"));
         return QByteArray();
+    }
     QCryptographicHash hash(QCryptographicHash::Md5);
     const qint64 size = f.size();
     qint64 remaining = limit >= 0 ? limit : -1;

@@ -12,8 +12,13 @@
 // Moves never replace an existing file or folder: a move onto a taken name fails, and the
 // "Unique" variants choose a free "(n)" name first.
 
+#include "core/PlatformFile.h"
+
 #include <QByteArray>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -63,6 +68,23 @@ inline bool getFileList(const QString& dpath, QStringList* list, bool bRecursive
 }
 // Every file of the tree, recursive and sorted; with bImageOnly only image files.
 QStringList getFileListAll(const QString& dpath, bool bImageOnly);
+
+// --- walks over trees the user does not control ---
+
+// The entries of a folder that a walk may use: folders and regular files (links to them
+// included; filters as QDir takes them). Fifos, sockets, devices and broken links are left
+// out with a log line, and so are names whose bytes a QString cannot hold (nameRoundTrips),
+// whose log line shows the bytes escaped.
+QFileInfoList listWalkEntries(const QString& dpath, QDir::Filters filters, bool bSort);
+// Whether a walk enters the folder: a folder not visited yet (by device and inode, so a link
+// is followed at most once per real folder and a loop ends) that lies on no pseudo file
+// system (proc, sysfs, devtmpfs, cgroup...; logged). Records the folder in visited.
+bool mayEnterFolder(const QString& dpath, QSet<Platform::FileId>& visited);
+// Whether a file name's bytes come back the same through a QString (QFile::decodeName, then
+// QFile::encodeName), so that QFile opens that very file again.
+bool nameRoundTrips(const QByteArray& name);
+// Printable ASCII as it stands, every other byte (and the backslash) as \xNN.
+QString escapedBytes(const QByteArray& bytes);
 // False when the folder does not exist. Else the list is cleared and filled with every
 // sub-folder (folder + "/" + name) in name order; with bAll every deeper folder too, depth
 // first in pre-order.

@@ -1,5 +1,8 @@
 #include "core/AuxImg.h"
 
+#include "core/AuxLog.h"
+#include "core/PlatformFile.h"
+
 #include <QBuffer>
 #include <QColor>
 #include <QFile>
@@ -350,14 +353,19 @@ Inspection inspect(const QByteArray& data, QImageReader& reader)
     return r;
 }
 
-// The whole file, when it is a plain file not larger than the decode limit.
+// The whole file, when it is a regular file not larger than the decode limit.
 QByteArray readImageFile(const QString& path)
 {
     if (path.isEmpty())
         return QByteArray();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.isSequential())
+    // never a fifo or a device put where an image was listed: it could block or never end
+    QFile file;
+    QString why;
+    if (!Platform::openRegularFile(file, path, &why)) {
+        if (why == QLatin1String("not a regular file"))
+            AuxLog::info(QStringLiteral("Image: ") + path + QStringLiteral(" left out, not a regular file"));
         return QByteArray();
+    }
     const qint64 size = file.size();
     if (size <= 0 || size > AuxImg::maxDecodeBytes)
         return QByteArray();

@@ -3,6 +3,7 @@
 #include "core/AuxFile.h"
 #include "core/AuxLog.h"
 #include "core/Platform.h"
+#include "core/PlatformFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,24 @@
 #include <limits>
 
 namespace {
+
+// An archive read through a handle opened only on a regular file, without blocking: a fifo
+// or a device named like an archive is never read.
+struct ArchiveFile
+{
+    explicit ArchiveFile(const QString& zpath) : archive(&file)
+    {
+        QString why;
+        regular = Platform::openRegularFile(file, zpath, &why);
+        if (!regular && why == QLatin1String("not a regular file"))
+            AuxLog::info(QStringLiteral("Zip: ") + zpath + QStringLiteral(" left out, not a regular file"));
+    }
+    bool openUnzip() { return regular && archive.open(QuaZip::mdUnzip); }
+
+    QFile file;
+    QuaZip archive;
+    bool regular = false;
+};
 
 // The size of the next read of a copy loop: what is still expected, in reads of at most
 // READ_CHUNK bytes; a short probe once the expected bytes are in, to find the end.
@@ -145,8 +164,9 @@ QByteArray readCurrentEntry(QuaZip& archive, const QuaZipFileInfo64& info, const
 void readFromArchive(const QString& zpath, const QList<ZipEntryInfo>& entries, QMultiMap<int, int> byPlace,
                      const AuxZip::EntryUse& use)
 {
-    QuaZip archive(zpath);
-    if (!archive.open(QuaZip::mdUnzip))
+    ArchiveFile source(zpath);
+    QuaZip& archive = source.archive;
+    if (!source.openUnzip())
         AuxLog::warning(QStringLiteral("Failed open zip %1: zip error %2").arg(zpath).arg(archive.getZipError()));
     int place = 0;
     for (bool more = archive.isOpen() && archive.goToFirstFile(); more && !byPlace.isEmpty();
@@ -461,8 +481,9 @@ bool getEntryList(const QString& zpath, QList<ZipEntryInfo>& list, bool bSkipDir
         return false;
     list.clear();
     const QString source = AuxFile::absolutePath(zpath);
-    QuaZip archive(zpath);
-    if (archive.open(QuaZip::mdUnzip)) {
+    ArchiveFile archiveFile(zpath);
+    QuaZip& archive = archiveFile.archive;
+    if (archiveFile.openUnzip()) {
         int place = 0;
         for (bool more = archive.goToFirstFile(); more; more = archive.goToNextFile(), ++place) {
             QuaZipFileInfo64 info;
@@ -524,8 +545,9 @@ bool unzip(const QString& zpath, QString& dpath, bool bSubDir, QStringList* fpat
     }
     job.target = AuxFile::absolutePath(dpath);
 
-    QuaZip archive(zpath);
-    bool ok = archive.open(QuaZip::mdUnzip);
+    ArchiveFile source(zpath);
+    QuaZip& archive = source.archive;
+    bool ok = source.openUnzip();
     if (!ok)
         AuxLog::warning(QStringLiteral("Failed unzip %1: open: zip error %2").arg(zpath).arg(archive.getZipError()));
     // the target is made once the archive is known to fit, and taken back with the rest

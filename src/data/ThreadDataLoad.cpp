@@ -427,7 +427,11 @@ QString ThreadDataLoad::placedPath(const Reading& r, const QString& stored)
         if (r.storedBase.isEmpty() || !p.startsWith(inside, Qt::CaseInsensitive))
             return QString();
         p = r.base + QLatin1Char('/') + p.mid(inside.size());
-    } else if (!r.base.isEmpty() && !QDir::isAbsolutePath(p)) {
+    } else if (!QDir::isAbsolutePath(p)) {
+        // below no base folder a relative path stays as it was stored: made absolute it would
+        // depend on the folder the program was started in
+        if (r.base.isEmpty())
+            return p;
         if (r.windowsPaths && isWindowsRooted(r.base))
             return QString(); // below a Windows base that was not re-rooted
         p = r.base + QLatin1Char('/') + p;

@@ -1,5 +1,7 @@
 #include "engine/DirWalk.h"
 
+#include "core/AuxFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -11,28 +13,19 @@ DirWalk::DirWalk(const QString& target)
 QString DirWalk::takeFirst()
 {
     const QString p = QDir::cleanPath(pending.takeFirst());
-    if (QFileInfo(p).isDir())
-        markSeen(p);
+    if (seen.isEmpty() && QFileInfo(p).isDir() && !AuxFile::mayEnterFolder(p, seen))
+        return QString(); // the target itself lies on a pseudo file system
     return p;
 }
 
 void DirWalk::appendSubDirs(const QString& dpath, const std::atomic<bool>& stop)
 {
-    const QStringList names = QDir(dpath).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& name : names) {
+    const QFileInfoList entries = AuxFile::listWalkEntries(dpath, QDir::Dirs | QDir::NoDotAndDotDot, true);
+    for (const QFileInfo& e : entries) {
         if (stop.load())
             return;
-        const QString sub = dpath + "/" + name;
-        if (markSeen(sub))
+        const QString sub = dpath + "/" + e.fileName();
+        if (AuxFile::mayEnterFolder(sub, seen))
             pending.append(sub);
     }
-}
-
-bool DirWalk::markSeen(const QString& dpath)
-{
-    const QString real = QFileInfo(dpath).canonicalFilePath();
-    if (real.isEmpty() || seen.contains(real))
-        return false;
-    seen.insert(real);
-    return true;
 }

@@ -1,7 +1,5 @@
 #include "engine/ThreadAvgHashReEdge.h"
 
-std::atomic<int> ThreadAvgHashReEdge::iWaitCounter{0};
-
 ThreadAvgHashReEdge::ThreadAvgHashReEdge(Data* data, QList<Edge*> edges, int skip) : ThreadReEdge(data, edges, skip) {}
 
 ThreadStage* ThreadAvgHashReEdge::newProducer(ThreadBuf<NodePair>* buf, ThreadStatus* stat)

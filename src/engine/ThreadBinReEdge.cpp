@@ -2,8 +2,6 @@
 
 #include "data/Data.h"
 
-std::atomic<int> ThreadBinReEdge::iWaitCounter{0};
-
 ThreadBinReEdge::ThreadBinReEdge(Data* data, QList<QByteArray> digests, int skip)
     : ThreadReEdge(data, {}, skip), digestList(digests)
 {

@@ -17,7 +17,6 @@ public:
     bool walksEdges() const override { return false; }
 
     PairEdgeWriter::Rule rule() const override { return PairEdgeWriter::RULE_MATCH; }
-    std::atomic<int>* waitCounter() override { return &iWaitCounter; }
 
 protected:
     ThreadStage* newProducer(ThreadBuf<NodePair>* buf, ThreadStatus* stat) override;
@@ -25,7 +24,6 @@ protected:
 
 private:
     const QList<QByteArray> digestList;
-    static std::atomic<int> iWaitCounter;
 };
 
 class _TBDP_RE_Data2Feature : public ReEdgeProducerStage

@@ -10,7 +10,9 @@
 // free slot back, so the capacity bounds the items waiting plus the items being worked on.
 //
 // Every wait for a slot is a timed try that looks at the pipeline's stop flag again, so a
-// stop always frees a stage that waits on a full or an empty queue.
+// stop always frees a stage that waits on a full or an empty queue. A stage that waits for
+// an item is woken at once when one arrives or when a producer of the queue ends (wake()),
+// so neither an item nor the end of the input waits for the next poll.
 //
 // Item types in use: QString (target and image paths), QStringList (target lists), DirInfo
 // (a folder and its files) and Node* (not owned: the data set owns every node).
@@ -18,11 +20,12 @@
 #include <QList>
 #include <QMutex>
 #include <QSemaphore>
+#include <QWaitCondition>
 
 #include <algorithm>
 #include <atomic>
 
-// How long an idle stage waits before it looks at the stop flag and its producers again, in ms.
+// How long an idle stage waits before it looks at the stop flag again, in ms.
 constexpr int THREAD_POLL_MS = 200;
 
 template <typename T> class ThreadBuf
@@ -70,7 +73,38 @@ public:
     void releaseFree() { semFree.release(); }
     bool acquireUsed(const std::atomic<bool>& stop) { return acquire(semUsed, stop); }
     bool tryAcquireUsed(int ms) { return semUsed.tryAcquire(1, ms); }
-    void releaseUsed() { semUsed.release(); }
+    // Gives a used slot and wakes the stages waiting for one.
+    void releaseUsed()
+    {
+        semUsed.release();
+        wake();
+    }
+    // Items put whose used slot no consumer has taken yet.
+    int usedSlots() const { return semUsed.available(); }
+
+    // ---- waking the consumers ----
+    // Wakes every stage waiting in waitChange(): an item arrived, or a producer's status word
+    // changed (its first put without an item, its end).
+    void wake()
+    {
+        QMutexLocker lock(&wakeMutex);
+        ++wakes;
+        wakeCond.wakeAll();
+    }
+    // The number of wakes so far: read it before looking at the queue, then wait with it, so
+    // that a wake in between is never missed.
+    quint64 wakeCount() const
+    {
+        QMutexLocker lock(&wakeMutex);
+        return wakes;
+    }
+    // Waits at most ms for a wake after the one counted in seen.
+    void waitChange(quint64 seen, int ms)
+    {
+        QMutexLocker lock(&wakeMutex);
+        if (wakes == seen)
+            wakeCond.wait(&wakeMutex, ulong(ms));
+    }
 
     // The producer's step: a free slot, the item, a used slot. False, nothing put, when the
     // stop came first.
@@ -98,6 +132,9 @@ private:
     const int cap;
     mutable QMutex mutex; // guards items and nothing else
     QList<T> items;
-    QSemaphore semFree; // free slots; no lock, the semaphore is its own
-    QSemaphore semUsed; // used slots
+    QSemaphore semFree;       // free slots; no lock, the semaphore is its own
+    QSemaphore semUsed;       // used slots
+    mutable QMutex wakeMutex; // guards wakes
+    QWaitCondition wakeCond;
+    quint64 wakes = 0;
 };

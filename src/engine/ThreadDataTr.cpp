@@ -15,10 +15,6 @@
 #include <algorithm>
 #include <memory>
 
-std::atomic<int> ThreadDataTr::waitPrune{0};
-std::atomic<int> ThreadDataTr::waitLevels{0};
-std::atomic<int> ThreadDataTr::waitNodes{0};
-
 namespace {
 
 // A copy of a stored node of its own type, read under the data set's lock; null for a node
@@ -168,7 +164,7 @@ void _TDATA_TR_ToData2ToEdge::work()
 
 _TDATA_TR_ToEdge2ToNode::_TDATA_TR_ToEdge2ToNode(ThreadDataTr* tr, ThreadBuf<Edge*>* buf, const ThreadStatus* in,
                                                  ThreadStatus* stat)
-    : ThreadStage(tr), tr(tr), input(buf, {in}, tr->stopFlag(), IdleTail{&ThreadDataTr::waitPrune, false}), stat(stat)
+    : ThreadStage(tr), tr(tr), input(buf, {in}, tr->stopFlag()), stat(stat)
 {
 }
 
@@ -230,7 +226,7 @@ void _TDATA_TR_Data2Edge::work()
 
 _TDATA_TR_Edge2Edge::_TDATA_TR_Edge2Edge(ThreadDataTr* tr, ThreadBuf<Edge*>* buf, const ThreadStatus* in,
                                          ThreadStatus* stat)
-    : ThreadStage(tr), tr(tr), input(buf, {in}, tr->stopFlag(), IdleTail{&ThreadDataTr::waitLevels, false}), stat(stat)
+    : ThreadStage(tr), tr(tr), input(buf, {in}, tr->stopFlag()), stat(stat)
 {
 }
 
@@ -311,7 +307,7 @@ void _TDATA_TR_Data2Node::work()
 
 _TDATA_TR_Node2Node::_TDATA_TR_Node2Node(ThreadDataTr* tr, ThreadBuf<Node*>* buf, const ThreadStatus* in,
                                          ThreadStatus* stat)
-    : ThreadStage(tr), tr(tr), input(buf, {in}, tr->stopFlag(), IdleTail{&ThreadDataTr::waitNodes, false}), stat(stat)
+    : ThreadStage(tr), tr(tr), input(buf, {in}, tr->stopFlag()), stat(stat)
 {
 }
 

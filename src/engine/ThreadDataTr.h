@@ -62,11 +62,6 @@ public:
     // (null when the target makes none or refuses it).
     Node* targetNodeFor(Node* sourceNode);
 
-    // The idle-tail counters of the three consumer classes, kept across runs.
-    static std::atomic<int> waitPrune;
-    static std::atomic<int> waitLevels;
-    static std::atomic<int> waitNodes;
-
 protected:
     void runStages() override;
 

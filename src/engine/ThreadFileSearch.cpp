@@ -70,11 +70,14 @@ FileWorkerStage::FileWorkerStage(ThreadSearch* search, SearchPipe* pipe, int ind
 
 void FileWorkerStage::begin()
 {
-    proto.reset(newNodeForMode(search->data->modeNumber()));
-    if (!proto) {
-        // a data set outside the mode table (a derived class) still names its node type
-        proto.reset(search->data->newNode());
-    }
+    // a failure here ends the run; the worker then puts nothing and ends
+    guard(__LINE__, texts.msgAlloc, texts.msgOther, [this] {
+        proto.reset(newNodeForMode(search->data->modeNumber()));
+        if (!proto) {
+            // a data set outside the mode table (a derived class) still names its node type
+            proto.reset(search->data->newNode());
+        }
+    });
 }
 
 Node* FileWorkerStage::scratchNode() const

@@ -8,14 +8,6 @@
 
 #include <QMetaType>
 
-namespace {
-
-// The image stage's idle polls after the list has ended, counted over the life of the
-// process: only the first loader's tail is waited out.
-std::atomic<int> idleCount{0};
-
-} // namespace
-
 // Producer: the paths of the list, in order.
 class _TIL_List2Path : public QThread
 {
@@ -47,8 +39,7 @@ class _TIL_Path2Image : public QThread
 public:
     _TIL_Path2Image(ThreadImgListImage* owner, const QSize& imageSize, ThreadBuf<QString>* buf,
                     const ThreadStatus* listStat, ThreadStatus* stat)
-        : owner(owner), imageSize(imageSize), in(buf, {listStat}, owner->stopFlag(), IdleTail{&idleCount, false}),
-          stat(stat)
+        : owner(owner), imageSize(imageSize), in(buf, {listStat}, owner->stopFlag()), stat(stat)
     {
     }
 

@@ -1,7 +1,5 @@
 #include "engine/ThreadOpenCVReEdge.h"
 
-std::atomic<int> ThreadOpenCVReEdge::iWaitCounter{0};
-
 ThreadOpenCVReEdge::ThreadOpenCVReEdge(Data* data, QList<Edge*> edges, int skip) : ThreadReEdge(data, edges, skip) {}
 
 ThreadStage* ThreadOpenCVReEdge::newProducer(ThreadBuf<NodePair>* buf, ThreadStatus* stat)

@@ -12,14 +12,12 @@ public:
     ThreadOpenCVReEdge(Data* data, QList<Edge*> edges, int skip);
 
     PairEdgeWriter::Rule rule() const override { return PairEdgeWriter::RULE_SIMILARITY; }
-    std::atomic<int>* waitCounter() override { return &iWaitCounter; }
 
 protected:
     ThreadStage* newProducer(ThreadBuf<NodePair>* buf, ThreadStatus* stat) override;
     ThreadStage* newConsumer(ThreadBuf<NodePair>* buf, const ThreadStatus* in, ThreadStatus* stat) override;
 
 private:
-    static std::atomic<int> iWaitCounter;
 };
 
 class _TOpenCV_RE_Data2NodeList : public ReEdgeProducerStage

@@ -241,7 +241,7 @@ bool ReEdgeProducerStage::proposeGroup(const QList<Node*>& group)
 
 ReEdgeConsumerStage::ReEdgeConsumerStage(ThreadReEdge* re, ThreadBuf<NodePair>* buf, const ThreadStatus* in,
                                          ThreadStatus* stat, PairEdgeWriter::Rule rule)
-    : ThreadStage(re), re(re), input(buf, {in}, re->stopFlag(), IdleTail{re->waitCounter(), false}), stat(stat),
+    : ThreadStage(re), re(re), input(buf, {in}, re->stopFlag()), stat(stat),
       writer(re, re->data, rule, PairEdgeWriter::BELOW_VIEW)
 {
 }

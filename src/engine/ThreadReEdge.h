@@ -119,8 +119,6 @@ public:
     virtual QList<QList<Node*>> workGroups();
     // Whether the walk re-checks edges before the groups (the MD5 re-edge walks digests only).
     virtual bool walksEdges() const { return true; }
-    // The consumer's idle-tail counter, one per pipeline class, kept across runs.
-    virtual std::atomic<int>* waitCounter() = 0;
 
 protected:
     ThreadReEdge(Data* data, QList<Edge*> edges, int skip);

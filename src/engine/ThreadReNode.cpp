@@ -17,6 +17,9 @@
 ThreadReNode::ThreadReNode(Data* data, QList<Node*> nodes, int skip, bool repair)
     : data(data), nodeList(nodes), skip(skip), repair(repair), proto(newNodeForMode(data->modeNumber()))
 {
+    // a data set outside the mode table (a derived class) still names its node type
+    if (!proto)
+        proto.reset(data->newNode());
 }
 
 Node* ThreadReNode::scratchNode() const
@@ -105,8 +108,7 @@ bool ReNodeListStage::testNode(Node* n)
 
 ReNodeConsumerStage::ReNodeConsumerStage(ThreadReNode* rn, ThreadBuf<Node*>* buf, const ThreadStatus* in,
                                          ThreadStatus* stat, PairEdgeWriter::BelowLimit below)
-    : ThreadStage(rn), rn(rn), stat(stat), writer(rn, rn->data, rn->rule(), below),
-      input(buf, {in}, rn->stopFlag(), IdleTail{rn->waitCounter(), false})
+    : ThreadStage(rn), rn(rn), stat(stat), writer(rn, rn->data, rn->rule(), below), input(buf, {in}, rn->stopFlag())
 {
 }
 

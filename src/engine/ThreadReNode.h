@@ -32,7 +32,6 @@ public:
     RemovedNodes removed;
 
     virtual PairEdgeWriter::Rule rule() const = 0;
-    virtual std::atomic<int>* waitCounter() = 0;
     // An empty node of the data set's type; null when the mode table does not know it.
     Node* scratchNode() const;
 
@@ -144,14 +143,13 @@ private:
 
 // The body of a re-node coordinator over its two stage classes and its rating rule. Each
 // pipeline class derives from it with a meta-object of its own (its name is the one the
-// failure lines give) and has its own idle-tail counter.
+// failure lines give).
 template <class ProducerT, class ConsumerT, PairEdgeWriter::Rule R> class ReNodeOf : public ThreadReNode
 {
 public:
     ReNodeOf(Data* data, QList<Node*> nodes, int skip, bool repair) : ThreadReNode(data, nodes, skip, repair) {}
 
     PairEdgeWriter::Rule rule() const override { return R; }
-    std::atomic<int>* waitCounter() override { return &iWaitCounter; }
 
 protected:
     ThreadStage* newProducer(ThreadBuf<Node*>* buf, ThreadStatus* stat) override
@@ -162,7 +160,4 @@ protected:
     {
         return new ConsumerT(this, buf, in, stat);
     }
-
-private:
-    inline static std::atomic<int> iWaitCounter{0};
 };

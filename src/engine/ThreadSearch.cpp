@@ -97,9 +97,15 @@ void ThreadSearch::supervise(const QList<ThreadStage*>& stages, SearchPipe& pipe
         if (!running)
             return;
         flushDueProgress();
-        // the edge stage ends last: waiting on it notices the end of the run at once
-        if (edge->isRunning())
-            edge->wait(SUPERVISE_MS);
+        // waiting on a stage that still runs notices its end at once: the edge stage as a
+        // rule, which ends last, but a worker's thread may still be closing after it
+        ThreadStage* busy = edge->isRunning() ? edge : nullptr;
+        for (int i = 0; !busy && i < stages.size(); ++i) {
+            if (stages.at(i)->isRunning())
+                busy = stages.at(i);
+        }
+        if (busy)
+            busy->wait(SUPERVISE_MS);
         else
             Platform::sleepMs(SUPERVISE_MS);
     }
@@ -215,7 +221,7 @@ void SearchEdgeStage::work()
     QVector<const ThreadStatus*> workers;
     for (const auto& w : pipe->workerStats)
         workers.append(w.get());
-    ThreadConsumer<Node*> in(&pipe->nodeBuf, workers, co->stopFlag(), IdleTail{&waitCounter, true});
+    ThreadConsumer<Node*> in(&pipe->nodeBuf, workers, co->stopFlag());
     in.waitStart();
     begin();
     Node* node = nullptr;

@@ -160,9 +160,8 @@ private:
 };
 
 // Stage 4, the consumer of the N workers. Hands every node item (the workers' null end items
-// too) to handleNode, which counts its own progress. Once every worker has ended while the
-// stage waits on an empty queue, it ends after 27 more polls of THREAD_POLL_MS; when it is busy
-// at that moment it ends at its next look.
+// too) to handleNode, which counts its own progress. It ends as soon as every worker has ended
+// and the node queue is empty.
 class SearchEdgeStage : public SearchStage
 {
 public:
@@ -177,6 +176,4 @@ protected:
 
 private:
     void work() final;
-
-    std::atomic<int> waitCounter{0}; // the idle tail, set to 0 before each wait
 };

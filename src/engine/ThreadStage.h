@@ -10,11 +10,12 @@
 // Producer (ThreadProducer): every put takes a free slot, appends, gives a used slot and sets
 // the status word to THREAD_STAT_PUT. On every way out of its loop the stage calls finish():
 // when it has put nothing, one end item goes out so that the consumer wakes, then the word
-// becomes THREAD_STAT_END, the stage's last act.
+// becomes THREAD_STAT_END, the stage's last act, and the consumers of the queue are woken.
 //
-// Consumer (ThreadConsumer): takes items while its producers run; ends when every producer is
-// at THREAD_STAT_END and the queue is empty, or at once on a stop. Each item's free slot is
-// given back only when the work on it is finished (done()).
+// Consumer (ThreadConsumer): takes items while its producers run; ends as soon as every
+// producer is at THREAD_STAT_END and no item is left for it, or at once on a stop (within one
+// poll of THREAD_POLL_MS). Each item's free slot is given back only when the work on it is
+// finished (done()).
 
 #include "engine/ThreadBuf.h"
 #include "engine/ThreadPipeline.h"
@@ -67,14 +68,19 @@ public:
         return true;
     }
     // Sets THREAD_STAT_PUT without putting, for stages that report work that queues nothing.
-    void markPut() { stat->set(THREAD_STAT_PUT); }
+    void markPut()
+    {
+        stat->set(THREAD_STAT_PUT);
+        buf->wake();
+    }
     // The last act on every way out: the end item when nothing was put (after a stop only
-    // into a slot that is free at once), then THREAD_STAT_END.
+    // into a slot that is free at once), then THREAD_STAT_END, and the consumers woken.
     void finish(const T& endItem)
     {
         if (stat->is(THREAD_STAT_INIT))
             put(endItem);
         stat->set(THREAD_STAT_END);
+        buf->wake();
     }
 
 private:
@@ -83,58 +89,44 @@ private:
     const std::atomic<bool>& stop;
 };
 
-// How a consumer that finds its producers ended and its queue empty while it waits goes on
-// waiting (the idle tail): without a counter it ends at once; with one it counts such polls of
-// THREAD_POLL_MS and ends on the first one that finds the counter above LIMIT. A search's edge
-// stage sets its own counter to 0 before each wait (27 polls); a counter kept across waits and
-// runs makes only its first tail long.
-struct IdleTail
-{
-    static constexpr int LIMIT = 25;
-    std::atomic<int>* counter = nullptr;
-    bool resetEachWait = false;
-};
-
 template <typename T> class ThreadConsumer
 {
 public:
-    ThreadConsumer(ThreadBuf<T>* buf, QVector<const ThreadStatus*> producers, const std::atomic<bool>& stop,
-                   IdleTail tail = IdleTail())
-        : buf(buf), producers(std::move(producers)), stop(stop), tail(tail)
+    ThreadConsumer(ThreadBuf<T>* buf, QVector<const ThreadStatus*> producers, const std::atomic<bool>& stop)
+        : buf(buf), producers(std::move(producers)), stop(stop)
     {
     }
 
-    // Waits while every producer is still at THREAD_STAT_INIT; a stop ends the wait.
+    // Waits while every producer is still at THREAD_STAT_INIT and no item is queued; a stop
+    // ends the wait.
     void waitStart()
     {
-        while (!stop.load() && allAt(THREAD_STAT_INIT)) {
-            if (buf->tryAcquireUsed(THREAD_POLL_MS)) {
-                buf->releaseUsed();
+        while (!stop.load()) {
+            const quint64 seen = buf->wakeCount();
+            if (buf->usedSlots() > 0 || !allAt(THREAD_STAT_INIT))
                 return;
-            }
+            buf->waitChange(seen, THREAD_POLL_MS);
         }
     }
 
     // Takes the next item (the caller gives its slot back with done()). False when the input
-    // has ended or the run is stopped.
+    // has ended (every producer at THREAD_STAT_END, no item left) or the run is stopped.
     bool next(T& item)
     {
-        if (stop.load() || (allAt(THREAD_STAT_END) && buf->isEmpty()))
-            return false;
-        if (tail.counter && tail.resetEachWait)
-            *tail.counter = 0;
         for (;;) {
             if (stop.load())
                 return false;
-            if (buf->tryAcquireUsed(THREAD_POLL_MS)) {
+            const quint64 seen = buf->wakeCount();
+            // the producers' words first: a producer sets THREAD_STAT_END after its last put,
+            // so once every word says so, a slot not found now never comes
+            const bool ended = allAt(THREAD_STAT_END);
+            if (buf->tryAcquireUsed(0)) {
                 item = buf->take();
                 return true;
             }
-            // the producers' words first: a producer sets THREAD_STAT_END after its last put
-            if (allAt(THREAD_STAT_END) && buf->isEmpty()) {
-                if (!tail.counter || tail.counter->fetch_add(1) > IdleTail::LIMIT)
-                    return false;
-            }
+            if (ended)
+                return false;
+            buf->waitChange(seen, THREAD_POLL_MS);
         }
     }
     void done() { buf->releaseFree(); }
@@ -152,5 +144,4 @@ private:
     ThreadBuf<T>* const buf;
     const QVector<const ThreadStatus*> producers;
     const std::atomic<bool>& stop;
-    const IdleTail tail;
 };

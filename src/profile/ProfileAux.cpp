@@ -5,6 +5,7 @@
 #include "core/IniKey.h"
 #include "core/IniMng.h"
 #include "core/Platform.h"
+#include "core/PlatformFile.h"
 #include "data/AuxData.h"
 #include "data/Data.h"
 #include "data/KeyPool.h"
@@ -64,13 +65,21 @@ QString pairKey(const QString& a, const QString& b)
 
 bool readAnswerPairs(const QString& path, QStringList& list, QTextStream& err)
 {
-    QFile file(path);
-    if (!file.exists()) {
+    if (!QFileInfo::exists(path)) {
         AuxLog::warning(QStringLiteral("answer file: no file at %1").arg(path));
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        AuxLog::warning(QStringLiteral("answer file: cannot open %1: %2").arg(path, file.errorString()));
+    // a fifo, a device or a folder in its place is never read: it could block or never end
+    QFile file;
+    QString why;
+    if (!Platform::openRegularFile(file, path, &why)) {
+        AuxLog::warning(QStringLiteral("answer file: cannot open %1: %2").arg(path, why));
+        writeLine(err, QStringLiteral("Err: answer file %1: ").arg(why) + path);
+        return false;
+    }
+    if (file.size() > ANSWER_MAX_BYTES) {
+        AuxLog::warning(QStringLiteral("answer file: %1 is larger than %2 bytes").arg(path).arg(ANSWER_MAX_BYTES));
+        writeLine(err, QStringLiteral("Err: answer file larger than %1 bytes: ").arg(ANSWER_MAX_BYTES) + path);
         return false;
     }
     QTextStream ts(&file);
@@ -117,7 +126,7 @@ void readAnswerList(const QString& path, QStringList& list, QTextStream& out, QT
     if (path.isEmpty())
         return;
     if (!readAnswerPairs(path, list, err)) {
-        writeLine(out, QStringLiteral("Err: parse error "));
+        writeLine(err, QStringLiteral("Err: parse error "));
         writeLine(err, QStringLiteral("  ") + path);
     }
 }

@@ -45,14 +45,16 @@ QString pairKey(const QString& a, const QString& b);
 // comments; a data line gives its first two comma fields, trimmed, a leading double quote
 // taking off the first and last character, appended to the base folder and resolved against
 // the answer file's folder. A data line whose two paths are equal is reported on err and
-// kept. False, list unchanged, when no file exists at the path or it cannot be opened.
+// kept. False, list unchanged, when no file exists at the path or it cannot be opened; only
+// a regular file of at most ANSWER_MAX_BYTES is read (anything else: an "Err: ..." line on err).
+constexpr qint64 ANSWER_MAX_BYTES = qint64(256) * 1024 * 1024;
 bool readAnswerPairs(const QString& path, QStringList& list, QTextStream& err);
 // The same, reporting on the standard error stream.
 bool readAnswerPairs(const QString& path, QStringList& list);
 
 // Reads one answer (or pair) file the way a run does: nothing for an empty path; when the
-// reader fails, "Err: parse error " on out, two blanks and the path on err, and list stays
-// as it was.
+// reader fails, "Err: parse error ", two blanks and the path on err, and list stays as it
+// was.
 void readAnswerList(const QString& path, QStringList& list, QTextStream& out, QTextStream& err);
 
 // Writes the line and a line end, then flushes.

@@ -19,10 +19,14 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMutex>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -34,6 +38,34 @@ using TestSupport::writeFile;
 using TestSupport::edgeSet;
 using TestSupport::nodePaths;
 using SlowData = TestSupport::SlowMatchData<DataBinGroup>;
+
+// Holds the edge stage at its first candidates until every group is filed, and stops the
+// search at the first pair it rates as a match, noting every pair rated.
+class StopAtFirstEdge : public DataBinGroup
+{
+public:
+    ThreadPipeline* search = nullptr;
+    int groups = 0;
+    QMutex mutex;
+    QSet<QPair<Node*, Node*>> pairs;
+
+    QList<Node*> candidateNodes(Node* node, int compType) override
+    {
+        for (int i = 0; i < 250 && nodeCount(1) < groups; ++i)
+            QThread::msleep(20);
+        return DataBinGroup::candidateNodes(node, compType);
+    }
+    QByteArray matchTextLocked(Node* a, Node* b) override
+    {
+        const QByteArray text = DataBinGroup::matchTextLocked(a, b);
+        QMutexLocker lock(&mutex);
+        pairs.insert(qMakePair(std::min(a, b), std::max(a, b)));
+        if (!text.isEmpty())
+            search->slotStop();
+        QThread::msleep(5);
+        return text;
+    }
+};
 
 bool runSearch(ThreadBinGroup& t)
 {
@@ -102,6 +134,25 @@ private:
     }
 
 private slots:
+    // A stop after the first edge of a group with many candidates rates no further candidate.
+    void stopBetweenCandidates()
+    {
+        const QString many = dir->path() + "/many";
+        QVERIFY(makeImage(many + "/g00/a.png", 24, 18, 1));
+        const QByteArray bytes = readFile(many + "/g00/a.png");
+        const int groups = 51;
+        for (int i = 1; i < groups; ++i)
+            QVERIFY(writeFile(QString("%1/g%2/a.png").arg(many).arg(i, 2, 10, QLatin1Char('0')), bytes));
+        StopAtFirstEdge data;
+        data.groups = groups;
+        ThreadBinGroup t(&data, {many}, false);
+        data.search = &t;
+        QVERIFY(runSearch(t));
+        QCOMPARE(data.nodeCount(1), groups);
+        QCOMPARE(data.pairs.size(), 1);
+        QVERIFY(data.edgeCount(1) <= 1);
+    }
+
     void init()
     {
         dir.reset(new QTemporaryDir);

@@ -4,16 +4,26 @@
 #include "engine/ThreadStage.h"
 #include "engine/ThreadStatus.h"
 
+#include "core/IniMng.h"
 #include "core/Platform.h"
 
 #include <QElapsedTimer>
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 namespace {
+
+// A coordinator without stages, for its end-reason rules.
+class BarePipeline : public ThreadPipeline
+{
+protected:
+    void runStages() override {}
+};
 
 // Runs f in a thread of its own; the caller waits for it.
 std::unique_ptr<QThread> runInThread(std::function<void()> f)
@@ -158,54 +168,122 @@ private slots:
         QVERIFY(!result);
     }
 
-    void idleTail_data()
+    void consumerEndsWithItsInput_data()
     {
-        QTest::addColumn<bool>("withCounter");
-        QTest::addColumn<int>("counterBefore");
-        QTest::addColumn<int>("minMs");
-        QTest::addColumn<int>("maxMs");
-        QTest::addColumn<int>("counterAfter");
-        QTest::newRow("no tail: ends at the first empty poll") << false << 0 << 0 << THREAD_POLL_MS + 300 << 0;
-        QTest::newRow("fresh counter: 27 polls") << true << 0 << 25 * THREAD_POLL_MS << 30 * THREAD_POLL_MS << 27;
-        QTest::newRow("counter kept above the limit: one poll")
-            << true << IdleTail::LIMIT + 2 << 0 << THREAD_POLL_MS + 300 << IdleTail::LIMIT + 3;
+        QTest::addColumn<int>("producers");
+        QTest::addColumn<bool>("putFirst");
+        QTest::newRow("one producer, after its item") << 1 << true;
+        QTest::newRow("one producer that put nothing") << 1 << false;
+        QTest::newRow("three producers, the last one ends") << 3 << true;
     }
-    // A consumer that is waiting when its producer ends: how long it goes on polling, measured
-    // from the producer's end.
-    void idleTail()
+    // A consumer that waits on an empty queue when its last producer ends ends at once, not
+    // at its next poll: measured from the end, the median of five rounds lies well below a
+    // poll (a consumer that found the end only by polling would take most of one).
+    void consumerEndsWithItsInput()
     {
-        QFETCH(bool, withCounter);
-        QFETCH(int, counterBefore);
-        QFETCH(int, minMs);
-        QFETCH(int, maxMs);
-        QFETCH(int, counterAfter);
-        ThreadBuf<QString> buf(4);
-        std::atomic<bool> stop{false};
-        ThreadStatus word;
-        std::atomic<int> counter{counterBefore};
-        IdleTail tail;
-        if (withCounter)
-            tail.counter = &counter;
-        QElapsedTimer sinceEnd;
-        int items = 0;
-        auto consumer = runInThread([&] {
-            ThreadConsumer<QString> in(&buf, {&word}, stop, tail);
-            QString item;
-            while (in.next(item)) {
-                ++items;
-                in.done();
+        QFETCH(int, producers);
+        QFETCH(bool, putFirst);
+        QList<qint64> times;
+        for (int round = 0; round < 5; ++round) {
+            ThreadBuf<QString> buf(4);
+            std::atomic<bool> stop{false};
+            std::vector<std::unique_ptr<ThreadStatus>> words;
+            QVector<const ThreadStatus*> in;
+            for (int i = 0; i < producers; ++i) {
+                words.emplace_back(new ThreadStatus);
+                in.append(words.back().get());
             }
-        });
-        ThreadProducer<QString> out(&buf, &word, stop);
-        QVERIFY(out.put("only"));
-        Platform::sleepMs(300); // the consumer has taken the item and waits
-        sinceEnd.start();
-        out.finish(QString());
-        QVERIFY(consumer->wait(20000));
-        const qint64 ms = sinceEnd.elapsed();
-        QVERIFY2(ms >= minMs && ms < maxMs, qPrintable(QString::number(ms)));
-        QCOMPARE(items, 1);
-        QCOMPARE(counter.load(), counterAfter);
+            std::atomic<int> items{0};
+            std::atomic<bool> ended{false};
+            auto consumer = runInThread([&] {
+                ThreadConsumer<QString> c(&buf, in, stop);
+                c.waitStart();
+                QString item;
+                while (c.next(item)) {
+                    ++items;
+                    c.done();
+                }
+                ended = true;
+            });
+            std::vector<std::unique_ptr<ThreadProducer<QString>>> outs;
+            for (int i = 0; i < producers; ++i)
+                outs.emplace_back(new ThreadProducer<QString>(&buf, words[size_t(i)].get(), stop));
+            if (putFirst) {
+                for (auto& o : outs)
+                    QVERIFY(o->put("item"));
+            }
+            for (int i = 0; i + 1 < producers; ++i)
+                outs[size_t(i)]->finish(QString());
+            // the consumer has taken what there is and waits again
+            QTRY_COMPARE_WITH_TIMEOUT(buf.usedSlots(), 0, 5000);
+            Platform::sleepMs(30);
+            QVERIFY(!ended);
+            QElapsedTimer sinceEnd;
+            sinceEnd.start();
+            outs.back()->finish(QString());
+            QVERIFY(consumer->wait(5000));
+            times.append(sinceEnd.elapsed());
+            QCOMPARE(items.load(), putFirst ? producers : 1);
+            QCOMPARE(buf.freeSlots(), 4);
+        }
+        std::sort(times.begin(), times.end());
+        QVERIFY2(times.at(2) < THREAD_POLL_MS / 2, qPrintable(QString::number(times.at(2))));
+    }
+
+    // A consumer waiting for its first item starts when a producer reports work without an
+    // item (markPut), without waiting for a poll.
+    void markPutWakesWaitingStart()
+    {
+        QList<qint64> times;
+        for (int round = 0; round < 5; ++round) {
+            ThreadBuf<QString> buf(2);
+            std::atomic<bool> stop{false};
+            ThreadStatus word;
+            std::atomic<bool> started{false};
+            auto consumer = runInThread([&] {
+                ThreadConsumer<QString> c(&buf, {&word}, stop);
+                c.waitStart();
+                started = true;
+            });
+            Platform::sleepMs(30);
+            QVERIFY(!started);
+            QElapsedTimer clock;
+            clock.start();
+            ThreadProducer<QString>(&buf, &word, stop).markPut();
+            QVERIFY(consumer->wait(5000));
+            times.append(clock.elapsed());
+        }
+        std::sort(times.begin(), times.end());
+        QVERIFY2(times.at(2) < THREAD_POLL_MS / 2, qPrintable(QString::number(times.at(2))));
+    }
+
+    void firstEndReasonIsKept_data()
+    {
+        QTest::addColumn<bool>("memoryFirst");
+        QTest::addColumn<int>("reason");
+        QTest::newRow("memory limit, then a caught failure") << true << int(END_REASON_APP_MEM);
+        QTest::newRow("caught failure, then the memory limit") << false << int(END_REASON_ABNORMAL);
+    }
+    // Whatever comes second, the reason of a run is the first one recorded, from any stage.
+    void firstEndReasonIsKept()
+    {
+        QFETCH(bool, memoryFirst);
+        QFETCH(int, reason);
+        IniMng::release();
+        IniMng::instance()->setBool(IniKey::B_LIMIT_MEM, true);
+        IniMng::instance()->setInt64(IniKey::APP_MAX_SIZE, 1);
+        BarePipeline co;
+        std::atomic<bool> limitSeen{false};
+        auto memory = [&] { limitSeen = co.testMemoryLimit(); };
+        auto failure = [&] { co.reportFailure(true, "Failed new, a stage", "test", __LINE__); };
+        // each from a stage thread of its own, one after the other
+        QVERIFY(runInThread(memoryFirst ? std::function<void()>(memory) : failure)->wait(5000));
+        QVERIFY(runInThread(memoryFirst ? std::function<void()>(failure) : memory)->wait(5000));
+        QVERIFY(limitSeen);
+        QCOMPARE(int(co.iEndReason), reason);
+        QVERIFY(!co.bNormalEnd);
+        QVERIFY(co.isStopped());
+        IniMng::release();
     }
 };
 

@@ -5,6 +5,8 @@
 // the nodes it hands out, the progress of the three pipelines, and a stop.
 #include "core/AuxLog.h"
 #include "core/IniMng.h"
+#include "data/ThreadDataLoad.h"
+#include "data/ThreadDataSave.h"
 #include "engine/ThreadAvgHashGroup.h"
 #include "engine/ThreadBinGroup.h"
 #include "engine/ThreadDataTr.h"
@@ -16,6 +18,7 @@
 #include "support/FileModeRuns.h"
 #include "support/PhotoFixture.h"
 #include "support/TestSupport.h"
+#include "support/ThreadRun.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -400,6 +403,53 @@ private slots:
         QCOMPARE(kept->level, quint8(7));
         QCOMPARE(kept->nid, keptNid);
         QCOMPARE(edgeLevels(target.get(), root), QStringList({"a.png|b.png|1"}));
+    }
+
+    // An updated target node keeps its own id, not the source's: the source's ids are of
+    // another numbering and may be held by other target nodes. Even when every source id
+    // names another target node, the ids stay unique, and a save and a load keep every edge
+    // on its nodes.
+    void updatedNodesKeepUniqueIds()
+    {
+        makeTree(false);
+        std::unique_ptr<Data> target = searched(AVGHASH_FILE, root);
+        std::unique_ptr<Data> source = searched(BIN_FILE, root);
+        QVERIFY(target && source);
+        raise(source.get(), at("a.png"), at("c.png"), 5);
+        // each source node takes the id of the next file's target node
+        const QStringList files{"a.png", "b.png", "c.png"};
+        QList<int> ids;
+        for (const QString& f : files)
+            ids << nodeOf(target.get(), at(f))->nid;
+        for (int i = 0; i < files.size(); ++i)
+            nodeOf(source.get(), at(files.at(i)))->nid = ids.at((i + 1) % ids.size());
+
+        ThreadDataTr tr(source.get(), target.get());
+        QVERIFY(convert(tr));
+        QSet<int> seen;
+        for (int i = 0; i < target->nodeCount(Data::SIDE_BOTH); ++i) {
+            const int nid = target->nodeAt(i, Data::SIDE_BOTH)->nid;
+            QVERIFY2(!seen.contains(nid), qPrintable(QString::number(nid)));
+            seen.insert(nid);
+        }
+        for (int i = 0; i < files.size(); ++i)
+            QCOMPARE(nodeOf(target.get(), at(files.at(i)))->nid, ids.at(i));
+        const QStringList edges = edgeLevels(target.get(), root);
+        QVERIFY2(edges.contains("a.png|c.png|5"), qPrintable(edges.join(' ')));
+
+        const QString f = dir->filePath("target.ruvo");
+        {
+            ThreadDataSave save(target.get(), f, true);
+            QCOMPARE(TestSupport::runDataFileThread(save), QStringList{"target.ruvo save end"});
+        }
+        std::unique_ptr<Data> loaded(newData(AVGHASH_FILE));
+        {
+            ThreadDataLoad load(loaded.get(), f);
+            QCOMPARE(TestSupport::runDataFileThread(load), QStringList{"target.ruvo load end"});
+        }
+        QCOMPARE(FileModeRuns::nodesOf(loaded.get(), Data::SIDE_SELF, root),
+                 FileModeRuns::nodesOf(target.get(), Data::SIDE_SELF, root));
+        QCOMPARE(edgeLevels(loaded.get(), root), edges);
     }
 
     // A source node whose file is gone is not converted and stays in the source, whose frame

@@ -17,8 +17,10 @@
 #include "support/FeatureSearch.h"
 #include "support/PhotoFixture.h"
 #include "support/SearchOutcome.h"
+#include "support/StderrCapture.h"
 #include "support/TestSupport.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -345,6 +347,30 @@ private slots:
             QCOMPARE(data->nodeCount(1), 5);
             QVERIFY(!logged);
         }
+    }
+
+    // A worker whose start fails to allocate names that step's line in its failure line, and
+    // the run ends as abnormal without hanging.
+    void failedStartNamesItsLine()
+    {
+        struct NoMemory : DataAvgHashFile
+        {
+            Node* newNode() override { throw std::bad_alloc(); }
+        };
+        NoMemory data;
+        data.setImgFeature(new ImgFeatureAvgHash);
+        ThreadAvgHashFile t(&data, {root}, false);
+        TestSupport::StderrCapture capture(dir->filePath("stderr.txt"));
+        QVERIFY(runSearch(t));
+        const QString err = capture.text();
+        QVERIFY(!t.bNormalEnd);
+        QCOMPARE(int(t.iEndReason), int(END_REASON_ABNORMAL));
+        const QRegularExpression line("^ERR: BAD ALLOC src\\\\ThreadAvgHashFile L:([0-9]+)$",
+                                      QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch m = line.match(err);
+        QVERIFY2(m.hasMatch(), qPrintable(err));
+        QVERIFY2(m.captured(1).toInt() > 0, qPrintable(err));
+        QCOMPARE(data.nodeCount(1), 0);
     }
 };
 

@@ -136,6 +136,38 @@ private slots:
         QCOMPARE(edgesOf(data.get(), 1, root), QStringList({"p1.jpg|p1copy.jpg"}));
     }
 
+    void sameFileOnBothSidesGetsNoEdge_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("MD5") << int(BIN);
+        QTest::newRow("average hash") << int(AVGHASH);
+        QTest::newRow("keypoints") << int(OPENCV);
+    }
+    // A file that is both a self node and a query node is never paired with itself, even at
+    // the edge limit 0, while its copies are.
+    void sameFileOnBothSidesGetsNoEdge()
+    {
+        QFETCH(int, kind);
+        std::unique_ptr<Data> data = searched(kind, root);
+        QVERIFY(data);
+        Node* self = data->findNode(root + "/p1.jpg", 1);
+        QVERIFY(self);
+        Node* query = fileNode(data.get(), root + "/p1.jpg", 2);
+        QVERIFY(query);
+        ini()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE, 0.0);
+        QVERIFY(reEdge(kind, data.get()));
+        QVERIFY(!data->edgeBetween(self, query, 0));
+        int edges = 0;
+        for (Edge* e : data->edges(0)) {
+            QList<Node*> ns;
+            data->nodesOfEdge(e, ns, 0);
+            if (ns.size() == 2)
+                QVERIFY2(ns[0]->path != ns[1]->path, qPrintable(ns[0]->path));
+            ++edges;
+        }
+        QVERIFY(edges > 0);
+    }
+
     // The consumer tests both nodes again before it rates and files a pair, in the file and
     // in the group layout.
     void leftNodeGetsNoEdge_data()

@@ -9,6 +9,7 @@
 #include "engine/ThreadFileSearch.h"
 #include "engine/ThreadOpenCVFileReNode.h"
 
+#include "modes/DataBinFile.h"
 #include "support/FileModeRuns.h"
 #include "support/PhotoFixture.h"
 #include "support/ReRuns.h"
@@ -16,11 +17,16 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QMutex>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace FileModeRuns;
@@ -37,6 +43,46 @@ ThreadPipeline* newReNode(int kind, Data* data, bool repair)
         return new ThreadAvgHashFileReNode(data, {}, 0, repair);
     return new ThreadOpenCVFileReNode(data, {}, 0, repair);
 }
+
+// An MD5 data set whose rating takes 20 ms a pair, that notes every pair it rates and
+// stops the re-node at its first one.
+class StopAtFirstRating : public DataBinFile
+{
+public:
+    // A node of the file, with its feature, on the self side (the mode table does not know
+    // this class, so fileNode() cannot make it).
+    Node* add(const QString& path)
+    {
+        Node* n = newNode();
+        n->path = path;
+        computeFeature(n);
+        n->nid = newNID();
+        if (!addNode(n, 1)) {
+            delete n;
+            return nullptr;
+        }
+        return n;
+    }
+
+    ThreadPipeline* reNode = nullptr;
+    QMutex mutex;
+    QSet<QPair<Node*, Node*>> pairs;
+    QElapsedTimer sinceStop;
+
+    QByteArray matchTextLocked(Node* a, Node* b) override
+    {
+        {
+            QMutexLocker lock(&mutex);
+            pairs.insert(qMakePair(std::min(a, b), std::max(a, b)));
+            if (reNode && !reNode->isStopped()) {
+                sinceStop.start();
+                reNode->slotStop();
+            }
+        }
+        QThread::msleep(20);
+        return DataBinFile::matchTextLocked(a, b);
+    }
+};
 
 // The stored node's record equals that of a node made from its file now.
 bool featureIsCurrent(Data* data, Node* stored)
@@ -197,6 +243,33 @@ private slots:
                 first = r;
             QVERIFY(r == first);
         }
+    }
+
+    // One node whose file changed has 200 candidates; a stop while the first of them is rated
+    // ends the run within a second, and no further candidate is rated or joined.
+    void stopBetweenCandidates()
+    {
+        QVERIFY(QDir().mkpath(root));
+        const QByteArray same = TestSupport::imageBytes(PhotoFixture::photo(32, 32, 2), "PNG");
+        StopAtFirstRating data;
+        const int n = 200;
+        for (int i = 0; i < n; ++i) {
+            const QString path = root + QStringLiteral("/f%1.png").arg(i, 3, 10, QLatin1Char('0'));
+            QVERIFY(writeFile(path, same));
+            QVERIFY(data.add(path));
+        }
+        const QString changed = root + "/x.png";
+        QVERIFY(writeFile(changed, TestSupport::imageBytes(PhotoFixture::photo(32, 32, 5), "PNG")));
+        Node* x = data.add(changed);
+        QVERIFY(x);
+        QVERIFY(writeFile(changed, same));
+        ThreadBinFileReNode t(&data, {x}, 0, true);
+        data.reNode = &t;
+        QVERIFY(FileModeRuns::runInPlace(&t, 30000));
+        QVERIFY2(data.sinceStop.isValid() && data.sinceStop.elapsed() < 1000,
+                 qPrintable(QString::number(data.sinceStop.elapsed())));
+        QCOMPARE(data.pairs.size(), 1);
+        QVERIFY(data.edgesOfNodes({x}, 0).size() <= 1);
     }
 
     void stopEndsReNode_data()

@@ -2,7 +2,7 @@
 // that make one plain node per file, and an edge stage that records what reaches it. It
 // checks the search coordinator: order and completeness with 1 and 8 workers, stops (with
 // full queues, before the start, of one of two pipelines), failures, the memory limit,
-// progress, the edge stage's idle tail, the deal rotation and the settings rules.
+// progress, the edge stage's end, the deal rotation and the settings rules.
 #include "core/AuxFile.h"
 #include "core/AuxLog.h"
 #include "core/IniMng.h"
@@ -251,8 +251,7 @@ QStringList filesOf(const QStringList& targets)
     return out;
 }
 
-// An edge stage slow enough to be still busy when the last worker ends (a search whose edge
-// stage is idle at that moment waits 27 polls more).
+// An edge stage slow enough to be still busy when the last worker ends.
 Behaviour busyEdge(int items)
 {
     Behaviour b;
@@ -617,15 +616,18 @@ private slots:
         QCOMPARE(ranges.last().at(1).toInt(), files);
     }
 
-    void edgeStageTail_data()
+    void edgeStageEndsWithItsWorkers_data()
     {
         QTest::addColumn<bool>("idle");
         QTest::addColumn<int>("minMs");
         QTest::addColumn<int>("maxMs");
-        QTest::newRow("idle when the last worker ends: 27 more polls") << true << 600 + 25 * THREAD_POLL_MS << 9000;
+        // the worker ends 600 ms after its node: an edge stage that only polled for the end
+        // would find it at 800 ms
+        QTest::newRow("idle when the last worker ends: ends at once") << true << 600 << 600 + THREAD_POLL_MS * 3 / 4;
         QTest::newRow("busy when the last worker ends: ends after its item") << false << 1500 << 2400;
     }
-    void edgeStageTail()
+    // The run ends as soon as its work does: no stage waits for work that cannot come.
+    void edgeStageEndsWithItsWorkers()
     {
         QFETCH(bool, idle);
         QFETCH(int, minMs);

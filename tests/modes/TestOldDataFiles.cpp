@@ -387,6 +387,72 @@ private slots:
         QCOMPARE(data.edgeCount(1), expected.isEmpty() ? 0 : 1);
     }
 
+    void edgeOfThreeNodesIsDropped_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("CF 2_0 as OpenCV") << OCV;
+        QTest::newRow("CF 2_0 as AvgHash") << AVH;
+    }
+    // An edge id that the links give three loaded nodes joins none of them: the edge is left
+    // out, its nodes and the other edges load.
+    void edgeOfThreeNodesIsDropped()
+    {
+        QFETCH(int, mode);
+        QTemporaryDir d;
+        const QString p = d.path();
+        const QString f = p + "/three.ruvo";
+        OldContents c;
+        c.total = 3;
+        c.nodes = {oldNodeRecord(mode, 0, p + "/a.jpg", 'a', 1), oldNodeRecord(mode, 1, p + "/b.jpg", 'a', 1),
+                   oldNodeRecord(mode, 2, p + "/c.jpg", 'a', 1)};
+        c.edges = {{0, "0.5", 3}, {1, "0.5", 2}};
+        // edge 0 at nodes 0, 1 and 2 (2 named twice), edge 1 at nodes 0 and 1
+        c.links = {{0, 0, 1}, {0, 2, 2}, {1, 0, 1}};
+        QVERIFY(TestSupport::writeFile(
+            f, TestSupport::oldDataFile(olderLayout("RUVO_CF_2_0", true, false, true), c).bytes));
+        std::unique_ptr<Data> data = newFileModeData(mode);
+        QCOMPARE(loadWithReader(*data, f), QStringList{"three.ruvo load end"});
+        QCOMPARE(data->nodeCount(1), 3);
+        QCOMPARE(TestSupport::edgeTexts(*data), QStringList{p + "/a.jpg|" + p + "/b.jpg|0.5|2"});
+    }
+
+    void relativePathUnderEmptyBase_data()
+    {
+        QTest::addColumn<QString>("magic");
+        QTest::newRow("1_0") << "RUVO_BF_1_0";
+        QTest::newRow("4_0") << "RUVO_BF_4_0";
+        QTest::newRow("5_0") << "RUVO_BF_5_0";
+    }
+    // A relative node path below an empty base folder is kept as it was stored, whatever folder
+    // the program was started in.
+    void relativePathUnderEmptyBase()
+    {
+        QFETCH(QString, magic);
+        QTemporaryDir d;
+        const QString f = d.path() + "/rel.ruvo";
+        OldContents c;
+        c.nodes = {oldNodeRecord(BF, 0, "photos/a.jpg", 'a', 1), oldNodeRecord(BF, 1, d.path() + "/z.jpg", 'a', 1)};
+        c.edges = {{0, "1:0", 1}};
+        c.links = {{0, 0, 1}};
+        OldLayout l = magic.endsWith("5_0") ? layout5(magic, QByteArray()) : olderLayout(magic, true, true, false);
+        if (magic == "RUVO_BF_1_0")
+            l = olderLayout(magic, false, true, true);
+        QVERIFY(TestSupport::writeFile(f, TestSupport::oldDataFile(l, c).bytes));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(d.path()));
+        DataBinFile data;
+        data.imode = 0;
+        const QStringList messages = loadWithReader(data, f);
+        QVERIFY(QDir::setCurrent(before));
+        QCOMPARE(messages, QStringList{"rel.ruvo load end"});
+        QStringList paths;
+        for (Node* n : data.sNs)
+            paths << n->path;
+        paths.sort();
+        QCOMPARE(paths, QStringList({d.path() + "/z.jpg", "photos/a.jpg"}));
+        QCOMPARE(data.edgeCount(1), 1);
+    }
+
     // A 4_0 placeholder takes its node from the file's cache folder when the ".sig" is valid.
     void placeholderFilledFromTheCache_data()
     {

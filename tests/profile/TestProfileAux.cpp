@@ -2,6 +2,7 @@
 #include "data/Data.h"
 #include "data/NodeBinFile.h"
 #include "profile/ProfileAux.h"
+#include "support/HostileTree.h"
 #include "support/PairKeys.h"
 #include "support/TestSupport.h"
 
@@ -176,21 +177,35 @@ private slots:
     void unreadableAnswerFile_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::newRow("missing") << tmp.path() + "/none.txt";
-        QTest::newRow("a folder") << tmp.path();
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << tmp.path() + "/none.txt" << QString();
+        QTest::newRow("a folder") << tmp.path() << "Err: answer file not a regular file: " + tmp.path() + "\n";
+        const QString fifo = tmp.path() + "/fifo.txt";
+        QVERIFY(QFile::exists(fifo) || TestSupport::makeFifo(fifo));
+        QTest::newRow("a fifo") << fifo << "Err: answer file not a regular file: " + fifo + "\n";
+        const QString zero = tmp.path() + "/zero.txt";
+        QVERIFY(QFile::exists(zero) || QFile::link("/dev/zero", zero));
+        QTest::newRow("a link to an endless device") << zero << "Err: answer file not a regular file: " + zero + "\n";
     }
+    // Nothing but a regular file is read, and every failure is told on the error stream; a
+    // fifo or an endless device never holds the run.
     void unreadableAnswerFile()
     {
         QFETCH(QString, path);
+        QFETCH(QString, reason);
         QStringList list{"kept"};
         QString outText, errText;
         QTextStream out(&outText), err(&errText);
-        QVERIFY(!ProfileAux::readAnswerPairs(path, list, err));
+        bool read = true;
+        QVERIFY(TestSupport::returnsWithin(5000, [&] { read = ProfileAux::readAnswerPairs(path, list, err); }, {path}));
+        QVERIFY(!read);
         QCOMPARE(list, QStringList{"kept"});
-        ProfileAux::readAnswerList(path, list, out, err);
+        QCOMPARE(errText, reason);
+        errText.clear();
+        QVERIFY(TestSupport::returnsWithin(5000, [&] { ProfileAux::readAnswerList(path, list, out, err); }, {path}));
         QCOMPARE(list, QStringList{"kept"});
-        QCOMPARE(outText, QString("Err: parse error \n"));
-        QCOMPARE(errText, "  " + path + "\n");
+        QCOMPARE(outText, QString());
+        QCOMPARE(errText, reason + "Err: parse error \n  " + path + "\n");
         // an empty path is not read at all
         outText.clear();
         ProfileAux::readAnswerList(QString(), list, out, err);
@@ -319,9 +334,9 @@ private slots:
         QString outText, errText;
         QTextStream out(&outText), err(&errText);
         ProfileAux::scoreBinFile(&d, false, missing, QString(), nullptr, out, err);
-        QCOMPARE(lines(outText), QStringList({"Err: parse error ", "nRightHit,nSimiHit,total", "0,0,0",
-                                              "nRightIgn,nSimiIgn,total", "0,0,0"}));
-        QCOMPARE(errText, "  " + missing + "\n");
+        QCOMPARE(lines(outText),
+                 QStringList({"nRightHit,nSimiHit,total", "0,0,0", "nRightIgn,nSimiIgn,total", "0,0,0"}));
+        QCOMPARE(errText, "Err: parse error \n  " + missing + "\n");
     }
 
     void runPairsStop()

@@ -245,12 +245,11 @@ private slots:
             << QStringList{"bf", "@", "-noSummary", "-r", "none.txt"} << QStringList{binMode} + built
             << QStringList{notFound, "  @/none.txt"};
         QTest::newRow("answer file nowhere, scored empty")
-            << QStringList{"bf", "@", "-r", "none.txt"}
-            << QStringList{binMode} + built + QStringList{"Err: parse error "} + noHits
-            << QStringList{notFound, "  @/none.txt", "  @/none.txt"};
+            << QStringList{"bf", "@", "-r", "none.txt"} << QStringList{binMode} + built + noHits
+            << QStringList{notFound, "  @/none.txt", "Err: parse error ", "  @/none.txt"};
         QTest::newRow("pair file nowhere")
-            << QStringList{"bf", "@", "-loadE", "none.txt"} << QStringList{binMode, "Err: parse error "}
-            << QStringList{notFound, "  @/none.txt", "  @/none.txt"};
+            << QStringList{"bf", "@", "-loadE", "none.txt"} << QStringList{binMode}
+            << QStringList{notFound, "  @/none.txt", "Err: parse error ", "  @/none.txt"};
         QTest::newRow("report cannot be opened")
             << QStringList{"bf", "@", "-o", "@/no/such/folder/r.csv"} << QStringList{binMode}
             << QStringList{"Err: cannot open report file", "  @/no/such/folder/r.csv"};

@@ -11,6 +11,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <cmath>
+
 using namespace TreeFixture;
 using TestSupport::histogram;
 
@@ -99,6 +101,15 @@ private slots:
         QList<FeatureOpenCV> missing = sixLowFiveHigh();
         missing[0].bins.remove(2);
         QTest::newRow("a missing bin counts as 0 and goes low") << missing << 2 << (0.1f + 0.5f) * 0.5f << even;
+        // two neighbouring floats whose midpoint rounds to the upper one (and whose squares
+        // still differ): the leaves that hold exactly the threshold go high
+        const float lower = 0.0137000037f;
+        const float upper = std::nextafter(lower, 1.0f);
+        QVERIFY((lower + upper) * 0.5f == upper);
+        QList<FeatureOpenCV> neighbours;
+        for (int i = 0; i < 11; ++i)
+            neighbours.append(histogram({{2, i % 2 ? upper : lower}}));
+        QTest::newRow("a leaf exactly at the threshold goes high") << neighbours << 2 << upper << even;
     }
     void eleventhInsertSplitsOnTheBinOfLargestVariance()
     {

@@ -1,0 +1,60 @@
+#pragma once
+
+// Folder trees that fight a walk or a reader: fifos, links to devices and to pseudo file
+// systems, names that are not valid UTF-8. Built in the caller's temporary folder; every call
+// that could block is run with a bounded wait.
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+
+namespace TestSupport {
+
+inline bool makeFifo(const QString& path)
+{
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+// A file whose name is the raw bytes name in the folder dpath.
+inline bool makeRawNamedFile(const QString& dpath, const QByteArray& name, const QByteArray& bytes)
+{
+    const QByteArray path = QFile::encodeName(dpath) + '/' + name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return false;
+    const bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    ::close(fd);
+    return ok;
+}
+
+// Runs f in a thread of its own and waits at most ms for it. When it has not returned by
+// then, each fifo is opened for writing and closed again, which frees a reader blocked on
+// it, and the thread is waited for once more; the result is then false: f blocked.
+inline bool returnsWithin(int ms, const std::function<void()>& f, const QStringList& fifos = QStringList())
+{
+    std::unique_ptr<QThread> t(QThread::create(f));
+    t->start();
+    if (t->wait(ulong(ms)))
+        return true;
+    for (int round = 0; round < 50 && !t->isFinished(); ++round) {
+        for (const QString& fifo : fifos) {
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+        t->wait(100);
+    }
+    t->wait();
+    return false;
+}
+
+} // namespace TestSupport
