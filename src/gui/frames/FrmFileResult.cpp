@@ -67,6 +67,7 @@ void FrmFileResult::setUpFrame(int frameId, FileVScrollBar* scrollBar)
             &FrmFileResult::slotTableHeaderSortIndicatorChanged);
     buildMenu();
     buildShortcuts();
+    connectViewerLink();
     tableVScrollBar = scrollBar;
     table->setVerticalScrollBar(tableVScrollBar);
     connect(tableVScrollBar, &FileVScrollBar::sig_mouseRelease, this, &FrmFileResult::slotTableVScrollReleased);
