@@ -6,3 +6,9 @@ void FrmFileResult::buildViewerEntry()
 {
     actDlgImageViewer = addMenuAction("DlgImageViewer", nullptr, true);
 }
+
+void FrmFileResult::connectLayoutEntries()
+{
+    connectEdits();
+    connectViewerLink();
+}

@@ -55,12 +55,70 @@ protected:
     // The rename dialog (QInputDialog::getText); tests answer it.
     virtual QString askNewName(const QString& title, const QString& label, const QString& text, bool* ok);
 
-    // Wires the delete key and the delete and rename entries of the menu.
+    // The edits' and the image viewer link's entries and keys.
     void connectLayoutEntries() override;
 
 private:
+    // Wires the delete key and the delete and rename entries of the menu.
+    void connectEdits();
     // An edit that cannot be done: logged with its cause, and told in the status bar.
     void tellEditFailed(const QString& text, const QString& cause);
+
+    // ---- the image viewer link (FrmFileResultViewer.cpp) ----
+    // A row's pair is shown in the process-wide image viewer when both files are present; a
+    // row whose file has vanished loses that node instead (one node per showing). While the
+    // frame is the current page, the viewer's four answers reach it: delete A or B (through
+    // requestNodeDelete, so the file goes to the dust box by an undoable command), raise or
+    // lower the pair's edge level, ignore; each then shows the next row whose two files are
+    // present. The viewer shows what it was given and knows nothing of the frame: an answer is
+    // acted on only while the viewer still shows this frame's pair, and a zip side is never a
+    // file of the frame. Every kept node is checked against the data set before it is read.
+    // GUI thread only; nothing here holds `mutex` (requestNodeDelete takes it itself).
+public:
+    void showSubWindows() override;
+    void hideSubWindows() override;
+    void slotWindowImageView() override;
+    // The query search (FrmFileResultQuery.cpp): in query mode (COMP_TYPE 2) the query side
+    // is dropped and made again from the files of pathList: one query node per readable file
+    // (an unreadable one is skipped in every mode, never paired), its partners among the data
+    // set's images, an edge for each partner that matches; then the table is rebuilt.
+    void slotSearchQuery(QStringList pathList) override;
+
+public slots:
+    void on_table_cellDoubleClicked(int irow, int icol);
+    // The double-click key: shows the current row, then gives the focus back to the window.
+    virtual void slotDoubleClick();
+    void slotPopupDlgImageViewer();
+    void slotIVDeleteFile(int index);
+    void slotIVEdgeLvUp();
+    void slotIVEdgeLvDown();
+    void slotIVIgnoreReturn();
+
+private:
+    // The action, the key and the table's double click wired to the link (construction).
+    void connectViewerLink();
+    // The node's absolute path when the data set still holds it and its file exists.
+    bool presentFile(Node* node, QString& path);
+    // Whether the viewer still shows the pair, side index from a file (not a zip entry).
+    bool viewerShowsPair(int index);
+    // The pair's row again from its nodes (the table may have been sorted); iIVRow as it is
+    // when the pair has no row.
+    void findPairRow();
+    // Walks to the next row whose two files are present, from iIVRow (afterDelete: the row
+    // the deletion left there, at most the last row), and shows it; iIVRow -1 when none.
+    void showNextViewableRow(bool afterDelete);
+    // The level answers: the pair's edge level by delta, kept within 0 to 255.
+    void stepViewerEdgeLevel(int delta);
+    void hideViewer();
+
+    // ---- query search ----
+    // The query node of a file: its feature from the file; null (nothing made) when the file
+    // gives none.
+    Node* newQueryNode(const QString& path);
+    // The node's partners on the self side, by the mode's index.
+    QList<Node*> queryPartners(Node* node, int side);
+    // The edge text of a query node and a partner; false when the pair gets no edge.
+    bool queryEdgeText(Node* node, Node* partner, QByteArray& text);
 
 protected:
     explicit FrmFileResult(QWidget* parent = nullptr);

@@ -40,7 +40,7 @@ bool isTaken(const QString& path)
 
 } // namespace
 
-void FrmFileResult::connectLayoutEntries()
+void FrmFileResult::connectEdits()
 {
     if (auto* key = findChild<QShortcut*>(QStringLiteral("shortcutDelete")))
         connect(key, &QShortcut::activated, this, &FrmFileResult::slotDelete);

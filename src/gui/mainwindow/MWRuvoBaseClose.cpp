@@ -6,6 +6,7 @@
 #include "core/AuxTime.h"
 #include "core/IniMng.h"
 #include "core/ModeMng.h"
+#include "gui/dialogs/DlgImageViewer.h"
 #include "gui/dialogs/DlgQuery.h"
 #include "gui/frames/Frm.h"
 #include "gui/mainwindow/MWRuvoBase.h"
@@ -67,6 +68,9 @@ void MWRuvoBase::closeEvent(QCloseEvent* event)
     // closing the query list stores its settings before the file is written
     if (existsDlgQuery())
         getDlgQuery()->close();
+    // the viewer stores its place and size as it closes
+    if (existsDlgImageViewer())
+        getDlgImageViewer()->close();
     IniMng::instance()->save();
     if (IniMng::getBool(IniKey::CLEAR_DUST_AT_END))
         slotOptClearDust(false);
@@ -120,6 +124,7 @@ void MWRuvoBase::shutDown()
         delete frmList.takeFirst();
     bShutDown = true;
     deleteDlgQuery();
+    deleteDlgImageViewer();
     CmdMng::shutdown();
     AuxLog::close();
     ModeMng::release();

@@ -1,0 +1,504 @@
+// The file result frames' image viewer link (showing a row's pair, the viewer's four answers,
+// the walk to the next row whose files are present, the wiring while the frame is current) and
+// the query search, in the three file modes.
+
+#include "core/AuxEnum.h"
+#include "core/AuxLog.h"
+#include "core/IniKey.h"
+#include "core/IniMng.h"
+#include "data/Data.h"
+#include "data/Edge.h"
+#include "data/NodeBinFile.h"
+#include "gui/dialogs/DlgImageViewer.h"
+#include "gui/frames/FrmFileResult.h"
+#include "gui/undo/CmdBase.h"
+#include "gui/undo/CmdMaker.h"
+#include "gui/undo/CmdMng.h"
+
+#include "support/FileFrameModes.h"
+#include "support/FileFrames.h"
+#include "support/PhotoFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using TestSupport::addFileModeColumn;
+using TestSupport::ini;
+
+namespace {
+
+template <class F> class Plain : public F
+{
+public:
+    explicit Plain(int frameId) : F(frameId) {}
+};
+
+std::unique_ptr<FrmFileResult> newFrame(int mode)
+{
+    return TestSupport::newSearchingFileFrame<Plain>(mode);
+}
+
+// What the delete command of the frames was asked for; its redo takes the node out of the
+// frame as the real command does, without touching the disk.
+struct DeleteRequests
+{
+    QStringList paths;
+    FrmFileResult* frame = nullptr;
+};
+DeleteRequests requests;
+
+class TakeOutCmd : public CmdBase
+{
+public:
+    explicit TakeOutCmd(QString path) : path(std::move(path)) {}
+    bool redo() override
+    {
+        FrmFileResult* f = requests.frame;
+        Node* node = f ? f->data()->findNode(path, 0) : nullptr;
+        if (!node)
+            return false;
+        {
+            QMutexLocker lock(&f->mutex);
+            f->removeNodeRows(node);
+        }
+        f->data()->removeNode(node);
+        delete node;
+        return true;
+    }
+    QString path;
+};
+
+class RecordingMaker : public CmdMaker
+{
+public:
+    void registerFrm(QFrame*, int) const override {}
+    CmdBase* makeNodeDelete(const QString& path, int, int) const override
+    {
+        requests.paths << path;
+        return new TakeOutCmd(path);
+    }
+};
+
+bool savePhoto(const QString& path, int w, int h, quint32 seed)
+{
+    return QDir().mkpath(QFileInfo(path).path()) && PhotoFixture::photo(w, h, seed).save(path, "PNG");
+}
+
+Node* addNode(FrmFileResult& f, const QString& path, int side, const QByteArray& md5 = QByteArray(16, 'a'))
+{
+    Data* ds = f.data();
+    Node* n = newNodeForMode(ds->modeNumber());
+    n->nid = ds->newNID();
+    n->path = path;
+    if (auto* bin = dynamic_cast<NodeBinFile*>(n))
+        bin->md5 = md5;
+    if (!ds->addNode(n, side)) {
+        delete n;
+        return nullptr;
+    }
+    return n;
+}
+
+Edge* addEdge(FrmFileResult& f, Node* a, Node* b, int level)
+{
+    const QByteArray key = f.data()->modeNumber() == int(MatchMode::BIN_FILE) ? "1:0" : "0.90";
+    auto* e = new Edge(f.data()->newEID(), key, level);
+    f.data()->addEdge(a, b, e, 1);
+    return e;
+}
+
+Node* nodeOf(FrmFileResult& f, int row, int column)
+{
+    return f.mItemNode.value(f.ui.table->item(row, column), nullptr);
+}
+
+QString pathOf(FrmFileResult& f, Node* n)
+{
+    Node copy;
+    f.data()->getNode(n, &copy);
+    return copy.path;
+}
+
+int rowOf(FrmFileResult& f, Node* x, Node* y)
+{
+    for (int r = 0; r < f.ui.table->rowCount(); ++r) {
+        Node* a = nodeOf(f, r, FrmColumn::NameNA);
+        Node* b = nodeOf(f, r, FrmColumn::NameNB);
+        if ((a == x && b == y) || (a == y && b == x))
+            return r;
+    }
+    return -1;
+}
+
+DlgImageViewer* viewer()
+{
+    return getDlgImageViewer();
+}
+
+} // namespace
+
+class TestFrmFileViewer : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir tmp;
+    int dirs = 0;
+
+    // Four photographs of different sizes and the rows n0-n1, n1-n2, n2-n3 (edge levels 0,
+    // 100, 255), in a fresh folder.
+    struct Pairs
+    {
+        std::unique_ptr<FrmFileResult> f;
+        QList<Node*> n;
+        QList<Edge*> e;
+        QStringList paths;
+    };
+    Pairs pairs(int mode)
+    {
+        Pairs p;
+        p.f = newFrame(mode);
+        const QString dir = tmp.filePath(QStringLiteral("set%1").arg(++dirs));
+        for (int i = 0; i < 4; ++i) {
+            const QString path = dir + QStringLiteral("/p%1.png").arg(i);
+            savePhoto(path, 40 + 10 * i, 30 + 5 * i, quint32(i + 1));
+            p.paths << path;
+            p.n << addNode(*p.f, path, 1);
+        }
+        const int levels[] = {0, 100, 255};
+        for (int i = 0; i < 3; ++i)
+            p.e << addEdge(*p.f, p.n.at(i), p.n.at(i + 1), levels[i]);
+        p.f->slotReView();
+        p.f->data()->bModified = false;
+        requests = DeleteRequests();
+        requests.frame = p.f.get();
+        return p;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(tmp.isValid());
+        for (int mode : TestSupport::kFileModes)
+            CmdMng::setMaker(mode, std::make_unique<RecordingMaker>());
+    }
+    void init()
+    {
+        IniMng::release();
+        ini()->setString(IniKey::LANG, "en");
+        ini()->setString(IniKey::BIN_DIR, tmp.path());
+        ini()->setString(IniKey::EXPLORER_PATH, QString());
+        ini()->setInt(IniKey::VIEW_NODE_NAME, 1);
+        ini()->setBool(IniKey::TABLE_SORT, false);
+        ini()->setBool(IniKey::VIEW_COMMAND_BUTTON, true);
+        ini()->setInt(IniKey::COMP_TYPE, 1);
+    }
+    void cleanup()
+    {
+        deleteDlgImageViewer();
+        requests = DeleteRequests();
+        CmdMng::shutdown();
+        AuxLog::close();
+        IniMng::release();
+    }
+
+    // ---- showing a row ----
+
+    void openingARowShowsBothImages_data() { addFileModeColumn(); }
+    void openingARowShowsBothImages()
+    {
+        QFETCH(int, mode);
+        Pairs p = pairs(mode);
+        FrmFileResult& f = *p.f;
+        const int r = rowOf(f, p.n.at(1), p.n.at(2));
+        QVERIFY(r >= 0);
+        f.on_table_cellDoubleClicked(r, 3);
+        QVERIFY(viewer()->isVisible());
+        Node* a = nodeOf(f, r, FrmColumn::NameNA);
+        Node* b = nodeOf(f, r, FrmColumn::NameNB);
+        QCOMPARE(f.nodeListIV, (QList<Node*>{a, b}));
+        QCOMPARE(f.iIVRow, r);
+        QVERIFY(f.actDlgImageViewer->isChecked());
+        QCOMPARE(viewer()->strPathA, pathOf(f, a));
+        QCOMPARE(viewer()->strPathB, pathOf(f, b));
+        const QSize sa = QImage(pathOf(f, a)).size(), sb = QImage(pathOf(f, b)).size();
+        QCOMPARE(viewer()->ui.editInfoImageSizeA->text(), QString("%1 x %2").arg(sa.width()).arg(sa.height()));
+        QCOMPARE(viewer()->ui.editInfoImageSizeB->text(), QString("%1 x %2").arg(sb.width()).arg(sb.height()));
+    }
+
+    // A row whose file has gone loses that node instead: A first, one node per showing.
+    void vanishedFilesLoseTheirNodes_data() { addFileModeColumn(); }
+    void vanishedFilesLoseTheirNodes()
+    {
+        QFETCH(int, mode);
+        Pairs p = pairs(mode);
+        FrmFileResult& f = *p.f;
+        const int r = rowOf(f, p.n.at(2), p.n.at(3));
+        Node* a = nodeOf(f, r, FrmColumn::NameNA);
+        Node* b = nodeOf(f, r, FrmColumn::NameNB);
+        QVERIFY(QFile::remove(pathOf(f, a)));
+        QVERIFY(QFile::remove(pathOf(f, b)));
+        const int rows = f.ui.table->rowCount();
+        f.on_table_cellDoubleClicked(r, 0);
+        QVERIFY(!existsDlgImageViewer() || !viewer()->isVisible());
+        QVERIFY(!f.data()->containsNodeLocked(a, 0));
+        QVERIFY(f.data()->containsNodeLocked(b, 0));
+        QVERIFY(f.ui.table->rowCount() < rows);
+        // no command for a file that is already gone
+        QVERIFY(requests.paths.isEmpty());
+    }
+
+    // ---- the answers ----
+
+    void ignoreWalksForwardToTheEnd_data() { addFileModeColumn(); }
+    void ignoreWalksForwardToTheEnd()
+    {
+        QFETCH(int, mode);
+        Pairs p = pairs(mode);
+        FrmFileResult& f = *p.f;
+        const int n = f.ui.table->rowCount();
+        QCOMPARE(n, 3);
+        f.showSubWindows();
+        f.on_table_cellDoubleClicked(0, 0);
+        for (int r = 1; r < n; ++r) {
+            emit viewer()->sig_returnIgnore();
+            QCOMPARE(f.iIVRow, r);
+            QVERIFY(viewer()->isVisible());
+            QCOMPARE(f.ui.table->currentRow(), r);
+            QCOMPARE(f.ui.table->currentColumn(), int(FrmColumn::NameE));
+            QCOMPARE(viewer()->strPathA, pathOf(f, nodeOf(f, r, FrmColumn::NameNA)));
+        }
+        emit viewer()->sig_returnIgnore();
+        QCOMPARE(f.iIVRow, -1);
+        QVERIFY(!viewer()->isVisible());
+        // the walk stays at the end
+        emit viewer()->sig_returnIgnore();
+        QCOMPARE(f.iIVRow, -1);
+    }
+
+    // The level answers change the pair's edge (kept within 0 to 255), flag the data set as
+    // edited, and move on.
+    void levelAnswers_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("edge");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<int>("want");
+        for (int mode : TestSupport::kFileModes) {
+            const QByteArray m = TestSupport::fileModeName(mode).toLatin1();
+            QTest::newRow((m + " up from 100").constData()) << mode << 1 << true << 101;
+            QTest::newRow((m + " up at 255").constData()) << mode << 2 << true << 255;
+            QTest::newRow((m + " down at 0").constData()) << mode << 0 << false << 0;
+        }
+    }
+    void levelAnswers()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, edge);
+        QFETCH(bool, up);
+        QFETCH(int, want);
+        ini()->setBool(IniKey::VIEW_COL_SIM_LV, true);
+        Pairs p = pairs(mode);
+        FrmFileResult& f = *p.f;
+        f.showSubWindows();
+        const int r = rowOf(f, p.n.at(edge), p.n.at(edge + 1));
+        f.on_table_cellDoubleClicked(r, 0);
+        if (up)
+            emit viewer()->sigEdgeLvUp();
+        else
+            emit viewer()->sigEdgeLvDown();
+        QCOMPARE(int(p.e.at(edge)->level), want);
+        QCOMPARE(f.ui.table->item(r, FrmColumn::LevelE)->text(), QString::number(want));
+        QVERIFY(f.data()->isModified());
+        QCOMPARE(f.iIVRow, r + 1 < f.ui.table->rowCount() ? r + 1 : -1);
+    }
+
+    // The pair's row is found again from its nodes: a row index gone stale does not lose the
+    // answer.
+    void answersFollowThePairNotAStaleRow_data() { addFileModeColumn(); }
+    void answersFollowThePairNotAStaleRow()
+    {
+        QFETCH(int, mode);
+        Pairs p = pairs(mode);
+        FrmFileResult& f = *p.f;
+        f.showSubWindows();
+        const int r = rowOf(f, p.n.at(0), p.n.at(1));
+        f.on_table_cellDoubleClicked(r, 0);
+        f.iIVRow = 1000;
+        emit viewer()->sigEdgeLvUp();
+        QCOMPARE(int(p.e.at(0)->level), 1);
+        QCOMPARE(f.iIVRow, r + 1 < f.ui.table->rowCount() ? r + 1 : -1);
+    }
+
+    // "Delete A" asks the frame's delete command for that file; the viewer moves on.
+    void deleteAnswerAsksTheDeleteCommand_data() { addFileModeColumn(); }
+    void deleteAnswerAsksTheDeleteCommand()
+    {
+        QFETCH(int, mode);
+        Pairs p = pairs(mode);
+        FrmFileResult& f = *p.f;
+        f.showSubWindows();
+        const int r = rowOf(f, p.n.at(0), p.n.at(1));
+        f.on_table_cellDoubleClicked(r, 0);
+        Node* a = nodeOf(f, r, FrmColumn::NameNA);
+        const QString pathA = pathOf(f, a);
+        emit viewer()->sigDeleteFile(0);
+        QCOMPARE(requests.paths, QStringList{pathA});
+        QVERIFY(!f.data()->containsNodeLocked(a, 0));
+        // the next pair with both files present is shown
+        QVERIFY(viewer()->isVisible());
+        QCOMPARE(f.nodeListIV.size(), 2);
+        QVERIFY(!f.nodeListIV.contains(a));
+        QCOMPARE(viewer()->strPathA, pathOf(f, f.nodeListIV.at(0)));
+        QCOMPARE(f.iIVRow, rowOf(f, f.nodeListIV.at(0), f.nodeListIV.at(1)));
+    }
+
+    // The viewer is shared: when it shows what someone else gave it (another pair, a zip entry),
+    // a delete answer sends nothing.
+    void deleteRefusedForWhatTheFrameDidNotShow_data() { addFileModeColumn(); }
+    void deleteRefusedForWhatTheFrameDidNotShow()
+    {
+        QFETCH(int, mode);
+        Pairs p = pairs(mode);
+        FrmFileResult& f = *p.f;
+        f.showSubWindows();
+        f.on_table_cellDoubleClicked(0, 0);
+        const QList<Node*> shown = f.nodeListIV;
+        const QString decoy = QFileInfo(p.paths.at(0)).path() + "/decoy.png";
+        QVERIFY(QFile::copy(p.paths.at(0), decoy));
+        viewer()->setImages(decoy, decoy, ZipEntryInfo(), ZipEntryInfo());
+        emit viewer()->sigDeleteFile(0);
+        QVERIFY(requests.paths.isEmpty());
+        ZipEntryInfo entry;
+        entry.name = QFileInfo(pathOf(f, shown.at(1))).fileName();
+        f.on_table_cellDoubleClicked(0, 0);
+        viewer()->setImageB(entry.name, entry);
+        emit viewer()->sigDeleteFile(1);
+        QVERIFY(requests.paths.isEmpty());
+        for (Node* n : shown)
+            QVERIFY(f.data()->containsNodeLocked(n, 0));
+    }
+
+    // Only the current frame gets the answers; the viewer comes back with the frame.
+    void answersReachOnlyTheCurrentFrame()
+    {
+        Pairs p = pairs(int(MatchMode::AVGHASH_FILE));
+        Pairs q = pairs(int(MatchMode::BIN_FILE));
+        FrmFileResult& f = *p.f;
+        FrmFileResult& g = *q.f;
+        f.showSubWindows();
+        f.showSubWindows();
+        f.on_table_cellDoubleClicked(0, 0);
+        emit viewer()->sig_returnIgnore();
+        // connected once: one step
+        QCOMPARE(f.iIVRow, 1);
+        f.hideSubWindows();
+        QVERIFY(!viewer()->isVisible());
+        QVERIFY(f.bIVVisible);
+        g.showSubWindows();
+        g.on_table_cellDoubleClicked(0, 0);
+        emit viewer()->sig_returnIgnore();
+        QCOMPARE(f.iIVRow, 1);
+        QCOMPARE(g.iIVRow, 1);
+        g.hideSubWindows();
+        f.showSubWindows();
+        QVERIFY(viewer()->isVisible());
+    }
+
+    void theMenuEntryShowsAndHides_data() { addFileModeColumn(); }
+    void theMenuEntryShowsAndHides()
+    {
+        QFETCH(int, mode);
+        Pairs p = pairs(mode);
+        FrmFileResult& f = *p.f;
+        f.actDlgImageViewer->trigger();
+        QVERIFY(f.actDlgImageViewer->isChecked());
+        QVERIFY(viewer()->isVisible());
+        QCOMPARE(f.iIVRow, 0);
+        f.actDlgImageViewer->trigger();
+        QVERIFY(!viewer()->isVisible());
+        // the window command raises a shown viewer and never shows a hidden one
+        f.slotWindowImageView();
+        QVERIFY(!viewer()->isVisible());
+        f.ui.table->setCurrentCell(2, FrmColumn::NameNB);
+        f.slotDoubleClick();
+        QVERIFY(viewer()->isVisible());
+        QCOMPARE(f.iIVRow, 2);
+    }
+
+    // ---- query search ----
+
+    // Copies, an unreadable file and a missing one are searched against a data set that holds
+    // the originals and, in the Bin mode, a node whose file could not be read.
+    void querySearchFillsTheQuerySide_data() { addFileModeColumn(); }
+    void querySearchFillsTheQuerySide()
+    {
+        QFETCH(int, mode);
+        const QString set = tmp.filePath(QStringLiteral("qset%1").arg(++dirs));
+        const QString qdir = tmp.filePath(QStringLiteral("query%1").arg(dirs));
+        QVERIFY(savePhoto(set + "/p1.png", 160, 120, 1));
+        QVERIFY(savePhoto(set + "/p7.png", 160, 120, 7));
+        QVERIFY(QDir().mkpath(qdir));
+        QVERIFY(QFile::copy(set + "/p1.png", qdir + "/p1.png"));
+        QVERIFY(QFile::copy(set + "/p7.png", qdir + "/other7.png"));
+        {
+            QFile junk(qdir + "/junk.png");
+            QVERIFY(junk.open(QIODevice::WriteOnly));
+            junk.write("this is no picture");
+        }
+        auto f = newFrame(mode);
+        f->slotAddTarget({set});
+        QTRY_VERIFY_WITH_TIMEOUT(!f->workerRunning(), 120000);
+        Data* ds = f->data();
+        QCOMPARE(ds->nodeCount(1), 2);
+        if (mode == int(MatchMode::BIN_FILE))
+            // a stored file that could not be read: no digest
+            QVERIFY(addNode(*f, set + "/ghost.png", 1, QByteArray()));
+        ini()->setInt(IniKey::COMP_TYPE, 2);
+        f->initTable();
+        const QStringList query{qdir + "/p1.png", qdir + "/junk.png", qdir + "/missing.png", qdir + "/other7.png"};
+        for (int round = 0; round < 2; ++round) {
+            f->slotSearchQuery(query);
+            QStringList queryNodes;
+            for (Node* n : ds->sNq)
+                queryNodes << QFileInfo(n->path).fileName();
+            queryNodes.sort();
+            // the Bin mode reads any file; a missing one has no digest and is never paired
+            const QStringList want = mode == int(MatchMode::BIN_FILE)
+                                         ? QStringList({"junk.png", "other7.png", "p1.png"})
+                                         : QStringList({"other7.png", "p1.png"});
+            QCOMPARE(queryNodes, want);
+            QStringList rows;
+            for (int r = 0; r < f->ui.table->rowCount(); ++r) {
+                Node* a = nodeOf(*f, r, FrmColumn::NameNA);
+                Node* b = nodeOf(*f, r, FrmColumn::NameNB);
+                QCOMPARE(ds->sideOfNode(a), 2);
+                QCOMPARE(ds->sideOfNode(b), 1);
+                rows << QFileInfo(a->path).fileName() + ">" + QFileInfo(b->path).fileName();
+            }
+            QVERIFY2(rows.contains("p1.png>p1.png"), qPrintable(rows.join(' ')));
+            QVERIFY2(rows.contains("other7.png>p7.png"), qPrintable(rows.join(' ')));
+            if (mode == int(MatchMode::BIN_FILE)) {
+                QCOMPARE(rows.size(), 2);
+                QCOMPARE(f->ui.table->item(rows.indexOf("p1.png>p1.png"), FrmColumn::NameE)->text(), QString("1:1"));
+                QCOMPARE(f->ui.table->item(rows.indexOf("other7.png>p7.png"), FrmColumn::NameE)->text(),
+                         QString("1:0"));
+            }
+        }
+        f->slotSearchQuery({});
+        QCOMPARE(ds->nodeCount(2), 0);
+        QCOMPARE(f->ui.table->rowCount(), 0);
+        QCOMPARE(ds->nodeCount(1), mode == int(MatchMode::BIN_FILE) ? 3 : 2);
+    }
+};
+
+QTEST_MAIN(TestFrmFileViewer)
+#include "TestFrmFileViewer.moc"
