@@ -17,12 +17,14 @@
 
 FrmGroupResult::FrmGroupResult(QWidget* parent) : FrmResult(parent) {}
 
-// The zip command and the file-view dialog come with their own operations; until a frame
-// class connects an entry it stays disabled, so that no entry does nothing when chosen.
+// The node commands and the zip command; the file-view dialog comes with its own operations
+// and stays disabled until they connect it, so that no entry does nothing when chosen.
 void FrmGroupResult::buildLayoutMenuEntries()
 {
+    connect(actNodeRename, &QAction::triggered, this, &FrmGroupResult::slotPopupNodeRename);
+    connect(actNodeDelete, &QAction::triggered, this, &FrmGroupResult::slotPopupNodeDelete);
     actZip = addMenuAction("Zip ...", "Zip/UnZip", false);
-    actZip->setEnabled(false);
+    connect(actZip, &QAction::triggered, this, &FrmGroupResult::slotPopupFileZip);
     popupMenu->addSeparator();
 }
 

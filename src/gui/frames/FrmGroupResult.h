@@ -15,6 +15,13 @@
 
 #include "gui/frames/FrmResult.h"
 
+#include <QByteArray>
+#include <QList>
+
+class DataBinGroup;
+class DataAvgHashGroup;
+class DataOpenCVGroup;
+
 // The scroll bar under the name each group frame class gives it.
 class BGVScrollBar : public FileVScrollBar
 {
@@ -50,6 +57,38 @@ public:
     // numbers of parts give what they hold.
     static QList<float> keyValues(const QByteArray& key);
 
+    // ---- node commands (FrmGroupResultNodes.cpp) ----
+    // Renames the node of the current cell: asks for the new name, again under
+    // "Rename(overlap)" while the name is taken (nothing is ever replaced) or is no plain name
+    // (empty, ".", "..", holding "/" or "\": a folder keeps its parent), then pushes the
+    // folder-rename command. A zip node's new name keeps the ".zip" suffix. Refused while a
+    // worker is in its slot or a load or save runs.
+    void slotPopupNodeRename();
+    // Deletes the selected nodes, each through its own folder-delete command; of nodes joined
+    // by an edge on the side COMP_TYPE names only the first in selection order goes, so one
+    // copy of a pair stays.
+    void slotPopupNodeDelete();
+    // The frame's one way of deleting a node (see requestNodeDelete). The caller must not hold
+    // `mutex`.
+    void deleteNode(Node* node);
+    // The new path of a node renamed to typed (blanks trimmed), or empty when typed is no plain
+    // name of a file or folder; a zip node's path keeps its "zip" suffix.
+    static QString renameTarget(const QString& oldPath, const QString& typed);
+
+    // ---- zip and unzip (FrmGroupResultZip.cpp) ----
+    // Turns each selected folder node into a zip archive and each selected zip node into a
+    // folder (query nodes and other files are passed over), asking once for each direction
+    // before anything changes. The old folder or archive goes into the dust box only after the
+    // new one was made in full; the new node keeps the old id and level and gets fresh edges
+    // and rows. A failed conversion removes what it made, keeps the node and says so. No undo.
+    void slotPopupFileZip() override;
+
+    // ---- query search (FrmGroupResultNodes.cpp) ----
+    // Replaces the query side: a one-file group per readable image of pathList on the side
+    // COMP_TYPE names, with an edge to each candidate that passes the mode's rule, then the
+    // table is rebuilt.
+    void slotSearchQuery(QStringList pathList) override;
+
 protected:
     explicit FrmGroupResult(QWidget* parent = nullptr);
 
@@ -71,7 +110,29 @@ protected:
     // A horizontal gradient over the similarity column's width from the key's values.
     void fillSimCell(QTableWidgetItem* item, const QByteArray& key) const override;
 
+    // The command pushes and the prompts of the node commands; tests answer the prompts.
+    bool pushDeleteCommand(const QString& path, int side) override;
+    virtual bool pushRenameCommand(const QString& oldPath, const QString& newPath);
+    virtual QString askText(const QString& title, const QString& label, const QString& text, bool* ok);
+    // A warning box with OK and Cancel: true for OK.
+    virtual bool askConfirm(const QString& title, const QString& text);
+    virtual void tell(const QString& title, const QString& text);
+    // A group node opens in the explorer itself (its folder, or its archive).
+    QString explorerPath(const Node& copy) const override;
+
+    // One conversion of slotPopupFileZip; false (failures gets the reason) when it failed.
+    bool convertGroup(Node* node, const QString& path, bool folder, int compType, QStringList& failures);
+
     // ---- what the mode gives ----
+    // Takes the node out of the data set with its folder or archive moved into the dust box;
+    // false, the node kept, when the move failed. The node object is the caller's then.
+    virtual bool discardGroupNode(Node* node) = 0;
+    // A new query node (not filed, nid 0) for the image file at path, or null when the file
+    // gives no feature.
+    virtual Node* newQueryNode(const QString& path) = 0;
+    // The key of a new query edge between q and its candidate c; false when the pair gets no
+    // edge under the edge limit.
+    virtual bool queryEdgeKey(Node* q, Node* c, float limit, QByteArray& key) = 0;
     // Whether the copy of a stored node is a folder (false: a zip archive).
     virtual bool isFolderNode(const Node& copy) const = 0;
     // The feature line of a node box for a copy that has at least one feature; empty without.
@@ -80,6 +141,18 @@ protected:
     virtual bool infoHasQueryForm() const;
 };
 
+// What a query search asks of each group mode: the one-file group of an image (nid 0, not
+// filed; null when the file gives no feature: the Bin mode takes any file's digest) and the
+// key of a query pair (false: no edge).
+namespace GroupQuery {
+Node* node(DataBinGroup& data, const QString& path);
+Node* node(DataAvgHashGroup& data, const QString& path);
+Node* node(DataOpenCVGroup& data, const QString& path);
+bool edgeKey(DataBinGroup& data, Node* q, Node* c, float limit, QByteArray& key);
+bool edgeKey(DataAvgHashGroup& data, Node* q, Node* c, float limit, QByteArray& key);
+bool edgeKey(DataOpenCVGroup& data, Node* q, Node* c, float limit, QByteArray& key);
+} // namespace GroupQuery
+
 // A group frame over the mode's data set.
 template <class DataT, class NodeT> class FrmGroupResultOf : public FrmResultOf<FrmGroupResult, DataT, NodeT>
 {
@@ -87,4 +160,10 @@ protected:
     using FrmResultOf<FrmGroupResult, DataT, NodeT>::FrmResultOf;
 
     bool isFolderNode(const Node& copy) const override { return static_cast<const NodeT&>(copy).bDir; }
+    bool discardGroupNode(Node* node) override { return this->dataSet.discardNode(node); }
+    Node* newQueryNode(const QString& path) override { return GroupQuery::node(this->dataSet, path); }
+    bool queryEdgeKey(Node* q, Node* c, float limit, QByteArray& key) override
+    {
+        return GroupQuery::edgeKey(this->dataSet, q, c, limit, key);
+    }
 };

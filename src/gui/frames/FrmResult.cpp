@@ -506,6 +506,11 @@ void FrmResult::slotPopupProperty()
         QMessageBox::information(this, title, body, QMessageBox::Ok);
 }
 
+QString FrmResult::explorerPath(const Node& copy) const
+{
+    return AuxFile::parentPath(copy.path);
+}
+
 void FrmResult::slotPopupOpenExplorer()
 {
     const QString program = IniMng::getString(IniKey::EXPLORER_PATH);
@@ -516,7 +521,7 @@ void FrmResult::slotPopupOpenExplorer()
         QMutexLocker lock(&mutex);
         for (Node* node : selectedNodes()) {
             if (data()->containsNodeLocked(node, 0))
-                folders.append(AuxFile::parentPath(copyNode(node)->path));
+                folders.append(explorerPath(*copyNode(node)));
         }
     }
     for (const QString& folder : qAsConst(folders)) {

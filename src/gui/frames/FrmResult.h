@@ -236,6 +236,10 @@ protected:
     virtual ThreadPipeline* newAddTargetWorker(const QStringList& targets, bool bUpdate) = 0;
     virtual ThreadPipeline* newReEdgeWorker(const ReEdgeList& list, int skip) = 0;
     virtual ThreadPipeline* newReNodeWorker(const QList<Node*>& nodes, int skip, bool repair) = 0;
+    // Pushes the undoable delete of the node at path (on side); by default the file command.
+    virtual bool pushDeleteCommand(const QString& path, int side);
+    // What "Open Explorer" opens for a work copy of a node; by default its folder.
+    virtual QString explorerPath(const Node& copy) const;
     // Drops the data set's edge of the pair unless its level is above EDGE_LEVEL_DEF.
     virtual void dropPairEdge(Node* a, Node* b) = 0;
     // Whether a re-edge has anything to work on; by default any node on either side.

@@ -476,7 +476,7 @@ void FrmResult::requestNodeDelete(Node* node)
     }
     const std::unique_ptr<Node> copy = copyNode(node);
     if (QFileInfo::exists(copy->path)) {
-        CmdMng::pushNodeDelete(ds->modeNumber(), copy->path, ds->imode, ds->sideOfNode(node));
+        pushDeleteCommand(copy->path, ds->sideOfNode(node));
         return;
     }
     QMutexLocker lock(&mutex);
@@ -486,6 +486,12 @@ void FrmResult::requestNodeDelete(Node* node)
         delete node;
     }
     updateAlwaysDataInfo();
+}
+
+bool FrmResult::pushDeleteCommand(const QString& path, int side)
+{
+    Data* ds = data();
+    return CmdMng::pushNodeDelete(ds->modeNumber(), path, ds->imode, side);
 }
 
 void FrmResult::rewriteNodeCells(Node* node, const NameBase& base, int nodeName, const CellRows* rows)

@@ -1,0 +1,260 @@
+// The node commands of the group frames (rename, delete, the explorer) and the query search.
+
+#include "gui/frames/FrmGroupResult.h"
+
+#include "core/AuxFile.h"
+#include "core/AuxLog.h"
+#include "core/IniKey.h"
+#include "core/IniMng.h"
+#include "data/Data.h"
+#include "data/Edge.h"
+#include "data/GrpSim.h"
+#include "data/NodeBinGroup.h"
+#include "gui/undo/CmdMng.h"
+#include "modes/DataAvgHashGroup.h"
+#include "modes/DataBinGroup.h"
+#include "modes/DataOpenCVGroup.h"
+#include "modes/LevelDefaults.h"
+#include "modes/NodeAvgHashGroup.h"
+#include "modes/NodeOpenCVGroup.h"
+
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMutexLocker>
+#include <QTableWidget>
+
+#include <memory>
+
+namespace {
+
+// Whether anything (a file, a folder, a link even when broken) stands at path.
+bool taken(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+} // namespace
+
+// ---- prompts and pushes ----
+
+QString FrmGroupResult::askText(const QString& title, const QString& label, const QString& text, bool* ok)
+{
+    return QInputDialog::getText(this, title, label, QLineEdit::Normal, text, ok);
+}
+
+bool FrmGroupResult::askConfirm(const QString& title, const QString& text)
+{
+    return QMessageBox::warning(this, title, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) ==
+           QMessageBox::Ok;
+}
+
+void FrmGroupResult::tell(const QString& title, const QString& text)
+{
+    QMessageBox::information(this, title, text, QMessageBox::Ok);
+}
+
+bool FrmGroupResult::pushDeleteCommand(const QString& path, int side)
+{
+    Data* ds = data();
+    return CmdMng::pushDirDelete(ds->modeNumber(), path, ds->imode, side);
+}
+
+bool FrmGroupResult::pushRenameCommand(const QString& oldPath, const QString& newPath)
+{
+    Data* ds = data();
+    return CmdMng::pushDirRename(ds->modeNumber(), oldPath, newPath, ds->imode);
+}
+
+QString FrmGroupResult::explorerPath(const Node& copy) const
+{
+    return copy.path;
+}
+
+// ---- rename ----
+
+QString FrmGroupResult::renameTarget(const QString& oldPath, const QString& typed)
+{
+    const QString name = typed.trimmed();
+    // a plain name only: the group stays in its parent folder
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+        name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return {};
+    QString target = AuxFile::parentPath(oldPath) + QLatin1Char('/') + name;
+    if (AuxFile::isSuffix(oldPath, QStringLiteral("zip")) && AuxFile::suffixLower(target) != QLatin1String("zip"))
+        target += QLatin1Char('.') + AuxFile::suffixLower(oldPath);
+    return target;
+}
+
+void FrmGroupResult::slotPopupNodeRename()
+{
+    if (refuseNodeEdit())
+        return;
+    Node* node = nullptr;
+    {
+        QMutexLocker lock(&mutex);
+        QTableWidgetItem* current = ui.table->currentItem();
+        if (!current)
+            return;
+        const int column = current->column();
+        const int nameColumn = column <= LevelNA ? NameNA : (column <= LevelNB ? NameNB : -1);
+        if (nameColumn < 0)
+            return;
+        node = mItemNode.value(ui.table->item(current->row(), nameColumn), nullptr);
+    }
+    if (!node || !data()->containsNodeLocked(node, 0))
+        return;
+    const QString oldPath = copyNode(node)->path;
+    if (!taken(oldPath)) {
+        requestNodeDelete(node); // the vanished group leaves the table and the data set
+        return;
+    }
+    QString title = trc("Rename");
+    QString text = oldPath.mid(oldPath.lastIndexOf(QLatin1Char('/')) + 1);
+    for (;;) {
+        bool ok = false;
+        const QString answer = askText(title, trc("NewName="), text, &ok);
+        if (!ok)
+            return;
+        const QString target = renameTarget(oldPath, answer);
+        if (target == oldPath)
+            return;
+        if (!target.isEmpty() && !taken(target)) {
+            // the data set may have changed while the box was open
+            if (!refuseNodeEdit() && data()->containsNodeLocked(node, 0) && copyNode(node)->path == oldPath)
+                pushRenameCommand(oldPath, target);
+            return;
+        }
+        if (target.isEmpty())
+            AuxLog::info(QStringLiteral("Rename refused: \"%1\" is no plain name").arg(answer));
+        title = trc("Rename(overlap)");
+        text = answer.trimmed();
+    }
+}
+
+// ---- delete ----
+
+void FrmGroupResult::slotPopupNodeDelete()
+{
+    if (refuseNodeEdit())
+        return;
+    QList<Node*> doomed;
+    {
+        QMutexLocker lock(&mutex);
+        QList<Node*> pending = selectedNodes();
+        const int side = IniMng::getInt(IniKey::COMP_TYPE);
+        Data* ds = data();
+        while (!pending.isEmpty()) {
+            Node* node = pending.takeFirst();
+            if (!ds->containsNodeLocked(node, 0))
+                continue;
+            // a partner of a node going to the dust box stays: one copy of the pair is kept
+            if (side == 1 || side == 2) {
+                for (Node* partner : ds->connectedNodes(node, side))
+                    pending.removeAll(partner);
+            }
+            doomed.append(node);
+        }
+    }
+    for (Node* node : qAsConst(doomed))
+        deleteNode(node);
+}
+
+void FrmGroupResult::deleteNode(Node* node)
+{
+    requestNodeDelete(node);
+}
+
+// ---- query search ----
+
+void FrmGroupResult::slotSearchQuery(QStringList pathList)
+{
+    if (dataJobRefuses("query search"))
+        return;
+    const int side = IniMng::getInt(IniKey::COMP_TYPE);
+    if (side != 1 && side != 2)
+        return;
+    Data* ds = data();
+    {
+        QMutexLocker lock(&mutex);
+        // the rows of the old query nodes go with them
+        for (int i = 0; i < ds->nodeCount(2); ++i)
+            removeNodeRows(ds->nodeAt(i, 2));
+    }
+    slotDeleteQueryInfo();
+    const float limit = float(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE));
+    for (const QString& path : qAsConst(pathList)) {
+        Node* q = newQueryNode(path);
+        if (!q)
+            continue; // an unreadable image
+        q->nid = ds->newNID();
+        q->level = LevelDefaults::nodeLevelDef();
+        if (!ds->addNode(q, side)) {
+            AuxLog::info(QStringLiteral("query search: %1 is listed already").arg(path));
+            delete q;
+            continue;
+        }
+        for (Node* c : ds->candidateNodes(q, side)) {
+            QByteArray key;
+            if (!queryEdgeKey(q, c, limit, key))
+                continue;
+            ds->addEdge(q, c, new Edge(ds->newEID(), key, LevelDefaults::edgeLevelDef()), side);
+        }
+    }
+    ds->sortEdgesLocked(side);
+    slotReView();
+}
+
+namespace GroupQuery {
+
+Node* node(DataBinGroup&, const QString& path)
+{
+    return new NodeBinGroup(0, path, {AuxFile::fileName(path)}, {AuxFile::md5(path)}, 0);
+}
+
+Node* node(DataAvgHashGroup& data, const QString& path)
+{
+    QList<FeatureAvgHash> features;
+    GrpSim::avgHashFromFiles({path}, data.getImgFeature(), features, GrpSim::FULL);
+    if (features.isEmpty() || features.first().isEmpty())
+        return nullptr;
+    return new NodeAvgHashGroup(0, path, {AuxFile::fileName(path)}, features, 0);
+}
+
+Node* node(DataOpenCVGroup& data, const QString& path)
+{
+    QList<FeatureOpenCV> features;
+    GrpSim::openCVFromFiles({path}, data.getImgFeature(), features, GrpSim::FULL);
+    if (features.isEmpty() || features.first().isEmpty())
+        return nullptr;
+    return new NodeOpenCVGroup(0, path, {AuxFile::fileName(path)}, features, 0);
+}
+
+bool edgeKey(DataBinGroup& data, Node* q, Node* c, float, QByteArray& key)
+{
+    key = data.matchTextLocked(q, c);
+    return true;
+}
+
+namespace {
+bool ratedKey(DataFeatureGroup& data, Node* q, Node* c, float limit, QByteArray& key)
+{
+    float r = 0.0f;
+    key = data.simText3Locked(q, c, &r, nullptr, nullptr);
+    return !key.isEmpty() && !(r < limit);
+}
+} // namespace
+
+bool edgeKey(DataAvgHashGroup& data, Node* q, Node* c, float limit, QByteArray& key)
+{
+    return ratedKey(data, q, c, limit, key);
+}
+
+bool edgeKey(DataOpenCVGroup& data, Node* q, Node* c, float limit, QByteArray& key)
+{
+    return ratedKey(data, q, c, limit, key);
+}
+
+} // namespace GroupQuery

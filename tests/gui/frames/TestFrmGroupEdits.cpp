@@ -1,0 +1,914 @@
+// The group result frames' edits and flows: node rename and delete (what they push, what they
+// refuse), zip and unzip on disk, the query search, the worker flows' texts, loading and saving
+// failures, and the level bounds.
+
+#include "core/AuxEnum.h"
+#include "core/AuxZip.h"
+#include "core/IniKey.h"
+#include "core/IniMng.h"
+#include "data/Data.h"
+#include "data/Edge.h"
+#include "data/NodeBinGroup.h"
+#include "features/ImgFeatureAvgHash.h"
+#include "features/ImgFeatureOpenCV.h"
+#include "gui/frames/FrmAvgHashGroupResultBase.h"
+#include "gui/frames/FrmBinGroupResultBase.h"
+#include "gui/frames/FrmOpenCVGroupResultBase.h"
+#include "gui/undo/CmdMaker.h"
+#include "gui/undo/CmdMng.h"
+#include "modes/NodeAvgHashGroup.h"
+#include "modes/NodeOpenCVGroup.h"
+
+#include "support/GroupTree.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+IniMng* ini()
+{
+    return IniMng::instance();
+}
+
+constexpr int kGroupModes[] = {int(MatchMode::BIN_GROUP), int(MatchMode::AVGHASH_GROUP), int(MatchMode::OPENCV_GROUP)};
+
+QString modeName(int mode)
+{
+    return mode == int(MatchMode::BIN_GROUP) ? "Bin" : (mode == int(MatchMode::AVGHASH_GROUP) ? "AvgHash" : "OpenCV");
+}
+
+// What the prompts answer and what they were asked.
+struct Script
+{
+    QStringList answers; // the rename box's answers in turn; none left: Cancel
+    QStringList titles, texts;
+    bool confirm = true;
+    QStringList confirms, told;
+    int calls = 0; // number prompts
+};
+Script script;
+
+template <class F> class Scripted : public F
+{
+public:
+    Scripted() : F(0) {}
+
+protected:
+    QString askText(const QString& title, const QString&, const QString& text, bool* ok) override
+    {
+        script.titles << title;
+        script.texts << text;
+        *ok = !script.answers.isEmpty();
+        return *ok ? script.answers.takeFirst() : QString();
+    }
+    bool askConfirm(const QString& title, const QString& text) override
+    {
+        script.confirms << title + "|" + text;
+        return script.confirm;
+    }
+    void tell(const QString& title, const QString& text) override { script.told << title + "|" + text; }
+    int askInt(const QString&, const QString&, int value, int, int, bool* ok) override
+    {
+        ++script.calls;
+        *ok = true;
+        return value;
+    }
+};
+
+// A frame of the mode; the AvgHash and OpenCV data sets get an extractor that reads the photo
+// pictures of the group tree.
+std::unique_ptr<FrmGroupResult> newFrame(int mode)
+{
+    if (mode == int(MatchMode::BIN_GROUP))
+        return std::make_unique<Scripted<FrmBinGroupResultBase>>();
+    if (mode == int(MatchMode::AVGHASH_GROUP)) {
+        auto f = std::make_unique<Scripted<FrmAvgHashGroupResultBase>>();
+        f->dataSet.setImgFeature(new ImgFeatureAvgHash);
+        return f;
+    }
+    auto* x = new ImgFeatureOpenCV;
+    x->setPara({"FAST"}, {"256", "256", "10", "10", "8", "20", "0.5", "0"});
+    auto f = std::make_unique<Scripted<FrmOpenCVGroupResultBase>>();
+    f->dataSet.setImgFeature(x);
+    return f;
+}
+
+// Sets the stored node's level through a work copy of its own type.
+void setLevel(Data* d, Node* n, int level)
+{
+    std::unique_ptr<Node> work(newNodeForMode(d->modeNumber()));
+    d->getNode(n, work.get());
+    work->level = quint8(level);
+    d->setNode(n, work.get());
+}
+
+// The folder commands asked for, "<mode> delete <path> <frame> <side>" and
+// "<mode> rename <old> <new> <frame>"; nothing is pushed.
+QStringList asked;
+class Recorder : public CmdMaker
+{
+public:
+    explicit Recorder(int mode) : mode(mode) {}
+    void registerFrm(QFrame*, int) const override {}
+    CmdBase* makeDirDelete(const QString& dpath, int frameId, int side) const override
+    {
+        asked << QString("%1 delete %2 %3 %4").arg(mode).arg(dpath).arg(frameId).arg(side);
+        return nullptr;
+    }
+    CmdBase* makeDirRename(const QString& oldPath, const QString& newPath, int frameId) const override
+    {
+        asked << QString("%1 rename %2 %3 %4").arg(mode).arg(oldPath, newPath).arg(frameId);
+        return nullptr;
+    }
+    const int mode;
+};
+
+// A node of the frame's mode for a path, made by hand (no file is read).
+Node* handNode(FrmGroupResult& f, const QString& path, int side = 1, bool folder = true)
+{
+    Data* d = f.data();
+    Node* n = newNodeForMode(d->modeNumber());
+    n->nid = d->newNID();
+    n->path = path;
+    n->level = 1;
+    n->setFileNames({"a.png"});
+    if (auto* bin = dynamic_cast<NodeBinGroup*>(n))
+        bin->bDir = folder;
+    else if (auto* avg = dynamic_cast<NodeAvgHashGroup*>(n))
+        avg->bDir = folder;
+    else if (auto* cv = dynamic_cast<NodeOpenCVGroup*>(n))
+        cv->bDir = folder;
+    if (!d->addNode(n, side)) {
+        delete n;
+        return nullptr;
+    }
+    return n;
+}
+
+QByteArray okKey(int mode)
+{
+    return mode == int(MatchMode::BIN_GROUP) ? "1:1:1" : "0.90/0.95/0.95";
+}
+
+Edge* handEdge(FrmGroupResult& f, Node* a, Node* b, int side = 1)
+{
+    auto* e = new Edge(f.data()->newEID(), okKey(f.data()->modeNumber()), 1);
+    f.data()->addEdge(a, b, e, side);
+    QMutexLocker lock(&f.mutex);
+    f.addEdge_unlock(e);
+    return e;
+}
+
+void select(FrmGroupResult& f, const QList<Node*>& nodes)
+{
+    f.ui.table->clearSelection();
+    for (Node* n : nodes) {
+        const QList<QTableWidgetItem*> cells = f.itemsOfNode(n);
+        QVERIFY(!cells.isEmpty());
+        cells.first()->setSelected(true);
+        f.ui.table->setCurrentItem(cells.first(), QItemSelectionModel::Select);
+    }
+}
+
+// The relative paths and bytes of every file below root.
+QMap<QString, QByteArray> filesBelow(const QString& root)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        out.insert(QDir(root).relativeFilePath(p), TestSupport::readFile(p));
+    }
+    return out;
+}
+
+QMap<QString, QByteArray> entriesOf(const QString& zpath)
+{
+    QMap<QString, QByteArray> out;
+    QList<ZipEntryInfo> list;
+    AuxZip::getEntryList(zpath, list, true, false);
+    for (const ZipEntryInfo& e : list)
+        out.insert(e.name, AuxZip::entryData(e));
+    return out;
+}
+
+// The pairs of the self side as "pathA|pathB key" (the paths in order), sorted.
+QStringList pairsOf(FrmGroupResult& f)
+{
+    Data* d = f.data();
+    QStringList out;
+    for (Edge* e : d->edges(1)) {
+        QList<Node*> pair;
+        d->nodesOfEdge(e, pair, 1);
+        if (pair.size() != 2)
+            continue;
+        Node a, b;
+        d->getNode(pair.at(0), &a);
+        d->getNode(pair.at(1), &b);
+        const QString pa = qMin(a.path, b.path), pb = qMax(a.path, b.path);
+        out << pa + "|" + pb + " " + QString::fromLatin1(e->key);
+    }
+    out.sort();
+    return out;
+}
+
+// The rows of the table as "nameA|nameB" with the names in order, sorted.
+QStringList rowsOf(FrmGroupResult& f)
+{
+    QStringList out;
+    for (int r = 0; r < f.ui.table->rowCount(); ++r) {
+        const QString a = f.ui.table->item(r, FrmColumn::NameNA)->text();
+        const QString b = f.ui.table->item(r, FrmColumn::NameNB)->text();
+        out << qMin(a, b) + "|" + qMax(a, b);
+    }
+    out.sort();
+    return out;
+}
+
+bool waitIdle(FrmGroupResult& f)
+{
+    return QTest::qWaitFor([&] { return !f.workerRunning(); }, 60000);
+}
+
+} // namespace
+
+class TestFrmGroupEdits : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir tmp;
+    int round = 0;
+    QString root; // a fresh folder per test function row
+
+    QString path(const QString& rel) const { return root + "/" + rel; }
+
+private slots:
+    void initTestCase()
+    {
+        for (int mode : kGroupModes)
+            CmdMng::setMaker(mode, std::make_unique<Recorder>(mode));
+    }
+
+    void init()
+    {
+        IniMng::release();
+        root = tmp.filePath(QString("r%1").arg(++round));
+        QVERIFY(QDir().mkpath(root + "/dust"));
+        ini()->setString(IniKey::LANG, "en");
+        ini()->setString(IniKey::BIN_DIR, root);
+        ini()->setString(IniKey::DUST_PATH, root + "/dust");
+        ini()->setBool(IniKey::B_UNION_DUST, true);
+        ini()->setString(IniKey::EXPLORER_PATH, QString());
+        ini()->setInt(IniKey::VIEW_NODE_NAME, 1);
+        ini()->setInt(IniKey::VIEW_NODE_COMP, 1);
+        ini()->setBool(IniKey::TABLE_SORT, false);
+        ini()->setBool(IniKey::ALWAYS_VIEW_DATA_INFO, true);
+        ini()->setInt(IniKey::COMP_TYPE, 1);
+        script = Script();
+        asked.clear();
+    }
+    void cleanup()
+    {
+        CmdMng::shutdown();
+        IniMng::release();
+    }
+
+    // ---- rename ----
+
+    void renameTarget_data()
+    {
+        QTest::addColumn<QString>("old");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("plain") << "/r/x"
+                               << "y"
+                               << "/r/y";
+        QTest::newRow("blanks trimmed") << "/r/x"
+                                        << "  y \t"
+                                        << "/r/y";
+        QTest::newRow("empty") << "/r/x"
+                               << ""
+                               << "";
+        QTest::newRow("blanks only") << "/r/x"
+                                     << "   "
+                                     << "";
+        QTest::newRow("dot") << "/r/x"
+                             << "."
+                             << "";
+        QTest::newRow("dot dot") << "/r/x"
+                                 << ".."
+                                 << "";
+        QTest::newRow("up and out") << "/r/x"
+                                    << "../y"
+                                    << "";
+        QTest::newRow("into a folder") << "/r/x"
+                                       << "a/b"
+                                       << "";
+        QTest::newRow("backslash") << "/r/x"
+                                   << "a\\b"
+                                   << "";
+        QTest::newRow("absolute") << "/r/x"
+                                  << "/tmp/y"
+                                  << "";
+        QTest::newRow("zip keeps its suffix") << "/r/z.zip"
+                                              << "w"
+                                              << "/r/w.zip";
+        QTest::newRow("zip suffix in capitals") << "/r/z.zip"
+                                                << "w.ZIP"
+                                                << "/r/w.ZIP";
+        QTest::newRow("zip other suffix") << "/r/z.zip"
+                                          << "w.tar"
+                                          << "/r/w.tar.zip";
+        QTest::newRow("capital zip node") << "/r/Z.ZIP"
+                                          << "w"
+                                          << "/r/w.zip";
+        QTest::newRow("folder with a dot") << "/r/x"
+                                           << "y.v2"
+                                           << "/r/y.v2";
+    }
+    void renameTarget()
+    {
+        QFETCH(QString, old);
+        QFETCH(QString, typed);
+        QFETCH(QString, target);
+        QCOMPARE(FrmGroupResult::renameTarget(old, typed), target);
+    }
+
+    void renameLoop_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<int>("prompts");
+        QTest::addColumn<QString>("pushed"); // the new name, empty for none
+        for (int mode : kGroupModes) {
+            const QString m = modeName(mode) + " ";
+            QTest::newRow(qPrintable(m + "free")) << mode << QStringList{"y"} << 1 << "y";
+            QTest::newRow(qPrintable(m + "unchanged")) << mode << QStringList{" x "} << 1 << "";
+            QTest::newRow(qPrintable(m + "cancel")) << mode << QStringList{} << 1 << "";
+            QTest::newRow(qPrintable(m + "taken folder")) << mode << QStringList{"taken"} << 2 << "";
+            QTest::newRow(qPrintable(m + "taken file, then free")) << mode << QStringList{"file.jpg", "y"} << 2 << "y";
+            QTest::newRow(qPrintable(m + "broken link")) << mode << QStringList{"link"} << 2 << "";
+            QTest::newRow(qPrintable(m + "escapes refused"))
+                << mode << QStringList{"../y", "a/b", "..", "y"} << 4 << "y";
+            QTest::newRow(qPrintable(m + "empty")) << mode << QStringList{""} << 2 << "";
+            QTest::newRow(qPrintable(m + "case only")) << mode << QStringList{"X"} << 1 << "X";
+        }
+    }
+    void renameLoop()
+    {
+        QFETCH(int, mode);
+        QFETCH(QStringList, answers);
+        QFETCH(int, prompts);
+        QFETCH(QString, pushed);
+        QVERIFY(QDir().mkpath(path("x")) && QDir().mkpath(path("taken")) && QDir().mkpath(path("other")));
+        QVERIFY(TestSupport::writeFile(path("file.jpg"), "f"));
+        QVERIFY(QFile::link(path("nowhere"), path("link")));
+        auto f = newFrame(mode);
+        Node* x = handNode(*f, path("x"));
+        Node* o = handNode(*f, path("other"));
+        handEdge(*f, x, o);
+        select(*f, {x});
+        script.answers = answers;
+        f->slotPopupNodeRename();
+        QCOMPARE(script.titles.size(), prompts);
+        QCOMPARE(script.titles.first(), QString("Rename"));
+        QCOMPARE(script.texts.first(), QString("x"));
+        for (int i = 1; i < prompts; ++i) {
+            QCOMPARE(script.titles.at(i), QString("Rename(overlap)"));
+            QCOMPARE(script.texts.at(i), answers.at(i - 1).trimmed());
+        }
+        QCOMPARE(asked, pushed.isEmpty()
+                            ? QStringList()
+                            : QStringList{QString("%1 rename %2 %3 0").arg(mode).arg(path("x"), path(pushed))});
+        // nothing on disk changed here: the command does the renaming
+        QVERIFY(QFileInfo(path("x")).isDir());
+        QVERIFY(!QFileInfo::exists(tmp.filePath("y")));
+    }
+
+    // A group whose folder has vanished leaves at once: no box, no command.
+    void renameVanished()
+    {
+        auto f = newFrame(int(MatchMode::BIN_GROUP));
+        QVERIFY(QDir().mkpath(path("b")));
+        Node* a = handNode(*f, path("gone"));
+        Node* b = handNode(*f, path("b"));
+        handEdge(*f, a, b);
+        select(*f, {a});
+        f->slotPopupNodeRename();
+        QVERIFY(script.titles.isEmpty());
+        QVERIFY(asked.isEmpty());
+        QCOMPARE(f->data()->nodeCount(1), 1);
+        QCOMPARE(f->ui.table->rowCount(), 0);
+    }
+
+    // ---- delete ----
+
+    void deleteKeepsOneOfPair_data()
+    {
+        QTest::addColumn<int>("mode");
+        for (int mode : kGroupModes)
+            QTest::newRow(qPrintable(modeName(mode))) << mode;
+    }
+    void deleteKeepsOneOfPair()
+    {
+        QFETCH(int, mode);
+        for (const char* d : {"a", "b", "c", "d"})
+            QVERIFY(QDir().mkpath(path(d)));
+        auto f = newFrame(mode);
+        Node* a = handNode(*f, path("a"));
+        Node* b = handNode(*f, path("b"));
+        Node* c = handNode(*f, path("c"));
+        Node* d = handNode(*f, path("d"));
+        handEdge(*f, a, b);
+        handEdge(*f, c, d);
+
+        // the whole row of a and b, and c: a goes, b stays as the kept copy; c goes
+        f->ui.table->clearSelection();
+        const int row = f->rowOfNodePair(a, b);
+        f->ui.table->selectRow(row);
+        Node* first = f->mItemNode.value(f->ui.table->item(row, FrmColumn::NameNA));
+        f->itemsOfNode(c).first()->setSelected(true);
+        f->slotPopupNodeDelete();
+        const QString fmt = QString("%1 delete %2 0 1").arg(mode);
+        QCOMPARE(asked, QStringList({fmt.arg(first->path), fmt.arg(path("c"))}));
+
+        // unjoined nodes each get their command; on the query side nothing counts as joined
+        asked.clear();
+        ini()->setInt(IniKey::COMP_TYPE, 2);
+        select(*f, {a, b, d});
+        f->slotPopupNodeDelete();
+        QCOMPARE(asked, QStringList({fmt.arg(path("a")), fmt.arg(path("b")), fmt.arg(path("d"))}));
+    }
+
+    // A vanished group is dropped without a command.
+    void deleteVanished()
+    {
+        auto f = newFrame(int(MatchMode::AVGHASH_GROUP));
+        QVERIFY(QDir().mkpath(path("b")));
+        Node* a = handNode(*f, path("gone"));
+        Node* b = handNode(*f, path("b"));
+        handEdge(*f, a, b);
+        f->data()->bModified = false;
+        select(*f, {a});
+        f->slotPopupNodeDelete();
+        QVERIFY(asked.isEmpty());
+        QVERIFY(f->data()->containsNodeLocked(b, 1));
+        QCOMPARE(f->data()->nodeCount(1), 1);
+        QCOMPARE(f->ui.table->rowCount(), 0);
+        QVERIFY(f->slotIsEdit());
+    }
+
+    // ---- zip and unzip ----
+
+    void zipRoundTrip_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("zipTaken"); // album.zip stands beside the folder already
+        for (int mode : kGroupModes) {
+            QTest::newRow(qPrintable(modeName(mode))) << mode << false;
+            QTest::newRow(qPrintable(modeName(mode) + " name taken")) << mode << true;
+        }
+    }
+    void zipRoundTrip()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, zipTaken);
+        QVERIFY(TestSupport::makeGroupTree(root, TestSupport::photoPictures()));
+        if (zipTaken)
+            QVERIFY(TestSupport::writeFile(path("album.zip"), "not mine"));
+        const QMap<QString, QByteArray> original = filesBelow(path("album"));
+        QVERIFY(original.size() == 4);
+        auto f = newFrame(mode);
+        Data* d = f->data();
+        Node* album = d->newNodeFromPath(path("album"));
+        Node* copy = d->newNodeFromPath(path("copy/album"));
+        QVERIFY(album && copy);
+        Edge* e = d->newEdge(album, copy, false);
+        QVERIFY(e);
+        {
+            QMutexLocker lock(&f->mutex);
+            f->addEdge_unlock(e);
+        }
+        Node work;
+        d->getNode(album, &work);
+        const int nid = work.nid;
+        setLevel(d, album, 7);
+
+        select(*f, {album});
+        f->slotPopupFileZip();
+        QCOMPARE(script.confirms, QStringList{"zip confirm|from dir to zip, OK?"});
+        QVERIFY(script.told.isEmpty());
+        const QString zpath = path(zipTaken ? "album(1).zip" : "album.zip");
+        QVERIFY(!QFileInfo::exists(path("album")));
+        QCOMPARE(entriesOf(zpath), original);
+        QCOMPARE(filesBelow(path("dust/album")), original);
+        if (zipTaken)
+            QCOMPARE(TestSupport::readFile(path("album.zip")), QByteArray("not mine"));
+        Node* zipped = d->findNode(zpath, 1);
+        QVERIFY(zipped);
+        d->getNode(zipped, &work);
+        QCOMPARE(work.nid, nid);
+        QCOMPARE(int(work.level), 7);
+        QVERIFY(d->edgeBetween(zipped, copy, 1));
+        QVERIFY(f->rowOfNodePair(zipped, copy) >= 0);
+        QVERIFY(d->findNode(path("album"), 1) == nullptr);
+
+        // and back: the folder under the archive's name, the archive in the dust box
+        script.confirms.clear();
+        select(*f, {zipped});
+        f->slotPopupFileZip();
+        QCOMPARE(script.confirms, QStringList{"unzip confirm|from zip to dir, OK?"});
+        const QString folder = zpath.left(zpath.size() - 4);
+        QVERIFY(!QFileInfo::exists(zpath));
+        QCOMPARE(filesBelow(folder), original);
+        QCOMPARE(entriesOf(path("dust/" + QFileInfo(zpath).fileName())), original);
+        Node* back = d->findNode(folder, 1);
+        QVERIFY(back);
+        d->getNode(back, &work);
+        QCOMPARE(work.nid, nid);
+        QVERIFY(f->rowOfNodePair(back, copy) >= 0);
+    }
+
+    // A failed unzip (a hostile entry name) takes back the folder it made and keeps the archive,
+    // its node and its rows; the user is told.
+    void failedUnzipKeepsOriginal_data()
+    {
+        QTest::addColumn<int>("mode");
+        for (int mode : kGroupModes)
+            QTest::newRow(qPrintable(modeName(mode))) << mode;
+    }
+    void failedUnzipKeepsOriginal()
+    {
+        QFETCH(int, mode);
+        QVERIFY(TestSupport::makeGroupTree(root, TestSupport::photoPictures()));
+        const QByteArray png = TestSupport::readFile(path("album/a.png"));
+        QVERIFY(TestSupport::makeZip(path("zips/hostile.zip"), {{"b.png", png, {}}, {"x/../../../evil.png", png, {}}}));
+        const QByteArray bytes = TestSupport::readFile(path("zips/hostile.zip"));
+        auto f = newFrame(mode);
+        Data* d = f->data();
+        Node* hostile = d->newNodeFromPath(path("zips/hostile.zip"));
+        Node* other = d->newNodeFromPath(path("album"));
+        QVERIFY(hostile && other);
+        Edge* e = d->newEdge(hostile, other, false);
+        QVERIFY(e);
+        {
+            QMutexLocker lock(&f->mutex);
+            f->addEdge_unlock(e);
+        }
+        select(*f, {hostile});
+        f->slotPopupFileZip();
+        QCOMPARE(script.told.size(), 1);
+        QVERIFY(script.told.first().contains(path("zips/hostile.zip")));
+        QCOMPARE(TestSupport::readFile(path("zips/hostile.zip")), bytes);
+        QVERIFY(!QFileInfo::exists(path("zips/hostile")));
+        QVERIFY(!QFileInfo::exists(root + "/evil.png") && !QFileInfo::exists(path("zips/evil.png")));
+        QVERIFY(QDir(path("dust")).isEmpty());
+        QVERIFY(d->containsNodeLocked(hostile, 1));
+        QVERIFY(f->rowOfNodePair(hostile, other) >= 0);
+    }
+
+    // Query images are no archives; a cancelled box changes nothing.
+    void zipSkipsQueryAndCancel()
+    {
+        QVERIFY(TestSupport::makeGroupTree(root, TestSupport::photoPictures()));
+        auto f = newFrame(int(MatchMode::BIN_GROUP));
+        Data* d = f->data();
+        Node* album = d->newNodeFromPath(path("album"));
+        Node* copy = d->newNodeFromPath(path("copy/album"));
+        Node* q = handNode(*f, path("album/a.png"), 2, false);
+        QVERIFY(album && copy && q);
+        Edge* e = d->newEdge(album, copy, false);
+        {
+            QMutexLocker lock(&f->mutex);
+            f->addEdge_unlock(e);
+        }
+        ini()->setInt(IniKey::COMP_TYPE, 2);
+        handEdge(*f, q, album, 2);
+        select(*f, {q});
+        f->slotPopupFileZip();
+        QVERIFY(script.confirms.isEmpty());
+        QVERIFY(QFileInfo(path("album/a.png")).isFile());
+
+        ini()->setInt(IniKey::COMP_TYPE, 1);
+        script.confirm = false;
+        select(*f, {album});
+        f->slotPopupFileZip();
+        QCOMPARE(script.confirms.size(), 1);
+        QVERIFY(QFileInfo(path("album")).isDir());
+        QVERIFY(!QFileInfo::exists(path("album.zip")));
+        QVERIFY(d->containsNodeLocked(album, 1));
+        QVERIFY(f->rowOfNodePair(album, copy) >= 0);
+    }
+
+    // ---- query search ----
+
+    void querySearch_data()
+    {
+        QTest::addColumn<int>("mode");
+        for (int mode : kGroupModes)
+            QTest::newRow(qPrintable(modeName(mode))) << mode;
+    }
+    void querySearch()
+    {
+        QFETCH(int, mode);
+        QVERIFY(TestSupport::makeGroupTree(root, TestSupport::photoPictures()));
+        auto f = newFrame(mode);
+        Data* d = f->data();
+        Node* album = d->newNodeFromPath(path("album"));
+        QVERIFY(album && d->newNodeFromPath(path("unrelated")));
+        ini()->setInt(IniKey::COMP_TYPE, 2);
+        ini()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE, 0.0);
+        f->initTable();
+        const bool bin = mode == int(MatchMode::BIN_GROUP);
+        f->slotSearchQuery({path("broken1/bad.png"), path("album/a.png")});
+        // the Bin mode takes any file's digest; the others skip an image they cannot read
+        QCOMPARE(d->nodeCount(2), bin ? 2 : 1);
+        Node* q = d->findNode(path("album/a.png"), 2);
+        QVERIFY(q);
+        Edge* e = d->edgeBetween(q, album, 2);
+        QVERIFY(e);
+        QCOMPARE(int(e->level), ini()->getInt(IniKey::EDGE_LEVEL_DEF));
+        QVERIFY(f->rowOfNodePair(q, album) >= 0);
+        QCOMPARE(f->ui.table->item(f->rowOfNodePair(q, album), FrmColumn::NameNA)->text(), path("album/a.png"));
+
+        // a second search replaces the first, with its rows; above every rating the AvgHash and
+        // OpenCV modes make no edge, the Bin mode one for every candidate
+        ini()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE, 1.01);
+        f->slotSearchQuery({path("copy/album/a.png")});
+        QCOMPARE(d->nodeCount(2), 1);
+        QVERIFY(d->findNode(path("album/a.png"), 2) == nullptr);
+        Node* q2 = d->findNode(path("copy/album/a.png"), 2);
+        QVERIFY(q2);
+        QCOMPARE(d->edgeBetween(q2, album, 2) != nullptr, bin);
+        QCOMPARE(f->ui.table->rowCount(), bin ? 1 : 0);
+    }
+
+    // ---- the worker flows ----
+
+    void flowTexts_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("flow");
+        for (int mode : kGroupModes)
+            for (const char* flow : {"add", "reEdge", "reNode", "reTarget"})
+                QTest::newRow(qPrintable(modeName(mode) + " " + flow)) << mode << QString(flow);
+    }
+    void flowTexts()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, flow);
+        QVERIFY(TestSupport::makeGroupTree(root, TestSupport::photoPictures()));
+        auto f = newFrame(mode);
+        f->initTable();
+        f->slotAddTarget({root});
+        QVERIFY(waitIdle(*f));
+        QVERIFY(f->data()->nodeCount(1) > 3);
+        f->data()->setDirBase(root);
+        QVERIFY(QDir(path("unrelated")).removeRecursively());
+
+        QSignalSpy lock(f.get(), &FrmResult::sig_MWMenuLock_addTarget);
+        QSignalSpy unlock(f.get(), &FrmResult::sig_MWMenuUnlock_addTarget);
+        QSignalSpy starts(f.get(), &FrmResult::sig_StatusProgressStart);
+        QSignalSpy ends(f.get(), &FrmResult::sig_StatusProgressEnd);
+        QString startText, stopText;
+        if (flow == "add") {
+            f->slotAddTarget({path("album")});
+            startText = "add target...";
+            stopText = "add target stop";
+        } else if (flow == "reEdge") {
+            f->slotReEdge();
+            startText = "ReEdge...";
+            stopText = "ReEdge stop";
+        } else if (flow == "reNode") {
+            f->slotReNode();
+            startText = "ReNode...";
+            stopText = "ReNode stop";
+        } else {
+            f->slotReTarget();
+            startText = "Phage 2/2 Update Node...";
+            stopText = "add target stop";
+            // the first phase dropped the vanished folder before the second began
+            QVERIFY(f->data()->findNode(path("unrelated"), 1) == nullptr);
+        }
+        QVERIFY(f->workerRunning());
+        QCOMPARE(lock.size(), 1);
+        QCOMPARE(starts.last().at(0).toString(), startText);
+        f->slotProgressStop(true);
+        QVERIFY(waitIdle(*f));
+        QTest::qWait(50);
+        QStringList endTexts;
+        for (const QList<QVariant>& args : ends)
+            endTexts << args.at(0).toString();
+        if (flow == "reTarget") {
+            QCOMPARE(starts.first().at(0).toString(), QString("Phase 1/2 Check Exist..."));
+            QCOMPARE(endTexts.takeFirst(), QString("Phase 1/2 Check Exist end"));
+        }
+        QCOMPARE(endTexts.size(), 2);
+        QCOMPARE(endTexts.at(0), stopText);
+        QVERIFY2(QRegularExpression("^[0-9.e+]+ \\[sec\\]$").match(endTexts.at(1)).hasMatch(),
+                 qPrintable(endTexts.at(1)));
+        QVERIFY(unlock.size() >= 1);
+        QVERIFY(!f->workerRunning());
+    }
+
+    // After the tree changed on disk (a folder deleted, one renamed, an image replaced in a
+    // third), re-node and then re-target leave the frame as a fresh search of the changed tree
+    // does; the re-node alone already shows everything but the renamed folder's new name.
+    void reNodeMatchesFreshSearch_data()
+    {
+        QTest::addColumn<int>("mode");
+        for (int mode : {int(MatchMode::BIN_GROUP), int(MatchMode::AVGHASH_GROUP)})
+            QTest::newRow(qPrintable(modeName(mode))) << mode;
+    }
+    void reNodeMatchesFreshSearch()
+    {
+        QFETCH(int, mode);
+        ini()->setBool(IniKey::B_RENODE_REPAIR, true);
+        QVERIFY(TestSupport::makeGroupTree(root, TestSupport::photoPictures()));
+        auto f = newFrame(mode);
+        f->initTable();
+        f->slotAddTarget({root});
+        QVERIFY(waitIdle(*f));
+        f->data()->setDirBase(root);
+        const QStringList before = pairsOf(*f);
+        QVERIFY(!before.isEmpty());
+
+        QVERIFY(QDir(path("resized")).removeRecursively());
+        QVERIFY(QDir().rename(path("nested"), path("moved")));
+        QVERIFY(QFile::remove(path("half/a.png")));
+        QVERIFY(QFile::copy(path("unrelated/u1.png"), path("half/a.png")));
+
+        f->ui.table->clearSelection();
+        f->slotReNode();
+        QVERIFY(waitIdle(*f));
+        QTest::qWait(20);
+        auto fresh = newFrame(mode);
+        fresh->initTable();
+        fresh->slotAddTarget({root});
+        QVERIFY(waitIdle(*fresh));
+        QTest::qWait(20);
+        QStringList expected = pairsOf(*fresh);
+        QStringList withoutMoved;
+        for (const QString& p : qAsConst(expected))
+            if (!p.contains(path("moved")))
+                withoutMoved << p;
+        QCOMPARE(pairsOf(*f), withoutMoved);
+        QVERIFY(withoutMoved != expected); // the renamed folder had pairs
+
+        f->slotReTarget();
+        QVERIFY(waitIdle(*f));
+        QTest::qWait(20);
+        QCOMPARE(pairsOf(*f), expected);
+        f->slotReView();
+        fresh->slotReView();
+        QCOMPARE(rowsOf(*f), rowsOf(*fresh));
+    }
+
+    // ---- loading and saving ----
+
+    void loadSaveFailures_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("kind");
+        for (int mode : kGroupModes)
+            for (const char* kind :
+                 {"cut short", "version 5.5", "missing", "save inside a file", "save read-only folder"})
+                QTest::newRow(qPrintable(modeName(mode) + " " + kind)) << mode << QString(kind);
+    }
+    void loadSaveFailures()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, kind);
+        QVERIFY(TestSupport::makeGroupTree(root, TestSupport::photoPictures()));
+        auto f = newFrame(mode);
+        f->slotAddTarget({root});
+        QVERIFY(waitIdle(*f));
+        const QString saved = path("mine.ruvo");
+        QVERIFY(f->slotSave(saved));
+        const QByteArray savedBytes = TestSupport::readFile(saved);
+        const QString base = f->data()->dirBase();
+        f->slotPopupNodeLevelPlus(); // an unsaved change
+        QVERIFY(f->slotIsEdit());
+        const int nodes = f->data()->nodeCount(1);
+
+        QSignalSpy ends(f.get(), &FrmResult::sig_StatusProgressEnd);
+        QString other = path("other.ruvo");
+        bool ok = true;
+        if (kind == "cut short") {
+            QVERIFY(TestSupport::writeFile(other, savedBytes.left(60)));
+            ok = f->slotLoadAdd(other);
+        } else if (kind == "version 5.5") {
+            QByteArray bytes = savedBytes;
+            const QByteArray seven = QByteArray("\0_\0007\0_\0000", 8);
+            QVERIFY(bytes.indexOf(seven) > 0 && bytes.indexOf(seven) < 40);
+            bytes.replace(bytes.indexOf(seven), seven.size(), QByteArray("\0_\0005\0_\0005", 8));
+            QVERIFY(TestSupport::writeFile(other, bytes));
+            ok = f->slotLoadAdd(other);
+            QCOMPARE(ends.value(0).value(0).toString(), QString("ERR UnSupport Format other.ruvo"));
+        } else if (kind == "missing") {
+            ok = f->slotLoadAdd(path("none.ruvo"));
+        } else if (kind == "save inside a file") {
+            other = saved + "/x.ruvo";
+            ok = f->slotSave(other);
+        } else {
+            QVERIFY(QDir().mkpath(path("ro")));
+            other = path("ro/mine.ruvo");
+            QVERIFY(QFile::copy(saved, other));
+            QVERIFY(QFile::setPermissions(path("ro"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            // root ignores permissions: the case says nothing then
+            if (QFileInfo(path("ro")).isWritable() || TestSupport::writeFile(path("ro/probe"), "p")) {
+                QFile::remove(path("ro/probe"));
+                QFile::setPermissions(path("ro"),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+                QSKIP("permissions are not enforced here");
+            }
+            ok = f->slotSave(other);
+            QFile::setPermissions(path("ro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QCOMPARE(TestSupport::readFile(other), savedBytes);
+        }
+        QVERIFY(!ok);
+        QVERIFY(!ends.isEmpty());
+        QCOMPARE(f->strDataPath, saved);
+        QCOMPARE(f->data()->dirBase(), base);
+        QVERIFY(f->slotIsEdit());
+        QCOMPARE(TestSupport::readFile(saved), savedBytes);
+        QCOMPARE(f->data()->nodeCount(1), nodes);
+        QVERIFY(!f->fileJobRunning());
+    }
+
+    // ---- levels ----
+
+    void levelBounds_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<bool>("modified");
+        for (int mode : kGroupModes) {
+            const QString m = modeName(mode) + " ";
+            QTest::newRow(qPrintable(m + "node +1 at 255")) << mode << "node+" << 255 << 255 << true;
+            QTest::newRow(qPrintable(m + "node -1 at 0")) << mode << "node-" << 0 << 0 << true;
+            QTest::newRow(qPrintable(m + "node +1")) << mode << "node+" << 4 << 5 << true;
+            QTest::newRow(qPrintable(m + "edge +1 at 255")) << mode << "edge+" << 255 << 255 << true;
+            QTest::newRow(qPrintable(m + "edge -1 at 0")) << mode << "edge-" << 0 << 0 << true;
+            QTest::newRow(qPrintable(m + "key z, nothing selected")) << mode << "z" << 4 << 4 << false;
+        }
+    }
+    void levelBounds()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, command);
+        QFETCH(int, before);
+        QFETCH(int, after);
+        QFETCH(bool, modified);
+        QVERIFY(QDir().mkpath(path("a")) && QDir().mkpath(path("b")));
+        auto f = newFrame(mode);
+        Node* a = handNode(*f, path("a"));
+        Node* b = handNode(*f, path("b"));
+        const bool node = command.startsWith("node") || command == "z";
+        if (node)
+            setLevel(f->data(), a, before);
+        Edge* e = handEdge(*f, a, b);
+        if (!node)
+            f->data()->setEdgeLevel(e, before);
+        f->data()->bModified = false;
+        f->ui.table->clearSelection();
+        if (command == "node+")
+            f->slotPopupNodeLevelPlus();
+        else if (command == "node-")
+            f->slotPopupNodeLevelMinus();
+        else if (command == "edge+")
+            f->slotPopupEdgeLevelPlus();
+        else if (command == "edge-")
+            f->slotPopupEdgeLevelMinus();
+        else
+            f->slotLevelPlus();
+        Node work;
+        f->data()->getNode(a, &work);
+        QCOMPARE(node ? int(work.level) : int(e->level), after);
+        QCOMPARE(f->slotIsEdit(), modified);
+        const int row = f->rowOfNodePair(a, b);
+        QVERIFY(row >= 0);
+        if (node) {
+            const int column = f->mItemNode.value(f->ui.table->item(row, FrmColumn::NameNA)) == a ? FrmColumn::LevelNA
+                                                                                                  : FrmColumn::LevelNB;
+            QCOMPARE(f->ui.table->item(row, column)->text(), QString::number(after));
+        } else {
+            QCOMPARE(f->ui.table->item(row, FrmColumn::LevelE)->text(), QString::number(after));
+        }
+    }
+};
+
+QTEST_MAIN(TestFrmGroupEdits)
+#include "TestFrmGroupEdits.moc"
