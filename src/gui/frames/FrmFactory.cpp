@@ -1,5 +1,6 @@
 #include "gui/frames/FrmFactory.h"
 
+#include "gui/categorizer/FrmDirCategoryBase.h"
 #include "gui/frames/FrmAvgHashFileResultBase.h"
 #include "gui/frames/FrmBinFileResultBase.h"
 #include "gui/frames/FrmOpenCVFileResultBase.h"
@@ -17,6 +18,7 @@ Table builtIn()
     t[size_t(MatchMode::BIN_FILE)] = &FrmBinFileResultBase::create;
     t[size_t(MatchMode::OPENCV_FILE)] = &FrmOpenCVFileResultBase::create;
     t[size_t(MatchMode::AVGHASH_FILE)] = &FrmAvgHashFileResultBase::create;
+    t[size_t(MatchMode::RE_DIR)] = &FrmDirCategoryBase::create;
     return t;
 }
 
