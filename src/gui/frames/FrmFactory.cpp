@@ -1,5 +1,6 @@
 #include "gui/frames/FrmFactory.h"
 
+#include "gui/categorizer/FrmDirCategoryBase.h"
 #include "gui/frames/FrmAvgHashFileResultBase.h"
 #include "gui/frames/FrmAvgHashGroupResultBase.h"
 #include "gui/frames/FrmBinFileResultBase.h"
@@ -23,6 +24,7 @@ Table builtIn()
     t[size_t(MatchMode::BIN_GROUP)] = &FrmBinGroupResultBase::create;
     t[size_t(MatchMode::OPENCV_GROUP)] = &FrmOpenCVGroupResultBase::create;
     t[size_t(MatchMode::AVGHASH_GROUP)] = &FrmAvgHashGroupResultBase::create;
+    t[size_t(MatchMode::RE_DIR)] = &FrmDirCategoryBase::create;
     return t;
 }
 
