@@ -1,4 +1,5 @@
 #include "gui/frames/FrmGroupResult.h"
+#include "gui/undo/CmdGroupModes.h"
 
 #include "core/AuxFile.h"
 #include "core/AuxStr.h"
@@ -15,7 +16,12 @@
 #include <QMenu>
 #include <QTableWidget>
 
-FrmGroupResult::FrmGroupResult(QWidget* parent) : FrmResult(parent) {}
+// The group modes' undo commands are in place before the frame files itself in its registry
+// (setUpFrame, at the end of the frame class's construction).
+FrmGroupResult::FrmGroupResult(QWidget* parent) : FrmResult(parent)
+{
+    CmdGroupModes::install();
+}
 
 // The zip command and the file-view dialog come with their own operations; until a frame
 // class connects an entry it stays disabled, so that no entry does nothing when chosen.
