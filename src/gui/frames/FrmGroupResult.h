@@ -139,6 +139,68 @@ protected:
     virtual QString firstFeatureLine(const Node& copy) const = 0;
     // Whether the data-info line has the query form when COMP_TYPE is 2; by default not.
     virtual bool infoHasQueryForm() const;
+
+    // ---- the undo targets (FrmGroupResultUndo.cpp) ----
+public:
+    // What the undo commands of the group modes call (GUI thread, without `mutex`: each takes
+    // it). Paths are absolute; file names are relative to their group folder. An argument
+    // passed by non-const reference is the command's own field: the target writes the final
+    // path or name into it, so that the reverse step finds the files where they really are.
+    // A target answers false when it finds no node to act on, when a worker still works on the
+    // data set, and when its move or rename on disk fails; a failure leaves the data set and
+    // the rows as they were and is logged (a failed move back also tells the user).
+    //
+    // A group (folder or zip) into the dust box, and back under its path or a free "(n)" form
+    // of it, as a new node (new id, default level) with new edges to its candidates.
+    bool redoDirDelete(const QString& path, QString& dustPath, int side);
+    bool undoDirDelete(QString& path, const QString& dustPath, int side);
+    // A group renamed or moved; newPath is made absolute, and free with "(n)".
+    bool redoDirRename(const QString& oldPath, QString& newPath);
+    bool undoDirRename(QString& oldPath, const QString& newPath);
+    // Two groups exchange their names (wanted: swappedA for A, swappedB for B); in one parent
+    // folder through a temporary name free on disk. A failed step undoes the steps before it.
+    bool redoDirSwap(const QString& pathA, const QString& pathB, QString& swappedA, QString& swappedB);
+    bool undoDirSwap(QString& pathA, QString& pathB, const QString& swappedA, const QString& swappedB);
+    // One file of a group into the dust box, and back into its folder (a taken name gets "(n)"
+    // before its suffix).
+    bool redoFileDelete(const QString& dpath, const QString& fname, QString& dustPath, int side);
+    bool undoFileDelete(const QString& dpath, QString& fname, const QString& dustPath, int side);
+    // Several files of a group renamed at once (also exchanging names).
+    bool redoFileListRename(const QString& dpath, const QStringList& oldNames, QStringList& newNames);
+    bool undoFileListRename(const QString& dpath, QStringList& oldNames, const QStringList& newNames);
+    // Files moved from one group folder into another; movedNames receives their final names
+    // there, and the undo writes the names they got back into names.
+    bool redoFileMoveBetweenDir(const QString& fromPath, const QString& toPath, const QStringList& names,
+                                QStringList& movedNames);
+    bool undoFileMoveBetweenDir(const QString& fromPath, const QString& toPath, QStringList& names,
+                                const QStringList& movedNames);
+    // One file of a group renamed inside its folder.
+    bool redoFileRename(const QString& dpath, const QString& oldName, QString& newName);
+    bool undoFileRename(const QString& dpath, QString& oldName, const QString& newName);
+
+protected:
+    // The group edits of the mode's data set (see DataBinGroup and DataFeatureGroup).
+    virtual bool groupMoveNodeToDust(Node* node, QString& dustPath) = 0;
+    virtual bool groupRenameNode(Node* node, QString& newPath) = 0;
+    virtual bool groupMoveFileToDust(Node* node, const QString& fname, QString& dustPath) = 0;
+    virtual bool groupRestoreFile(Node* node, const QString& dustPath, QString& fname) = 0;
+    virtual bool groupMoveFiles(Node* from, Node* to, const QStringList& names, QStringList& toNames) = 0;
+    virtual bool groupRenameFile(Node* node, const QString& oldName, QString& newName) = 0;
+    virtual bool groupRenameFileList(Node* node, const QStringList& oldNames, QStringList& newNames) = 0;
+
+private:
+    // True (logged, told) while a worker still works on the data set: no node may change.
+    bool refuseUndoTarget(const QString& path, const char* target);
+    // The node at path on the side (1 self, 0 self first, then query); null (logged) for none,
+    // or while a worker holds the data set.
+    Node* undoTargetNode(const QString& path, const char* target, int side = 1);
+    // After an edit of the nodes: a row for each of their edges that has none, no row for a
+    // pair without an edge, the node cells rewritten, the data info. The caller holds `mutex`.
+    void syncEditedRows_unlock(const QList<Node*>& nodes);
+    // Renames node to wanted (made free), written back; rolled-back steps are logged.
+    bool renameGroupStep(Node* node, QString& wanted);
+    // A failed move back out of the dust box: logged and told.
+    void tellRestoreFailed(const QString& dustPath, const QString& target);
 };
 
 // What a query search asks of each group mode: the one-file group of an image (nid 0, not
@@ -165,5 +227,31 @@ protected:
     bool queryEdgeKey(Node* q, Node* c, float limit, QByteArray& key) override
     {
         return GroupQuery::edgeKey(this->dataSet, q, c, limit, key);
+    }
+
+    bool groupMoveNodeToDust(Node* node, QString& dustPath) override
+    {
+        return this->dataSet.moveNodeToDust(node, dustPath);
+    }
+    bool groupRenameNode(Node* node, QString& newPath) override { return this->dataSet.renameNode(node, newPath); }
+    bool groupMoveFileToDust(Node* node, const QString& fname, QString& dustPath) override
+    {
+        return this->dataSet.moveFileToDust(node, fname, dustPath);
+    }
+    bool groupRestoreFile(Node* node, const QString& dustPath, QString& fname) override
+    {
+        return this->dataSet.restoreFileFromDust(node, dustPath, fname);
+    }
+    bool groupMoveFiles(Node* from, Node* to, const QStringList& names, QStringList& toNames) override
+    {
+        return this->dataSet.moveFiles(from, to, names, toNames);
+    }
+    bool groupRenameFile(Node* node, const QString& oldName, QString& newName) override
+    {
+        return this->dataSet.renameFile(node, oldName, newName);
+    }
+    bool groupRenameFileList(Node* node, const QStringList& oldNames, QStringList& newNames) override
+    {
+        return this->dataSet.renameFileList(node, oldNames, newNames);
     }
 };

@@ -1,0 +1,357 @@
+// The undo targets of the group frames: what the undo commands of the group modes call. Each
+// target holds the frame lock from start to end and lets the data set do the change on disk
+// and in its nodes; then the rows follow.
+
+#include "core/AuxFile.h"
+#include "core/AuxLog.h"
+#include "core/IniKey.h"
+#include "core/IniMng.h"
+#include "data/Data.h"
+#include "data/Edge.h"
+#include "gui/dialogs/DlgQuery.h"
+#include "gui/frames/FrmGroupResult.h"
+#include "modes/GroupEdit.h"
+
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QTableWidget>
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kWho = "FrmGroupResult";
+
+// The parent folder of a "/"-separated path (every part but the last).
+QString parentOf(const QString& path)
+{
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.left(slash);
+}
+
+// A temporary name beside wanted, free on disk: "_" after a folder's name, before ".zip" in
+// an archive's, so that the archive stays an archive between the steps.
+QString temporaryPathFor(const QString& wanted)
+{
+    if (AuxFile::isSuffix(wanted, QStringLiteral("zip")))
+        return AuxFile::uniquePath(wanted.left(wanted.size() - 4) + QStringLiteral("_") + wanted.right(4));
+    return AuxFile::uniquePath(wanted + QStringLiteral("_"));
+}
+
+} // namespace
+
+bool FrmGroupResult::refuseUndoTarget(const QString& path, const char* target)
+{
+    if (!workerRunning())
+        return false;
+    AuxLog::warning(
+        QStringLiteral("%1: refused while a worker works on the data set: %2").arg(QLatin1String(target), path));
+    emit sig_StatusMessage(trc("busy: nodes can be changed once the search has ended"));
+    return true;
+}
+
+Node* FrmGroupResult::undoTargetNode(const QString& path, const char* target, int side)
+{
+    if (refuseUndoTarget(path, target))
+        return nullptr;
+    Node* node = data()->findNode(path, side);
+    if (!node)
+        AuxLog::warning(QStringLiteral("%1: no group at %2").arg(QLatin1String(target), path));
+    return node;
+}
+
+void FrmGroupResult::syncEditedRows_unlock(const QList<Node*>& nodes)
+{
+    Data* ds = data();
+    QList<Node*> held;
+    for (Node* n : nodes) {
+        if (n && !held.contains(n) && ds->containsNodeLocked(n, 0))
+            held.append(n);
+    }
+    // the rows of pairs that lost their edge go, the lowest last so that the others stay put
+    QList<int> gone;
+    for (Node* n : qAsConst(held)) {
+        for (QTableWidgetItem* item : itemsOfNode(n)) {
+            const int r = item->row();
+            if (r < 0 || gone.contains(r))
+                continue;
+            Node* a = mItemNode.value(ui.table->item(r, NameNA));
+            Node* b = mItemNode.value(ui.table->item(r, NameNB));
+            if (!a || !b || !ds->edgeBetween(a, b, 0))
+                gone.append(r);
+        }
+    }
+    std::sort(gone.begin(), gone.end(), std::greater<int>());
+    for (int r : qAsConst(gone))
+        removeTableRow(r);
+    // a pair that gained an edge gets its row
+    const int side = IniMng::getInt(IniKey::COMP_TYPE);
+    for (Edge* e : ds->edgesOfNodes(held, side)) {
+        QList<Node*> pair;
+        const int edgeSide = ds->sideOfEdge(e);
+        if (edgeSide != 0)
+            edgeNodesOf(e, pair, edgeSide);
+        if (pair.size() == 2 && rowOfNodePair(pair.at(0), pair.at(1)) < 0)
+            addEdge_unlock(e);
+    }
+    updateNodeRows(nodes);
+    updateAlwaysDataInfo();
+}
+
+void FrmGroupResult::tellRestoreFailed(const QString& dustPath, const QString& target)
+{
+    AuxLog::warning(QStringLiteral("%1: cannot move %2 back to %3").arg(QLatin1String(kWho), dustPath, target));
+    emit sig_StatusMessage(trc("cannot move back from the dust box: %1").arg(dustPath));
+}
+
+// ---- groups ----
+
+bool FrmGroupResult::redoDirDelete(const QString& path, QString& dustPath, int side)
+{
+    QMutexLocker lock(&mutex);
+    Data* ds = data();
+    Node* node = undoTargetNode(path, "redoDirDelete", side == 1 ? 1 : 0);
+    if (!node)
+        return false;
+    const int nodeSide = ds->sideOfNode(node);
+    // a move that fails keeps the group, its rows and its edges
+    if (!groupMoveNodeToDust(node, dustPath)) {
+        emit sig_StatusMessage(trc("cannot move into the dust box: %1").arg(path));
+        return false;
+    }
+    removeNodeRows(node);
+    delete node;
+    if (nodeSide == 2 && existsDlgQuery())
+        getDlgQuery()->removeMissingFiles();
+    updateAlwaysDataInfo();
+    return true;
+}
+
+bool FrmGroupResult::undoDirDelete(QString& path, const QString& dustPath, int side)
+{
+    if (refuseUndoTarget(path, "undoDirDelete"))
+        return false;
+    QString target = path;
+    if (dustPath.isEmpty() || !QFileInfo::exists(dustPath) ||
+        !GroupEdit::moveGroup(dustPath, AuxFile::isDir(dustPath), target, kWho)) {
+        tellRestoreFailed(dustPath, path);
+        return false;
+    }
+    path = target;
+    QMutexLocker lock(&mutex);
+    Data* ds = data();
+    // the group comes back as a new node of the self side (new id, default level)
+    Node* node = ds->newNodeFromPath(path);
+    if (!node) {
+        AuxLog::warning(QStringLiteral("undoDirDelete: %1 is back, but holds no group").arg(path));
+        updateAlwaysDataInfo();
+        return true;
+    }
+    const int compType = IniMng::getInt(IniKey::COMP_TYPE);
+    for (Node* other : ds->candidateNodes(node, compType)) {
+        if (other == node || ds->edgeBetween(node, other, 0))
+            continue;
+        if (Edge* e = ds->newEdge(node, other, false))
+            addEdge_unlock(e);
+    }
+    if (side == 2 && existsDlgQuery()) {
+        getDlgQuery()->addQueryFile(path);
+        getDlgQuery()->removeMissingFiles();
+    }
+    updateAlwaysDataInfo();
+    return true;
+}
+
+bool FrmGroupResult::redoDirRename(const QString& oldPath, QString& newPath)
+{
+    newPath = AuxFile::absolutePath(newPath);
+    QMutexLocker lock(&mutex);
+    Node* node = undoTargetNode(oldPath, "redoDirRename");
+    if (!node)
+        return false;
+    if (oldPath == newPath)
+        return true;
+    QString wanted = newPath;
+    if (!groupRenameNode(node, wanted)) {
+        emit sig_StatusMessage(trc("cannot rename %1").arg(oldPath));
+        return false;
+    }
+    newPath = wanted;
+    syncEditedRows_unlock({node});
+    return true;
+}
+
+bool FrmGroupResult::undoDirRename(QString& oldPath, const QString& newPath)
+{
+    return redoDirRename(newPath, oldPath);
+}
+
+bool FrmGroupResult::renameGroupStep(Node* node, QString& wanted)
+{
+    QString target = wanted;
+    if (!groupRenameNode(node, target))
+        return false;
+    wanted = target;
+    return true;
+}
+
+bool FrmGroupResult::redoDirSwap(const QString& pathA, const QString& pathB, QString& swappedA, QString& swappedB)
+{
+    QMutexLocker lock(&mutex);
+    Node* a = undoTargetNode(pathA, "redoDirSwap");
+    Node* b = a ? undoTargetNode(pathB, "redoDirSwap") : nullptr;
+    if (!a || !b || a == b)
+        return false;
+    QString finalA = swappedA;
+    QString finalB = swappedB;
+    bool ok;
+    if (parentOf(swappedA) == parentOf(swappedB)) {
+        // A steps aside first, so that B's new name (A's old one) is free
+        QString aside = temporaryPathFor(swappedA);
+        ok = renameGroupStep(a, aside);
+        if (ok && !renameGroupStep(b, finalB)) {
+            QString back = pathA;
+            renameGroupStep(a, back);
+            ok = false;
+        } else if (ok && !renameGroupStep(a, finalA)) {
+            QString backB = pathB;
+            QString backA = pathA;
+            renameGroupStep(b, backB);
+            renameGroupStep(a, backA);
+            ok = false;
+        }
+    } else {
+        ok = renameGroupStep(b, finalB);
+        if (ok && !renameGroupStep(a, finalA)) {
+            QString back = pathB;
+            renameGroupStep(b, back);
+            ok = false;
+        }
+    }
+    if (!ok) {
+        AuxLog::warning(QStringLiteral("redoDirSwap: %1 and %2 keep their names").arg(pathA, pathB));
+        emit sig_StatusMessage(trc("cannot swap the names of %1 and %2").arg(pathA, pathB));
+        syncEditedRows_unlock({a, b});
+        return false;
+    }
+    swappedA = finalA;
+    swappedB = finalB;
+    syncEditedRows_unlock({a, b});
+    return true;
+}
+
+bool FrmGroupResult::undoDirSwap(QString& pathA, QString& pathB, const QString& swappedA, const QString& swappedB)
+{
+    return redoDirSwap(swappedA, swappedB, pathA, pathB);
+}
+
+// ---- files of a group ----
+
+bool FrmGroupResult::redoFileDelete(const QString& dpath, const QString& fname, QString& dustPath, int)
+{
+    QMutexLocker lock(&mutex);
+    Node* node = undoTargetNode(dpath, "redoFileDelete");
+    if (!node)
+        return false;
+    QString dust;
+    if (!groupMoveFileToDust(node, fname, dust)) {
+        emit sig_StatusMessage(trc("cannot move into the dust box: %1").arg(dpath + QLatin1Char('/') + fname));
+        return false;
+    }
+    dustPath = dust;
+    syncEditedRows_unlock({node});
+    return true;
+}
+
+bool FrmGroupResult::undoFileDelete(const QString& dpath, QString& fname, const QString& dustPath, int)
+{
+    QMutexLocker lock(&mutex);
+    Node* node = undoTargetNode(dpath, "undoFileDelete");
+    if (!node)
+        return false;
+    QString name = fname;
+    if (dustPath.isEmpty() || !QFileInfo::exists(dustPath) || !groupRestoreFile(node, dustPath, name)) {
+        tellRestoreFailed(dustPath, dpath + QLatin1Char('/') + fname);
+        return false;
+    }
+    fname = name;
+    syncEditedRows_unlock({node});
+    return true;
+}
+
+bool FrmGroupResult::redoFileListRename(const QString& dpath, const QStringList& oldNames, QStringList& newNames)
+{
+    QMutexLocker lock(&mutex);
+    Node* node = undoTargetNode(dpath, "redoFileListRename");
+    if (!node)
+        return false;
+    QStringList names = newNames;
+    const bool ok = groupRenameFileList(node, oldNames, names);
+    if (ok)
+        newNames = names;
+    else
+        emit sig_StatusMessage(trc("cannot rename the files of %1").arg(dpath));
+    syncEditedRows_unlock({node});
+    return ok;
+}
+
+bool FrmGroupResult::undoFileListRename(const QString& dpath, QStringList& oldNames, const QStringList& newNames)
+{
+    return redoFileListRename(dpath, newNames, oldNames);
+}
+
+bool FrmGroupResult::redoFileMoveBetweenDir(const QString& fromPath, const QString& toPath, const QStringList& names,
+                                            QStringList& movedNames)
+{
+    QMutexLocker lock(&mutex);
+    Node* a = undoTargetNode(fromPath, "redoFileMoveBetweenDir");
+    Node* b = a ? undoTargetNode(toPath, "redoFileMoveBetweenDir") : nullptr;
+    if (!a || !b || a == b)
+        return false;
+    QStringList to = movedNames.size() == names.size() ? movedNames : names;
+    const bool ok = groupMoveFiles(a, b, names, to);
+    // the files that moved are where `to` says, also after a partial failure
+    movedNames = to;
+    if (!ok)
+        emit sig_StatusMessage(trc("cannot move the files of %1").arg(fromPath));
+    syncEditedRows_unlock({a, b});
+    return ok;
+}
+
+bool FrmGroupResult::undoFileMoveBetweenDir(const QString& fromPath, const QString& toPath, QStringList& names,
+                                            const QStringList& movedNames)
+{
+    QMutexLocker lock(&mutex);
+    Node* a = undoTargetNode(fromPath, "undoFileMoveBetweenDir");
+    Node* b = a ? undoTargetNode(toPath, "undoFileMoveBetweenDir") : nullptr;
+    if (!a || !b || a == b)
+        return false;
+    QStringList back = names.size() == movedNames.size() ? names : movedNames;
+    const bool ok = groupMoveFiles(b, a, movedNames, back);
+    names = back;
+    if (!ok)
+        emit sig_StatusMessage(trc("cannot move the files of %1").arg(toPath));
+    syncEditedRows_unlock({a, b});
+    return ok;
+}
+
+bool FrmGroupResult::redoFileRename(const QString& dpath, const QString& oldName, QString& newName)
+{
+    QMutexLocker lock(&mutex);
+    Node* node = undoTargetNode(dpath, "redoFileRename");
+    if (!node)
+        return false;
+    QString name = newName;
+    if (!groupRenameFile(node, oldName, name)) {
+        emit sig_StatusMessage(trc("cannot rename %1").arg(dpath + QLatin1Char('/') + oldName));
+        return false;
+    }
+    newName = name;
+    syncEditedRows_unlock({node});
+    return true;
+}
+
+bool FrmGroupResult::undoFileRename(const QString& dpath, QString& oldName, const QString& newName)
+{
+    return redoFileRename(dpath, newName, oldName);
+}

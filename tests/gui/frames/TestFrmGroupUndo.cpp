@@ -1,0 +1,424 @@
+// The undo commands of the three group modes over a real tree of folders and a zip archive:
+// every command's redo keeps the disk and the data set in step, undoing everything gives the
+// tree back byte for byte with nothing left in the dust box, and redoing gives the edited tree
+// again. Also the commands' texts, the exchanged names of a swap, and the failures.
+
+#include "core/AuxEnum.h"
+#include "core/IniKey.h"
+#include "core/IniMng.h"
+#include "data/Data.h"
+#include "features/ImgFeatureAvgHash.h"
+#include "features/ImgFeatureOpenCV.h"
+#include "gui/frames/FrmAvgHashGroupResultBase.h"
+#include "gui/frames/FrmBinGroupResultBase.h"
+#include "gui/frames/FrmOpenCVGroupResultBase.h"
+#include "gui/undo/CmdGroupModes.h"
+#include "gui/undo/CmdMng.h"
+
+#include "support/PhotoFixture.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int BIN = int(MatchMode::BIN_GROUP);
+constexpr int AVG = int(MatchMode::AVGHASH_GROUP);
+constexpr int CV = int(MatchMode::OPENCV_GROUP);
+
+QByteArray jpg(int seed)
+{
+    return TestSupport::imageBytes(PhotoFixture::photo(96, 72, quint32(seed)), "JPG");
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// root/p/a and root/p/b hold the same three pictures, root/q/c.zip them too, root/q/d two
+// others.
+bool makeTree(const QString& root)
+{
+    bool ok = true;
+    for (int k = 1; k <= 3; ++k) {
+        const QString n = QString("%1.jpg").arg(k);
+        ok = ok && writeFile(root + "/p/a/" + n, jpg(k)) && writeFile(root + "/p/b/" + n, jpg(k));
+    }
+    ok = ok && writeFile(root + "/q/d/4.jpg", jpg(4)) && writeFile(root + "/q/d/5.jpg", jpg(5));
+    return ok && TestSupport::makeZip(root + "/q/c.zip",
+                                      {{"1.jpg", jpg(1), {}}, {"2.jpg", jpg(2), {}}, {"3.jpg", jpg(3), {}}});
+}
+
+// Every file below root (but the dust box) with its bytes, by relative path.
+QMap<QString, QByteArray> snapshot(const QString& root)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    const QDir base(root);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        const QString rel = base.relativeFilePath(p);
+        if (rel.startsWith("dust/"))
+            continue;
+        QFile f(p);
+        f.open(QIODevice::ReadOnly);
+        out.insert(rel, f.readAll());
+    }
+    return out;
+}
+
+int filesIn(const QString& dir)
+{
+    int n = 0;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        ++n;
+    }
+    return n;
+}
+
+QStringList imagesOnDisk(const QString& dir)
+{
+    QStringList out;
+    QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
+    const QDir base(dir);
+    while (it.hasNext())
+        out.append(base.relativeFilePath(it.next()));
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+class TestFrmGroupUndo : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir tmp;
+    QString root;
+
+    static std::unique_ptr<FrmGroupResult> newFrame(int mode, int frameId)
+    {
+        if (mode == CV) {
+            auto* x = new ImgFeatureOpenCV;
+            x->setPara({"FAST"}, {"256", "256", "10", "10", "8", "20", "0.5", "0"});
+            auto* f = new FrmOpenCVGroupResultBase(frameId);
+            f->dataSet.setImgFeature(x);
+            return std::unique_ptr<FrmGroupResult>(f);
+        }
+        if (mode == AVG) {
+            auto* f = new FrmAvgHashGroupResultBase(frameId);
+            f->dataSet.setImgFeature(new ImgFeatureAvgHash);
+            return std::unique_ptr<FrmGroupResult>(f);
+        }
+        return std::unique_ptr<FrmGroupResult>(new FrmBinGroupResultBase(frameId));
+    }
+
+    // The frame with the groups of the tree on its self side.
+    std::unique_ptr<FrmGroupResult> frameOverTree(int mode, int frameId)
+    {
+        auto f = newFrame(mode, frameId);
+        for (const QString& g : {"p/a", "p/b", "q/c.zip", "q/d"}) {
+            if (!f->data()->newNodeFromPath(root + "/" + g))
+                return nullptr;
+        }
+        return f;
+    }
+
+    // Every group of the data set stands on disk, and a folder group lists exactly the
+    // pictures of its folder; no group is left whose path is gone.
+    static void checkAgree(FrmGroupResult& f, const char* step)
+    {
+        Data* ds = f.data();
+        for (int i = 0; i < ds->nodeCount(1); ++i) {
+            Node* n = ds->nodeAt(i, 1);
+            auto copy = std::unique_ptr<Node>(ds->newNode());
+            ds->getNode(n, copy.get());
+            QVERIFY2(QFileInfo::exists(copy->path), qPrintable(QString("%1: %2 gone").arg(step, copy->path)));
+            if (QFileInfo(copy->path).isDir()) {
+                QStringList names = copy->fileNames();
+                names.sort();
+                QCOMPARE(names, imagesOnDisk(copy->path));
+            }
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(tmp.isValid());
+        IniMng::instance()->setString(IniKey::LANG, "en");
+        IniMng::instance()->setString(IniKey::BIN_DIR, tmp.path());
+        IniMng::instance()->setInt(IniKey::COMP_TYPE, 1);
+        IniMng::instance()->setBool(IniKey::B_UNION_DUST, true);
+    }
+
+    void init()
+    {
+        static int n = 0;
+        root = tmp.filePath(QString("t%1").arg(++n));
+        QVERIFY(makeTree(root));
+        IniMng::instance()->setString(IniKey::DUST_PATH, root + "/dust");
+        QDir().mkpath(root + "/dust");
+        CmdMng::clear();
+    }
+
+    // ---- the whole walk ----
+
+    void walkEveryCommand_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("Bin") << BIN;
+        QTest::newRow("AvgHash") << AVG;
+        QTest::newRow("OpenCV") << CV;
+    }
+    void walkEveryCommand()
+    {
+        QFETCH(int, mode);
+        auto f = frameOverTree(mode, 3);
+        QVERIFY(f);
+        const QMap<QString, QByteArray> before = snapshot(root);
+        const QString pa = root + "/p/a", pb = root + "/p/b";
+
+        QVERIFY(CmdMng::pushFileRename(mode, pa, "1.jpg", "9.jpg", 3));
+        QVERIFY(QFileInfo::exists(pa + "/9.jpg") && !QFileInfo::exists(pa + "/1.jpg"));
+        checkAgree(*f, "file rename");
+
+        // a permutation: 2 and 3 exchange their names
+        QVERIFY(CmdMng::pushFileListRename(mode, pa, {"2.jpg", "3.jpg"}, {"3.jpg", "2.jpg"}, 3));
+        QCOMPARE(snapshot(root).value("p/a/3.jpg"), before.value("p/a/2.jpg"));
+        QCOMPARE(snapshot(root).value("p/a/2.jpg"), before.value("p/a/3.jpg"));
+        checkAgree(*f, "list rename");
+
+        // onto a taken name: the moved file gets "(1)" before its suffix
+        QVERIFY(CmdMng::pushFileMoveBetweenDir(mode, pa, pb, {"2.jpg"}, 3));
+        QCOMPARE(snapshot(root).value("p/b/2(1).jpg"), before.value("p/a/3.jpg"));
+        QVERIFY(!QFileInfo::exists(pa + "/2.jpg"));
+        checkAgree(*f, "move");
+
+        QVERIFY(CmdMng::pushFileDelete(mode, pb, "1.jpg", 3, 1));
+        QVERIFY(!QFileInfo::exists(pb + "/1.jpg"));
+        QCOMPARE(filesIn(root + "/dust"), 1);
+        checkAgree(*f, "file delete");
+
+        QVERIFY(CmdMng::pushDirRename(mode, root + "/q/d", root + "/q/e", 3));
+        QVERIFY(QFileInfo(root + "/q/e").isDir() && !QFileInfo::exists(root + "/q/d"));
+        checkAgree(*f, "dir rename");
+
+        // one parent: the two folders exchange their names
+        const QMap<QString, QByteArray> preSwap = snapshot(root);
+        QVERIFY(CmdMng::pushDirSwap(mode, pa, pb, 3));
+        QCOMPARE(snapshot(root).value("p/a/2(1).jpg"), preSwap.value("p/b/2(1).jpg"));
+        QCOMPARE(snapshot(root).value("p/b/9.jpg"), preSwap.value("p/a/9.jpg"));
+        QVERIFY(!QFileInfo::exists(root + "/p/a_") && !QFileInfo::exists(root + "/p/b_"));
+        checkAgree(*f, "swap");
+
+        // a zip and a folder of other parents: ".zip" stays with the archive
+        QVERIFY(CmdMng::pushDirSwap(mode, root + "/q/c.zip", pa, 3));
+        QVERIFY(QFileInfo(root + "/q/a.zip").isFile());
+        QVERIFY(QFileInfo(root + "/p/c").isDir());
+        checkAgree(*f, "zip swap");
+
+        QVERIFY(CmdMng::pushDirDelete(mode, root + "/q/e", 3, 1));
+        QVERIFY(!QFileInfo::exists(root + "/q/e"));
+        QVERIFY(!f->data()->findNode(root + "/q/e", 1));
+        checkAgree(*f, "dir delete");
+
+        const QMap<QString, QByteArray> edited = snapshot(root);
+        QCOMPARE(CmdMng::undoCount(), 8);
+        QVERIFY(CmdMng::undo(-1));
+        QCOMPARE(snapshot(root), before);
+        QCOMPARE(filesIn(root + "/dust"), 0);
+        checkAgree(*f, "undo all");
+        QCOMPARE(f->data()->nodeCount(1), 4);
+
+        QVERIFY(CmdMng::redo(-1));
+        QCOMPARE(snapshot(root), edited);
+        checkAgree(*f, "redo all");
+        QVERIFY(CmdMng::undo(-1));
+        QCOMPARE(snapshot(root), before);
+        CmdMng::clear();
+    }
+
+    // ---- texts and swapped paths ----
+
+    void texts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        const QStringList ab{"a.jpg", "b.jpg"}, cd{"c.jpg", "d.jpg"};
+        QTest::newRow("BG list") << CmdBGFileListRename("/p/a", ab, cd, 0).text()
+                                 << "BG FileList Rename from a.jpg,b.jpg to c.jpg,d.jpg";
+        QTest::newRow("BG dir delete") << CmdBGDirDelete("/p/a", 0, 1).text() << "BG Dir Delete /p/a";
+        QTest::newRow("BG dir rename") << CmdBGDirRename("/p/a", "/p/z", 0).text() << "BG Dir Rename to /p/z";
+        QTest::newRow("BG swap") << CmdBGDirSwap("/p/a", "/q/b", 0).text() << "BG Dir Swap /p/a and /q/b";
+        QTest::newRow("BG file delete") << CmdBGFileDelete("/p/a", "s/x.jpg", 0, 1).text() << "BG File Delete s/x.jpg";
+        QTest::newRow("BG move") << CmdBGFileMoveBetweenDir("/p/a", "/p/b", ab, 0).text() << "BG File Move a.jpg,b.jpg";
+        QTest::newRow("BG file rename") << CmdBGFileRename("/p/a", "a.jpg", "c.jpg", 0).text()
+                                        << "BG File Rename from a.jpg to c.jpg";
+        QTest::newRow("OpenCVG list") << CmdOpenCVGFileListRename("/p/a", ab, cd, 0).text()
+                                      << "OpenCVG FileList Rename from a.jpg,b.jpg to c.jpg,d.jpg";
+        QTest::newRow("AvgHash list") << CmdAvgHashGroupFileListRename("/p/a", ab, cd, 0).text()
+                                      << "OpenCVG FileList Rename from a.jpg,b.jpg to c.jpg,d.jpg";
+        QTest::newRow("AvgHash delete") << CmdAvgHashGroupDirDelete("/p/a", 0, 1).text() << "OpenCVG Dir Delete /p/a";
+        QTest::newRow("OpenCVG swap") << CmdOpenCVGDirSwap("/p/a", "/q/b", 0).text()
+                                      << "OpenCVG Dir Swap /p/a and /q/b";
+        QTest::newRow("AvgHash file rename") << CmdAvgHashGroupFileRename("/p/a", "a.jpg", "c.jpg", 0).text()
+                                             << "OpenCVG File Rename from a.jpg to c.jpg";
+        QTest::newRow("OpenCVG move") << CmdOpenCVGFileMoveBetweenDir("/p/a", "/p/b", ab, 0).text()
+                                      << "OpenCVG File Move a.jpg,b.jpg";
+    }
+    void texts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(text, expected);
+    }
+
+    void swappedPaths_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<QString>("wantA");
+        QTest::addColumn<QString>("wantB");
+        QTest::newRow("zip and folder") << "q/c.zip"
+                                        << "p/a"
+                                        << "q/a.zip"
+                                        << "p/c";
+        QTest::newRow("folder and zip") << "p/a"
+                                        << "q/c.zip"
+                                        << "p/c"
+                                        << "q/a.zip";
+        QTest::newRow("two folders") << "p/a"
+                                     << "p/b"
+                                     << "p/b"
+                                     << "p/a";
+        QTest::newRow("a missing zip is no zip") << "q/x.zip"
+                                                 << "p/a"
+                                                 << "q/a"
+                                                 << "p/x.zip";
+    }
+    void swappedPaths()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(QString, wantA);
+        QFETCH(QString, wantB);
+        CmdAvgHashGroupDirSwap cmd(root + "/" + a, root + "/" + b, 0);
+        QCOMPARE(cmd.swappedA, root + "/" + wantA);
+        QCOMPARE(cmd.swappedB, root + "/" + wantB);
+    }
+
+    // ---- failures ----
+
+    // A group whose move into the dust box fails stays, with its folder, and the push answers
+    // false.
+    void failedDustMoveKeepsTheGroup()
+    {
+        auto f = frameOverTree(BIN, 4);
+        QVERIFY(f);
+        QVERIFY(writeFile(root + "/blocker", "x"));
+        IniMng::instance()->setString(IniKey::DUST_PATH, root + "/blocker/dust");
+        QVERIFY(!CmdMng::pushDirDelete(BIN, root + "/p/a", 4, 1));
+        QVERIFY(f->data()->findNode(root + "/p/a", 1));
+        QVERIFY(QFileInfo(root + "/p/a").isDir());
+        QVERIFY(!CmdMng::pushFileDelete(BIN, root + "/p/b", "1.jpg", 4, 1));
+        QVERIFY(QFileInfo::exists(root + "/p/b/1.jpg"));
+        checkAgree(*f, "failed delete");
+    }
+
+    // An undo whose move back fails answers false, adds no node and tells the user.
+    void failedRestoreAddsNoNode()
+    {
+        auto f = frameOverTree(AVG, 5);
+        QVERIFY(f);
+        QSignalSpy told(f.get(), &FrmResult::sig_StatusMessage);
+        QVERIFY(CmdMng::pushDirDelete(AVG, root + "/q/d", 5, 1));
+        QVERIFY(QDir(root + "/dust/d").removeRecursively());
+        const int nodes = f->data()->nodeCount(1);
+        QVERIFY(!CmdMng::undo(1));
+        QCOMPARE(f->data()->nodeCount(1), nodes);
+        QVERIFY(!f->data()->findNode(root + "/q/d", 1));
+        QCOMPARE(told.count(), 1);
+        CmdMng::clear();
+    }
+
+    // A file deleted and brought back onto a name taken meanwhile keeps its suffix; a redo then
+    // deletes that file and not the newcomer.
+    void restoredFileKeepsItsSuffix()
+    {
+        auto f = frameOverTree(BIN, 6);
+        QVERIFY(f);
+        const QString pa = root + "/p/a";
+        const QByteArray old = snapshot(root).value("p/a/1.jpg");
+        QVERIFY(CmdMng::pushFileDelete(BIN, pa, "1.jpg", 6, 1));
+        QVERIFY(writeFile(pa + "/1.jpg", "newcomer"));
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(snapshot(root).value("p/a/1(1).jpg"), old);
+        QVERIFY(CmdMng::redo(1));
+        QVERIFY(!QFileInfo::exists(pa + "/1(1).jpg"));
+        QCOMPARE(snapshot(root).value("p/a/1.jpg"), QByteArray("newcomer"));
+        CmdMng::clear();
+    }
+
+    // A group deleted, its place taken by a new folder: the undo brings it back under "(1)",
+    // and the redo deletes that one.
+    void restoredGroupTakesAFreeName()
+    {
+        auto f = frameOverTree(BIN, 7);
+        QVERIFY(f);
+        QVERIFY(CmdMng::pushDirDelete(BIN, root + "/q/d", 7, 1));
+        QVERIFY(QDir().mkpath(root + "/q/d"));
+        QVERIFY(CmdMng::undo(1));
+        QVERIFY(f->data()->findNode(root + "/q/d(1)", 1));
+        QCOMPARE(imagesOnDisk(root + "/q/d(1)"), QStringList({"4.jpg", "5.jpg"}));
+        QVERIFY(CmdMng::redo(1));
+        QVERIFY(QFileInfo(root + "/q/d").isDir());
+        QVERIFY(!QFileInfo::exists(root + "/q/d(1)"));
+        CmdMng::clear();
+    }
+
+    // A list rename whose temporary names are taken on disk leaves those files alone.
+    void listRenameLeavesForeignFilesAlone()
+    {
+        auto f = frameOverTree(BIN, 8);
+        QVERIFY(f);
+        const QString pa = root + "/p/a";
+        QVERIFY(writeFile(pa + "/1.jpg_", "foreign"));
+        QVERIFY(writeFile(pa + "/2.jpg_", "foreign"));
+        const QMap<QString, QByteArray> before = snapshot(root);
+        QVERIFY(CmdMng::pushFileListRename(BIN, pa, {"1.jpg", "2.jpg"}, {"2.jpg", "1.jpg"}, 8));
+        QCOMPARE(snapshot(root).value("p/a/1.jpg_"), QByteArray("foreign"));
+        QCOMPARE(snapshot(root).value("p/a/2.jpg"), before.value("p/a/1.jpg"));
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(snapshot(root), before);
+        CmdMng::clear();
+    }
+
+    // A command of a frame that is gone changes nothing and answers false.
+    void goneFrameAnswersFalse()
+    {
+        {
+            auto f = frameOverTree(CV, 9);
+            QVERIFY(f);
+        }
+        QVERIFY(!CmdMng::pushDirDelete(CV, root + "/p/a", 9, 1));
+        QVERIFY(QFileInfo(root + "/p/a").isDir());
+        CmdMng::clear();
+    }
+};
+
+QTEST_MAIN(TestFrmGroupUndo)
+#include "TestFrmGroupUndo.moc"
