@@ -3,6 +3,7 @@
 #include "core/IniMng.h"
 #include "features/ImgFeatureAvgHash.h"
 #include "features/ImgFeatureOpenCV.h"
+#include "gui/categorizer/FrmDirCategoryBase.h"
 #include "gui/frames/Frm.h"
 #include "gui/frames/FrmColumn.h"
 #include "gui/frames/FrmFactory.h"
@@ -263,14 +264,13 @@ private slots:
         QCOMPARE(w.suffixes().last(), QStringLiteral(".ctg"));
         QCOMPARE(w.modes().last(), MatchMode::RE_DIR);
         QCOMPARE(w.modeNames().size(), 6);
-        QVERIFY(w.frames().last() == nullptr); // the categoriser page does not exist yet
+        QVERIFY(dynamic_cast<FrmDirCategoryBase*>(w.frames().last()) != nullptr);
         QCOMPARE(texts(w.menuMatchMode->actions()).mid(10), QStringList({"ReFolder", "--", "E&xit"}));
 
-        // choosing it is safe and names it by its action
+        // choosing it shows the categoriser page
         w.modeActions().last()->trigger();
         QCOMPARE(w.currentMode(), 6);
-        QCOMPARE(w.tbdMenuMatchMode, nullptr);
-        QVERIFY(w.centralWidget() == nullptr);
+        QVERIFY(w.centralWidget() == w.frames().last());
     }
 
     void storedModeOutOfRangeFallsBack()
