@@ -119,29 +119,12 @@ void FrmFileResult::slotPopupNodeRename()
     if (refuseNodeEdit())
         return;
     Data* ds = data();
-    Node* node = nullptr;
-    {
-        QMutexLocker lock(&mutex);
-        QTableWidgetItem* current = ui.table->currentItem();
-        if (!current)
-            return;
-        const int column = current->column();
-        if (column == NameE || column == LevelE)
-            return;
-        node = mItemNode.value(ui.table->item(current->row(), column <= LevelNA ? NameNA : NameNB), nullptr);
-    }
+    Node* node = currentCellNode();
     if (!node || !ds->containsNodeLocked(node, 0))
         return;
     const QString path = copyNode(node)->path;
     if (!QFileInfo::exists(path)) {
-        // the file has gone: so does its node, without a command
-        QMutexLocker lock(&mutex);
-        removeNodeRows(node);
-        if (ds->containsNodeLocked(node, 0)) {
-            ds->removeNode(node);
-            delete node;
-        }
-        updateAlwaysDataInfo();
+        requestNodeDelete(node); // the file has gone: so does its node, without a command
         return;
     }
 

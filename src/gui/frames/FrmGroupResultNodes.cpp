@@ -92,18 +92,7 @@ void FrmGroupResult::slotPopupNodeRename()
 {
     if (refuseNodeEdit())
         return;
-    Node* node = nullptr;
-    {
-        QMutexLocker lock(&mutex);
-        QTableWidgetItem* current = ui.table->currentItem();
-        if (!current)
-            return;
-        const int column = current->column();
-        const int nameColumn = column <= LevelNA ? NameNA : (column <= LevelNB ? NameNB : -1);
-        if (nameColumn < 0)
-            return;
-        node = mItemNode.value(ui.table->item(current->row(), nameColumn), nullptr);
-    }
+    Node* node = currentCellNode();
     if (!node || !data()->containsNodeLocked(node, 0))
         return;
     const QString oldPath = copyNode(node)->path;

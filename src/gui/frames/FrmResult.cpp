@@ -462,6 +462,18 @@ void FrmResult::updateAlwaysDataInfo()
     emit sig_StatusDataInfo(strViewInfo() + QLatin1Char(' '));
 }
 
+Node* FrmResult::currentCellNode()
+{
+    QMutexLocker lock(&mutex);
+    QTableWidgetItem* current = ui.table->currentItem();
+    if (!current)
+        return nullptr;
+    const int column = current->column();
+    if (column == NameE || column == LevelE)
+        return nullptr;
+    return mItemNode.value(ui.table->item(current->row(), column <= LevelNA ? NameNA : NameNB), nullptr);
+}
+
 // ---- property box and explorer ----
 
 bool FrmResult::propertyText(QString& title, QString& body)

@@ -158,6 +158,9 @@ public:
     void selectedEdges(QList<Edge*>& edges, QList<int>& rows);
     // Node cells give their row's node, similarity cells their row's edge and row.
     void selectedNodesAndEdges(QList<Node*>& nodes, QList<Edge*>& edges, QList<int>& rows);
+    // The node shown on the side of the current cell, null for none or a similarity cell. Takes
+    // `mutex`; the node is not checked against the data set.
+    Node* currentCellNode();
 
     // ---- row bookkeeping ----
     // The row whose two name cells show a and b (on either side), or -1. Takes no lock.
