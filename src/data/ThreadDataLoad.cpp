@@ -145,6 +145,41 @@ QString ThreadDataLoad::rerootBase(const QString& base, const QString& fpath)
     return p;
 }
 
+namespace {
+// The end texts of the readers built on this one, each under its reader's class name, so
+// that the catalogue holds them there; this class's own are marked in endText.
+[[maybe_unused]] const char* const kReaderEndTexts[] = {
+    QT_TRANSLATE_NOOP("ThreadDataLoad_5_0", "%1 load end"),
+    QT_TRANSLATE_NOOP("ThreadDataLoad_5_0", "ERR Failed Open File %1"),
+    QT_TRANSLATE_NOOP("ThreadDataLoad_5_0", "ERR UnSupport Format %1"),
+    QT_TRANSLATE_NOOP("ThreadDataLoad_5_0", "%1 load abort"),
+    QT_TRANSLATE_NOOP("ThreadBinFileLoad", "%1 load end"),
+    QT_TRANSLATE_NOOP("ThreadBinFileLoad", "ERR Failed Open File %1"),
+    QT_TRANSLATE_NOOP("ThreadBinFileLoad", "ERR UnSupport Format %1"),
+    QT_TRANSLATE_NOOP("ThreadBinFileLoad", "%1 load abort"),
+    QT_TRANSLATE_NOOP("ThreadBinGroupLoad", "%1 load end"),
+    QT_TRANSLATE_NOOP("ThreadBinGroupLoad", "ERR Failed Open File %1"),
+    QT_TRANSLATE_NOOP("ThreadBinGroupLoad", "ERR UnSupport Format %1"),
+    QT_TRANSLATE_NOOP("ThreadBinGroupLoad", "%1 load abort"),
+    QT_TRANSLATE_NOOP("ThreadOpenCVFileLoad", "%1 load end"),
+    QT_TRANSLATE_NOOP("ThreadOpenCVFileLoad", "ERR Failed Open File %1"),
+    QT_TRANSLATE_NOOP("ThreadOpenCVFileLoad", "ERR UnSupport Format %1"),
+    QT_TRANSLATE_NOOP("ThreadOpenCVFileLoad", "%1 load abort"),
+    QT_TRANSLATE_NOOP("ThreadAvgHashFileLoad", "%1 load end"),
+    QT_TRANSLATE_NOOP("ThreadAvgHashFileLoad", "ERR Failed Open File %1"),
+    QT_TRANSLATE_NOOP("ThreadAvgHashFileLoad", "ERR UnSupport Format %1"),
+    QT_TRANSLATE_NOOP("ThreadAvgHashFileLoad", "%1 load abort"),
+    QT_TRANSLATE_NOOP("ThreadAvgHashGroupLoad", "%1 load end"),
+    QT_TRANSLATE_NOOP("ThreadAvgHashGroupLoad", "ERR Failed Open File %1"),
+    QT_TRANSLATE_NOOP("ThreadAvgHashGroupLoad", "ERR UnSupport Format %1"),
+    QT_TRANSLATE_NOOP("ThreadAvgHashGroupLoad", "%1 load abort"),
+    QT_TRANSLATE_NOOP("ThreadOpenCVGroupLoad", "%1 load end"),
+    QT_TRANSLATE_NOOP("ThreadOpenCVGroupLoad", "ERR Failed Open File %1"),
+    QT_TRANSLATE_NOOP("ThreadOpenCVGroupLoad", "ERR UnSupport Format %1"),
+    QT_TRANSLATE_NOOP("ThreadOpenCVGroupLoad", "%1 load abort"),
+};
+} // namespace
+
 QString ThreadDataLoad::endText(End end) const
 {
     // The catalogue holds each reader's texts under its own class name.

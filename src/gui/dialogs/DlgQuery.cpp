@@ -324,7 +324,7 @@ QStringList DlgQuery::askQueryFiles()
 {
     // "*" and not "*.*": names without a dot are files too
     return QFileDialog::getOpenFileNames(this, tr("Select Query File"), QString(),
-                                         QStringLiteral("Images (*.jpg *.jpeg *.png *.gif *.bmp);;All (*)"));
+                                         tr("Images (*.jpg *.jpeg *.png *.gif *.bmp);;All (*)"));
 }
 
 void DlgQuery::showWarning(const QString& title, const QString& text)

@@ -4,7 +4,7 @@ FrmFileResult::FrmFileResult(QWidget* parent) : FrmResult(parent) {}
 
 void FrmFileResult::buildViewerEntry()
 {
-    actDlgImageViewer = addMenuAction("DlgImageViewer", nullptr, true);
+    actDlgImageViewer = addMenuAction(QT_TR_NOOP("DlgImageViewer"), nullptr, true);
 }
 
 void FrmFileResult::connectLayoutEntries()

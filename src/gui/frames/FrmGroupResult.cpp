@@ -23,14 +23,14 @@ void FrmGroupResult::buildLayoutMenuEntries()
 {
     connect(actNodeRename, &QAction::triggered, this, &FrmGroupResult::slotPopupNodeRename);
     connect(actNodeDelete, &QAction::triggered, this, &FrmGroupResult::slotPopupNodeDelete);
-    actZip = addMenuAction("Zip ...", "Zip/UnZip", false);
+    actZip = addMenuAction(QT_TR_NOOP("Zip ..."), QT_TR_NOOP("Zip/UnZip"), false);
     connect(actZip, &QAction::triggered, this, &FrmGroupResult::slotPopupFileZip);
     popupMenu->addSeparator();
 }
 
 void FrmGroupResult::buildViewerEntry()
 {
-    actDlgFileView = addMenuAction("DlgFileView", nullptr, false);
+    actDlgFileView = addMenuAction(QT_TR_NOOP("DlgFileView"), nullptr, false);
     actDlgFileView->setEnabled(false);
 }
 

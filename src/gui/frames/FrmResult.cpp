@@ -77,7 +77,14 @@ void FrmResult::setUpFrame(int frameId, FileVScrollBar* scrollBar)
 
 QString FrmResult::trc(const char* text) const
 {
-    return QCoreApplication::translate(metaObject()->className(), text);
+    // The frame's own class first, so that a mode can word a text its own way; then the
+    // classes it is built on, whose code shows the texts all modes share.
+    for (const QMetaObject* mo = metaObject(); mo && mo != &Frm::staticMetaObject; mo = mo->superClass()) {
+        const QString t = QCoreApplication::translate(mo->className(), text);
+        if (t != QLatin1String(text))
+            return t;
+    }
+    return QString::fromUtf8(text);
 }
 
 void FrmResult::setHeaderLabels()
@@ -119,23 +126,27 @@ void FrmResult::buildMenu()
         popupMenu->addAction(actProperty);
         popupMenu->addSeparator();
     }
-    actNodeRename = addMenuAction("Node rename", "Rename the one node", false);
-    actNodeDelete = addMenuAction("Node delete", "Delete the selected node", false);
-    actNodeLevelPlus = addMenuAction("Node Level +1", "Selected / all node 's level +1", false);
-    actNodeLevelMinus = addMenuAction("Node Level -1", "Selected / all node 's level -1", false);
-    actNodeLevelCustom = addMenuAction("Node Level ...", "Selected / all node 's level set value", false);
+    actNodeRename = addMenuAction(QT_TR_NOOP("Node rename"), QT_TR_NOOP("Rename the one node"), false);
+    actNodeDelete = addMenuAction(QT_TR_NOOP("Node delete"), QT_TR_NOOP("Delete the selected node"), false);
+    actNodeLevelPlus = addMenuAction(QT_TR_NOOP("Node Level +1"), QT_TR_NOOP("Selected / all node 's level +1"), false);
+    actNodeLevelMinus =
+        addMenuAction(QT_TR_NOOP("Node Level -1"), QT_TR_NOOP("Selected / all node 's level -1"), false);
+    actNodeLevelCustom =
+        addMenuAction(QT_TR_NOOP("Node Level ..."), QT_TR_NOOP("Selected / all node 's level set value"), false);
     popupMenu->addSeparator();
-    actEdgeLevelPlus = addMenuAction("Edge Level +1", "Selected / all edge 's level +1", false);
-    actEdgeLevelMinus = addMenuAction("Edge Level -1", "Selected / all edge 's level -1", false);
-    actEdgeLevelCustom = addMenuAction("Edge Level ...", "Selected / all edge 's level set value", false);
+    actEdgeLevelPlus = addMenuAction(QT_TR_NOOP("Edge Level +1"), QT_TR_NOOP("Selected / all edge 's level +1"), false);
+    actEdgeLevelMinus =
+        addMenuAction(QT_TR_NOOP("Edge Level -1"), QT_TR_NOOP("Selected / all edge 's level -1"), false);
+    actEdgeLevelCustom =
+        addMenuAction(QT_TR_NOOP("Edge Level ..."), QT_TR_NOOP("Selected / all edge 's level set value"), false);
     popupMenu->addSeparator();
     buildLayoutMenuEntries();
-    actSortable = addMenuAction("Sortable", nullptr, true);
+    actSortable = addMenuAction(QT_TR_NOOP("Sortable"), nullptr, true);
     actSortable->setChecked(true);
     popupMenu->addSeparator();
     buildViewerEntry();
     if (QFileInfo::exists(IniMng::getString(IniKey::EXPLORER_PATH))) {
-        actOpenExplorer = addMenuAction("Open Explorer", nullptr, false);
+        actOpenExplorer = addMenuAction(QT_TR_NOOP("Open Explorer"), nullptr, false);
         connect(actOpenExplorer, &QAction::triggered, this, &FrmResult::slotPopupOpenExplorer);
     }
     connect(actNodeLevelPlus, &QAction::triggered, this, &FrmResult::slotPopupNodeLevelPlus);

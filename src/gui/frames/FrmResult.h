@@ -503,7 +503,9 @@ protected:
     // the held nodes (rows as in rewriteNodeCells). By default nothing more.
     virtual void refreshPairCells_unlock(const QList<Node*>& held, const QHash<QTableWidgetItem*, int>* rows);
 
-    // The text in the frame class's translation context.
+    // The text in the frame class's translation context, else in that of the nearest class it
+    // derives from that translates it (the catalogue holds shared texts under the class whose
+    // code shows them: FrmResult, FrmFileResult, FrmGroupResult).
     QString trc(const char* text) const;
     // The similarity value of an edge key (0 for a key that is not a number).
     static float simValueOf(const QByteArray& key);

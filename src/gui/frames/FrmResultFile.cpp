@@ -47,7 +47,7 @@ bool FrmResult::fileJobRefuses(const char* what) const
 
 bool FrmResult::dataJobRefuses(const char* what)
 {
-    return refuseWhileBusy(what, workerRunning(), "busy: the last run is still ending");
+    return refuseWhileBusy(what, workerRunning(), QT_TR_NOOP("busy: the last run is still ending"));
 }
 
 bool FrmResult::beginFileJob(const char* what)

@@ -43,12 +43,13 @@ bool FrmResult::refuseWhileBusy(const char* what, bool workerBusy, const char* w
 
 bool FrmResult::refuseNodeEdit()
 {
-    return refuseWhileBusy("node edit", workerRunning(), "busy: nodes can be changed once the search has ended");
+    return refuseWhileBusy("node edit", workerRunning(),
+                           QT_TR_NOOP("busy: nodes can be changed once the search has ended"));
 }
 
 bool FrmResult::refuseStart(bool busy, const char* flow)
 {
-    return refuseWhileBusy(flow, busy, "busy: the last run is still ending");
+    return refuseWhileBusy(flow, busy, QT_TR_NOOP("busy: the last run is still ending"));
 }
 
 int FrmResult::askInt(const QString& title, const QString& label, int value, int min, int max, bool* ok)

@@ -25,8 +25,9 @@ int newLevel(int level, int value, bool step)
 
 bool FrmResult::refuseLevelEdit()
 {
-    return refuseWhileBusy("level edit", workerRunning(), "busy: levels can be changed once the search has ended",
-                           "busy: levels can be changed once the load or save has ended");
+    return refuseWhileBusy("level edit", workerRunning(),
+                           QT_TR_NOOP("busy: levels can be changed once the search has ended"),
+                           QT_TR_NOOP("busy: levels can be changed once the load or save has ended"));
 }
 
 int FrmResult::askLevel(const char* title, int value, bool* ok)
@@ -144,7 +145,7 @@ void FrmResult::slotPopupNodeLevelCustom()
             value = copyNode(first)->level;
     }
     bool ok = false;
-    value = askLevel("Set node level", value, &ok);
+    value = askLevel(QT_TR_NOOP("Set node level"), value, &ok);
     // the box ran an event loop: the frame may have become busy meanwhile
     if (!ok || refuseLevelEdit())
         return;
@@ -177,7 +178,7 @@ void FrmResult::slotPopupEdgeLevelCustom()
             value = edges.first()->level;
     }
     bool ok = false;
-    value = askLevel("Set edge level", value, &ok);
+    value = askLevel(QT_TR_NOOP("Set edge level"), value, &ok);
     if (!ok || refuseLevelEdit())
         return;
     changeEdgeLevels(value, false);
