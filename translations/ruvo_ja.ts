@@ -2,10 +2,4032 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>DlgDirEdit</name>
+    <message>
+        <location filename="../src/gui/dialogs/DlgDirEdit.cpp" line="79"/>
+        <location filename="../src/gui/dialogs/DlgDirEdit.cpp" line="99"/>
+        <source>Attention</source>
+        <translation>注意</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgDirEdit.cpp" line="79"/>
+        <source>No Selected Item</source>
+        <translation>項目が選択されていません</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgDirEdit.cpp" line="99"/>
+        <source>Invalid Folder Name: &quot;%1&quot;</source>
+        <translation>無効なフォルダ名です: &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>DlgDirEditBase</name>
+    <message>
+        <location filename="../src/gui/dialogs/DlgDirEditBase.ui" line="6"/>
+        <source>DlgDirEdit</source>
+        <translation>フォルダ名編集</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgDirEditBase.ui" line="12"/>
+        <source>Tree</source>
+        <translation>ツリー</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgDirEditBase.ui" line="22"/>
+        <source>Prev</source>
+        <translation>前へ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgDirEditBase.ui" line="28"/>
+        <source>Next</source>
+        <translation>次へ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgDirEditBase.ui" line="45"/>
+        <source>└&gt;</source>
+        <extracomment>dirA_pdname_st</extracomment>
+        <translation>└&gt;</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgDirEditBase.ui" line="52"/>
+        <source>↓</source>
+        <translation>↓</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgDirEditBase.ui" line="59"/>
+        <source>&lt;┘</source>
+        <extracomment>dirA_pdname_ed</extracomment>
+        <translation>&lt;┘</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgDirEditBase.ui" line="88"/>
+        <source>Apply</source>
+        <translation>適用</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgDirEditBase.ui" line="116"/>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+</context>
+<context>
+    <name>DlgGroupSelect</name>
+    <message>
+        <location filename="../src/gui/dialogs/DlgGroupSelect.cpp" line="35"/>
+        <source>(NULL)</source>
+        <translation>(なし)</translation>
+    </message>
+</context>
+<context>
+    <name>DlgGroupSelectBase</name>
+    <message>
+        <location filename="../src/gui/dialogs/DlgGroupSelectBase.ui" line="14"/>
+        <source>Dialog</source>
+        <translation>グループ選択</translation>
+    </message>
+</context>
+<context>
+    <name>DlgImageList</name>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="50"/>
+        <source>10%</source>
+        <translation>10%</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="50"/>
+        <source>25%</source>
+        <translation>25%</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="51"/>
+        <source>50%</source>
+        <translation>50%</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="51"/>
+        <source>75%</source>
+        <translation>75%</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="52"/>
+        <source>100%</source>
+        <translation>100%</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="52"/>
+        <source>125%</source>
+        <translation>125%</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="53"/>
+        <source>150%</source>
+        <translation>150%</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="53"/>
+        <source>200%</source>
+        <translation>200%</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="54"/>
+        <source>400%</source>
+        <translation>400%</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="54"/>
+        <source>800%</source>
+        <translation>800%</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="55"/>
+        <source>1600%</source>
+        <translation>1600%</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="55"/>
+        <source>2400%</source>
+        <translation>2400%</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="56"/>
+        <source>3200%</source>
+        <translation>3200%</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="56"/>
+        <source>6400%</source>
+        <translation>6400%</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="57"/>
+        <source>withinW</source>
+        <translation>幅に合わせる</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="57"/>
+        <source>withinH</source>
+        <translation>高さに合わせる</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="58"/>
+        <source>withinWxH</source>
+        <translation>全体を表示</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="60"/>
+        <source>Move</source>
+        <translation>移動</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="60"/>
+        <source>Zoom</source>
+        <translation>ズーム</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="61"/>
+        <source>Page</source>
+        <translation>ページ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="61"/>
+        <source>Move-R</source>
+        <translation>移動(逆)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="62"/>
+        <source>Zoom-R</source>
+        <translation>ズーム(逆)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="62"/>
+        <source>Page-R</source>
+        <translation>ページ(逆)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="63"/>
+        <source>text only</source>
+        <translation>テキストのみ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="64"/>
+        <source>icon only</source>
+        <translation>アイコンのみ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="65"/>
+        <source>icon &amp; text</source>
+        <translation>アイコンとテキスト</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="190"/>
+        <source>View Button Frame</source>
+        <translation>ボタン枠を表示</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="191"/>
+        <source>ON/OFF Button Frame</source>
+        <translation>ボタン枠の表示を切り替えます</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="197"/>
+        <source>ListType ...</source>
+        <translation>リストの種類 ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="199"/>
+        <source>filename only</source>
+        <translation>ファイル名のみ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="199"/>
+        <source>file image only</source>
+        <translation>画像のみ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="199"/>
+        <source>filename and file image</source>
+        <translation>ファイル名と画像</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="204"/>
+        <source>IconSize ...</source>
+        <translation>アイコンサイズ ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="208"/>
+        <source>File ...</source>
+        <translation>ファイル ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="211"/>
+        <source>Start</source>
+        <translation>先頭</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="211"/>
+        <source>Prev</source>
+        <translation>前へ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="211"/>
+        <source>Next</source>
+        <translation>次へ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="211"/>
+        <source>End</source>
+        <translation>末尾</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="211"/>
+        <source>Sort Ascii</source>
+        <translation>アルファベット順に並べ替え</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="211"/>
+        <source>Sort Number</source>
+        <translation>数字順に並べ替え</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="212"/>
+        <source>Start Page</source>
+        <translation>先頭のページ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="213"/>
+        <source>Prave Page</source>
+        <translation>前のページ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="214"/>
+        <source>Next Page</source>
+        <translation>次のページ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="215"/>
+        <source>End Page</source>
+        <translation>最後のページ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="216"/>
+        <source>Sort FileName with ASCII</source>
+        <translation>ファイル名をアルファベット順に並べ替えます</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="217"/>
+        <source>Sort FileName with NUMBER</source>
+        <translation>ファイル名を数字順に並べ替えます</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="231"/>
+        <source>Zoom ...</source>
+        <translation>ズーム ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="236"/>
+        <source>Rotate ...</source>
+        <translation>回転 ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="243"/>
+        <source>Mouse Click Act ...</source>
+        <translation>マウスクリックの動作 ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="245"/>
+        <source>Mouse Wheel Act ...</source>
+        <translation>マウスホイールの動作 ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="247"/>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="1016"/>
+        <source>Mouse Wheel Sensitive</source>
+        <translation>マウスホイールの感度</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="248"/>
+        <source>Set Mouse Wheel Sensitive</source>
+        <translation>マウスホイールの感度を設定します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageList.cpp" line="1016"/>
+        <source>Rate=</source>
+        <translation>倍率=</translation>
+    </message>
+</context>
+<context>
+    <name>DlgImageListBase</name>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageListBase.ui" line="6"/>
+        <source>DlgImageList</source>
+        <translation>画像リスト</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageListBase.ui" line="21"/>
+        <source>Set List View Mode</source>
+        <translation>リストの表示方法を設定します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageListBase.ui" line="26"/>
+        <source>Set Icon Size</source>
+        <translation>アイコンサイズを設定します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageListBase.ui" line="38"/>
+        <source>Jump Start</source>
+        <translation>先頭へ移動します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageListBase.ui" line="39"/>
+        <source>| &lt;-</source>
+        <translation>| &lt;-</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageListBase.ui" line="44"/>
+        <source>Prev</source>
+        <translation>前へ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageListBase.ui" line="45"/>
+        <source>&lt;-</source>
+        <translation>&lt;-</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageListBase.ui" line="50"/>
+        <source>Next</source>
+        <translation>次へ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageListBase.ui" line="51"/>
+        <source>-&gt;</source>
+        <translation>-&gt;</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageListBase.ui" line="56"/>
+        <source>Jump End</source>
+        <translation>末尾へ移動します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageListBase.ui" line="57"/>
+        <source>-&gt; |</source>
+        <translation>-&gt; |</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageListBase.ui" line="69"/>
+        <source>Set Zoom Rate</source>
+        <translation>ズーム倍率を設定します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageListBase.ui" line="74"/>
+        <source>Set Rot Angle</source>
+        <translation>回転角度を設定します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageListBase.ui" line="86"/>
+        <source>Set Mouse Click Action</source>
+        <translation>マウスクリックの動作を設定します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageListBase.ui" line="91"/>
+        <source>Set Mouse Wheel Action</source>
+        <translation>マウスホイールの動作を設定します</translation>
+    </message>
+</context>
+<context>
+    <name>DlgImageViewer</name>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="160"/>
+        <source>Context Menu</source>
+        <translation>コンテキストメニュー</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="161"/>
+        <source>Redraw</source>
+        <translation>再描画</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="182"/>
+        <source>Zoom Mode</source>
+        <translation>ズームモード</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="183"/>
+        <source>Normal</source>
+        <translation>通常</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="183"/>
+        <source>Fit Window Size</source>
+        <translation>ウィンドウに合わせる</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="183"/>
+        <source>Fit ImageA Size</source>
+        <translation>画像Aに合わせる</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="183"/>
+        <source>Fit ImageB Size</source>
+        <translation>画像Bに合わせる</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="186"/>
+        <source>x1/8</source>
+        <translation>x1/8</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="186"/>
+        <source>x1/4</source>
+        <translation>x1/4</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="186"/>
+        <source>x1/2</source>
+        <translation>x1/2</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="186"/>
+        <source>x1</source>
+        <translation>x1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="186"/>
+        <source>x2</source>
+        <translation>x2</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="186"/>
+        <source>x4</source>
+        <translation>x4</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="186"/>
+        <source>x8</source>
+        <translation>x8</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="189"/>
+        <source>Rotate 0</source>
+        <translation>回転 0°</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="189"/>
+        <source>Rotate 90</source>
+        <translation>回転 90°</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="189"/>
+        <source>Rotate 180</source>
+        <translation>回転 180°</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="189"/>
+        <source>Rotate 270</source>
+        <translation>回転 270°</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="190"/>
+        <source>ImageA</source>
+        <translation>画像A</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="193"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="202"/>
+        <source>Mirror LR</source>
+        <translation>左右反転</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="194"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="203"/>
+        <source>Mirror UD</source>
+        <translation>上下反転</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="196"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="205"/>
+        <source>Reset</source>
+        <translation>リセット</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="199"/>
+        <source>ImageB</source>
+        <translation>画像B</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="209"/>
+        <source>CompImage</source>
+        <translation>比較画像</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="212"/>
+        <source>Diff Mode</source>
+        <translation>差分モード</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="214"/>
+        <source>Xor</source>
+        <translation>Xor</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="214"/>
+        <source>Xor x2</source>
+        <translation>Xor x2</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="214"/>
+        <source>Xor x4</source>
+        <translation>Xor x4</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="214"/>
+        <source>Xor x8</source>
+        <translation>Xor x8</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="217"/>
+        <source>Delete File</source>
+        <translation>ファイル削除</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="221"/>
+        <source>File Info</source>
+        <translation>ファイル情報</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="222"/>
+        <source>Command Buttons</source>
+        <translation>コマンドボタン</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="497"/>
+        <source>Invalid Action</source>
+        <translation>無効な操作</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="497"/>
+        <source>Please Select Menu on ImageA or ImageB.</source>
+        <translation>画像Aまたは画像Bの上でメニューを選んでください。</translation>
+    </message>
+</context>
+<context>
+    <name>DlgImageViewerBase</name>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewerBase.ui" line="6"/>
+        <source>DlgImageView</source>
+        <translation>画像ビューア</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewerBase.ui" line="30"/>
+        <source>Del A,B</source>
+        <translation>削除LR</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewerBase.ui" line="148"/>
+        <source>ImageA</source>
+        <translation>画像A</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewerBase.ui" line="153"/>
+        <source>ImageB</source>
+        <translation>画像B</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewerBase.ui" line="158"/>
+        <source>Path</source>
+        <translation>パス</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewerBase.ui" line="169"/>
+        <source>Name</source>
+        <translation>ファイル名</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewerBase.ui" line="180"/>
+        <source>Date</source>
+        <translation>日時</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewerBase.ui" line="191"/>
+        <source>FileSize</source>
+        <translation>ファイルサイズ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewerBase.ui" line="202"/>
+        <source>ImageSize</source>
+        <translation>画像サイズ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewerBase.ui" line="224"/>
+        <location filename="../src/gui/dialogs/DlgImageViewerBase.ui" line="259"/>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewerBase.ui" line="225"/>
+        <source>Delete Left Image</source>
+        <translation>左の画像を削除します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewerBase.ui" line="236"/>
+        <source>LvUp</source>
+        <translation>類似レベル+1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewerBase.ui" line="237"/>
+        <source>Edge Level Up</source>
+        <translation>類似度レベルを１つ上げます</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewerBase.ui" line="242"/>
+        <source>Ignore</source>
+        <translation>スキップ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewerBase.ui" line="247"/>
+        <source>LvDown</source>
+        <translation>類似レベル-1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewerBase.ui" line="248"/>
+        <source>Edge Level Down</source>
+        <translation>類似度レベルを１つ下げます</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgImageViewerBase.ui" line="260"/>
+        <source>Delete Right Image</source>
+        <translation>右の画像を削除します</translation>
+    </message>
+</context>
+<context>
+    <name>DlgQuery</name>
+    <message>
+        <location filename="../src/gui/dialogs/DlgQuery.cpp" line="98"/>
+        <source>Thumb</source>
+        <translation>サムネイル</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgQuery.cpp" line="98"/>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgQuery.cpp" line="98"/>
+        <source>Path</source>
+        <translation>パス</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgQuery.cpp" line="306"/>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgQuery.cpp" line="306"/>
+        <source>No selected table row/cell</source>
+        <translation>表の行またはセルが選択されていません</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgQuery.cpp" line="326"/>
+        <source>Select Query File</source>
+        <translation>クエリファイルの選択</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgQuery.cpp" line="327"/>
+        <source>Images (*.jpg *.jpeg *.png *.gif *.bmp);;All (*)</source>
+        <translation>画像 (*.jpg *.jpeg *.png *.gif *.bmp);;すべて (*)</translation>
+    </message>
+</context>
+<context>
+    <name>DlgQueryBase</name>
+    <message>
+        <location filename="../src/gui/dialogs/DlgQueryBase.ui" line="14"/>
+        <source>DlgQuery</source>
+        <translation>クエリ検索</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgQueryBase.ui" line="24"/>
+        <source>Thumbnail</source>
+        <translation>サムネイル</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgQueryBase.ui" line="32"/>
+        <source>Thumb</source>
+        <translation>サムネイル</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgQueryBase.ui" line="37"/>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgQueryBase.ui" line="42"/>
+        <source>Path</source>
+        <translation>パス</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgQueryBase.ui" line="54"/>
+        <source>Add</source>
+        <translation>追加</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgQueryBase.ui" line="74"/>
+        <source>Remove Seleted Item</source>
+        <translation>選択した項目を削除します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgQueryBase.ui" line="77"/>
+        <source>Remove</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgQueryBase.ui" line="84"/>
+        <source>Remove All Item</source>
+        <translation>すべての項目を削除します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgQueryBase.ui" line="87"/>
+        <source>All Remove</source>
+        <translation>すべて削除</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/dialogs/DlgQueryBase.ui" line="113"/>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+</context>
+<context>
+    <name>FrmBinFileResultBase</name>
+    <message>
+        <location filename="../src/core/AuxConst.cpp" line="25"/>
+        <location filename="../src/gui/frames/FrmBinFileResultBase.cpp" line="57"/>
+        <source>same feature, same fname</source>
+        <translation>同じ特徴量、同じファイル名</translation>
+    </message>
+    <message>
+        <location filename="../src/core/AuxConst.cpp" line="27"/>
+        <location filename="../src/gui/frames/FrmBinFileResultBase.cpp" line="58"/>
+        <source>same feature, diff fname</source>
+        <translation>同じ特徴量、異なるファイル名</translation>
+    </message>
+    <message>
+        <location filename="../src/core/AuxConst.cpp" line="28"/>
+        <location filename="../src/gui/frames/FrmBinFileResultBase.cpp" line="59"/>
+        <source>diff feature</source>
+        <translation>異なる特徴量</translation>
+    </message>
+</context>
+<context>
+    <name>FrmBinGroupResultBase</name>
+    <message>
+        <location filename="../src/core/AuxConst.cpp" line="11"/>
+        <location filename="../src/gui/frames/FrmBinGroupResultBase.cpp" line="34"/>
+        <source>same md5, same fname, same dname</source>
+        <translation>同じMD5、同じファイル名、同じフォルダ名</translation>
+    </message>
+    <message>
+        <location filename="../src/core/AuxConst.cpp" line="13"/>
+        <location filename="../src/gui/frames/FrmBinGroupResultBase.cpp" line="36"/>
+        <source>same md5, same fname, diff dname</source>
+        <translation>同じMD5、同じファイル名、異なるフォルダ名</translation>
+    </message>
+    <message>
+        <location filename="../src/core/AuxConst.cpp" line="14"/>
+        <location filename="../src/gui/frames/FrmBinGroupResultBase.cpp" line="37"/>
+        <source>same md5, diff fname</source>
+        <translation>同じMD5、異なるファイル名</translation>
+    </message>
+    <message>
+        <location filename="../src/core/AuxConst.cpp" line="15"/>
+        <location filename="../src/gui/frames/FrmBinGroupResultBase.cpp" line="38"/>
+        <source>other include another</source>
+        <translation>一方が他方を含む</translation>
+    </message>
+    <message>
+        <location filename="../src/core/AuxConst.cpp" line="16"/>
+        <location filename="../src/gui/frames/FrmBinGroupResultBase.cpp" line="39"/>
+        <source>same part file</source>
+        <translation>一部のファイルが同じ</translation>
+    </message>
+</context>
+<context>
+    <name>FrmDirCategoryBase</name>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.ui" line="6"/>
+        <source>FrmDirCategory</source>
+        <translation>フォルダ分類</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.ui" line="18"/>
+        <source>Setting</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.ui" line="38"/>
+        <source>use category file, or not</source>
+        <translation>分類ファイルを使うかどうか</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.ui" line="39"/>
+        <source>CategoryFile :</source>
+        <translation>分類ファイル :</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.ui" line="47"/>
+        <source>set category file from file dialog</source>
+        <translation>ファイルダイアログで分類ファイルを指定します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.ui" line="48"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.ui" line="63"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.ui" line="78"/>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.ui" line="53"/>
+        <source>TargetDir(From) : </source>
+        <translation>対象フォルダ(移動元) : </translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.ui" line="62"/>
+        <source>set target path from directory dialog</source>
+        <translation>フォルダダイアログで対象パスを指定します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.ui" line="68"/>
+        <source>MoveTo : </source>
+        <translation>移動先 : </translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.ui" line="77"/>
+        <source>set move to path from directory dialog</source>
+        <translation>フォルダダイアログで移動先パスを指定します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.ui" line="83"/>
+        <source>categorize folder in target dir, remake tree</source>
+        <translation>対象フォルダ内のフォルダを分類し、ツリーを作り直します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.ui" line="84"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="100"/>
+        <source>Categorize</source>
+        <translation>分類</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.ui" line="96"/>
+        <source>move dir, according to To-path in tree</source>
+        <translation>ツリーの移動先パスに従ってフォルダを移動します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.ui" line="97"/>
+        <source>MoveDir</source>
+        <translation>フォルダ移動</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.ui" line="116"/>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.ui" line="117"/>
+        <source>Group</source>
+        <translation>グループ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.ui" line="118"/>
+        <source>To</source>
+        <translation>移動先</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="85"/>
+        <source>PreView</source>
+        <translation>プレビュー</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="85"/>
+        <source>PerView Image files</source>
+        <translation>画像ファイルをプレビューします</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="86"/>
+        <source>Edit Name</source>
+        <translation>名前の編集</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="86"/>
+        <source>Edit Folder Name at current cell of Name column</source>
+        <translation>名前列の現在のセルのフォルダ名を編集します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="87"/>
+        <source>Change Group</source>
+        <translation>グループの変更</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="87"/>
+        <source>Change group at current cell of Group column</source>
+        <translation>グループ列の現在のセルのグループを変更します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="88"/>
+        <source>Edit To</source>
+        <translation>移動先の編集</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="88"/>
+        <source>Edit to-path at current cell of To column</source>
+        <translation>移動先列の現在のセルの移動先パスを編集します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="89"/>
+        <source>DoubleClick Act Mode</source>
+        <translation>ダブルクリックの動作</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="92"/>
+        <source>DlgDirEdit</source>
+        <translation>フォルダ名編集</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="93"/>
+        <source>DlgImageList</source>
+        <translation>画像リスト</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="100"/>
+        <source>Categorize folder in target, and remake tree</source>
+        <translation>対象内のフォルダを分類し、ツリーを作り直します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="101"/>
+        <source>Load Category File</source>
+        <translation>分類ファイルの読み込み</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="101"/>
+        <source>Load Category File, and re-categorize</source>
+        <translation>分類ファイルを読み込み、分類し直します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="102"/>
+        <source>Edit Category File</source>
+        <translation>分類ファイルの編集</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="102"/>
+        <source>Open category file with notepad.exe</source>
+        <translation>分類ファイルをテキストエディタで開きます</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="103"/>
+        <source>Set Target</source>
+        <translation>対象の設定</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="103"/>
+        <source>Set target path, and recategorize</source>
+        <translation>対象パスを設定し、分類し直します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="104"/>
+        <source>Add Target</source>
+        <translation>対象の追加</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="104"/>
+        <source>Add target path, and recategorize</source>
+        <translation>対象パスを追加し、分類し直します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="105"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="399"/>
+        <source>Set TO Dir</source>
+        <translation>移動先フォルダの設定</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="105"/>
+        <source>Set TO path from directory dialog</source>
+        <translation>フォルダダイアログで移動先パスを設定します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="107"/>
+        <source>Tree Sort</source>
+        <translation>ツリーの並べ替え</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="108"/>
+        <source>Set enable/disable tree column</source>
+        <translation>ツリー列の並べ替えの有効・無効を切り替えます</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="113"/>
+        <source>Init</source>
+        <translation>初期化</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="113"/>
+        <source>Data Initiarize</source>
+        <translation>データを初期化します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="114"/>
+        <source>Delete Empty Dir</source>
+        <translation>空フォルダの削除</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="114"/>
+        <source>Delete empty folder in target dir</source>
+        <translation>対象フォルダ内の空フォルダを削除します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="116"/>
+        <source>Exe Move</source>
+        <translation>移動の実行</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="116"/>
+        <source>Exe to Move Dir</source>
+        <translation>フォルダの移動を実行します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="189"/>
+        <source>Category:%1, TargetDir:%2, MoveDir:%3</source>
+        <translation>分類:%1, 対象フォルダ:%2, 移動先:%3</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="191"/>
+        <source>TargetDir:%1, MoveDir:%2</source>
+        <translation>対象フォルダ:%1, 移動先:%2</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="283"/>
+        <source>line %1: group &quot;%2&quot;</source>
+        <translation>%1 行目: グループ &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="290"/>
+        <source>Category file refused: a group name must be one folder name (not empty, &quot;.&quot; or &quot;..&quot;, without &quot;/&quot;, &quot;\&quot; or &quot;:&quot;).
+</source>
+        <translation>分類ファイルを読み込めません: グループ名は一つのフォルダ名でなければなりません(空、&quot;.&quot;、&quot;..&quot; は不可、&quot;/&quot;、&quot;\&quot;、&quot;:&quot; は使えません)。
+</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="313"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="320"/>
+        <source>Category File</source>
+        <translation>分類ファイル</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="313"/>
+        <source>CategoryFile (*.ctg);;All (*)</source>
+        <translation>分類ファイル (*.ctg);;すべて (*)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="323"/>
+        <source>Failed Make Dir</source>
+        <translation>フォルダの作成に失敗</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="323"/>
+        <source>Failed Make Dir which target dir move to it.</source>
+        <translation>移動先のフォルダを作成できませんでした。</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="325"/>
+        <source>Exe context menu,  &quot;Change To BaseDir&quot;</source>
+        <translation>コンテキストメニューの &quot;Change To BaseDir&quot; を実行してください</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="338"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1199"/>
+        <source> ... and more</source>
+        <translation> ... ほか</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="340"/>
+        <source>Failed Make SubDir</source>
+        <translation>サブフォルダの作成に失敗</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="340"/>
+        <source>Failed Make Dir,
+</source>
+        <translation>フォルダを作成できませんでした,
+</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="373"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="380"/>
+        <source>Select Target Dir</source>
+        <translation>対象フォルダの選択</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="536"/>
+        <source>No destination folder: set MoveTo or the targets first.</source>
+        <translation>移動先フォルダがありません。先に移動先か対象を設定してください。</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="538"/>
+        <source>The destination folder &quot;%1&quot; is not an absolute path.</source>
+        <translation>移動先フォルダ &quot;%1&quot; は絶対パスではありません。</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="540"/>
+        <source>The destination folder may not be the root folder.</source>
+        <translation>ルートフォルダは移動先にできません。</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="542"/>
+        <source>The destination folder &quot;%1&quot; does not exist.</source>
+        <translation>移動先フォルダ &quot;%1&quot; は存在しません。</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="550"/>
+        <source>ReFolder</source>
+        <translation>フォルダ整理</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="629"/>
+        <source>1/3; Search Dir...</source>
+        <translation>1/3; フォルダ検索中...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="679"/>
+        <source>1/3; Search Dir End</source>
+        <translation>1/3; フォルダ検索終了</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="697"/>
+        <source>2/3; Categorize...</source>
+        <translation>2/3; 分類中...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="729"/>
+        <source>2/3; Categorize End</source>
+        <translation>2/3; 分類終了</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="752"/>
+        <source>3/3; View...</source>
+        <translation>3/3; 表示中...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="785"/>
+        <source>3/3; View End</source>
+        <translation>3/3; 表示終了</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="923"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="929"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="961"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="991"/>
+        <source>Rename Dir</source>
+        <translation>フォルダ名の変更</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="923"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1095"/>
+        <source>NewName=</source>
+        <translation>新しい名前=</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="929"/>
+        <source>&quot;%1&quot; is not a folder name.</source>
+        <translation>&quot;%1&quot; はフォルダ名として使えません。</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="961"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="991"/>
+        <source>Failed to rename &quot;%1&quot;.</source>
+        <translation>&quot;%1&quot; の名前を変更できませんでした。</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1089"/>
+        <source>Re-Select</source>
+        <translation>再選択</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1089"/>
+        <source>please select term cell</source>
+        <translation>対象のセルを選択してください</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1095"/>
+        <source>Rename ToPath</source>
+        <translation>移動先パスの変更</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1109"/>
+        <source>The to-path &quot;%1&quot; does not lie below &quot;%2&quot;, or lies inside the folder itself.</source>
+        <translation>移動先パス &quot;%1&quot; が &quot;%2&quot; の下にないか、フォルダ自身の中にあります。</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1140"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1200"/>
+        <source>Move Dir</source>
+        <translation>フォルダ移動</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1140"/>
+        <source>Move Dir, OK ?</source>
+        <translation>フォルダを移動します。よろしいですか？</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1159"/>
+        <source>Move Dir...</source>
+        <translation>フォルダ移動中...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1195"/>
+        <source>Move Dir End</source>
+        <translation>フォルダ移動終了</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1201"/>
+        <source>Failed to move %1 folder(s); they stay ticked in the tree:
+</source>
+        <translation>%1 個のフォルダを移動できませんでした。ツリーでチェックされたままです:
+</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1223"/>
+        <source>Del Dir...</source>
+        <translation>フォルダ削除中...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1243"/>
+        <source>Del Dir End</source>
+        <translation>フォルダ削除終了</translation>
+    </message>
+</context>
+<context>
+    <name>FrmFileResult</name>
+    <message>
+        <location filename="../src/gui/frames/FrmFileResult.cpp" line="7"/>
+        <source>DlgImageViewer</source>
+        <translation>画像ビューア</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="102"/>
+        <source>The name is empty.</source>
+        <translation>名前が空です。</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="104"/>
+        <source>&quot;%1&quot; is not a file name.</source>
+        <translation>&quot;%1&quot; はファイル名として使えません。</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="106"/>
+        <source>A file name cannot hold &quot;/&quot;.</source>
+        <translation>ファイル名に &quot;/&quot; は使えません。</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="108"/>
+        <source>A file name cannot hold a NUL character.</source>
+        <translation>ファイル名に NUL 文字は使えません。</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="134"/>
+        <source>Rename</source>
+        <translation>改名</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="135"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="143"/>
+        <source>NewName=</source>
+        <translation>新しい名前=</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="146"/>
+        <source>Rename(invalid name)</source>
+        <translation>改名(無効な名前)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="155"/>
+        <source>Rename(overlap)</source>
+        <translation>改名(重複)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="187"/>
+        <source>Delete failed: %1 could not be moved into the dust box</source>
+        <translation>削除に失敗しました: %1 をごみ箱に移動できません</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="207"/>
+        <source>Undo failed: %1 is no longer in the dust box</source>
+        <translation>元に戻せません: %1 はもうごみ箱にありません</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="214"/>
+        <source>Undo failed: %1 could not be moved back from the dust box</source>
+        <translation>元に戻せません: %1 をごみ箱から戻せません</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="230"/>
+        <source>Undo failed: %1 could not be added again</source>
+        <translation>元に戻せません: %1 をもう一度追加できません</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="279"/>
+        <source>Rename failed: %1 could not be renamed to %2</source>
+        <translation>改名に失敗しました: %1 を %2 に改名できません</translation>
+    </message>
+</context>
+<context>
+    <name>FrmGroupResult</name>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResult.cpp" line="26"/>
+        <source>Zip ...</source>
+        <translation>ZIP圧縮/展開 ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResult.cpp" line="26"/>
+        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="72"/>
+        <source>Zip/UnZip</source>
+        <translation>ZIP圧縮/展開</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResult.cpp" line="33"/>
+        <source>DlgFileView</source>
+        <translation>ファイルビューア</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResult.cpp" line="53"/>
+        <source>N:%1 / E:%2 / V:%3</source>
+        <translation>N:%1 / E:%2 / V:%3</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="103"/>
+        <source>Rename</source>
+        <translation>改名</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="107"/>
+        <source>NewName=</source>
+        <translation>新しい名前=</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="121"/>
+        <source>Rename(overlap)</source>
+        <translation>改名(重複)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="49"/>
+        <source>busy: nodes can be changed once the search has ended</source>
+        <translation>処理中: ノードは検索の終了後に変更できます</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="104"/>
+        <source>cannot move back from the dust box: %1</source>
+        <translation>ごみ箱から戻せません: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="119"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="258"/>
+        <source>cannot move into the dust box: %1</source>
+        <translation>ごみ箱に移動できません: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="176"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="346"/>
+        <source>cannot rename %1</source>
+        <translation>%1 を改名できません</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="233"/>
+        <source>cannot swap the names of %1 and %2</source>
+        <translation>%1 と %2 の名前を交換できません</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="293"/>
+        <source>cannot rename the files of %1</source>
+        <translation>%1 のファイルを改名できません</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="316"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="333"/>
+        <source>cannot move the files of %1</source>
+        <translation>%1 のファイルを移動できません</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="61"/>
+        <source>zip confirm</source>
+        <translation>ZIP圧縮の確認</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="61"/>
+        <source>from dir to zip, OK?</source>
+        <translation>フォルダをZIPにします。よろしいですか？</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="62"/>
+        <source>unzip confirm</source>
+        <translation>ZIP展開の確認</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="62"/>
+        <source>from zip to dir, OK?</source>
+        <translation>ZIPをフォルダにします。よろしいですか？</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="72"/>
+        <source>Failed, the original is kept:
+%1</source>
+        <translation>失敗しました。元のままです:
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>FrmResult</name>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="97"/>
+        <source>ThumbQ</source>
+        <translation>サムネイルQ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="97"/>
+        <source>ThumbA</source>
+        <translation>サムネイルA</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="98"/>
+        <source>Query</source>
+        <translation>クエリ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="98"/>
+        <source>FileA</source>
+        <translation>ファイルA</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="99"/>
+        <source>Lv (FileQ)</source>
+        <translation>Lv (ファイルQ)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="99"/>
+        <source>Lv (FileA)</source>
+        <translation>Lv (ファイルA)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="100"/>
+        <source>ThumbB</source>
+        <translation>サムネイルB</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="101"/>
+        <source>FileB</source>
+        <translation>ファイルB</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="102"/>
+        <source>Lv (FileB)</source>
+        <translation>Lv (ファイルB)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="103"/>
+        <source>Sim</source>
+        <translation>類似度</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="104"/>
+        <source>Lv (Sim)</source>
+        <translation>Lv (類似度)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="122"/>
+        <source>Property</source>
+        <translation>プロパティ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="123"/>
+        <source>Property of node,edge</source>
+        <translation>ノード・エッジのプロパティ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="129"/>
+        <source>Node rename</source>
+        <translation>ノード改名</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="129"/>
+        <source>Rename the one node</source>
+        <translation>一つのノードを改名します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="130"/>
+        <source>Node delete</source>
+        <translation>ノード削除</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="130"/>
+        <source>Delete the selected node</source>
+        <translation>選択したノードを削除します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="131"/>
+        <source>Node Level +1</source>
+        <translation>ノードレベル +1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="131"/>
+        <source>Selected / all node &apos;s level +1</source>
+        <translation>選択した(なければ全ての)ノードのレベルを +1 します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="133"/>
+        <source>Node Level -1</source>
+        <translation>ノードレベル -1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="133"/>
+        <source>Selected / all node &apos;s level -1</source>
+        <translation>選択した(なければ全ての)ノードのレベルを -1 します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="135"/>
+        <source>Node Level ...</source>
+        <translation>ノードレベル ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="135"/>
+        <source>Selected / all node &apos;s level set value</source>
+        <translation>選択した(なければ全ての)ノードのレベルを設定します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="137"/>
+        <source>Edge Level +1</source>
+        <translation>エッジレベル +1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="137"/>
+        <source>Selected / all edge &apos;s level +1</source>
+        <translation>選択した(なければ全ての)エッジのレベルを +1 します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="139"/>
+        <source>Edge Level -1</source>
+        <translation>エッジレベル -1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="139"/>
+        <source>Selected / all edge &apos;s level -1</source>
+        <translation>選択した(なければ全ての)エッジのレベルを -1 します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="141"/>
+        <source>Edge Level ...</source>
+        <translation>エッジレベル ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="141"/>
+        <source>Selected / all edge &apos;s level set value</source>
+        <translation>選択した(なければ全ての)エッジのレベルを設定します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="144"/>
+        <source>Sortable</source>
+        <translation>並べ替え可能</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="149"/>
+        <source>Open Explorer</source>
+        <translation>ファイルマネージャで開く</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="457"/>
+        <source>N:%1 / E:%2 / V:%3</source>
+        <translation>N:%1 / E:%2 / V:%3</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="459"/>
+        <source>N(trg):%1 / N(qry):%2 / E:%3 / V:%4</source>
+        <translation>N(対象):%1 / N(クエリ):%2 / E:%3 / V:%4</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="504"/>
+        <source>Edge Info</source>
+        <translation>エッジ情報</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="514"/>
+        <source>Node Info</source>
+        <translation>ノード情報</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultFile.cpp" line="50"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="52"/>
+        <source>busy: the last run is still ending</source>
+        <translation>処理中: 前の処理がまだ終了していません</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultFile.cpp" line="156"/>
+        <source>%1 loading...</source>
+        <translation>%1 読み込み中...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultFile.cpp" line="172"/>
+        <source>ERR UnSupport Format %1</source>
+        <translation>エラー 未対応の形式です %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultFile.cpp" line="221"/>
+        <source>%1 saveing...</source>
+        <translation>%1 保存中...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultFile.cpp" line="264"/>
+        <source>Select dir base</source>
+        <translation>基準フォルダの選択</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="47"/>
+        <source>busy: nodes can be changed once the search has ended</source>
+        <translation>処理中: ノードは検索の終了後に変更できます</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="116"/>
+        <source>add target...</source>
+        <translation>対象を追加中...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="240"/>
+        <source>%1 [sec]</source>
+        <translation>%1 [秒]</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="244"/>
+        <source>abnormal end</source>
+        <translation>異常終了</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="246"/>
+        <source>app max size(%1 MB) end</source>
+        <translation>メモリ上限(%1 MB)に達したため終了</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="353"/>
+        <source>ReEdge Skip Index</source>
+        <translation>エッジ再構築 スキップ番号</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="353"/>
+        <source>Skip [0 ~ %1] = </source>
+        <translation>スキップ [0 ~ %1] = </translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="359"/>
+        <source>ReEdge...</source>
+        <translation>エッジ再構築中...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="378"/>
+        <source>Update All Node / Skip Index</source>
+        <translation>全ノード更新 / スキップ番号</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="379"/>
+        <source>No Selected, Update All Node.
+Skip [0 ~ %1] = </source>
+        <translation>選択がないため、全ノードを更新します。
+スキップ [0 ~ %1] = </translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="385"/>
+        <source>ReNode...</source>
+        <translation>ノード再構築中...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="405"/>
+        <source>Phase 1/2 Check Exist...</source>
+        <translation>段階 1/2 存在確認中...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="425"/>
+        <source>Phase 1/2 Check Exist end</source>
+        <translation>段階 1/2 存在確認終了</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="440"/>
+        <source>Phage 2/2 Update Node...</source>
+        <translation>段階 2/2 ノード更新中...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="451"/>
+        <source>add target stop</source>
+        <translation>対象の追加を中止しました</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="456"/>
+        <source>ReEdge stop</source>
+        <translation>エッジ再構築を中止しました</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="461"/>
+        <source>ReNode stop</source>
+        <translation>ノード再構築を中止しました</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultLevels.cpp" line="29"/>
+        <source>busy: levels can be changed once the search has ended</source>
+        <translation>処理中: レベルは検索の終了後に変更できます</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultLevels.cpp" line="30"/>
+        <source>busy: levels can be changed once the load or save has ended</source>
+        <translation>処理中: レベルは読み込みか保存の終了後に変更できます</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultLevels.cpp" line="35"/>
+        <source>Level=</source>
+        <translation>レベル=</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultLevels.cpp" line="148"/>
+        <source>Set node level</source>
+        <translation>ノードレベルの設定</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultLevels.cpp" line="181"/>
+        <source>Set edge level</source>
+        <translation>エッジレベルの設定</translation>
+    </message>
+</context>
+<context>
+    <name>FrmResultBase</name>
+    <message>
+        <location filename="../src/gui/frames/FrmResultBase.ui" line="14"/>
+        <source>FrmResultBase</source>
+        <translation>FrmResultBase</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultBase.ui" line="42"/>
+        <source>c1</source>
+        <translation>c1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultBase.ui" line="47"/>
+        <source>c2</source>
+        <translation>c2</translation>
+    </message>
+</context>
+<context>
     <name>ImgFeatureOpenCV</name>
     <message>
+        <location filename="../src/features/ImgFeatureOpenCV.cpp" line="77"/>
         <source>Detector %1 is not available in this build</source>
         <translation>検出器 %1 はこのビルドでは使用できません</translation>
+    </message>
+</context>
+<context>
+    <name>MWRuvoBase</name>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBase.cpp" line="182"/>
+        <source>File-AvgHash Mode %1</source>
+        <translation>ファイル - AvgHash モード %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBase.cpp" line="184"/>
+        <source>Dir-AvgHash Mode (Group) %1</source>
+        <translation>フォルダ - AvgHash モード (グループ) %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBase.cpp" line="186"/>
+        <source>File-OpenCV Mode %1</source>
+        <translation>ファイル - OpenCV モード %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBase.cpp" line="188"/>
+        <source>Dir-OpenCV Mode (Group) %1</source>
+        <translation>フォルダ - OpenCV モード (グループ) %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBase.cpp" line="190"/>
+        <source>Dir-OpenCV Mode (Plain) %1</source>
+        <translation>フォルダ - OpenCV モード (簡易) %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBase.cpp" line="192"/>
+        <source>Dir-OpenCV Mode (Full) %1</source>
+        <translation>フォルダ - OpenCV モード (全て) %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBase.cpp" line="445"/>
+        <source>Reject</source>
+        <translation>実行できません</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBase.cpp" line="445"/>
+        <source>Now add targeting ...</source>
+        <translation>対象を追加しています ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="68"/>
+        <source>Context Menu</source>
+        <translation>コンテキストメニュー</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="74"/>
+        <source>&amp;Search</source>
+        <translation>検索(&amp;S)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="75"/>
+        <source>Target</source>
+        <translation>対象</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="76"/>
+        <source>Mode</source>
+        <translation>モード</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="77"/>
+        <source>&amp;MatchMode</source>
+        <translation>マッチモード(&amp;M)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="81"/>
+        <source>Self</source>
+        <translation>自己照合</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="81"/>
+        <source>Set Search Self-Relation</source>
+        <translation>登録データ同士で検索します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="82"/>
+        <source>Query</source>
+        <translation>クエリ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="82"/>
+        <source>Set Search Stored Data v.s. Query</source>
+        <translation>登録データとクエリを照合して検索します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="89"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="90"/>
+        <source>Convert</source>
+        <translation>変換</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="89"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="90"/>
+        <source>Convert Data to Other Mode</source>
+        <translation>データを他のモードに変換します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="91"/>
+        <source>ReFolder</source>
+        <translation>フォルダ整理</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="91"/>
+        <source>Remove Folders</source>
+        <translation>フォルダを整理します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="92"/>
+        <source>E&amp;xit</source>
+        <translation>終了(&amp;X)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="92"/>
+        <source>Exit the application</source>
+        <translation>アプリケーションを終了します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="98"/>
+        <source>&amp;File</source>
+        <translation>ファイル(&amp;F)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="99"/>
+        <source>Save As ...</source>
+        <translation>名前を付けて保存 ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="101"/>
+        <source>&amp;Load</source>
+        <translation>読み込み(&amp;L)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="101"/>
+        <source>Open a data file</source>
+        <translation>データファイルを開きます</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="103"/>
+        <source>&amp;Save</source>
+        <translation>保存(&amp;S)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="103"/>
+        <source>Save the data</source>
+        <translation>データを保存します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="105"/>
+        <source>Save As Name</source>
+        <translation>名前を付けて保存</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="105"/>
+        <source>Save the data As filename</source>
+        <translation>ファイル名を指定してデータを保存します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="106"/>
+        <source>Save As Comp</source>
+        <translation>完全データとして保存</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="106"/>
+        <source>Save as complete data</source>
+        <translation>完全なデータとして保存します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="108"/>
+        <source>Save As Use Cache</source>
+        <translation>キャッシュを使って保存</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="108"/>
+        <source>Save as use cache data</source>
+        <translation>キャッシュのデータを使って保存します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="111"/>
+        <source>Clear Recent Files</source>
+        <translation>最近使ったファイルの消去</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="111"/>
+        <source>Clear recent files</source>
+        <translation>最近使ったファイルの一覧を消去します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="112"/>
+        <source>&amp;Add</source>
+        <translation>追加(&amp;A)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="112"/>
+        <source>Add data</source>
+        <translation>データを追加します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="113"/>
+        <source>Ctrl+A</source>
+        <comment>AddData</comment>
+        <translation>Ctrl+A</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="114"/>
+        <source>&amp;Clear</source>
+        <translation>クリア(&amp;C)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="114"/>
+        <source>Clear data this mode</source>
+        <translation>このモードのデータをクリアします</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="115"/>
+        <source>Clear All</source>
+        <translation>すべてクリア</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="115"/>
+        <source>Clear data all mode</source>
+        <translation>全モードのデータをクリアします</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="116"/>
+        <source>Clear Cache</source>
+        <translation>キャッシュのクリア</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="116"/>
+        <source>Clear cache data this mode</source>
+        <translation>このモードのキャッシュデータをクリアします</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="118"/>
+        <source>Clear Cache All</source>
+        <translation>キャッシュをすべてクリア</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="118"/>
+        <source>Clear cache data all mode</source>
+        <translation>全モードのキャッシュデータをクリアします</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="120"/>
+        <source>Similar Result</source>
+        <translation>類似結果</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="120"/>
+        <source>Output Result file of this mode</source>
+        <translation>このモードの結果ファイルを出力します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="122"/>
+        <source>Judge Similar</source>
+        <translation>類似判定</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="122"/>
+        <source>Input Result &amp; Right &amp; Simi, Output HISTGRAM</source>
+        <translation>結果・正解・類似の各ファイルを読み、ヒストグラムを出力します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="139"/>
+        <source>&amp;Edit</source>
+        <translation>編集(&amp;E)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="140"/>
+        <source>Feature Type</source>
+        <translation>特徴量の種類</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="142"/>
+        <source>Undo</source>
+        <translation>元に戻す</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="142"/>
+        <source>Undo command</source>
+        <translation>操作を元に戻します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="145"/>
+        <source>Redo</source>
+        <translation>やり直し</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="145"/>
+        <source>Redo command</source>
+        <translation>操作をやり直します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="148"/>
+        <source>Select ALL</source>
+        <translation>すべて選択</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="148"/>
+        <source>Select All Item</source>
+        <translation>すべての項目を選択します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="149"/>
+        <source>ReThumb</source>
+        <translation>サムネイル再作成</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="149"/>
+        <source>Re-thumbnail</source>
+        <translation>サムネイルを作り直します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="150"/>
+        <source>ReView</source>
+        <translation>再表示</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="150"/>
+        <source>Re-view result</source>
+        <translation>結果を表示し直します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="151"/>
+        <source>ReEdge</source>
+        <translation>エッジ再構築</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="151"/>
+        <source>Re-construct edge</source>
+        <translation>エッジを作り直します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="152"/>
+        <source>ReNode</source>
+        <translation>ノード再構築</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="152"/>
+        <source>Re-construct node; delete node and update feature</source>
+        <translation>ノードを作り直します(ノードの削除と特徴量の更新)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="153"/>
+        <source>ReTarget</source>
+        <translation>対象再構築</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="153"/>
+        <source>Re-construct node tree; ReNode + new Node</source>
+        <translation>ノードツリーを作り直します(ノード再構築 + 新しいノード)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="154"/>
+        <source>Set Base Dir</source>
+        <translation>基準フォルダの設定</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="154"/>
+        <source>Base Dir is use to view related path</source>
+        <translation>基準フォルダは相対パスの表示に使います</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="155"/>
+        <source>Repair Feature</source>
+        <translation>特徴量の修復</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="155"/>
+        <source>Repair Feature at RE-Node</source>
+        <translation>ノード再構築のときに特徴量を修復します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="158"/>
+        <source>FIRST</source>
+        <translation>先頭</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="158"/>
+        <source>First Image Feature</source>
+        <translation>最初の画像の特徴量</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="159"/>
+        <source>BOUND2</source>
+        <translation>両端2枚</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="159"/>
+        <source>First,Second, (n-1), n Image Feature</source>
+        <translation>1, 2, (n-1), n 枚目の画像の特徴量</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="160"/>
+        <source>FULL</source>
+        <translation>全て</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="160"/>
+        <source>Full Image Feature</source>
+        <translation>全画像の特徴量</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="162"/>
+        <source>Node Level +1</source>
+        <translation>ノードレベル +1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="162"/>
+        <source>Selected / all node &apos;s level +1</source>
+        <translation>選択した(なければ全ての)ノードのレベルを +1 します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="163"/>
+        <source>Node Level -1</source>
+        <translation>ノードレベル -1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="163"/>
+        <source>Selected / all node &apos;s level -1</source>
+        <translation>選択した(なければ全ての)ノードのレベルを -1 します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="164"/>
+        <source>Node Level ...</source>
+        <translation>ノードレベル ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="164"/>
+        <source>Selected / all node &apos;s level set value</source>
+        <translation>選択した(なければ全ての)ノードのレベルを設定します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="165"/>
+        <source>Edge Level +1</source>
+        <translation>エッジレベル +1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="165"/>
+        <source>Selected / all edge &apos;s level +1</source>
+        <translation>選択した(なければ全ての)エッジのレベルを +1 します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="166"/>
+        <source>Edge Level -1</source>
+        <translation>エッジレベル -1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="166"/>
+        <source>Selected / all edge &apos;s level -1</source>
+        <translation>選択した(なければ全ての)エッジのレベルを -1 します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="167"/>
+        <source>Edge Level ...</source>
+        <translation>エッジレベル ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="167"/>
+        <source>Selected / all edge &apos;s level set value</source>
+        <translation>選択した(なければ全ての)エッジのレベルを設定します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="168"/>
+        <source>Zip ...</source>
+        <translation>ZIP圧縮/展開 ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="168"/>
+        <source>Zip/UnZip</source>
+        <translation>ZIP圧縮/展開</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="173"/>
+        <source>&amp;View</source>
+        <translation>表示(&amp;V)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="174"/>
+        <source>Toolbar</source>
+        <translation>ツールバー</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="175"/>
+        <source>Resize Table RowCol</source>
+        <translation>表の行・列の大きさを調整</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="175"/>
+        <source>Resize Table Cell Row and Col</source>
+        <translation>表のセルの行と列の大きさを内容に合わせます</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="177"/>
+        <source>Sim Filter</source>
+        <translation>類似フィルタ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="184"/>
+        <source>No filter</source>
+        <translation>フィルタなし</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="185"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="190"/>
+        <source>Complete Match</source>
+        <translation>完全一致</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="185"/>
+        <source>Same MD5; fname; dname</source>
+        <translation>MD5・ファイル名・フォルダ名が同じ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="186"/>
+        <source>Same Cont, Diff DName</source>
+        <translation>内容が同じ、フォルダ名が異なる</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="186"/>
+        <source>Same MD5; fname, Diff dname</source>
+        <translation>MD5・ファイル名が同じ、フォルダ名が異なる</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="187"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="191"/>
+        <source>Same Cont, Diff FName</source>
+        <translation>内容が同じ、ファイル名が異なる</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="187"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="191"/>
+        <source>Same MD5, Diff fname</source>
+        <translation>MD5が同じ、ファイル名が異なる</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="188"/>
+        <source>Subset</source>
+        <translation>包含</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="188"/>
+        <source>Other include Another</source>
+        <translation>一方が他方を含む</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="189"/>
+        <source>Same Part</source>
+        <translation>一部が同じ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="189"/>
+        <source>Same a number of file&apos;s MD5</source>
+        <translation>いくつかのファイルのMD5が同じ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="190"/>
+        <source>Same MD5; fname</source>
+        <translation>MD5・ファイル名が同じ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="201"/>
+        <source>Sim Value Limit High ...</source>
+        <translation>類似度の上限 ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="201"/>
+        <source>Set high sim value to view</source>
+        <translation>表示する類似度の上限を設定します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="202"/>
+        <source>Sim Value Limit Low ...</source>
+        <translation>類似度の下限 ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="202"/>
+        <source>Set low sim value to view</source>
+        <translation>表示する類似度の下限を設定します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="203"/>
+        <source>Sim Value Limit Edge ...</source>
+        <translation>エッジの類似度の下限 ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="203"/>
+        <source>Set low sim value to new edge</source>
+        <translation>新しいエッジを作る類似度の下限を設定します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="209"/>
+        <source>Thumbnail</source>
+        <translation>サムネイル</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="209"/>
+        <source>View Thumbnail ON/OFF</source>
+        <translation>サムネイル表示 ON/OFF</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="210"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseEdit.cpp" line="419"/>
+        <source>Thumbnail Size</source>
+        <translation>サムネイル サイズ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="213"/>
+        <source>%1 x %1</source>
+        <translation>%1 x %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="216"/>
+        <source>Custom Size ...</source>
+        <translation>カスタムサイズ ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="216"/>
+        <source>Set Custom Size</source>
+        <translation>サイズを指定します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="217"/>
+        <source>Info</source>
+        <translation>情報</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="217"/>
+        <source>Information</source>
+        <translation>情報を表示します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="223"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="225"/>
+        <source>No Filter (All)</source>
+        <translation>フィルタなし (全て)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="223"/>
+        <source>Equal (Lv==x)</source>
+        <translation>等しい (Lv==x)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="223"/>
+        <source>Not Equal (Lv!=x)</source>
+        <translation>等しくない (Lv!=x)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="223"/>
+        <source>Over (Lv&gt;=x)</source>
+        <translation>以上 (Lv&gt;=x)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="224"/>
+        <source>Under (Lv&lt;=x)</source>
+        <translation>以下 (Lv&lt;=x)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="224"/>
+        <source>Equal Both (LvA==LvB)</source>
+        <translation>両方が等しい (LvA==LvB)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="224"/>
+        <source>Not Equal Both (LvA!=LvB)</source>
+        <translation>両方が等しくない (LvA!=LvB)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="226"/>
+        <source>Only equal level</source>
+        <translation>レベルが等しいものだけ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="227"/>
+        <source>Only not equal level</source>
+        <translation>レベルが等しくないものだけ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="228"/>
+        <source>Only over level</source>
+        <translation>レベル以上のものだけ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="229"/>
+        <source>Only under level</source>
+        <translation>レベル以下のものだけ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="230"/>
+        <source>Only equal both node level</source>
+        <translation>両ノードのレベルが等しいものだけ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="231"/>
+        <source>Only not equal both node level</source>
+        <translation>両ノードのレベルが等しくないものだけ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="233"/>
+        <source>Edge Level Filter</source>
+        <translation>エッジレベル フィルタ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="237"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="243"/>
+        <source>Threshold ...</source>
+        <translation>しきい値 ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="237"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="243"/>
+        <source>Set Threshold</source>
+        <translation>しきい値を設定します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="239"/>
+        <source>Node Level Filter</source>
+        <translation>ノードレベル フィルタ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="245"/>
+        <source>Edge Num Limit</source>
+        <translation>エッジ数の上限</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="247"/>
+        <source>No-Limit</source>
+        <translation>上限なし</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="247"/>
+        <source>No limit number of view edge</source>
+        <translation>表示するエッジの数を制限しません</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="251"/>
+        <source>Max %1 view edges</source>
+        <translation>最大 %1 エッジを表示</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="255"/>
+        <source>Custom...</source>
+        <translation>指定...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="255"/>
+        <source>user set maximun value</source>
+        <translation>上限を指定します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="260"/>
+        <source>Node Name</source>
+        <translation>ノード名</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="262"/>
+        <source>Abs</source>
+        <translation>絶対</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="262"/>
+        <source>Absorute</source>
+        <translation>絶対パスで表示します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="263"/>
+        <source>Rel</source>
+        <translation>相対</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="263"/>
+        <source>Relation</source>
+        <translation>基準フォルダからの相対パスで表示します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="264"/>
+        <source>Trem</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="264"/>
+        <source>Terminate</source>
+        <translation>名前だけを表示します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="266"/>
+        <source>Node Comp</source>
+        <translation>ノードの並び</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="267"/>
+        <source>Inverse</source>
+        <translation>逆順</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="267"/>
+        <source>Inverse order</source>
+        <translation>逆の順に並べます</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="269"/>
+        <source>Path</source>
+        <translation>パス</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="269"/>
+        <source>Dir/File Path</source>
+        <translation>フォルダ・ファイルのパス</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="270"/>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="270"/>
+        <source>Dir/File Name</source>
+        <translation>フォルダ・ファイルの名前</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="271"/>
+        <source>Level</source>
+        <translation>レベル</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="271"/>
+        <source>Node Level</source>
+        <translation>ノードレベル</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="272"/>
+        <source>Date</source>
+        <translation>日時</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="272"/>
+        <source>Dir/File timestump</source>
+        <translation>フォルダ・ファイルの日時</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="273"/>
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="273"/>
+        <source>Dir/File size [KB]</source>
+        <translation>フォルダ・ファイルのサイズ [KB]</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="278"/>
+        <source>View column</source>
+        <translation>表示する列</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="279"/>
+        <source>ThumbA</source>
+        <translation>サムネイルA</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="279"/>
+        <source>NodeA</source>
+        <translation>ノードA</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="279"/>
+        <source>Lv (NodeA)</source>
+        <translation>Lv (ノードA)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="279"/>
+        <source>ThumbB</source>
+        <translation>サムネイルB</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="280"/>
+        <source>NodeB</source>
+        <translation>ノードB</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="280"/>
+        <source>Lv (NodeB)</source>
+        <translation>Lv (ノードB)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="280"/>
+        <source>Sim</source>
+        <translation>類似度</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="280"/>
+        <source>Lv (Sim)</source>
+        <translation>Lv (類似度)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="281"/>
+        <source>Set Visible Column of Thumbnail A-side</source>
+        <translation>A側のサムネイル列を表示します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="281"/>
+        <source>Set Visible Column of Node A-side</source>
+        <translation>A側のノード列を表示します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="282"/>
+        <source>Set Visible Column of Level A-side</source>
+        <translation>A側のレベル列を表示します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="282"/>
+        <source>Set Visible Column of Thumbnail B-side</source>
+        <translation>B側のサムネイル列を表示します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="283"/>
+        <source>Set Visible Column of Node B-side</source>
+        <translation>B側のノード列を表示します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="283"/>
+        <source>Set Visible Column of Level B-side</source>
+        <translation>B側のレベル列を表示します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="284"/>
+        <source>Set Visible Column of Similar</source>
+        <translation>類似度の列を表示します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="284"/>
+        <source>Set Visible Column of Level Similar</source>
+        <translation>類似度レベルの列を表示します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="294"/>
+        <source>&amp;Option</source>
+        <translation>オプション(&amp;O)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="295"/>
+        <source>Num of NE Max ...</source>
+        <translation>ノードあたりのエッジ上限 ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="295"/>
+        <source>Set Num of Max from Node to Edge</source>
+        <translation>一つのノードから作るエッジの上限を設定します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="297"/>
+        <source>Set Union Dust</source>
+        <translation>共通ごみ箱を使う</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="297"/>
+        <source>Use Union Dust Box / User Dust Box on Every Drive</source>
+        <translation>共通のごみ箱を使います / ドライブごとのごみ箱を使います</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="298"/>
+        <source>Set Dust Path ...</source>
+        <translation>ごみ箱の場所 ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="298"/>
+        <source>Set dust path</source>
+        <translation>ごみ箱の場所を設定します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="299"/>
+        <source>Clear Dustbox</source>
+        <translation>ごみ箱を空にする</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="299"/>
+        <source>Delete file and dir in dustbox</source>
+        <translation>ごみ箱のファイルとフォルダを削除します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="301"/>
+        <source>Clear Dustbox At End</source>
+        <translation>終了時にごみ箱を空にする</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="301"/>
+        <source>Delete file and dir in dustbox at end</source>
+        <translation>終了時にごみ箱のファイルとフォルダを削除します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="302"/>
+        <source>Limit Memory</source>
+        <translation>メモリ制限</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="302"/>
+        <source>Limit safe memory</source>
+        <translation>安全なメモリ量に制限します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="303"/>
+        <source>Num Thread ...</source>
+        <translation>スレッド数 ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="303"/>
+        <source>Set Num Thread</source>
+        <translation>スレッド数を設定します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="305"/>
+        <source>Auto Resize Table RC</source>
+        <translation>表の行・列を自動調整</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="305"/>
+        <source>Auto resize table cell row and col</source>
+        <translation>表のセルの行と列の大きさを自動で調整します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="306"/>
+        <source>Font ...</source>
+        <translation>フォント ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="306"/>
+        <source>Set Application Font</source>
+        <translation>アプリケーションのフォントを設定します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="307"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="243"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="246"/>
+        <source>Default Option</source>
+        <translation>初期設定に戻す</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="307"/>
+        <source>Return Default Option</source>
+        <translation>設定を初期値に戻します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="308"/>
+        <source>Save Option</source>
+        <translation>設定の保存</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="308"/>
+        <source>Save option</source>
+        <translation>設定を保存します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="309"/>
+        <source>Max App Size [MB] ...</source>
+        <translation>メモリ上限 [MB] ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="309"/>
+        <source>Set Application Max Memory Size</source>
+        <translation>アプリケーションが使うメモリの上限を設定します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="310"/>
+        <source>Cache Memory</source>
+        <translation>キャッシュメモリ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="310"/>
+        <source>Set Use Cache Memory</source>
+        <translation>キャッシュメモリを使います</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="311"/>
+        <source>Cache Path ...</source>
+        <translation>キャッシュの場所 ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="311"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="288"/>
+        <source>Set Cache Path</source>
+        <translation>キャッシュの場所を設定します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="312"/>
+        <source>Cache App Size [MB] ...</source>
+        <translation>キャッシュを使うメモリ量 [MB] ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="312"/>
+        <source>Set Threshold Memory, which use cache</source>
+        <translation>キャッシュを使い始めるメモリ量を設定します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="314"/>
+        <source>Cache Block Num ...</source>
+        <translation>キャッシュブロック数 ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="314"/>
+        <source>Set Num of Cache Block, which is node per 1 cache file</source>
+        <translation>キャッシュファイル一つあたりのノード数(ブロック数)を設定します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="319"/>
+        <source>&amp;Window</source>
+        <translation>ウィンドウ(&amp;W)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="320"/>
+        <source>FileView</source>
+        <translation>ファイルビュー</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="320"/>
+        <source>Show FileView</source>
+        <translation>ファイルビューを表示します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="321"/>
+        <source>ImageView</source>
+        <translation>イメージビュー</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="321"/>
+        <source>Show ImageView</source>
+        <translation>イメージビューを表示します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="323"/>
+        <source>&amp;Help</source>
+        <translation>ヘルプ(&amp;H)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="324"/>
+        <source>Doc(HTML) ...</source>
+        <translation>ドキュメント(HTML) ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="324"/>
+        <source>Open doc/index.html on Browser</source>
+        <translation>doc/index.html をブラウザで開きます</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="325"/>
+        <source>About Qt ...</source>
+        <translation>Qt について ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="325"/>
+        <source>Show the Qt library&apos;s About box</source>
+        <translation>Qt ライブラリの情報を表示します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="328"/>
+        <source>License Agreement (Qt/LGPL) ...</source>
+        <translation>使用許諾 (Qt/LGPL) ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="328"/>
+        <source>Open license_LGPL.txt</source>
+        <translation>license_LGPL.txt を開きます</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="329"/>
+        <source>License Agreement (OpenCV/BSD) ...</source>
+        <translation>使用許諾 (OpenCV/BSD) ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="329"/>
+        <source>Open license_OpenCV.txt</source>
+        <translation>license_OpenCV.txt を開きます</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="331"/>
+        <source>Version</source>
+        <translation>バージョン</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="331"/>
+        <source>View Application Version</source>
+        <translation>アプリケーションのバージョンを表示します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseClose.cpp" line="62"/>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseClose.cpp" line="62"/>
+        <source>Don&apos;t Save Data
+Really exit ?</source>
+        <translation>データが保存されていません
+本当に終了しますか？</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseClose.cpp" line="196"/>
+        <source>not Empty</source>
+        <translation>空ではありません</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseClose.cpp" line="197"/>
+        <source>Dir is not empty
+</source>
+        <translation>フォルダが空ではありません
+</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseClose.cpp" line="197"/>
+        <source>delete of all dirs and files at exit</source>
+        <translation>終了時にすべてのフォルダとファイルを削除します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseConvert.cpp" line="72"/>
+        <source>Select Mode</source>
+        <translation>モードの選択</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseConvert.cpp" line="116"/>
+        <source>DataTr...</source>
+        <translation>データ変換中...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseConvert.cpp" line="149"/>
+        <source>%1 [sec]</source>
+        <translation>%1 [秒]</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseEdit.cpp" line="364"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseEdit.cpp" line="419"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseEdit.cpp" line="479"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="129"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="139"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="180"/>
+        <source>val=</source>
+        <translation>値=</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseEdit.cpp" line="375"/>
+        <source>Edge filter level value</source>
+        <translation>エッジフィルタのレベル値</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseEdit.cpp" line="380"/>
+        <source>Node filter level value</source>
+        <translation>ノードフィルタのレベル値</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseEdit.cpp" line="398"/>
+        <source>Limit number of view edge</source>
+        <translation>表示するエッジの数の上限</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseEdit.cpp" line="398"/>
+        <source>Max=</source>
+        <translation>上限=</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseEdit.cpp" line="452"/>
+        <source>Sim value limit view</source>
+        <translation>表示する類似度の範囲</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseEdit.cpp" line="452"/>
+        <source>val[%]=</source>
+        <translation>値[%]=</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseEdit.cpp" line="479"/>
+        <source>Sim value limit edge</source>
+        <translation>エッジの類似度の下限</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="21"/>
+        <source>RuvoData (*%1);;All (*)</source>
+        <translation>Ruvoデータ (*%1);;すべて (*)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="87"/>
+        <source>Load</source>
+        <translation>読み込み</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="87"/>
+        <source>will be loading without save. continue ?</source>
+        <translation>保存せずに読み込みます。続けますか？</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="89"/>
+        <source>Load file name</source>
+        <translation>読み込むファイル名</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="122"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="286"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="302"/>
+        <source>Save file name</source>
+        <translation>保存するファイル名</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="129"/>
+        <source>Overwrite</source>
+        <translation>上書き</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="129"/>
+        <source>Overwirte OK ?</source>
+        <translation>上書きしてよろしいですか？</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="217"/>
+        <source>Select Directory</source>
+        <translation>フォルダの選択</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="286"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="302"/>
+        <source>csv (*.csv);;All (*)</source>
+        <translation>CSV (*.csv);;すべて (*)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="294"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="317"/>
+        <source>Failed save file</source>
+        <translation>ファイルの保存に失敗</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="294"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="317"/>
+        <source>Failed save file, %1</source>
+        <translation>ファイルを保存できませんでした, %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="305"/>
+        <source>Result file name</source>
+        <translation>結果ファイル名</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="308"/>
+        <source>Right file name</source>
+        <translation>正解ファイル名</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="311"/>
+        <source>Similar file name</source>
+        <translation>類似ファイル名</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="30"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="40"/>
+        <source>Help</source>
+        <translation>ヘルプ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="30"/>
+        <source>Not Found doc/index.html</source>
+        <translation>doc/index.html が見つかりません</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="40"/>
+        <source>Not Found %1</source>
+        <translation>%1 が見つかりません</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="59"/>
+        <source>Version Infomation</source>
+        <translation>バージョン情報</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="60"/>
+        <source>Ruvo%1 Version %2</source>
+        <translation>Ruvo%1 バージョン %2</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenus.cpp" line="147"/>
+        <source>System</source>
+        <translation>システム</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenus.cpp" line="148"/>
+        <source>Mode Bin</source>
+        <translation>Binモード</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenus.cpp" line="149"/>
+        <source>Mode OpenCV</source>
+        <translation>OpenCVモード</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenus.cpp" line="150"/>
+        <source>User0</source>
+        <translation>ユーザー0</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenus.cpp" line="151"/>
+        <source>User1</source>
+        <translation>ユーザー1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenus.cpp" line="152"/>
+        <source>User2</source>
+        <translation>ユーザー2</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenus.cpp" line="228"/>
+        <source>MatchMode</source>
+        <translation>マッチモード</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenus.cpp" line="237"/>
+        <source>ViewSimType</source>
+        <translation>類似の種類</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenus.cpp" line="275"/>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="177"/>
+        <source>Sim Value Limit High ... (%1)</source>
+        <translation>類似度の上限 ... (%1)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="178"/>
+        <source>Set high sim value to view, change from %1 to ...</source>
+        <translation>表示する類似度の上限を %1 から変更します ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="179"/>
+        <source>Sim Value Limit Low ... (%1)</source>
+        <translation>類似度の下限 ... (%1)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="180"/>
+        <source>Set low sim value to view, change from %1 to ...</source>
+        <translation>表示する類似度の下限を %1 から変更します ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="181"/>
+        <source>Sim Value Limit Edge ... (%1)</source>
+        <translation>エッジの類似度の下限 ... (%1)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="182"/>
+        <source>Set low sim value to new edge, change from %1 to ...</source>
+        <translation>新しいエッジを作る類似度の下限を %1 から変更します ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="189"/>
+        <source>Equal (Lv==%1)</source>
+        <translation>等しい (Lv==%1)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="189"/>
+        <source>Not Equal (Lv!=%1)</source>
+        <translation>等しくない (Lv!=%1)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="189"/>
+        <source>Over (Lv&gt;=%1)</source>
+        <translation>以上 (Lv&gt;=%1)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="190"/>
+        <source>Under (Lv&lt;=%1)</source>
+        <translation>以下 (Lv&lt;=%1)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="191"/>
+        <source>Only equal level %1</source>
+        <translation>レベルが %1 のものだけ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="191"/>
+        <source>Only not equal level %1</source>
+        <translation>レベルが %1 でないものだけ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="191"/>
+        <source>Only over level %1</source>
+        <translation>レベルが %1 以上のものだけ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="192"/>
+        <source>Only under level %1</source>
+        <translation>レベルが %1 以下のものだけ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="201"/>
+        <source>Threshoold ... (%1)</source>
+        <translation>しきい値 ... (%1)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="202"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="204"/>
+        <source>Change Threshold from %1 to ...</source>
+        <translation>しきい値を %1 から変更します ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="203"/>
+        <source>Threshold ... (%1)</source>
+        <translation>しきい値 ... (%1)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="207"/>
+        <source>Edge Num Limit (%1)</source>
+        <translation>エッジ数の上限 (%1)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="207"/>
+        <source>Edge Num Limit (inf)</source>
+        <translation>エッジ数の上限 (なし)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="210"/>
+        <source>Path (abc, xyz)</source>
+        <translation>パス (abc, xyz)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="210"/>
+        <source>Path (xyz, abc)</source>
+        <translation>パス (xyz, abc)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="211"/>
+        <source>Name (abc, xyz)</source>
+        <translation>名前 (abc, xyz)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="211"/>
+        <source>Name (xyz, abc)</source>
+        <translation>名前 (xyz, abc)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="212"/>
+        <source>Level (small, big)</source>
+        <translation>レベル (小, 大)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="212"/>
+        <source>Level (big, small)</source>
+        <translation>レベル (大, 小)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="213"/>
+        <source>Date (old, new)</source>
+        <translation>日時 (古, 新)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="213"/>
+        <source>Date (new, old)</source>
+        <translation>日時 (新, 古)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="214"/>
+        <source>Size (small, big)</source>
+        <translation>サイズ (小, 大)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="214"/>
+        <source>Size (big, small)</source>
+        <translation>サイズ (大, 小)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="215"/>
+        <source>Dir/File Path (abc, xyz)</source>
+        <translation>フォルダ・ファイルのパス (abc, xyz)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="215"/>
+        <source>Dir/File Path (xyz, abc)</source>
+        <translation>フォルダ・ファイルのパス (xyz, abc)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="216"/>
+        <source>Dir/File Name (abc, xyz)</source>
+        <translation>フォルダ・ファイルの名前 (abc, xyz)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="216"/>
+        <source>Dir/File Name (xyz, abc)</source>
+        <translation>フォルダ・ファイルの名前 (xyz, abc)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="217"/>
+        <source>Node Level (small, big)</source>
+        <translation>ノードレベル (小, 大)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="217"/>
+        <source>Node Level (big, small)</source>
+        <translation>ノードレベル (大, 小)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="218"/>
+        <source>Dir/File timestump (old, new)</source>
+        <translation>フォルダ・ファイルの日時 (古, 新)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="218"/>
+        <source>Dir/File timestump (new, old)</source>
+        <translation>フォルダ・ファイルの日時 (新, 古)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="219"/>
+        <source>Dir/File size (small, big)</source>
+        <translation>フォルダ・ファイルのサイズ (小, 大)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="219"/>
+        <source>Dir/File size (big, small)</source>
+        <translation>フォルダ・ファイルのサイズ (大, 小)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="228"/>
+        <source>Thumbnail Size (%1x%2)</source>
+        <translation>サムネイル サイズ (%1x%2)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="231"/>
+        <source>Num of NE Max ... (%1)</source>
+        <translation>ノードあたりのエッジ上限 ... (%1)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="232"/>
+        <source>Max App Size [MB] ... (%1)</source>
+        <translation>メモリ上限 [MB] ... (%1)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="234"/>
+        <source>Cache App Size [MB] ... (%1)</source>
+        <translation>キャッシュを使うメモリ量 [MB] ... (%1)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="235"/>
+        <source>Cache Block Num ... (%1)</source>
+        <translation>キャッシュブロック数 ... (%1)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="236"/>
+        <source>Num Thread ... (%1)</source>
+        <translation>スレッド数 ... (%1)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="129"/>
+        <source>Num NE Max</source>
+        <translation>ノードあたりのエッジ上限</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="139"/>
+        <source>Num Thread</source>
+        <translation>スレッド数</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="155"/>
+        <source>val[MB]=</source>
+        <translation>値[MB]=</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="165"/>
+        <source>App MEM Size</source>
+        <translation>メモリ上限</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="170"/>
+        <source>Cache App Size</source>
+        <translation>キャッシュを使うメモリ量</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="180"/>
+        <source>Cache Block Num</source>
+        <translation>キャッシュブロック数</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="244"/>
+        <source>Don&apos;t Save Data
+Really return default option ?</source>
+        <translation>データが保存されていません
+本当に初期設定に戻しますか？</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="247"/>
+        <source>Can not return to user&apos;s setting.
+Dose it return default option ?</source>
+        <translation>今の設定には戻せなくなります。
+初期設定に戻しますか？</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="312"/>
+        <source>The root of a file system can not be the dust box:
+%1</source>
+        <translation>ファイルシステムのルートはごみ箱にできません:
+%1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="314"/>
+        <source>The home folder, a folder above it and the temporary folder can not be the dust box:
+%1</source>
+        <translation>ホームフォルダ、その上のフォルダ、一時フォルダはごみ箱にできません:
+%1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="322"/>
+        <source>The dust box can not hold a search target, a data file or the program:
+%1</source>
+        <translation>検索対象、データファイル、プログラムを含むフォルダはごみ箱にできません:
+%1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="331"/>
+        <source>The folder is not empty; only an empty folder or a dust box can be the dust box:
+%1</source>
+        <translation>フォルダが空ではありません。ごみ箱にできるのは空のフォルダかごみ箱だけです:
+%1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="365"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="372"/>
+        <source>Select dust path</source>
+        <translation>ごみ箱の場所の選択</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="406"/>
+        <source>Delete follow path, OK ?</source>
+        <translation>次のパスを削除します。よろしいですか？</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="411"/>
+        <source>Clear dustbox</source>
+        <translation>ごみ箱を空にする</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="425"/>
+        <source>Delete paths...</source>
+        <translation>パスを削除中...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="425"/>
+        <source>Abort Delete</source>
+        <translation>削除の中止</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="463"/>
+        <source>... and more</source>
+        <translation>... ほか</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="465"/>
+        <source>Failed rm dir</source>
+        <translation>フォルダの削除に失敗</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="466"/>
+        <source>Failed to Delete Path</source>
+        <translation>次のパスを削除できませんでした</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseStatus.cpp" line="60"/>
+        <source>  %1 / %2, rest %3, past %4</source>
+        <translation>  %1 / %2, 残り %3, 経過 %4</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseStatus.cpp" line="166"/>
+        <source>Failed</source>
+        <translation>失敗</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseStatus.cpp" line="167"/>
+        <source>Failed Cahce Memory from on-memory.
+Removed data, failed to convert</source>
+        <translation>メモリ上のデータをキャッシュに移せませんでした。
+変換できなかったデータは削除されました</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseStatus.cpp" line="168"/>
+        <source>Failed On Memory from cache data.
+Removed data, failed to convert</source>
+        <translation>キャッシュのデータをメモリに戻せませんでした。
+変換できなかったデータは削除されました</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <location filename="../src/core/ModeMng.cpp" line="20"/>
+        <source>File-Binary</source>
+        <translation>ファイル - バイナリ</translation>
+    </message>
+    <message>
+        <location filename="../src/core/ModeMng.cpp" line="20"/>
+        <source>Every file, Compare MD5 of file</source>
+        <translation>ファイルごとに、ファイルのMD5を比較します</translation>
+    </message>
+    <message>
+        <location filename="../src/core/ModeMng.cpp" line="22"/>
+        <source>Dir-Binary (Plain Check)</source>
+        <translation>フォルダ - バイナリ(簡易)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/ModeMng.cpp" line="23"/>
+        <source>Every dir, Compare MD5 of 1st file in the dir</source>
+        <translation>フォルダごとに、フォルダ内の最初のファイルのMD5を比較します</translation>
+    </message>
+    <message>
+        <location filename="../src/core/ModeMng.cpp" line="24"/>
+        <source>Dir-Binary (Full)</source>
+        <translation>フォルダ - バイナリ(全て)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/ModeMng.cpp" line="25"/>
+        <source>Every dir, Compare MD5 of all files in the dir</source>
+        <translation>フォルダごとに、フォルダ内の全ファイルのMD5を比較します</translation>
+    </message>
+    <message>
+        <location filename="../src/core/ModeMng.cpp" line="26"/>
+        <source>File-Color</source>
+        <translation>ファイル - カラー</translation>
+    </message>
+    <message>
+        <location filename="../src/core/ModeMng.cpp" line="27"/>
+        <source>Every file, Compare full color feature of file</source>
+        <translation>ファイルごとに、ファイルのカラー特徴量を比較します</translation>
+    </message>
+    <message>
+        <location filename="../src/core/ModeMng.cpp" line="28"/>
+        <source>Dir-Color (Plain Check)</source>
+        <translation>フォルダ - カラー(簡易)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/ModeMng.cpp" line="29"/>
+        <source>Every dir, Compare full color feature of 1st file in the dir</source>
+        <translation>フォルダごとに、フォルダ内の最初のファイルのカラー特徴量を比較します</translation>
+    </message>
+    <message>
+        <location filename="../src/core/ModeMng.cpp" line="31"/>
+        <source>Dir-Color (Full)</source>
+        <translation>フォルダ - カラー(全て)</translation>
+    </message>
+    <message>
+        <location filename="../src/core/ModeMng.cpp" line="32"/>
+        <source>Eery dir, Compare full color feature of all files in the dir</source>
+        <translation>フォルダごとに、フォルダ内の全ファイルのカラー特徴量を比較します</translation>
+    </message>
+    <message>
+        <location filename="../src/core/ModeMng.cpp" line="43"/>
+        <source>DirZip-Binary</source>
+        <translation>フォルダZIP - バイナリ</translation>
+    </message>
+    <message>
+        <location filename="../src/core/ModeMng.cpp" line="44"/>
+        <source>Every dir/zip, Compare MD5 of the dir/zip</source>
+        <translation>フォルダ・ZIPごとに、フォルダ・ZIPのMD5を比較します</translation>
+    </message>
+    <message>
+        <location filename="../src/core/ModeMng.cpp" line="45"/>
+        <source>DirZip-Color</source>
+        <translation>フォルダZIP - カラー</translation>
+    </message>
+    <message>
+        <location filename="../src/core/ModeMng.cpp" line="46"/>
+        <source>Every dir/zip, Compare full color feature of the dir/zip</source>
+        <translation>フォルダ・ZIPごとに、フォルダ・ZIPのカラー特徴量を比較します</translation>
+    </message>
+    <message>
+        <location filename="../src/core/ModeMng.cpp" line="47"/>
+        <source>DirZip-</source>
+        <translation>フォルダZIP - </translation>
+    </message>
+    <message>
+        <location filename="../src/core/ModeMng.cpp" line="48"/>
+        <source>File-AvgHash</source>
+        <translation>ファイル - AvgHash</translation>
+    </message>
+    <message>
+        <location filename="../src/core/ModeMng.cpp" line="48"/>
+        <source>Every file, Compare AvgHash of file</source>
+        <translation>ファイルごとに、ファイルのAvgHashを比較します</translation>
+    </message>
+    <message>
+        <location filename="../src/core/ModeMng.cpp" line="50"/>
+        <source>DirZip-AvgHash</source>
+        <translation>フォルダZIP - AvgHash</translation>
+    </message>
+    <message>
+        <location filename="../src/core/ModeMng.cpp" line="51"/>
+        <source>Every dir/zip, Compare AvgHash of the dir/zip</source>
+        <translation>フォルダ・ZIPごとに、フォルダ・ZIPのAvgHashを比較します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="65"/>
+        <source>Ruvo</source>
+        <translation>Ruvo</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/undo/CmdFileModes.cpp" line="7"/>
+        <source>BF Node Delete %1</source>
+        <translation>ファイル削除 %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/undo/CmdFileModes.cpp" line="12"/>
+        <source>BF Node Rename to %1</source>
+        <translation>ファイル改名 %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/undo/CmdFileModes.cpp" line="18"/>
+        <location filename="../src/gui/undo/CmdFileModes.cpp" line="28"/>
+        <source>CF Node Delete %1</source>
+        <translation>ファイル削除 %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/undo/CmdFileModes.cpp" line="23"/>
+        <location filename="../src/gui/undo/CmdFileModes.cpp" line="33"/>
+        <source>CF Node Rename to %1</source>
+        <translation>ファイル改名 %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/undo/CmdGroupModes.cpp" line="46"/>
+        <source>BG Dir Delete %1</source>
+        <translation>フォルダ削除 %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/undo/CmdGroupModes.cpp" line="50"/>
+        <source>BG Dir Rename to %1</source>
+        <translation>フォルダ改名 %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/undo/CmdGroupModes.cpp" line="54"/>
+        <source>BG Dir Swap %1 and %2</source>
+        <translation>フォルダ名交換 %1, %2</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/undo/CmdGroupModes.cpp" line="58"/>
+        <source>BG File Delete %1</source>
+        <translation>ファイル削除 %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/undo/CmdGroupModes.cpp" line="62"/>
+        <source>BG FileList Rename from %1 to %2</source>
+        <translation>ファイルリスト改名(%1 &gt; %2)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/undo/CmdGroupModes.cpp" line="66"/>
+        <source>BG File Move %1</source>
+        <translation>ファイル移動 %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/undo/CmdGroupModes.cpp" line="70"/>
+        <source>BG File Rename from %1 to %2</source>
+        <translation>ファイル改名(%1 &gt; %2)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/undo/CmdGroupModes.cpp" line="75"/>
+        <source>OpenCVG Dir Delete %1</source>
+        <translation>フォルダ削除 %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/undo/CmdGroupModes.cpp" line="79"/>
+        <source>OpenCVG Dir Rename to %1</source>
+        <translation>フォルダ改名 %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/undo/CmdGroupModes.cpp" line="83"/>
+        <source>OpenCVG Dir Swap %1 and %2</source>
+        <translation>フォルダ名交換 %1, %2</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/undo/CmdGroupModes.cpp" line="87"/>
+        <source>OpenCVG File Delete %1</source>
+        <translation>ファイル削除 %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/undo/CmdGroupModes.cpp" line="91"/>
+        <source>OpenCVG FileList Rename from %1 to %2</source>
+        <translation>ファイルリスト改名(%1 &gt; %2)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/undo/CmdGroupModes.cpp" line="95"/>
+        <source>OpenCVG File Move %1</source>
+        <translation>ファイル移動 %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/undo/CmdGroupModes.cpp" line="99"/>
+        <source>OpenCVG File Rename from %1 to %2</source>
+        <translation>ファイル改名(%1 &gt; %2)</translation>
+    </message>
+</context>
+<context>
+    <name>ThreadAvgHashFileLoad</name>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="168"/>
+        <source>%1 load end</source>
+        <translation>%1 読み込み終了</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="169"/>
+        <source>ERR Failed Open File %1</source>
+        <translation>エラー ファイルを開けません %1</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="170"/>
+        <source>ERR UnSupport Format %1</source>
+        <translation>エラー 未対応の形式です %1</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="171"/>
+        <source>%1 load abort</source>
+        <translation>%1 読み込み中止</translation>
+    </message>
+</context>
+<context>
+    <name>ThreadAvgHashGroupLoad</name>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="172"/>
+        <source>%1 load end</source>
+        <translation>%1 読み込み終了</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="173"/>
+        <source>ERR Failed Open File %1</source>
+        <translation>エラー ファイルを開けません %1</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="174"/>
+        <source>ERR UnSupport Format %1</source>
+        <translation>エラー 未対応の形式です %1</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="175"/>
+        <source>%1 load abort</source>
+        <translation>%1 読み込み中止</translation>
+    </message>
+</context>
+<context>
+    <name>ThreadBinFileLoad</name>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="156"/>
+        <source>%1 load end</source>
+        <translation>%1 読み込み終了</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="157"/>
+        <source>ERR Failed Open File %1</source>
+        <translation>エラー ファイルを開けません %1</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="158"/>
+        <source>ERR UnSupport Format %1</source>
+        <translation>エラー 未対応の形式です %1</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="159"/>
+        <source>%1 load abort</source>
+        <translation>%1 読み込み中止</translation>
+    </message>
+</context>
+<context>
+    <name>ThreadBinGroupLoad</name>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="160"/>
+        <source>%1 load end</source>
+        <translation>%1 読み込み終了</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="161"/>
+        <source>ERR Failed Open File %1</source>
+        <translation>エラー ファイルを開けません %1</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="162"/>
+        <source>ERR UnSupport Format %1</source>
+        <translation>エラー 未対応の形式です %1</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="163"/>
+        <source>%1 load abort</source>
+        <translation>%1 読み込み中止</translation>
+    </message>
+</context>
+<context>
+    <name>ThreadDataLoad</name>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="187"/>
+        <source>%1 load end</source>
+        <translation>%1 読み込み終了</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="190"/>
+        <source>ERR Failed Open File %1</source>
+        <translation>エラー ファイルを開けません %1</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="193"/>
+        <source>ERR UnSupport Format %1</source>
+        <translation>エラー 未対応の形式です %1</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="196"/>
+        <source>%1 load abort</source>
+        <translation>%1 読み込み中止</translation>
+    </message>
+</context>
+<context>
+    <name>ThreadDataLoad_5_0</name>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="152"/>
+        <source>%1 load end</source>
+        <translation>%1 読み込み終了</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="153"/>
+        <source>ERR Failed Open File %1</source>
+        <translation>エラー ファイルを開けません %1</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="154"/>
+        <source>ERR UnSupport Format %1</source>
+        <translation>エラー 未対応の形式です %1</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="155"/>
+        <source>%1 load abort</source>
+        <translation>%1 読み込み中止</translation>
+    </message>
+</context>
+<context>
+    <name>ThreadDataSave</name>
+    <message>
+        <location filename="../src/data/ThreadDataSave.cpp" line="71"/>
+        <source>ERR Failed Write File %1</source>
+        <translation>エラー ファイルに書き込めません %1</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataSave.cpp" line="103"/>
+        <source>%1 save abort</source>
+        <translation>%1 保存中止</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataSave.cpp" line="118"/>
+        <location filename="../src/profile/ProfileRun.cpp" line="405"/>
+        <source>%1 save end</source>
+        <translation>%1 保存終了</translation>
+    </message>
+</context>
+<context>
+    <name>ThreadDataSaveCSV</name>
+    <message>
+        <location filename="../src/data/ThreadDataSaveCSV.cpp" line="17"/>
+        <source>ERR Failed Write File %1</source>
+        <translation>エラー ファイルに書き込めません %1</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataSaveCSV.cpp" line="34"/>
+        <source>%1 save abort</source>
+        <translation>%1 保存中止</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataSaveCSV.cpp" line="49"/>
+        <source>%1 save end</source>
+        <translation>%1 保存終了</translation>
+    </message>
+</context>
+<context>
+    <name>ThreadOpenCVFileLoad</name>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="164"/>
+        <source>%1 load end</source>
+        <translation>%1 読み込み終了</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="165"/>
+        <source>ERR Failed Open File %1</source>
+        <translation>エラー ファイルを開けません %1</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="166"/>
+        <source>ERR UnSupport Format %1</source>
+        <translation>エラー 未対応の形式です %1</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="167"/>
+        <source>%1 load abort</source>
+        <translation>%1 読み込み中止</translation>
+    </message>
+</context>
+<context>
+    <name>ThreadOpenCVGroupLoad</name>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="176"/>
+        <source>%1 load end</source>
+        <translation>%1 読み込み終了</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="177"/>
+        <source>ERR Failed Open File %1</source>
+        <translation>エラー ファイルを開けません %1</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="178"/>
+        <source>ERR UnSupport Format %1</source>
+        <translation>エラー 未対応の形式です %1</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="179"/>
+        <source>%1 load abort</source>
+        <translation>%1 読み込み中止</translation>
     </message>
 </context>
 </TS>
