@@ -374,6 +374,13 @@ bool isImageFile(const QString& path)
     return suffixes.contains(suffixLower(path));
 }
 
+bool isPlainName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    return !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
 QString absolutePath(const QString& path)
 {
     if (path.isEmpty())
@@ -544,6 +551,15 @@ bool moveFile(const QString& fpathSrc, const QString& fpathDst)
 
 bool moveDir(const QString& dpathSrc, const QString& dpathDst)
 {
+    // a folder moved into its own tree would copy itself into itself without end
+    if (!dpathSrc.isEmpty() && !dpathDst.isEmpty()) {
+        const QString src = QDir::cleanPath(QFileInfo(dpathSrc).absoluteFilePath());
+        const QString dst = QDir::cleanPath(QFileInfo(dpathDst).absoluteFilePath());
+        if (dst.startsWith(src + QLatin1Char('/'))) {
+            AuxLog::warning(QStringLiteral("moveDir refused: %1 lies inside %2").arg(dst, src));
+            return false;
+        }
+    }
     return moveEntry(dpathSrc, dpathDst);
 }
 

@@ -45,6 +45,9 @@ QString suffixLower(const QString& path);
 bool isSuffix(const QString& path, const QString& suffix);
 // The suffix is one of jpg, png, jpeg, gif, bmp, pbm, pgm, tiff, xbm, xpm (any case).
 bool isImageFile(const QString& path);
+// A plain name of one file or folder inside its folder: not empty, neither "." nor "..", and
+// without "/" or NUL, so that a rename to it keeps the entry where it is.
+bool isPlainName(const QString& name);
 // The path cleaned ("." and ".." parts, doubled separators) and made absolute against the
 // current folder, with "/" separators.
 QString absolutePath(const QString& path);
@@ -111,7 +114,7 @@ QString uniqueFilePath(const QString& path);
 // cross-device move) copy then remove the source. Fails when the target exists.
 bool moveFile(const QString& fpathSrc, const QString& fpathDst);
 // Moves a folder tree (or a file) the same way; the copy uses copyDir, the removal
-// removeDir. Fails when the target exists.
+// removeDir. Fails when the target exists or lies inside the source's own tree.
 bool moveDir(const QString& dpathSrc, const QString& dpathDst);
 // target becomes the first free of target, target + "(1)" ... (written back); then moveDir.
 bool moveDirUnique(const QString& dpathSrc, QString& target);

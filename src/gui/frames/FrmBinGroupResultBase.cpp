@@ -8,6 +8,7 @@
 #include "engine/ThreadBinReEdge.h"
 #include "features/ImgFeatureAvgHash.h"
 #include "features/ImgFeatureOpenCV.h"
+#include "gui/fileview/DlgFileViewBin2.h"
 #include "modes/ThreadBinGroupLoad.h"
 
 #include <QBrush>
@@ -209,4 +210,51 @@ ThreadDataFile* FrmBinGroupResultBase::newOlderReader(const QString& fpath)
 bool FrmBinGroupResultBase::exportsCsv(const QString&) const
 {
     return false;
+}
+
+// ---- the file view ----
+
+bool FrmBinGroupResultBase::hasFileView() const
+{
+    return true;
+}
+
+DlgFileViewCore* FrmBinGroupResultBase::newFileViewDialog()
+{
+    return new DlgFileViewBin2(nullptr);
+}
+
+void FrmBinGroupResultBase::fillFileView(DlgFileViewCore* dlg, Node* a, Node* b)
+{
+    auto* view = static_cast<DlgFileViewBin2*>(dlg);
+    // the pairing wants one digest per image: a group that carries a sample only is completed
+    // by the match rule, which keeps the full list in the stored node
+    NodeBinGroup ca, cb;
+    dataSet.getNode(a, &ca);
+    dataSet.getNode(b, &cb);
+    if (ca.md5.size() != fileViewNames(ca).size() || cb.md5.size() != fileViewNames(cb).size()) {
+        dataSet.matchTextLocked(a, b);
+        dataSet.getNode(a, &ca);
+        dataSet.getNode(b, &cb);
+    }
+    view->setData({a, b}, ca.path, fileViewNames(ca), ca.md5, cb.path, fileViewNames(cb), cb.md5);
+}
+
+void FrmBinGroupResultBase::fileViewOpened(int r)
+{
+    QTableWidgetItem* sim = ui.table->item(r, NameE);
+    strFileViewSim = strFileViewSimPrev = sim ? sim->text() : QString();
+}
+
+bool FrmBinGroupResultBase::fileViewWalkStops(int r)
+{
+    QTableWidgetItem* sim = ui.table->item(r, NameE);
+    strFileViewSimPrev = strFileViewSim;
+    strFileViewSim = sim ? sim->text() : QString();
+    if (!IniMng::getBool(IniKey::HIDE_FILE_VIEW_DIFF_SIM_VAL))
+        return false;
+    // "1:1:1" and "1:1:0" are one kind by their first three characters, but not shown together
+    if (strFileViewSim.left(3) != strFileViewSimPrev.left(3))
+        return true;
+    return strFileViewSim.left(3) == QLatin1String("1:1") && strFileViewSim.left(5) != strFileViewSimPrev.left(5);
 }

@@ -21,7 +21,19 @@ public:
     // The frame of a mode entry (FrmFactory); the Bin data set takes no extractor.
     static Frm* create(int frameIndex, ImgFeatureAvgHash* avgHash, ImgFeatureOpenCV* openCV);
 
+    // The match code of the row the file view shows, and of the row it showed before.
+    QString strFileViewSim;
+    QString strFileViewSimPrev;
+
 protected:
+    // The file view pairs the two groups' files by digest. Its walk from row to row stops,
+    // with the dialog hidden, where the match code changes its kind (HIDE_FILE_VIEW_DIFF_SIM_VAL).
+    bool hasFileView() const override;
+    DlgFileViewCore* newFileViewDialog() override;
+    void fillFileView(DlgFileViewCore* dlg, Node* a, Node* b) override;
+    void fileViewOpened(int r) override;
+    bool fileViewWalkStops(int r) override;
+
     QString firstFeatureLine(const Node& copy) const override;
     bool infoHasQueryForm() const override;
     bool thumbRequestResizesRows() const override;

@@ -21,6 +21,7 @@
 class DataBinGroup;
 class DataAvgHashGroup;
 class DataOpenCVGroup;
+class DlgFileViewCore;
 
 // The scroll bar under the name each group frame class gives it.
 class BGVScrollBar : public FileVScrollBar
@@ -49,6 +50,86 @@ public:
     QAction* actZip = nullptr;         // "Zip ..." (zip or unzip the node)
     QAction* actDlgFileView = nullptr; // "DlgFileView" (the pair's file-view dialog)
 
+    // ---- the file-view link (FrmGroupResultFileView.cpp) ----
+    // The dialog shows the two groups of one row; the row is iIVRow (the file-view row, -1 for
+    // none), which the row removals keep pointing at the pair shown. Made on the first opening,
+    // then kept (it is a window of its own, deleted with the frame).
+    DlgFileViewCore* dlgFileView = nullptr;
+    QTableWidgetItem* fileViewItem = nullptr; // the current cell when the file view was last opened
+    bool bFileViewWasVisible = false;         // what hideSubWindows hid
+    bool bImageViewerWasVisible = false;
+
+    ~FrmGroupResult() override;
+
+    void showSubWindows() override;
+    void hideSubWindows() override;
+    void slotWindowFileView() override;
+
+public slots:
+    // Opens the file view on the current row (row 0 without one): a group whose folder or
+    // archive has vanished is dropped instead. slotDlgFileView does the same.
+    void slotDlgFileView();
+    void slotDlgFileView_modoless();
+    // Fills the dialog with the pair of the file-view row, or empties it; its visibility stays.
+    void slotDlgFileViewSet();
+    void slotDlgFileViewConnect();
+    void slotDlgFileViewDisConnect();
+    // The dialog's answers: each hides it, then walks to the next row whose two groups exist
+    // (Close only hides). A walk that runs out of rows leaves the dialog hidden.
+    void slotDlgFileViewReturnClose();
+    void slotDlgFileViewReturnIgnore();
+    void slotDlgFileViewReturnLvUp();
+    void slotDlgFileViewReturnLvDown();
+    void slotDlgFileViewReturnDeleteNode(void* node_);
+    // KB_DOUBLE_CLICK: the file view of the current row; KB_DELETE: the selected groups deleted,
+    // one command each, then the file view of the row now at the old current row.
+    void slotDoubleClick();
+    void slotDelete();
+    // The dialog's file edits, each one undoable command of the frame. A node that the data
+    // set no longer holds (deleted meanwhile) is refused.
+    void slotRenameNode(void* node_, QString dpath);
+    void slotRenameNodeList(QList<void*> nodeList_, QStringList newPathList);
+    void slotDeleteFile(void* node_, QString fname);
+    void slotRenameFile(void* node_, QString fnameFrom, QString fnameTo);
+    // fnameList is parallel to the group's image names; an empty or unchanged entry keeps its file.
+    void slotRenameFileAll(void* node_, QStringList fnameList);
+    void slotMoveFileList(void* nodeFrom_, QStringList fnameList, void* nodeTo_);
+
+private slots:
+    void on_table_cellDoubleClicked(int irow, int icol);
+
+protected:
+    // ---- what the mode gives the file view ----
+    // Whether the mode has a file-view dialog (else "DlgFileView" stays disabled); by default not.
+    virtual bool hasFileView() const;
+    // The mode's dialog, not connected (null by default).
+    virtual DlgFileViewCore* newFileViewDialog();
+    // Fills the mode's dialog with the pair a, b, both held and present on disk.
+    virtual void fillFileView(DlgFileViewCore* dlg, Node* a, Node* b);
+    // Opening the file view on row r, and a walk that found row r: whether the walk stops there
+    // with the dialog hidden. By default the walk never stops early.
+    virtual void fileViewOpened(int r);
+    virtual bool fileViewWalkStops(int r);
+
+    void connectLayoutEntries() override;
+
+    // The node as a node of the data set: null when the data set no longer holds it.
+    Node* heldNode(void* node_);
+    // Whether the group's folder or archive exists.
+    bool groupPresent(Node* node);
+    // The image names of a group as its file view lists them.
+    static QStringList fileViewNames(const Node& copy);
+    // Walks from row r to the first row whose two groups exist, dropping vanished ones on the
+    // way; afterDelete lowers r into the table instead of ending past its last row.
+    void walkFileView(int r, bool afterDelete);
+    void stepFileViewEdgeLevel(int delta);
+    void hideFileView();
+    void showFileView();
+    // After an undo target changed files or names of groups: the dialog shows the pair again.
+    // A deleted group that the dialog shows empties it. The caller does not hold `mutex`.
+    void fileViewFollows(Node* deleted = nullptr);
+
+public:
     // "N:%1 / E:%2 / V:%3" for the self side whatever COMP_TYPE says, unless the frame shows
     // the query form (infoHasQueryForm).
     QString strViewInfo() override;

@@ -9,6 +9,7 @@
 #include "data/Data.h"
 #include "data/Edge.h"
 #include "gui/dialogs/DlgQuery.h"
+#include "gui/fileview/DlgFileViewCore.h"
 #include "gui/frames/FrmGroupResult.h"
 #include "modes/GroupEdit.h"
 
@@ -120,10 +121,15 @@ bool FrmGroupResult::redoDirDelete(const QString& path, QString& dustPath, int s
         return false;
     }
     removeNodeRows(node);
+    // the file view must not hand the freed node back
+    const bool shown = dlgFileView && dlgFileView->nodeList.contains(node);
     delete node;
     if (nodeSide == 2 && existsDlgQuery())
         getDlgQuery()->removeMissingFiles();
     updateAlwaysDataInfo();
+    lock.unlock();
+    if (shown)
+        dlgFileView->clear();
     return true;
 }
 
@@ -178,6 +184,8 @@ bool FrmGroupResult::redoDirRename(const QString& oldPath, QString& newPath)
     }
     newPath = wanted;
     syncEditedRows_unlock({node});
+    lock.unlock();
+    fileViewFollows();
     return true;
 }
 
@@ -232,11 +240,15 @@ bool FrmGroupResult::redoDirSwap(const QString& pathA, const QString& pathB, QSt
         AuxLog::warning(QStringLiteral("redoDirSwap: %1 and %2 keep their names").arg(pathA, pathB));
         emit sig_StatusMessage(trc("cannot swap the names of %1 and %2").arg(pathA, pathB));
         syncEditedRows_unlock({a, b});
+        lock.unlock();
+        fileViewFollows();
         return false;
     }
     swappedA = finalA;
     swappedB = finalB;
     syncEditedRows_unlock({a, b});
+    lock.unlock();
+    fileViewFollows();
     return true;
 }
 
@@ -260,6 +272,8 @@ bool FrmGroupResult::redoFileDelete(const QString& dpath, const QString& fname, 
     }
     dustPath = dust;
     syncEditedRows_unlock({node});
+    lock.unlock();
+    fileViewFollows();
     return true;
 }
 
@@ -276,6 +290,8 @@ bool FrmGroupResult::undoFileDelete(const QString& dpath, QString& fname, const 
     }
     fname = name;
     syncEditedRows_unlock({node});
+    lock.unlock();
+    fileViewFollows();
     return true;
 }
 
@@ -292,6 +308,8 @@ bool FrmGroupResult::redoFileListRename(const QString& dpath, const QStringList&
     else
         emit sig_StatusMessage(trc("cannot rename the files of %1").arg(dpath));
     syncEditedRows_unlock({node});
+    lock.unlock();
+    fileViewFollows();
     return ok;
 }
 
@@ -315,6 +333,8 @@ bool FrmGroupResult::redoFileMoveBetweenDir(const QString& fromPath, const QStri
     if (!ok)
         emit sig_StatusMessage(trc("cannot move the files of %1").arg(fromPath));
     syncEditedRows_unlock({a, b});
+    lock.unlock();
+    fileViewFollows();
     return ok;
 }
 
@@ -332,6 +352,8 @@ bool FrmGroupResult::undoFileMoveBetweenDir(const QString& fromPath, const QStri
     if (!ok)
         emit sig_StatusMessage(trc("cannot move the files of %1").arg(toPath));
     syncEditedRows_unlock({a, b});
+    lock.unlock();
+    fileViewFollows();
     return ok;
 }
 
@@ -348,6 +370,8 @@ bool FrmGroupResult::redoFileRename(const QString& dpath, const QString& oldName
     }
     newName = name;
     syncEditedRows_unlock({node});
+    lock.unlock();
+    fileViewFollows();
     return true;
 }
 

@@ -1,0 +1,394 @@
+// The operations of a file view: the folder-name buttons, Apply, swap, the folder and file
+// moves, the row menus and the four answers. Each computes a request and emits it; the owning
+// frame carries it out and refills the dialog.
+
+#include "core/AuxFile.h"
+#include "core/AuxLog.h"
+#include "gui/dialogs/DlgImageViewer.h"
+#include "gui/fileview/DFVTableWidget.h"
+#include "gui/fileview/DlgFileViewCore.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QTextEdit>
+
+namespace {
+
+// A zip archive's new path keeps its suffix, whether or not the new name carries it.
+QString keepZipSuffix(const QString& currentPath, const QString& p)
+{
+    if (!AuxFile::isSuffix(currentPath, QStringLiteral("zip")))
+        return p;
+    const QString ext = AuxFile::suffixLower(currentPath);
+    if (p.toLower().endsWith(QLatin1Char('.') + ext))
+        return p;
+    return p + QLatin1Char('.') + ext;
+}
+
+} // namespace
+
+QString DlgFileViewCore::uniqueFor(const QString& currentPath, const QString& p)
+{
+    if (AuxFile::isDir(currentPath))
+        return AuxFile::uniquePath(p);
+    if (AuxFile::isSuffix(currentPath, QStringLiteral("zip")))
+        return AuxFile::uniqueFilePath(p);
+    return p;
+}
+
+QString DlgFileViewCore::currentFileName(QTableWidget* table)
+{
+    const int r = table->currentRow();
+    if (r < 0)
+        return QString();
+    QTableWidgetItem* cell = table->item(r, COL_NAME);
+    return cell ? cell->text() : QString();
+}
+
+QStringList DlgFileViewCore::selectedFileNames(QTableWidget* table)
+{
+    QStringList names;
+    QSet<int> seen;
+    for (QTableWidgetItem* item : table->selectedItems()) {
+        const int r = item->row();
+        if (seen.contains(r))
+            continue;
+        seen.insert(r);
+        if (QTableWidgetItem* cell = table->item(r, COL_NAME))
+            names.append(cell->text());
+    }
+    return names;
+}
+
+QString DlgFileViewCore::parentName(int s)
+{
+    Side d = side(s);
+    return d.parentField->document()->isModified() ? d.parentField->toPlainText().trimmed() : d.rawParent;
+}
+
+QString DlgFileViewCore::currentName(int s)
+{
+    // an unedited field stands for the raw name, which the rich text may not give back as it is
+    Side d = side(s);
+    return d.nameField->document()->isModified() ? d.nameField->toPlainText().trimmed() : d.rawName;
+}
+
+QString DlgFileViewCore::lentName(int s)
+{
+    Side d = side(s);
+    const QString name = currentName(s);
+    return AuxFile::isDir(d.dpath) ? name : AuxFile::completeBaseName(name);
+}
+
+// ---- the folder-name buttons ----
+
+void DlgFileViewCore::renameWithParent(int s, int how)
+{
+    Side d = side(s);
+    if (d.dpath.isEmpty())
+        return;
+    const QString p = parentName(s);
+    QString target;
+    if (how == 0)
+        target = AuxFile::prefixFileName(d.dpath, p + QLatin1Char('_'));
+    else if (how == 1)
+        target = AuxFile::suffixFileName(d.dpath, QLatin1Char('_') + p);
+    else
+        target = keepZipSuffix(d.dpath, AuxFile::replaceFileName(d.dpath, p)); // an archive stays an archive
+    emit sig_renameNode(nodeList.value(s, nullptr), uniqueFor(d.dpath, target));
+}
+
+void DlgFileViewCore::renameWithOther(int s, bool atStart)
+{
+    Side d = side(s);
+    if (d.dpath.isEmpty())
+        return;
+    const QString m = lentName(1 - s);
+    const QString target = atStart ? AuxFile::prefixFileName(d.dpath, m + QLatin1Char('_'))
+                                   : AuxFile::suffixFileName(d.dpath, QLatin1Char('_') + m);
+    emit sig_renameNode(nodeList.value(s, nullptr), uniqueFor(d.dpath, target));
+}
+
+void DlgFileViewCore::on_addDirAEButton_clicked(bool)
+{
+    renameWithParent(0, 0);
+}
+
+void DlgFileViewCore::on_addDirASButton_clicked(bool)
+{
+    renameWithParent(0, 1);
+}
+
+void DlgFileViewCore::on_setDirAButton_clicked(bool)
+{
+    renameWithParent(0, 2);
+}
+
+void DlgFileViewCore::on_addDirBEButton_clicked(bool)
+{
+    renameWithParent(1, 0);
+}
+
+void DlgFileViewCore::on_addDirBSButton_clicked(bool)
+{
+    renameWithParent(1, 1);
+}
+
+void DlgFileViewCore::on_setDirBButton_clicked(bool)
+{
+    renameWithParent(1, 2);
+}
+
+void DlgFileViewCore::on_rnDirAEButton_clicked(bool)
+{
+    renameWithOther(0, true);
+}
+
+void DlgFileViewCore::on_rnDirASButton_clicked(bool)
+{
+    renameWithOther(0, false);
+}
+
+void DlgFileViewCore::on_rnDirBEButton_clicked(bool)
+{
+    renameWithOther(1, true);
+}
+
+void DlgFileViewCore::on_rnDirBSButton_clicked(bool)
+{
+    renameWithOther(1, false);
+}
+
+// ---- Apply, swap, move ----
+
+void DlgFileViewCore::applyName(int s)
+{
+    Side d = side(s);
+    if (d.dpath.isEmpty())
+        return;
+    const QString name = currentName(s);
+    // a plain name only: the group stays in its parent folder
+    if (!AuxFile::isPlainName(name)) {
+        AuxLog::info(QStringLiteral("file view: \"%1\" is no plain name, nothing renamed").arg(name));
+        makeNameDiffHtml();
+        return;
+    }
+    const QString target = keepZipSuffix(d.dpath, AuxFile::parentPath(d.dpath) + QLatin1Char('/') + name);
+    if (target == d.dpath) {
+        makeNameDiffHtml();
+        return;
+    }
+    emit sig_renameNode(nodeList.value(s, nullptr), uniqueFor(d.dpath, target));
+}
+
+void DlgFileViewCore::on_renameDirA2Button_clicked(bool)
+{
+    applyName(0);
+}
+
+void DlgFileViewCore::on_renameDirB2Button_clicked(bool)
+{
+    applyName(1);
+}
+
+void DlgFileViewCore::on_swapNameButton_clicked(bool)
+{
+    if (strDpathA.isEmpty() || strDpathB.isEmpty())
+        return;
+    const QString pathA = AuxFile::parentPath(strDpathA) + QLatin1Char('/') + AuxFile::fileName(strDpathB);
+    const QString pathB = AuxFile::parentPath(strDpathB) + QLatin1Char('/') + AuxFile::fileName(strDpathA);
+    emit sig_renameNodeList(nodeList, {pathA, pathB});
+}
+
+void DlgFileViewCore::moveDirToOther(int s)
+{
+    Side me = side(s);
+    Side other = side(1 - s);
+    if (me.dpath.isEmpty() || other.dpath.isEmpty())
+        return;
+    if (AuxFile::parentPath(me.dpath) == AuxFile::parentPath(other.dpath))
+        return;
+    const QString target = AuxFile::replaceFileName(other.dpath, AuxFile::fileName(me.dpath));
+    // the other group may lie inside this one: a folder never moves into its own tree
+    if (target.startsWith(me.dpath + QLatin1Char('/'))) {
+        AuxLog::info(QStringLiteral("file view: %1 is not moved into its own folder %2").arg(me.dpath, target));
+        return;
+    }
+    emit sig_renameNode(nodeList.value(s, nullptr), uniqueFor(me.dpath, target));
+}
+
+void DlgFileViewCore::on_moveDirRight_clicked(bool)
+{
+    moveDirToOther(0);
+}
+
+void DlgFileViewCore::on_moveDirLeft_clicked(bool)
+{
+    moveDirToOther(1);
+}
+
+void DlgFileViewCore::moveFilesToOther(int s)
+{
+    emit sig_moveFileList(nodeList.value(s, nullptr), selectedFileNames(side(s).table), nodeList.value(1 - s, nullptr));
+}
+
+void DlgFileViewCore::on_moveFileRight_clicked(bool)
+{
+    moveFilesToOther(0);
+}
+
+void DlgFileViewCore::on_moveFileLeft_clicked(bool)
+{
+    moveFilesToOther(1);
+}
+
+// ---- the answers ----
+
+void DlgFileViewCore::returnAnswer(void (DlgFileViewCore::*signal)(), bool accepted)
+{
+    emit(this->*signal)();
+    if (isModal())
+        done(accepted ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void DlgFileViewCore::on_btnEdgeLvUp_clicked(bool)
+{
+    returnAnswer(&DlgFileViewCore::sig_returnLvUp, true);
+}
+
+void DlgFileViewCore::on_btnEdgeLvDown_clicked(bool)
+{
+    returnAnswer(&DlgFileViewCore::sig_returnLvDown, true);
+}
+
+void DlgFileViewCore::on_btnIgnore_clicked(bool)
+{
+    returnAnswer(&DlgFileViewCore::sig_returnIgnore, true);
+}
+
+void DlgFileViewCore::on_btnClose_clicked(bool)
+{
+    returnAnswer(&DlgFileViewCore::sig_returnClose, false);
+}
+
+// ---- the row menus ----
+
+void DlgFileViewCore::viewFile(int s)
+{
+    if (!actDlgImageViewer->isChecked()) {
+        actDlgImageViewer->setChecked(true);
+        slotPopupDlgImageViewer();
+        return;
+    }
+    Side d = side(s);
+    const QString name = currentFileName(d.table);
+    if (name.isEmpty())
+        return;
+    const int r = d.table->currentRow();
+    QString path;
+    ZipEntryInfo entry;
+    if (d.zip) {
+        ensureZipEntries(s);
+        path = d.names.value(r);
+        entry = d.entries.value(r);
+    } else {
+        path = AuxFile::isDir(d.dpath) ? d.dpath + QLatin1Char('/') + name : d.dpath;
+    }
+    DlgImageViewer* viewer = getDlgImageViewer();
+    if (s == 0)
+        viewer->setImageA(path, entry);
+    else
+        viewer->setImageB(path, entry);
+    if (viewerPathList.size() != 2)
+        viewerPathList = QStringList{QString(), QString()};
+    viewerPathList[s] = path;
+}
+
+void DlgFileViewCore::renameFile(int s)
+{
+    Side d = side(s);
+    const QString old = currentFileName(d.table);
+    if (old.isEmpty())
+        return;
+    QString edit = old;
+    QString title = trd("Rename");
+    bool ok = true;
+    // asked until the name is a plain name that nothing in the folder holds yet, or Cancel
+    while (ok && (!AuxFile::isPlainName(edit) || QFileInfo::exists(d.dpath + QLatin1Char('/') + edit))) {
+        edit = askText(title, trd("FileName="), edit, &ok).trimmed();
+        title = trd("Rename(overlap)");
+    }
+    if (ok && !edit.isEmpty())
+        emit sig_renameFile(nodeList.value(s, nullptr), old, edit);
+}
+
+void DlgFileViewCore::deleteFile(int s)
+{
+    const QString name = currentFileName(side(s).table);
+    if (name.isEmpty())
+        return;
+    emit sig_deleteFile(nodeList.value(s, nullptr), name);
+}
+
+void DlgFileViewCore::renumber(int s)
+{
+    Side d = side(s);
+    QStringList from;
+    for (int r = 0; r < d.table->rowCount(); ++r) {
+        if (QTableWidgetItem* cell = d.table->item(r, COL_NAME))
+            from.append(cell->text());
+    }
+    QStringList to = from;
+    if (!runRenumber(d.dpath, from, to))
+        return;
+    QHash<QString, QString> map;
+    for (int i = 0; i < from.size() && i < to.size(); ++i)
+        map.insert(from.at(i), to.at(i));
+    QStringList result;
+    result.reserve(d.names.size());
+    for (const QString& name : qAsConst(d.names))
+        result.append(map.value(name));
+    emit sig_renameFileAll(nodeList.value(s, nullptr), result);
+}
+
+void DlgFileViewCore::slotPopupViewFileA()
+{
+    viewFile(0);
+}
+
+void DlgFileViewCore::slotPopupViewFileB()
+{
+    viewFile(1);
+}
+
+void DlgFileViewCore::slotPopupRenameFileA()
+{
+    renameFile(0);
+}
+
+void DlgFileViewCore::slotPopupRenameFileB()
+{
+    renameFile(1);
+}
+
+void DlgFileViewCore::slotPopupDeleteFileA()
+{
+    deleteFile(0);
+}
+
+void DlgFileViewCore::slotPopupDeleteFileB()
+{
+    deleteFile(1);
+}
+
+void DlgFileViewCore::slotPopupRenumDetailA()
+{
+    renumber(0);
+}
+
+void DlgFileViewCore::slotPopupRenumDetailB()
+{
+    renumber(1);
+}

@@ -1,0 +1,472 @@
+// The group frames' link to their file-view dialog: opening it on a row, filling it with the
+// row's pair, the walk from row to row on the dialog's answers, the two keys, and the dialog's
+// file edits, each turned into one undoable command of the frame.
+
+#include "core/AuxFile.h"
+#include "core/AuxLog.h"
+#include "data/Data.h"
+#include "data/Edge.h"
+#include "data/GroupSource.h"
+#include "gui/dialogs/DlgImageViewer.h"
+#include "gui/fileview/DlgFileViewCore.h"
+#include "gui/frames/FrmGroupResult.h"
+#include "gui/undo/CmdMng.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QShortcut>
+#include <QTableWidget>
+
+FrmGroupResult::~FrmGroupResult()
+{
+    delete dlgFileView;
+}
+
+bool FrmGroupResult::hasFileView() const
+{
+    return false;
+}
+
+DlgFileViewCore* FrmGroupResult::newFileViewDialog()
+{
+    return nullptr;
+}
+
+void FrmGroupResult::fillFileView(DlgFileViewCore* dlg, Node*, Node*)
+{
+    dlg->clear();
+}
+
+void FrmGroupResult::fileViewOpened(int) {}
+
+bool FrmGroupResult::fileViewWalkStops(int)
+{
+    return false;
+}
+
+void FrmGroupResult::connectLayoutEntries()
+{
+    if (!hasFileView())
+        return;
+    actDlgFileView->setEnabled(true);
+    connect(actDlgFileView, &QAction::triggered, this, &FrmGroupResult::slotDlgFileView);
+    if (auto* key = findChild<QShortcut*>(QStringLiteral("shortcutDoubleClick")))
+        connect(key, &QShortcut::activated, this, &FrmGroupResult::slotDoubleClick);
+    if (auto* key = findChild<QShortcut*>(QStringLiteral("shortcutDelete")))
+        connect(key, &QShortcut::activated, this, &FrmGroupResult::slotDelete);
+}
+
+Node* FrmGroupResult::heldNode(void* node_)
+{
+    auto* node = static_cast<Node*>(node_);
+    // the pointer is compared only; a node the data set gave up is never read
+    return node && data()->containsNodeLocked(node, 0) ? node : nullptr;
+}
+
+QStringList FrmGroupResult::fileViewNames(const Node& copy)
+{
+    return GroupSource::imageNames(copy.fileNames());
+}
+
+bool FrmGroupResult::groupPresent(Node* node)
+{
+    return heldNode(node) && QFileInfo::exists(copyNode(node)->path);
+}
+
+void FrmGroupResult::hideFileView()
+{
+    if (dlgFileView)
+        dlgFileView->hide();
+}
+
+void FrmGroupResult::showFileView()
+{
+    dlgFileView->show();
+    dlgFileView->raise();
+    dlgFileView->activateWindow();
+}
+
+// ---- opening and filling ----
+
+void FrmGroupResult::slotDlgFileView()
+{
+    slotDlgFileView_modoless();
+}
+
+void FrmGroupResult::on_table_cellDoubleClicked(int, int)
+{
+    if (hasFileView())
+        slotDlgFileView();
+}
+
+void FrmGroupResult::slotDlgFileView_modoless()
+{
+    QTableWidget* table = ui.table;
+    iIVRow = table->currentItem() ? table->currentRow() : 0;
+    QTableWidgetItem* sim = table->item(iIVRow, NameE);
+    fileViewItem = table->currentItem() ? table->currentItem() : table->item(0, NameNA);
+    if (!sim || !fileViewItem)
+        return;
+    fileViewOpened(iIVRow);
+    Node* a = mItemNode.value(table->item(iIVRow, NameNA), nullptr);
+    Node* b = mItemNode.value(table->item(iIVRow, NameNB), nullptr);
+    if (!heldNode(a) || !heldNode(b))
+        return;
+    // a group gone from the disk leaves the table instead
+    if (!groupPresent(a)) {
+        deleteNode(a);
+        return;
+    }
+    if (!groupPresent(b)) {
+        deleteNode(b);
+        return;
+    }
+    if (!dlgFileView) {
+        dlgFileView = newFileViewDialog();
+        if (!dlgFileView)
+            return;
+        slotDlgFileViewConnect();
+    }
+    table->scrollToItem(sim, QAbstractItemView::EnsureVisible);
+    slotDlgFileViewSet();
+    showFileView();
+}
+
+void FrmGroupResult::slotDlgFileViewSet()
+{
+    if (!dlgFileView)
+        return;
+    QTableWidget* table = ui.table;
+    if (iIVRow < 0) {
+        dlgFileView->clear();
+        return;
+    }
+    if (iIVRow >= table->rowCount()) {
+        iIVRow = -1;
+        dlgFileView->clear();
+        return;
+    }
+    QTableWidgetItem* sim = table->item(iIVRow, NameE);
+    if (sim) {
+        table->scrollToItem(sim, QAbstractItemView::EnsureVisible);
+        table->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
+        table->setCurrentItem(sim, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    Node* a = mItemNode.value(table->item(iIVRow, NameNA), nullptr);
+    Node* b = mItemNode.value(table->item(iIVRow, NameNB), nullptr);
+    if (groupPresent(a) && groupPresent(b))
+        fillFileView(dlgFileView, a, b);
+    else
+        dlgFileView->clear();
+}
+
+void FrmGroupResult::slotDlgFileViewConnect()
+{
+    DlgFileViewCore* d = dlgFileView;
+    if (!d)
+        return;
+    connect(d, &DlgFileViewCore::sig_renameNode, this, &FrmGroupResult::slotRenameNode);
+    connect(d, &DlgFileViewCore::sig_renameNodeList, this, &FrmGroupResult::slotRenameNodeList);
+    connect(d, &DlgFileViewCore::sig_deleteFile, this, &FrmGroupResult::slotDeleteFile);
+    connect(d, &DlgFileViewCore::sig_renameFile, this, &FrmGroupResult::slotRenameFile);
+    connect(d, &DlgFileViewCore::sig_renameFileAll, this, &FrmGroupResult::slotRenameFileAll);
+    connect(d, &DlgFileViewCore::sig_moveFileList, this, &FrmGroupResult::slotMoveFileList);
+    connect(d, &DlgFileViewCore::sig_returnDeleteNode, this, &FrmGroupResult::slotDlgFileViewReturnDeleteNode);
+    connect(d, &DlgFileViewCore::sig_returnLvUp, this, &FrmGroupResult::slotDlgFileViewReturnLvUp);
+    connect(d, &DlgFileViewCore::sig_returnLvDown, this, &FrmGroupResult::slotDlgFileViewReturnLvDown);
+    connect(d, &DlgFileViewCore::sig_returnIgnore, this, &FrmGroupResult::slotDlgFileViewReturnIgnore);
+    connect(d, &DlgFileViewCore::sig_returnClose, this, &FrmGroupResult::slotDlgFileViewReturnClose);
+}
+
+void FrmGroupResult::slotDlgFileViewDisConnect()
+{
+    DlgFileViewCore* d = dlgFileView;
+    if (!d)
+        return;
+    disconnect(d, &DlgFileViewCore::sig_renameNode, this, &FrmGroupResult::slotRenameNode);
+    disconnect(d, &DlgFileViewCore::sig_renameNodeList, this, &FrmGroupResult::slotRenameNodeList);
+    disconnect(d, &DlgFileViewCore::sig_deleteFile, this, &FrmGroupResult::slotDeleteFile);
+    disconnect(d, &DlgFileViewCore::sig_renameFile, this, &FrmGroupResult::slotRenameFile);
+    disconnect(d, &DlgFileViewCore::sig_renameFileAll, this, &FrmGroupResult::slotRenameFileAll);
+    disconnect(d, &DlgFileViewCore::sig_moveFileList, this, &FrmGroupResult::slotMoveFileList);
+    disconnect(d, &DlgFileViewCore::sig_returnDeleteNode, this, &FrmGroupResult::slotDlgFileViewReturnDeleteNode);
+    disconnect(d, &DlgFileViewCore::sig_returnLvUp, this, &FrmGroupResult::slotDlgFileViewReturnLvUp);
+    disconnect(d, &DlgFileViewCore::sig_returnLvDown, this, &FrmGroupResult::slotDlgFileViewReturnLvDown);
+    disconnect(d, &DlgFileViewCore::sig_returnIgnore, this, &FrmGroupResult::slotDlgFileViewReturnIgnore);
+    disconnect(d, &DlgFileViewCore::sig_returnClose, this, &FrmGroupResult::slotDlgFileViewReturnClose);
+}
+
+void FrmGroupResult::fileViewFollows(Node* deleted)
+{
+    if (!dlgFileView)
+        return;
+    if (deleted) {
+        // the dialog must not hand the freed node back
+        if (dlgFileView->nodeList.contains(deleted))
+            dlgFileView->clear();
+        return;
+    }
+    slotDlgFileViewSet();
+}
+
+// ---- the walk ----
+
+void FrmGroupResult::walkFileView(int r, bool afterDelete)
+{
+    QTableWidget* table = ui.table;
+    for (;;) {
+        const int n = table->rowCount();
+        if (afterDelete) {
+            if (n <= 0) {
+                iIVRow = -1;
+                return;
+            }
+            // a start before the first row (no row shown) begins at the first
+            r = qBound(0, r, n - 1);
+        } else if (r < 0 || r >= n) {
+            iIVRow = -1;
+            return;
+        }
+        Node* a = mItemNode.value(table->item(r, NameNA), nullptr);
+        Node* b = mItemNode.value(table->item(r, NameNB), nullptr);
+        if (!heldNode(a) || !heldNode(b)) {
+            iIVRow = -1;
+            return;
+        }
+        Node* gone = !groupPresent(a) ? a : (!groupPresent(b) ? b : nullptr);
+        if (!gone)
+            break;
+        deleteNode(gone);
+        // a refused drop (a worker in its slot) leaves the rows: the walk ends there
+        if (table->rowCount() >= n) {
+            iIVRow = -1;
+            return;
+        }
+    }
+    iIVRow = r;
+    if (QTableWidgetItem* sim = table->item(r, NameE))
+        table->scrollToItem(sim, QAbstractItemView::EnsureVisible);
+    if (fileViewWalkStops(r)) {
+        iIVRow = -1;
+        hideFileView();
+        return;
+    }
+    if (!dlgFileView)
+        return;
+    slotDlgFileViewSet();
+    showFileView();
+}
+
+void FrmGroupResult::slotDlgFileViewReturnClose()
+{
+    hideFileView();
+    iIVRow = -1;
+}
+
+void FrmGroupResult::slotDlgFileViewReturnIgnore()
+{
+    hideFileView();
+    walkFileView(iIVRow + 1, false);
+}
+
+void FrmGroupResult::stepFileViewEdgeLevel(int delta)
+{
+    hideFileView();
+    QTableWidget* table = ui.table;
+    if (iIVRow < 0 || iIVRow >= table->rowCount())
+        return;
+    Node* a = heldNode(mItemNode.value(table->item(iIVRow, NameNA), nullptr));
+    Node* b = heldNode(mItemNode.value(table->item(iIVRow, NameNB), nullptr));
+    if (a && b && !refuseLevelEdit()) {
+        Data* ds = data();
+        Edge* edge = ds->findEdge(a, b);
+        if (edge && ds->setEdgeLevel(edge, delta, true)) {
+            // a level change is an edit that closing the window asks about
+            ds->setModified();
+            if (QTableWidgetItem* cell = table->item(iIVRow, LevelE)) {
+                setTableSortingDisable();
+                cell->setText(QString::number(edge->level));
+                setTableSortingEnable();
+                // a table sorted by that column may have moved the row
+                const int r = rowOfNodePair(a, b);
+                if (r >= 0)
+                    iIVRow = r;
+            }
+        }
+    }
+    walkFileView(iIVRow + 1, false);
+}
+
+void FrmGroupResult::slotDlgFileViewReturnLvUp()
+{
+    stepFileViewEdgeLevel(1);
+}
+
+void FrmGroupResult::slotDlgFileViewReturnLvDown()
+{
+    stepFileViewEdgeLevel(-1);
+}
+
+void FrmGroupResult::slotDlgFileViewReturnDeleteNode(void* node_)
+{
+    hideFileView();
+    Node* node = heldNode(node_);
+    if (!node || itemsOfNode(node).isEmpty())
+        return;
+    deleteNode(node);
+    walkFileView(iIVRow, true);
+}
+
+// ---- the keys ----
+
+void FrmGroupResult::slotDoubleClick()
+{
+    if (!ui.table->currentItem())
+        return;
+    slotDlgFileView();
+    window()->activateWindow();
+}
+
+void FrmGroupResult::slotDelete()
+{
+    QTableWidget* table = ui.table;
+    const bool hasCurrent = table->currentItem() != nullptr;
+    const int row = table->currentRow();
+    const int column = table->currentColumn();
+    for (Node* node : selectedNodes()) {
+        // each delete may drop rows and nodes: the next one is asked again
+        if (heldNode(node))
+            deleteNode(node);
+    }
+    if (hasCurrent && row >= 0 && row < table->rowCount()) {
+        table->setCurrentCell(row, column);
+        slotDlgFileView();
+        window()->activateWindow();
+    }
+}
+
+// ---- the file edits ----
+
+void FrmGroupResult::slotRenameNode(void* node_, QString dpath)
+{
+    Node* node = heldNode(node_);
+    if (!node || dpath.isEmpty())
+        return;
+    const QString path = copyNode(node)->path;
+    if (path == dpath)
+        return;
+    Data* ds = data();
+    CmdMng::pushDirRename(ds->modeNumber(), path, dpath, ds->imode);
+}
+
+void FrmGroupResult::slotRenameNodeList(QList<void*> nodeList_, QStringList)
+{
+    if (nodeList_.size() != 2)
+        return;
+    Node* a = heldNode(nodeList_.at(0));
+    Node* b = heldNode(nodeList_.at(1));
+    if (!a || !b || a == b)
+        return;
+    // the command works out the exchanged names itself
+    Data* ds = data();
+    CmdMng::pushDirSwap(ds->modeNumber(), copyNode(a)->path, copyNode(b)->path, ds->imode);
+}
+
+void FrmGroupResult::slotDeleteFile(void* node_, QString fname)
+{
+    Node* node = heldNode(node_);
+    if (!node || !AuxFile::isPlainName(fname))
+        return;
+    Data* ds = data();
+    CmdMng::pushFileDelete(ds->modeNumber(), copyNode(node)->path, fname, ds->imode, ds->sideOfNode(node));
+}
+
+void FrmGroupResult::slotRenameFile(void* node_, QString fnameFrom, QString fnameTo)
+{
+    Node* node = heldNode(node_);
+    if (!node || fnameFrom == fnameTo || !AuxFile::isPlainName(fnameFrom) || !AuxFile::isPlainName(fnameTo)) {
+        if (node)
+            AuxLog::info(QStringLiteral("file view rename refused: \"%1\" to \"%2\"").arg(fnameFrom, fnameTo));
+        return;
+    }
+    Data* ds = data();
+    CmdMng::pushFileRename(ds->modeNumber(), copyNode(node)->path, fnameFrom, fnameTo, ds->imode);
+}
+
+void FrmGroupResult::slotRenameFileAll(void* node_, QStringList fnameList)
+{
+    Node* node = heldNode(node_);
+    if (!node)
+        return;
+    const std::unique_ptr<Node> copy = copyNode(node);
+    const QStringList names = fileViewNames(*copy);
+    if (names.size() != fnameList.size()) {
+        AuxLog::info(QStringLiteral("file view renumbering refused: %1 names for the %2 files of %3")
+                         .arg(fnameList.size())
+                         .arg(names.size())
+                         .arg(copy->path));
+        return;
+    }
+    // an entry without a new name, or with its own, stays as it is
+    QStringList from, to;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString& n = fnameList.at(i);
+        if (n.isEmpty() || n == names.at(i))
+            continue;
+        if (!AuxFile::isPlainName(n)) {
+            AuxLog::info(QStringLiteral("file view renumbering refused: \"%1\" is no plain name").arg(n));
+            return;
+        }
+        from.append(names.at(i));
+        to.append(n);
+    }
+    if (from.isEmpty())
+        return;
+    Data* ds = data();
+    CmdMng::pushFileListRename(ds->modeNumber(), copy->path, from, to, ds->imode);
+}
+
+void FrmGroupResult::slotMoveFileList(void* nodeFrom_, QStringList fnameList, void* nodeTo_)
+{
+    Node* from = heldNode(nodeFrom_);
+    Node* to = heldNode(nodeTo_);
+    if (!from || !to || from == to || fnameList.isEmpty())
+        return;
+    Data* ds = data();
+    CmdMng::pushFileMoveBetweenDir(ds->modeNumber(), copyNode(from)->path, copyNode(to)->path, fnameList, ds->imode);
+}
+
+// ---- the frame as the current page ----
+
+void FrmGroupResult::hideSubWindows()
+{
+    bFileViewWasVisible = dlgFileView && dlgFileView->isVisible();
+    if (bFileViewWasVisible)
+        dlgFileView->hide();
+    DlgImageViewer* viewer = getDlgImageViewer();
+    bImageViewerWasVisible = viewer->isVisible();
+    if (bImageViewerWasVisible)
+        viewer->hide();
+}
+
+void FrmGroupResult::showSubWindows()
+{
+    if (bFileViewWasVisible && dlgFileView) {
+        dlgFileView->show();
+        dlgFileView->raise();
+    }
+    DlgImageViewer* viewer = getDlgImageViewer();
+    if (bImageViewerWasVisible) {
+        viewer->show();
+        viewer->raise();
+    }
+    // the viewer's answers reach only the file frames; from here it just shows
+    viewer->setCommandButtonEnabled(false);
+}
+
+void FrmGroupResult::slotWindowFileView()
+{
+    if (dlgFileView)
+        showFileView();
+}
