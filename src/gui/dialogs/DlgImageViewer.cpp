@@ -357,6 +357,7 @@ void DlgImageViewer::takeFileFacts(bool sideA)
 
 void DlgImageViewer::setImages(QString pathA, QString pathB, ZipEntryInfo zipEntryA_, ZipEntryInfo zipEntryB_)
 {
+    ++nLoads;
     clearImages(true, true);
     takeSource(true, pathA, zipEntryA_);
     takeSource(false, pathB, zipEntryB_);
@@ -378,6 +379,7 @@ void DlgImageViewer::setImages(QString pathA, QString pathB, ZipEntryInfo zipEnt
 
 void DlgImageViewer::setImageA(QString path, ZipEntryInfo zipEntry)
 {
+    ++nLoads;
     clearImages(true, false);
     takeSource(true, path, zipEntry);
     if (!sideReadable(true))
@@ -389,6 +391,7 @@ void DlgImageViewer::setImageA(QString path, ZipEntryInfo zipEntry)
 
 void DlgImageViewer::setImageB(QString path, ZipEntryInfo zipEntry)
 {
+    ++nLoads;
     clearImages(false, true);
     takeSource(false, path, zipEntry);
     if (!sideReadable(false))

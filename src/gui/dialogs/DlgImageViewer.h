@@ -65,6 +65,10 @@ public:
     // zip entry, for another index and for an emptied viewer. Callers compare it with what
     // they gave before they act on an answer.
     QString shownFilePath(int index) const;
+    // Counts the loads (setImages, setImageA, setImageB) since the viewer was made: a caller
+    // that notes it after its own load knows, by comparing, whether the viewer's last load
+    // was its own.
+    quint64 loadSerial() const { return nLoads; }
 
     // ---- drawing ----
     // Decodes both sides again, applies rotation and mirroring, brings both to the common size
@@ -98,6 +102,7 @@ public:
 
     // ---- state (see the comment at the top for the pixels they are in) ----
     QString strPathA, strPathB;
+    quint64 nLoads = 0; // see loadSerial
     ZipEntryInfo zipEntryA, zipEntryB;
     bool bZipA = false, bZipB = false;
     // The encoded contents of a zip side's entry, read from its archive once per load (the

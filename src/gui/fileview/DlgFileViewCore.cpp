@@ -335,8 +335,9 @@ void DlgFileViewCore::saveSettings()
         positions.append(QString::number(header->visualIndex(c)));
         widths.append(QString::number(header->isSectionHidden(c) ? 0 : header->sectionSize(c)));
     }
-    IniMng::instance()->setString(IniKey::DLG_FILE_VIEW_TABLE_STATE,
-                      positions.join(QLatin1Char(',')) + QStringLiteral("//") + widths.join(QLatin1Char(',')));
+    IniMng::instance()->setString(IniKey::DLG_FILE_VIEW_TABLE_STATE, positions.join(QLatin1Char(',')) +
+                                                                         QStringLiteral("//") +
+                                                                         widths.join(QLatin1Char(',')));
     IniMng::instance()->setInt(IniKey::IMG_VIEW_MODE_ENUM, iImgViewMode);
 }
 
@@ -715,6 +716,7 @@ void DlgFileViewCore::slotPopupDlgImageViewer()
     }
     viewerPathList = QStringList{paths[0], paths[1]};
     viewer->setImages(paths[0], paths[1], entries[0], entries[1]);
+    viewerLoadSerial = viewer->loadSerial();
 }
 
 void DlgFileViewCore::hideDlgImageViewer()
@@ -732,7 +734,7 @@ void DlgFileViewCore::slotIVDeleteFile(int index)
     // only a file of this dialog's folder that the viewer still shows; a zip entry is no file
     // the frame could delete, and a path outside the folder names no file of the pair
     if (d.zip || d.dpath.isEmpty() || !path.startsWith(d.dpath + QLatin1Char('/')) ||
-        getDlgImageViewer()->shownFilePath(index) != path)
+        getDlgImageViewer()->loadSerial() != viewerLoadSerial || getDlgImageViewer()->shownFilePath(index) != path)
         return;
     const QString fname = path.mid(d.dpath.size() + 1);
     if (fname.isEmpty())

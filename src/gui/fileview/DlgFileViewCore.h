@@ -277,6 +277,9 @@ private:
     void sequenceCheck(int s, int& first);
     void setFieldHtml(QTextEdit* field, const QString& html);
 
+    // The viewer's load count right after this dialog's last load: a delete the viewer asks
+    // for is this dialog's only while they agree.
+    quint64 viewerLoadSerial = 0;
     // The raw names of the fields (makeNameDiffHtml).
     QString rawParentA, rawParentB, rawNameA, rawNameB;
 };

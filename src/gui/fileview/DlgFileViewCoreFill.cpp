@@ -142,7 +142,8 @@ void DlgFileViewCore::sequenceCheck(int s, int& first)
             flag(r, white, colorTable[5], trd("Not sequence number"));
             continue;
         }
-        if (number != previous + 1)
+        // in 64 bits: after the largest int no number follows on
+        if (qint64(number) != qint64(previous) + 1)
             flag(r, black, colorTable[4], trd("Not incr number from before line"));
         previous = number;
     }

@@ -301,6 +301,7 @@ void DlgFileViewCore::viewFile(int s)
         viewer->setImageA(path, entry);
     else
         viewer->setImageB(path, entry);
+    viewerLoadSerial = viewer->loadSerial();
     if (viewerPathList.size() != 2)
         viewerPathList = QStringList{QString(), QString()};
     viewerPathList[s] = path;
@@ -312,15 +313,24 @@ void DlgFileViewCore::renameFile(int s)
     const QString old = currentFileName(d.table);
     if (old.isEmpty())
         return;
+    // A name is taken when it is no plain name, when it is the old name itself, or when the
+    // side holds it already: a file or folder of that name in the folder, an entry of that
+    // name in the archive.
+    auto taken = [&](const QString& name) {
+        if (!AuxFile::isPlainName(name) || name == old)
+            return true;
+        return d.zip ? d.names.contains(name) : QFileInfo::exists(d.dpath + QLatin1Char('/') + name);
+    };
     QString edit = old;
     QString title = trd("Rename");
     bool ok = true;
-    // asked until the name is a plain name that nothing in the folder holds yet, or Cancel
-    while (ok && (!AuxFile::isPlainName(edit) || QFileInfo::exists(d.dpath + QLatin1Char('/') + edit))) {
+    // asked at least once (the file may have gone, or lie in an archive), then again until
+    // the name is free or the user cancels
+    do {
         edit = askText(title, trd("FileName="), edit, &ok).trimmed();
         title = trd("Rename(overlap)");
-    }
-    if (ok && !edit.isEmpty())
+    } while (ok && taken(edit));
+    if (ok && !edit.isEmpty() && edit != old)
         emit sig_renameFile(nodeList.value(s, nullptr), old, edit);
 }
 

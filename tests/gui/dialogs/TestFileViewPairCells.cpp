@@ -1,7 +1,7 @@
 // The pair cells of a feature-mode file view: similarity texts and colours, the partner's
 // name, the size and date comparison of a pair, "--" for files without partner, and the
 // similarity format taken from the settings only when it is safe.
-#include "gui/dialogs/FileViewPairCells.h"
+#include "gui/fileview/FileViewPairCells.h"
 
 #include "core/IniMng.h"
 #include "gui/common/AuxGui.h"
@@ -32,7 +32,7 @@ void fill(QTableWidget& t, const QStringList& names, const QStringList& dates = 
     t.setColumnCount(6);
     t.setRowCount(names.size());
     for (int i = 0; i < names.size(); ++i) {
-        t.setItem(i, COL_NAME, new QTableWidgetItem(names.at(i)));
+        t.setItem(i, DlgFileViewCore::COL_NAME, new QTableWidgetItem(names.at(i)));
         t.setItem(i, COL_SIZE, new QTableWidgetItem("1"));
         if (i < dates.size())
             t.setItem(i, COL_DATE, new QTableWidgetItem(dates.at(i)));

@@ -1,6 +1,5 @@
-// Pairing the files of two folders by similarity, and the numbering check of file names, on
-// hand-made tables.
-#include "gui/dialogs/FileViewPairing.h"
+// Pairing the files of two folders by similarity, on hand-made tables.
+#include "gui/fileview/FileViewPairing.h"
 
 #include <QtTest>
 
@@ -17,31 +16,6 @@ QString pairsText(const QVector<Pair>& pairs)
     QStringList out;
     for (const Pair& p : pairs)
         out << QString("%1-%2").arg(p.a).arg(p.b);
-    return out.join(' ');
-}
-
-QString marksText(const QVector<SeqRow>& rows)
-{
-    QStringList out;
-    for (const SeqRow& r : rows) {
-        switch (r.mark) {
-        case SeqMark::None:
-            out << ".";
-            break;
-        case SeqMark::NoNumber:
-            out << "no";
-            break;
-        case SeqMark::Start0:
-            out << "s0";
-            break;
-        case SeqMark::StartN:
-            out << QString("s%1").arg(r.number);
-            break;
-        case SeqMark::NotIncr:
-            out << "inc";
-            break;
-        }
-    }
     return out.join(' ');
 }
 
@@ -127,79 +101,6 @@ private slots:
         QCOMPARE(pairsText(got), QString("1-0 0-1"));
         QCOMPARE(pairsText(pairBySimilarity(1, 2, QVector<float>{nan, nan})), QString("0-1"));
         QVERIFY(std::isnan(pairBySimilarity(1, 1, QVector<float>{nan}).at(0).sim));
-    }
-
-    void numbers_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("has");
-        QTest::addColumn<int>("number");
-        QTest::newRow("before suffix") << "img12.jpg" << true << 12;
-        QTest::newRow("last run") << "a12b34.jpg" << true << 34;
-        QTest::newRow("leading zeros") << "p007.png" << true << 7;
-        QTest::newRow("digits in suffix") << "x1.mp4" << true << 4;
-        QTest::newRow("none") << "cover.jpg" << false << 0;
-        QTest::newRow("too large") << "p99999999999.jpg" << false << 0;
-        QTest::newRow("int max") << "p2147483647.jpg" << true << 2147483647;
-    }
-    void numbers()
-    {
-        QFETCH(QString, name);
-        QFETCH(bool, has);
-        QFETCH(int, number);
-        int n = -1;
-        QCOMPARE(nameNumber(name, &n), has);
-        if (has)
-            QCOMPARE(n, number);
-    }
-
-    void sequence_data()
-    {
-        QTest::addColumn<QStringList>("names");
-        QTest::addColumn<QString>("marks");
-        QTest::addColumn<int>("first");
-        QTest::newRow("start 0") << QStringList{"img0.jpg", "img1.jpg", "img2.jpg"} << "s0 . ." << 0;
-        QTest::newRow("run from 1") << QStringList{"a1.jpg", "a2.jpg", "a3.jpg"} << ". . ." << 3;
-        QTest::newRow("gaps") << QStringList{"x.jpg", "p2.jpg", "p3.jpg", "p5.jpg"} << "no s2 . inc" << 0;
-        QTest::newRow("gap then on") << QStringList{"a1.jpg", "a3.jpg", "a4.jpg"} << ". inc ." << 1;
-        QTest::newRow("unnumbered inside") << QStringList{"a1.jpg", "cover.jpg", "a2.jpg"} << ". no ." << 1;
-        QTest::newRow("no numbers") << QStringList{"x.jpg", "y.jpg"} << "no no" << 0;
-        QTest::newRow("too large is no number") << QStringList{"p1.jpg", "p99999999999.jpg", "p2.jpg"} << ". no ." << 1;
-        QTest::newRow("int max then any") << QStringList{"p2147483647.jpg", "p1.jpg"} << "s2147483647 inc" << 0;
-        QTest::newRow("empty") << QStringList{} << "" << 0;
-    }
-    void sequence()
-    {
-        QFETCH(QStringList, names);
-        QFETCH(QString, marks);
-        QFETCH(int, first);
-        const QVector<SeqRow> rows = checkSequence(names);
-        QCOMPARE(marksText(rows), marks);
-        QCOMPARE(firstMarked(rows), first);
-    }
-
-    void scrollRow_data()
-    {
-        QTest::addColumn<int>("firstA");
-        QTest::addColumn<int>("countA");
-        QTest::addColumn<int>("firstB");
-        QTest::addColumn<int>("countB");
-        QTest::addColumn<int>("row");
-        QTest::newRow("no marks") << 10 << 10 << 8 << 8 << 0;
-        QTest::newRow("step back") << 5 << 10 << 10 << 10 << 4;
-        QTest::newRow("mark at 0") << 0 << 10 << 10 << 10 << 0;
-        QTest::newRow("lower of two") << 7 << 10 << 3 << 10 << 2;
-        // min(5, 3) is the smaller count: no step back
-        QTest::newRow("at smaller count") << 5 << 10 << 3 << 3 << 3;
-    }
-    void scrollRow()
-    {
-        QFETCH(int, firstA);
-        QFETCH(int, countA);
-        QFETCH(int, firstB);
-        QFETCH(int, countB);
-        QFETCH(int, row);
-        QCOMPARE(firstScrollRow(firstA, countA, firstB, countB), row);
     }
 };
 

@@ -1,4 +1,4 @@
-#include "gui/dialogs/FileViewPairCells.h"
+#include "gui/fileview/FileViewPairCells.h"
 
 #include "features/Feature.h"
 #include "gui/common/AuxGui.h"

@@ -5,7 +5,8 @@
 // two files of a pair (similarity, a partner in another row, the larger and the newer file),
 // and "--" for a file left without partner.
 
-#include "gui/dialogs/FileViewPairing.h"
+#include "gui/fileview/DlgFileViewCore.h"
+#include "gui/fileview/FileViewPairing.h"
 
 #include <QColor>
 #include <QString>
@@ -17,15 +18,10 @@ class QTableWidget;
 namespace FileViewPairCells {
 
 // The columns of the file tables.
-enum Column : int
-{
-    COL_THUMB = 0,
-    COL_NAME = 1,
-    COL_SIZE = 2,
-    COL_DATE = 3,
-    COL_SIMV = 4,
-    COL_ANOTHER = 5,
-};
+constexpr int COL_SIZE = DlgFileViewCore::COL_SIZE;
+constexpr int COL_DATE = DlgFileViewCore::COL_DATE;
+constexpr int COL_SIMV = DlgFileViewCore::COL_SIMV;
+constexpr int COL_ANOTHER = DlgFileViewCore::COL_ANOTHER;
 
 // The colours of the pair cells.
 inline QColor colBlack()
