@@ -489,6 +489,52 @@ private slots:
         QVERIFY(QDir(tmp.path() + "/t").isEmpty());
     }
 
+    // A folder never goes into its own tree, whatever way the move is asked for; the tree stays.
+    void moveDirNotIntoItself_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("unique");
+        QTest::newRow("below itself") << "src/sub/src" << false;
+        QTest::newRow("its own child") << "src/new" << false;
+        QTest::newRow("made unique below itself") << "src/sub" << true;
+        QTest::newRow("through a dot part") << "src/sub/../sub/src" << false;
+    }
+    void moveDirNotIntoItself()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, unique);
+        QTemporaryDir tmp;
+        makeTree(tmp.path(), {"src/f.jpg", "src/sub/g.jpg"});
+        QString to = tmp.path() + "/" + target;
+        QVERIFY(
+            !(unique ? AuxFile::moveDirUnique(tmp.path() + "/src", to) : AuxFile::moveDir(tmp.path() + "/src", to)));
+        QCOMPARE(readFile(tmp.path() + "/src/f.jpg"), QByteArray("src/f.jpg"));
+        QCOMPARE(readFile(tmp.path() + "/src/sub/g.jpg"), QByteArray("src/sub/g.jpg"));
+        // a sibling whose name starts with the folder's is no part of it
+        QVERIFY(AuxFile::moveDir(tmp.path() + "/src", tmp.path() + "/src2"));
+    }
+
+    void isPlainName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("a name") << "a.jpg" << true;
+        QTest::newRow("blanks and dots inside") << "a b..c" << true;
+        QTest::newRow("a backslash is a character here") << "a\\b" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("dot") << "." << false;
+        QTest::newRow("dot dot") << ".." << false;
+        QTest::newRow("a path") << "../x.jpg" << false;
+        QTest::newRow("a slash") << "a/b.jpg" << false;
+        QTest::newRow("NUL") << QString("a") + QChar(0) + "b" << false;
+    }
+    void isPlainName()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, plain);
+        QCOMPARE(AuxFile::isPlainName(name), plain);
+    }
+
     void moveUnique_data()
     {
         QTest::addColumn<QString>("source");

@@ -1,0 +1,377 @@
+// The group frames' link to the file view, driven through the dialog as a user would after a
+// real MD5 group search: what each request does on disk and on the undo list, the walk from
+// row to row, and that the dialog never hands the frame a node the data set gave up.
+
+#include "core/AuxEnum.h"
+#include "core/IniKey.h"
+#include "core/IniMng.h"
+#include "data/Data.h"
+#include "data/Edge.h"
+#include "features/ImgFeatureAvgHash.h"
+#include "gui/common/PushButtonExt.h"
+#include "gui/dialogs/DlgImageViewer.h"
+#include "gui/fileview/DFVTableWidget.h"
+#include "gui/fileview/DlgFileViewBin2.h"
+#include "gui/frames/FrmAvgHashGroupResultBase.h"
+#include "gui/frames/FrmBinGroupResultBase.h"
+#include "gui/undo/CmdMng.h"
+
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+IniMng* ini()
+{
+    return IniMng::instance();
+}
+
+// The file view with its prompts answered by the test.
+class View : public DlgFileViewBin2
+{
+public:
+    std::function<void(QStringList& from, QStringList& to)> renumberEdit;
+
+protected:
+    bool runRenumber(const QString&, QStringList& from, QStringList& to) override
+    {
+        if (!renumberEdit)
+            return false;
+        renumberEdit(from, to);
+        return true;
+    }
+};
+
+class Frame : public FrmBinGroupResultBase
+{
+public:
+    Frame() : FrmBinGroupResultBase(4) {}
+    View* view() const { return static_cast<View*>(dlgFileView); }
+    using FrmGroupResult::heldNode;
+
+protected:
+    DlgFileViewCore* newFileViewDialog() override { return new View; }
+};
+
+// Every file below dir, relative, with its bytes.
+QMap<QString, QByteArray> snapshot(const QString& dir)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        out.insert(QDir(dir).relativeFilePath(p), TestSupport::readFile(p));
+    }
+    return out;
+}
+
+} // namespace
+
+class TestFrmGroupFileView : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir tmp;
+    QString root; // the searched tree
+    QString dust;
+
+    // Three folders of the same three pictures: three pairs, three rows.
+    bool makeTree()
+    {
+        for (const QString& d : {"photos/trip", "backup/trip_copy", "backup/old"}) {
+            for (int i = 1; i <= 3; ++i) {
+                if (!TestSupport::makeImage(QString("%1/%2/p%3.png").arg(root, d).arg(i), 24, 24, i))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    std::unique_ptr<Frame> searched()
+    {
+        auto f = std::make_unique<Frame>();
+        f->slotAddTarget({root});
+        if (!QTest::qWaitFor([&] { return !f->workerRunning(); }, 60000))
+            return nullptr;
+        return f;
+    }
+
+    // The file view opened on row r.
+    static View* open(Frame& f, int r)
+    {
+        f.ui.table->setCurrentCell(r, FrmColumn::NameE);
+        f.slotDlgFileView();
+        return f.view();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(tmp.isValid());
+        ini()->setString(IniKey::LANG, "en");
+        ini()->setString(IniKey::BIN_DIR, tmp.path());
+        ini()->setInt(IniKey::COMP_TYPE, 1);
+        ini()->setBool(IniKey::B_UNION_DUST, true);
+        ini()->setBool(IniKey::VIEW_FILE_INFO_DETAIL, true);
+    }
+
+    void init()
+    {
+        static int n = 0;
+        const QString base = tmp.filePath(QString("t%1").arg(++n));
+        root = base + "/tree";
+        dust = base + "/dust";
+        QDir().mkpath(dust);
+        ini()->setString(IniKey::DUST_PATH, dust);
+        ini()->setBool(IniKey::HIDE_FILE_VIEW_DIFF_SIM_VAL, false);
+        QVERIFY(makeTree());
+        CmdMng::clear();
+    }
+
+    void cleanup()
+    {
+        if (existsDlgImageViewer())
+            getDlgImageViewer()->hide();
+    }
+
+    void openShowsPairedFiles()
+    {
+        auto f = searched();
+        QVERIFY(f);
+        QCOMPARE(f->ui.table->rowCount(), 3);
+        QVERIFY(f->actDlgFileView->isEnabled());
+        View* v = open(*f, 1);
+        QVERIFY(v && v->isVisible() && v->isEnabled());
+        QCOMPARE(f->iIVRow, 1);
+        QCOMPARE(v->fnameListA, (QStringList{"p1.png", "p2.png", "p3.png"}));
+        for (int r = 0; r < 3; ++r) {
+            QCOMPARE(v->tableA->item(r, DlgFileViewCore::COL_SIMV)->text(), QString("1"));
+            QCOMPARE(v->tableA->item(r, DlgFileViewCore::COL_ANOTHER)->text(), v->fnameListB.at(r));
+        }
+        // the dialog's pair is the row's
+        QCOMPARE(v->nodeList.value(0), static_cast<void*>(f->mItemNode.value(f->ui.table->item(1, FrmColumn::NameNA))));
+    }
+
+    void renameFolderAndUndo()
+    {
+        auto f = searched();
+        QVERIFY(f);
+        View* v = open(*f, 0);
+        QVERIFY(v);
+        const QString oldPath = v->strDpathA;
+        const QString newPath = QFileInfo(oldPath).path() + "/renamed";
+        v->ui.teditDname2A->setFocus();
+        v->ui.teditDname2A->selectAll();
+        QTest::keyClicks(v->ui.teditDname2A, "renamed");
+        v->ui.renameDirA2Button->click();
+        QVERIFY(QFileInfo(newPath).isDir());
+        QVERIFY(!QFileInfo::exists(oldPath));
+        QCOMPARE(CmdMng::undoCount(), 1);
+        // the frame refilled the dialog with the new name
+        QCOMPARE(v->strDpathA, newPath);
+        QVERIFY(CmdMng::undo(1));
+        QVERIFY(QFileInfo(oldPath).isDir());
+        QVERIFY(!QFileInfo::exists(newPath));
+        QCOMPARE(v->strDpathA, oldPath);
+    }
+
+    // 1 -> 2, 2 -> 3, 3 -> 1: every name is taken by another file of the folder
+    void renumberPermutationLosesNoFile()
+    {
+        auto f = searched();
+        QVERIFY(f);
+        View* v = open(*f, 0);
+        QVERIFY(v);
+        const QString dir = v->strDpathA;
+        const QMap<QString, QByteArray> before = snapshot(dir);
+        QCOMPARE(before.size(), 3);
+        v->renumberEdit = [](QStringList& from, QStringList& to) {
+            from = QStringList{"p1.png", "p2.png", "p3.png"};
+            to = QStringList{"p2.png", "p3.png", "p1.png"};
+        };
+        v->tableA->actReNumber->trigger();
+        const QMap<QString, QByteArray> after = snapshot(dir);
+        QCOMPARE(after.size(), 3);
+        QCOMPARE(after.value("p2.png"), before.value("p1.png"));
+        QCOMPARE(after.value("p3.png"), before.value("p2.png"));
+        QCOMPARE(after.value("p1.png"), before.value("p3.png"));
+        QCOMPARE(CmdMng::undoCount(), 1);
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(snapshot(dir), before);
+    }
+
+    void deleteFileAndUndo()
+    {
+        auto f = searched();
+        QVERIFY(f);
+        View* v = open(*f, 0);
+        QVERIFY(v);
+        const QString dir = v->strDpathB;
+        v->tableB->setCurrentCell(1, DlgFileViewCore::COL_NAME);
+        const QString name = v->tableB->item(1, DlgFileViewCore::COL_NAME)->text();
+        v->tableB->actDelete->trigger();
+        QVERIFY(!QFileInfo::exists(dir + "/" + name));
+        QCOMPARE(snapshot(dust).size(), 1);
+        // refilled: B lists two files, and A's file without its partner is marked
+        QCOMPARE(v->fnameListB.size(), 2);
+        QCOMPARE(v->tableA->item(1, DlgFileViewCore::COL_SIMV)->text(), QString("--"));
+        QVERIFY(CmdMng::undo(1));
+        QVERIFY(QFileInfo::exists(dir + "/" + name));
+        QCOMPARE(v->fnameListB.size(), 3);
+    }
+
+    void moveFilesBetweenFolders()
+    {
+        auto f = searched();
+        QVERIFY(f);
+        View* v = open(*f, 0);
+        QVERIFY(v);
+        const QString a = v->strDpathA, b = v->strDpathB;
+        v->tableA->clearSelection();
+        v->tableA->item(0, DlgFileViewCore::COL_NAME)->setSelected(true);
+        v->ui.moveFileRight->click();
+        QVERIFY(!QFileInfo::exists(a + "/p1.png"));
+        QVERIFY(QFileInfo::exists(b + "/p1(1).png"));
+        QVERIFY(CmdMng::undo(1));
+        QVERIFY(QFileInfo::exists(a + "/p1.png"));
+        QVERIFY(!QFileInfo::exists(b + "/p1(1).png"));
+    }
+
+    void answersWalkToTheNextRow()
+    {
+        auto f = searched();
+        QVERIFY(f);
+        View* v = open(*f, 0);
+        QVERIFY(v);
+        Data* ds = f->data();
+        Node* a = f->mItemNode.value(f->ui.table->item(0, FrmColumn::NameNA));
+        Node* b = f->mItemNode.value(f->ui.table->item(0, FrmColumn::NameNB));
+        const int level = ds->findEdge(a, b)->level;
+        v->ui.btnEdgeLvUp->click();
+        QCOMPARE(int(ds->findEdge(a, b)->level), level + 1);
+        QVERIFY(ds->isModified());
+        QCOMPARE(f->iIVRow, 1);
+        QVERIFY(v->isVisible());
+        v->ui.btnEdgeLvDown->click();
+        QCOMPARE(f->iIVRow, 2);
+        // Ignore on the last row: hidden, no row
+        v->ui.btnIgnore->click();
+        QCOMPARE(f->iIVRow, -1);
+        QVERIFY(!v->isVisible());
+        // Close hides and forgets the row
+        open(*f, 1);
+        v->ui.btnClose->click();
+        QVERIFY(!v->isVisible());
+        QCOMPARE(f->iIVRow, -1);
+    }
+
+    void walkStopsWhereTheMatchKindChanges()
+    {
+        auto f = searched();
+        QVERIFY(f);
+        ini()->setBool(IniKey::HIDE_FILE_VIEW_DIFF_SIM_VAL, true);
+        // row 1 shows a match of another kind than row 0
+        f->ui.table->item(1, FrmColumn::NameE)->setText("1:0..100");
+        View* v = open(*f, 0);
+        QVERIFY(v);
+        v->ui.btnIgnore->click();
+        QCOMPARE(f->iIVRow, -1);
+        QVERIFY(!v->isVisible());
+        ini()->setBool(IniKey::HIDE_FILE_VIEW_DIFF_SIM_VAL, false);
+        open(*f, 0);
+        v->ui.btnIgnore->click();
+        QCOMPARE(f->iIVRow, 1);
+    }
+
+    void deleteNodeShowsTheNextPair()
+    {
+        auto f = searched();
+        QVERIFY(f);
+        View* v = open(*f, 0);
+        QVERIFY(v);
+        const QString gone = v->strDpathB;
+        QTest::mousePress(static_cast<QWidget*>(v->deleteABButtonExt), Qt::RightButton);
+        QVERIFY(!QFileInfo::exists(gone));
+        QCOMPARE(CmdMng::undoCount(), 1);
+        // one pair is left: the dialog shows it
+        QCOMPARE(f->ui.table->rowCount(), 1);
+        QVERIFY(v->isVisible() && v->isEnabled());
+        QCOMPARE(f->iIVRow, 0);
+        QVERIFY(v->strDpathA != gone && v->strDpathB != gone);
+        QVERIFY(CmdMng::undo(1));
+        QVERIFY(QFileInfo(gone).isDir());
+    }
+
+    void vanishedFolderIsDroppedOnOpen()
+    {
+        auto f = searched();
+        QVERIFY(f);
+        Node* a = f->mItemNode.value(f->ui.table->item(0, FrmColumn::NameNA));
+        NodeBinGroup copy;
+        f->dataSet.getNode(a, &copy);
+        QVERIFY(QDir(copy.path).removeRecursively());
+        f->ui.table->setCurrentCell(0, FrmColumn::NameE);
+        f->slotDlgFileView();
+        QVERIFY(!f->view() || !f->view()->isVisible());
+        QVERIFY(!f->dataSet.findNode(copy.path, 1));
+        QCOMPARE(CmdMng::undoCount(), 0);
+    }
+
+    // A group deleted elsewhere while the dialog shows it: the dialog is emptied, and a request
+    // that still carries the old pointer is refused.
+    void deletedNodeIsNeverUsed()
+    {
+        auto f = searched();
+        QVERIFY(f);
+        View* v = open(*f, 0);
+        QVERIFY(v);
+        void* stale = v->nodeList.value(0);
+        const QString path = v->strDpathA;
+        f->deleteNode(static_cast<Node*>(stale));
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(!f->heldNode(stale));
+        QVERIFY(!v->isEnabled());
+        const int commands = CmdMng::undoCount();
+        emit v->sig_renameNode(stale, path + "_x");
+        emit v->sig_deleteFile(stale, "p1.png");
+        emit v->sig_renameFileAll(stale, {"a.png", "b.png", "c.png"});
+        emit v->sig_returnDeleteNode(stale);
+        QCOMPARE(CmdMng::undoCount(), commands);
+    }
+
+    void deleteKeyTakesBothSidesOfARow()
+    {
+        auto f = searched();
+        QVERIFY(f);
+        QTableWidget* t = f->ui.table;
+        t->clearSelection();
+        t->setCurrentCell(0, FrmColumn::NameNA);
+        t->item(0, FrmColumn::NameNA)->setSelected(true);
+        t->item(0, FrmColumn::NameNB)->setSelected(true);
+        f->slotDelete();
+        QCOMPARE(CmdMng::undoCount(), 2);
+        QCOMPARE(t->rowCount(), 0);
+    }
+
+    void featureFramesWaitForTheirDialog()
+    {
+        FrmAvgHashGroupResultBase f(6);
+        QVERIFY(!f.actDlgFileView->isEnabled());
+        f.slotDlgFileView();
+        QVERIFY(!f.dlgFileView);
+    }
+};
+
+QTEST_MAIN(TestFrmGroupFileView)
+#include "TestFrmGroupFileView.moc"
