@@ -248,15 +248,23 @@ private slots:
         QVERIFY(QFileInfo::exists(root + "/set/renamed.png"));
         QVERIFY(!QFileInfo::exists(root + "/set/" + second));
 
+        // move a file to the other folder
+        setTable->clearSelection();
+        setTable->setCurrentCell(1, DlgFileViewCore::COL_NAME);
+        const QString moved = setTable->item(1, DlgFileViewCore::COL_NAME)->text();
+        (setIsA ? v->ui.moveFileRight : v->ui.moveFileLeft)->click();
+        QVERIFY(QFileInfo::exists(root + "/big/" + moved));
+        QVERIFY(!QFileInfo::exists(root + "/set/" + moved));
+        QCOMPARE(v->fnameListA.size() + v->fnameListB.size(), 7);
+
         // exchange the two folders' names
         v->ui.swapNameButton->click();
         QVERIFY(QFileInfo::exists(root + "/big/renamed.png"));
         QVERIFY(QFileInfo::exists(root + "/set/big1.png"));
 
-        QCOMPARE(CmdMng::undoCount(), 3);
-        QVERIFY(CmdMng::undo(-1));
-        QVERIFY(CmdMng::undo(-1));
-        QVERIFY(CmdMng::undo(-1));
+        QCOMPARE(CmdMng::undoCount(), 4);
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(CmdMng::undo(-1));
         QCOMPARE(snapshot(root), before);
         QCOMPARE(snapshot(dust).size(), 0);
         // the dialog follows: four files again, each with its partner
