@@ -7,6 +7,8 @@
 #include "engine/ThreadAvgHashReEdge.h"
 #include "features/ImgFeatureAvgHash.h"
 #include "features/ImgFeatureOpenCV.h"
+#include "gui/fileview/DlgFileViewAvgHash.h"
+#include "gui/frames/FrmFeatureFileView.h"
 #include "modes/ThreadFeatureGroupLoad.h"
 
 FrmAvgHashGroupResultBase::FrmAvgHashGroupResultBase(int frameId, QWidget* parent) : FrmGroupResultOf(parent)
@@ -55,4 +57,21 @@ ThreadDataFile* FrmAvgHashGroupResultBase::newOlderReader(const QString& fpath)
 bool FrmAvgHashGroupResultBase::exportsCsv(const QString&) const
 {
     return false;
+}
+
+// ---- the file view ----
+
+bool FrmAvgHashGroupResultBase::hasFileView() const
+{
+    return true;
+}
+
+DlgFileViewCore* FrmAvgHashGroupResultBase::newFileViewDialog()
+{
+    return new DlgFileViewAvgHash(nullptr);
+}
+
+void FrmAvgHashGroupResultBase::fillFileView(DlgFileViewCore* dlg, Node* a, Node* b)
+{
+    fillFeatureFileView<DlgFileViewAvgHash, NodeAvgHashGroup>(dataSet, dlg, a, b);
 }

@@ -7,6 +7,8 @@
 #include "engine/ThreadOpenCVReEdge.h"
 #include "features/ImgFeatureAvgHash.h"
 #include "features/ImgFeatureOpenCV.h"
+#include "gui/fileview/DlgFileViewOpenCV2.h"
+#include "gui/frames/FrmFeatureFileView.h"
 #include "modes/ThreadFeatureGroupLoad.h"
 
 FrmOpenCVGroupResultBase::FrmOpenCVGroupResultBase(int frameId, QWidget* parent) : FrmGroupResultOf(parent)
@@ -55,4 +57,21 @@ ThreadDataFile* FrmOpenCVGroupResultBase::newOlderReader(const QString& fpath)
 bool FrmOpenCVGroupResultBase::exportsCsv(const QString&) const
 {
     return false;
+}
+
+// ---- the file view ----
+
+bool FrmOpenCVGroupResultBase::hasFileView() const
+{
+    return true;
+}
+
+DlgFileViewCore* FrmOpenCVGroupResultBase::newFileViewDialog()
+{
+    return new DlgFileViewOpenCV2(nullptr);
+}
+
+void FrmOpenCVGroupResultBase::fillFileView(DlgFileViewCore* dlg, Node* a, Node* b)
+{
+    fillFeatureFileView<DlgFileViewOpenCV2, NodeOpenCVGroup>(dataSet, dlg, a, b);
 }

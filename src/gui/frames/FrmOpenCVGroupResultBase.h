@@ -22,6 +22,11 @@ public:
     static Frm* create(int frameIndex, ImgFeatureAvgHash* avgHash, ImgFeatureOpenCV* openCV);
 
 protected:
+    // The file view pairs the two groups' files by the similarity of their features.
+    bool hasFileView() const override;
+    DlgFileViewCore* newFileViewDialog() override;
+    void fillFileView(DlgFileViewCore* dlg, Node* a, Node* b) override;
+
     QString firstFeatureLine(const Node& copy) const override;
     // The workers of the mode; the re-edge prompt offers the tree's buckets and the edges of
     // the compared side.

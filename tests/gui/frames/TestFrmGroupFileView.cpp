@@ -364,10 +364,11 @@ private slots:
         QCOMPARE(t->rowCount(), 0);
     }
 
-    void featureFramesWaitForTheirDialog()
+    void featureFramesHaveTheirDialog()
     {
         FrmAvgHashGroupResultBase f(6);
-        QVERIFY(!f.actDlgFileView->isEnabled());
+        QVERIFY(f.actDlgFileView->isEnabled());
+        // an empty table opens nothing
         f.slotDlgFileView();
         QVERIFY(!f.dlgFileView);
     }
