@@ -1,23 +1,35 @@
-// The average-hash file search over generated photographs (1280x960 JPEG, about 1.2 MP), with
-// BUN on and one worker per core, against decoding and hashing the same files on all cores
-// without the pipeline; then once with BUN off (one worker).
+// The average-hash file search over generated photographs (1280x960 JPEG, about 1.2 MP, unless
+// --size says otherwise), with BUN on and one worker per core, against a full decode of the same
+// files on all cores without the pipeline (each picture decoded whole, then reduced and hashed:
+// the extraction as it was before JPEGs were decoded at their sampled rows only); then once with
+// BUN off (one worker).
 //
-// Printed for 1,000 and 4,000 images: the decode-only time, the search time, their ratio, the
-// time from the edge stage's last item to the end of the run (its idle tail), the
-// search without that tail, and the working-set growth per image (the nodes hold hashes, not
-// pictures). Then the marginal time per image from 1,000 to 4,000 images, search against
-// decode: the tail is a constant and drops out there.
+// Printed for 1,000 and 4,000 images: the full-decode time, the time of the hashes as the search
+// makes them (on all cores, without the pipeline), the search time, its ratio to the full decode,
+// the time from the edge stage's last item to the end of the run (its idle tail), the search
+// without that tail, and the working-set growth per image (the nodes hold hashes, not pictures).
+// Then the marginal time per image from 1,000 to 4,000 images, search against full decode: the
+// tail is a constant and drops out there.
 //
-// The pictures are made once and kept in <temp>/ruvo_bench_search2 (delete it to make them
-// again): a smooth random colour field, shapes with edges and corners, sensor noise and a light
-// blur, so that their hashes differ as real photographs' do. One in eight is a byte copy of the
-// picture before it.
+// The pictures are made once and kept in <temp>/ruvo_bench_search2 (for another size or other
+// counts in <temp>/ruvo_bench_search2_<W>x<H>_<SMALL>_<LARGE>; delete it to make them again): a
+// smooth random colour field, shapes with edges and corners, sensor noise and a light blur, so
+// that their hashes differ as real photographs' do. One in eight is a byte copy of the picture
+// before it.
 //
 //   bench_search            the runs above
+//   bench_search --size WxH [--count SMALL LARGE]
+//                           the same with pictures of W x H and SMALL and LARGE images (whole
+//                           folders of 125; for 12-megapixel photographs: --size 4000x3000
+//                           --count 125 500)
+//   bench_search --dir DIR  one search of the image files below DIR, against the full decode
+//                           and the hashes of the same files
 //   bench_search --repeat [N]
 //                           N searches (20 by default) of the 1,000 images with BUN on, one after
 //                           another: each run's time, then the median, the slowest and how far the
 //                           slowest lies above the median (an outlier is more than 0.3 s above)
+#include "core/AuxFile.h"
+#include "core/AuxImg.h"
 #include "core/IniMng.h"
 #include "core/Platform.h"
 #include "engine/ThreadAvgHashFile.h"
@@ -43,10 +55,11 @@
 
 namespace {
 
-constexpr int WIDTH = 1280;
-constexpr int HEIGHT = 960;
-constexpr int SMALL = 1000;
-constexpr int LARGE = 4000;
+// the picture size and the two counts, from the command line
+int WIDTH = 1280;
+int HEIGHT = 960;
+int SMALL = 1000;
+int LARGE = 4000;
 
 // Runs f(i) for i in [0, n) on every core.
 template <class F> void onAllCores(int n, F f)
@@ -106,7 +119,9 @@ QString fileOf(const QString& cache, int i)
 // The cached pictures; made when the folder lacks its completion mark. Empty on failure.
 QString pictures()
 {
-    const QString cache = QDir::tempPath() + "/ruvo_bench_search2";
+    QString cache = QDir::tempPath() + "/ruvo_bench_search2";
+    if (WIDTH != 1280 || HEIGHT != 960 || SMALL != 1000 || LARGE != 4000)
+        cache += QStringLiteral("_%1x%2_%3_%4").arg(WIDTH).arg(HEIGHT).arg(SMALL).arg(LARGE);
     const QString mark = cache + "/complete";
     if (QFile::exists(mark))
         return cache;
@@ -132,16 +147,38 @@ QString pictures()
     return cache;
 }
 
-qint64 timeDecode(const QString& cache, int n)
+// The full decode: each picture decoded whole, reduced and hashed.
+qint64 timeFullDecode(const QStringList& files)
 {
     ImgFeatureAvgHash para;
     QElapsedTimer clock;
     clock.start();
-    onAllCores(n, [&](int i) {
+    onAllCores(files.size(), [&](int i) {
         FeatureAvgHash h;
-        ImgFeatureAvgHash::getFeature(fileOf(cache, i), &para, &h);
+        ImgFeatureAvgHash::fromImage(AuxImg::decodeImage(files.at(i), QByteArray()), &para, &h);
     });
     return clock.elapsed();
+}
+
+// The hashes as the search makes them.
+qint64 timeHashes(const QStringList& files)
+{
+    ImgFeatureAvgHash para;
+    QElapsedTimer clock;
+    clock.start();
+    onAllCores(files.size(), [&](int i) {
+        FeatureAvgHash h;
+        ImgFeatureAvgHash::getFeature(files.at(i), &para, &h);
+    });
+    return clock.elapsed();
+}
+
+QStringList filesOf(const QString& cache, int n)
+{
+    QStringList files;
+    for (int i = 0; i < n; ++i)
+        files << fileOf(cache, i);
+    return files;
 }
 
 struct SearchRun
@@ -188,21 +225,42 @@ SearchRun timeSearch(const QStringList& targets, bool bun)
     return r;
 }
 
-void printRun(int n, qint64 decode, const SearchRun& s)
+void printRun(int n, qint64 decode, qint64 hashes, const SearchRun& s)
 {
-    std::printf("%5d images, %2d workers: decode %6lld ms, search %6lld ms (ratio %.2f), idle tail %5lld ms, "
-                "search without tail %6lld ms (ratio %.2f); %d nodes, %d edges, working set +%.0f bytes per image\n",
-                n, s.workers, (long long)decode, (long long)s.ms, decode ? double(s.ms) / decode : 0.0,
-                (long long)s.tailMs, (long long)(s.ms - s.tailMs), decode ? double(s.ms - s.tailMs) / decode : 0.0,
-                s.nodes, s.edges, s.rssPerImage);
+    std::printf("%5d images, %2d workers: full decode %6lld ms, hashes %6lld ms (ratio %.2f), search %6lld ms "
+                "(ratio %.2f), idle tail %5lld ms, search without tail %6lld ms (ratio %.2f); %d nodes, %d edges, "
+                "working set +%.0f bytes per image\n",
+                n, s.workers, (long long)decode, (long long)hashes, decode ? double(hashes) / decode : 0.0,
+                (long long)s.ms, decode ? double(s.ms) / decode : 0.0, (long long)s.tailMs,
+                (long long)(s.ms - s.tailMs), decode ? double(s.ms - s.tailMs) / decode : 0.0, s.nodes, s.edges,
+                s.rssPerImage);
     std::fflush(stdout);
+}
+
+// One search of the image files below a folder, against their full decode and their hashes.
+int runFolder(const QString& folder)
+{
+    const QStringList files = AuxFile::getFileListAll(folder, true);
+    if (files.isEmpty()) {
+        std::fprintf(stderr, "no image files below %s\n", qPrintable(folder));
+        return 1;
+    }
+    timeFullDecode(files); // every file read once, so that each run finds them in memory
+    const qint64 decode = timeFullDecode(files);
+    const qint64 hashes = timeHashes(files);
+    const SearchRun search = timeSearch(QStringList{folder}, true);
+    printRun(files.size(), decode, hashes, search);
+    std::printf("per image: full decode %.3f ms, hashes %.3f ms, search %.3f ms, search without tail %.3f ms\n",
+                double(decode) / files.size(), double(hashes) / files.size(), double(search.ms) / files.size(),
+                double(search.ms - search.tailMs) / files.size());
+    return 0;
 }
 
 // The repeated-run mode: returns 0 when no run lies more than 0.3 s above the median.
 int repeatSmall(const QString& cache, int runs)
 {
     const QStringList small{cache + "/a"};
-    timeDecode(cache, SMALL); // read once, so that every run finds the files in memory
+    timeFullDecode(filesOf(cache, SMALL)); // read once, so that every run finds the files in memory
     std::vector<qint64> times;
     for (int i = 0; i < runs; ++i) {
         const SearchRun s = timeSearch(small, true);
@@ -230,33 +288,51 @@ int main(int argc, char** argv)
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
     IniMng::instance()->setInt(IniKey::N_THREAD, cores);
     IniMng::instance()->setBool(IniKey::B_LIMIT_MEM, false);
+    const QStringList args = app.arguments();
+    if (args.size() > 2 && args.at(1) == QLatin1String("--dir"))
+        return runFolder(args.at(2));
+    for (int i = 1; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--size") && i + 1 < args.size()) {
+            const QStringList wh = args.at(++i).split(QLatin1Char('x'));
+            WIDTH = wh.size() == 2 ? std::max(16, wh.at(0).toInt()) : WIDTH;
+            HEIGHT = wh.size() == 2 ? std::max(16, wh.at(1).toInt()) : HEIGHT;
+        } else if (args.at(i) == QLatin1String("--count") && i + 2 < args.size()) {
+            SMALL = std::max(PER_FOLDER, args.at(++i).toInt() / PER_FOLDER * PER_FOLDER);
+            LARGE = std::max(2 * SMALL, args.at(++i).toInt() / PER_FOLDER * PER_FOLDER);
+        }
+    }
     const QString cache = pictures();
     if (cache.isEmpty()) {
         std::fprintf(stderr, "the pictures could not be made\n");
         return 1;
     }
     std::printf("%d cores, %dx%d JPEG, one in eight a copy\n", cores, WIDTH, HEIGHT);
-    const QStringList args = app.arguments();
     if (args.size() > 1 && args.at(1) == QLatin1String("--repeat")) {
         const int runs = args.size() > 2 ? std::max(1, args.at(2).toInt()) : 20;
         return repeatSmall(cache, runs);
     }
 
     const QStringList small{cache + "/a"}, large{cache + "/a", cache + "/b"};
-    timeDecode(cache, LARGE); // every file read once, so that each run finds them in memory
-    const qint64 decodeSmall = timeDecode(cache, SMALL);
+    const QStringList smallFiles = filesOf(cache, SMALL), largeFiles = filesOf(cache, LARGE);
+    timeFullDecode(largeFiles); // every file read once, so that each run finds them in memory
+    const qint64 decodeSmall = timeFullDecode(smallFiles);
+    const qint64 hashesSmall = timeHashes(smallFiles);
     const SearchRun searchSmall = timeSearch(small, true);
-    printRun(SMALL, decodeSmall, searchSmall);
-    const qint64 decodeLarge = timeDecode(cache, LARGE);
+    printRun(SMALL, decodeSmall, hashesSmall, searchSmall);
+    const qint64 decodeLarge = timeFullDecode(largeFiles);
+    const qint64 hashesLarge = timeHashes(largeFiles);
     const SearchRun searchLarge = timeSearch(large, true);
-    printRun(LARGE, decodeLarge, searchLarge);
+    printRun(LARGE, decodeLarge, hashesLarge, searchLarge);
 
     const double n = LARGE - SMALL;
     const double searchPer = (searchLarge.ms - searchLarge.tailMs - searchSmall.ms + searchSmall.tailMs) / n;
     const double decodePer = (decodeLarge - decodeSmall) / n;
-    std::printf("marginal per image, %d to %d: search %.2f ms, decode %.2f ms (ratio %.2f)\n", SMALL, LARGE, searchPer,
-                decodePer, decodePer > 0 ? searchPer / decodePer : 0.0);
+    const double hashesPer = (hashesLarge - hashesSmall) / n;
+    std::printf("marginal per image, %d to %d: search %.3f ms, full decode %.3f ms (ratio %.2f), hashes %.3f ms "
+                "(ratio %.2f)\n",
+                SMALL, LARGE, searchPer, decodePer, decodePer > 0 ? searchPer / decodePer : 0.0, hashesPer,
+                decodePer > 0 ? hashesPer / decodePer : 0.0);
 
-    printRun(SMALL, decodeSmall, timeSearch(small, false));
+    printRun(SMALL, decodeSmall, hashesSmall, timeSearch(small, false));
     return 0;
 }

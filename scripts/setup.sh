@@ -7,7 +7,7 @@ PACKAGES=(
     g++ cmake ninja-build ccache pkg-config
     qtbase5-dev qttools5-dev qttools5-dev-tools qt5-image-formats-plugins qttranslations5-l10n
     libopencv-core-dev libopencv-imgproc-dev libopencv-features2d-dev
-    libquazip1-qt5-dev zlib1g-dev
+    libquazip1-qt5-dev zlib1g-dev libjpeg62-turbo-dev
     xvfb xauth
     fonts-noto-cjk
 )

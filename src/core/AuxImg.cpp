@@ -1,5 +1,6 @@
 #include "core/AuxImg.h"
 
+#include "core/AuxJpeg.h"
 #include "core/AuxLog.h"
 #include "core/PlatformFile.h"
 
@@ -12,6 +13,7 @@
 #include <QSize>
 #include <QVector>
 
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -450,8 +452,15 @@ void anyToGray(const QImage& image, unsigned char* out, int rowLength)
     }
 }
 
-// The guarded decode of decodeImage; with fit, scaled while decoding to fit into it.
-QImage decode(const QString& path, const QByteArray& bytes, const QSize* fit)
+// How the guarded decode delivers the picture.
+struct DecodeRequest
+{
+    const QSize* fit = nullptr;    // scaled while decoding to fit into it, keeping the aspect ratio
+    const QSize* sample = nullptr; // reduced to exactly this size by the fast transformation
+};
+
+// The guarded decode of decodeImage, decodeImageScaled and decodeImageSampled.
+QImage decode(const QString& path, const QByteArray& bytes, const DecodeRequest& request)
 {
     QByteArray data = bytes.isEmpty() ? readImageFile(path) : bytes;
     if (data.isEmpty())
@@ -463,17 +472,54 @@ QImage decode(const QString& path, const QByteArray& bytes, const QSize* fit)
     const Inspection look = inspect(data, reader);
     if (!look.complete || look.cost < 0 || look.cost > AuxImg::maxDecodeBytes)
         return QImage();
-    if (fit) {
+    if (request.fit) {
         // the reader decodes straight at the small size where its format allows (JPEG)
         const QSize full = reader.size();
         if (!full.isValid() || full.isEmpty())
             return QImage();
-        const QSize target = full.scaled(*fit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+        const QSize target = full.scaled(*request.fit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
         if (pictureCost(target, QImage::Format_ARGB32) > AuxImg::maxDecodeBytes)
             return QImage();
         reader.setScaledSize(target);
     }
+    if (request.sample) {
+        const QByteArray format = reader.format().toLower();
+        QImage small;
+        if ((format == "jpeg" || format == "jpg") && AuxJpeg::decodeSampled(data, *request.sample, &small))
+            return small;
+        const QImage image = reader.read();
+        if (image.isNull())
+            return image;
+        return image.scaled(*request.sample, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
     return reader.read();
+}
+
+// For each of n target pixels, the source pixel of length whose span holds the target pixel's
+// centre: ceil((2k + 1) length / 2n) - 1.
+QVector<int> centreIndices(int length, int n)
+{
+    QVector<int> out(n);
+    for (int k = 0; k < n; ++k)
+        out[k] = int((qint64(2 * k + 1) * length + 2 * qint64(n) - 1) / (2 * qint64(n))) - 1;
+    return out;
+}
+
+// The same for the paint engine's scaling blit. It draws the picture into a target of length
+// times the scale factor, which can come out a hair below n, and steps through the source in
+// 16.16 fixed point from the centre of the first pixel, in unsigned arithmetic. So it mostly
+// reads the centre pixel, but one further where the target came out short.
+QVector<int> blitIndices(int length, int n)
+{
+    QVector<int> out(n);
+    const double scale = double(n) / length;
+    const double drawn = length * scale;
+    const double step = length / drawn;
+    const quint32 ix = quint32(int(65536 * step));
+    const quint32 first = quint32(int(std::ceil(0.5 * step * 65536))) - 1;
+    for (int k = 0; k < n; ++k)
+        out[k] = int((first + quint32(k) * ix) >> 16);
+    return out;
 }
 
 } // namespace
@@ -482,14 +528,45 @@ namespace AuxImg {
 
 QImage decodeImage(const QString& path, const QByteArray& bytes)
 {
-    return decode(path, bytes, nullptr);
+    return decode(path, bytes, DecodeRequest());
 }
 
 QImage decodeImageScaled(const QString& path, const QByteArray& bytes, const QSize& fit)
 {
     if (fit.isEmpty())
         return QImage();
-    return decode(path, bytes, &fit);
+    DecodeRequest request;
+    request.fit = &fit;
+    return decode(path, bytes, request);
+}
+
+QImage decodeImageSampled(const QString& path, const QByteArray& bytes, const QSize& size)
+{
+    if (size.isEmpty())
+        return QImage();
+    DecodeRequest request;
+    request.sample = &size;
+    return decode(path, bytes, request);
+}
+
+bool fastScaleIndices(const QSize& source, const QSize& target, QImage::Format format, QVector<int>* columns,
+                      QVector<int>* rows)
+{
+    columns->clear();
+    rows->clear();
+    if (source.isEmpty() || target.isEmpty())
+        return false;
+    if (format == QImage::Format_Grayscale8) {
+        *columns = centreIndices(source.width(), target.width());
+        *rows = centreIndices(source.height(), target.height());
+        return true;
+    }
+    // past 32767 pixels a side the paint engine leaves its scaling blit for a slower path
+    if (format != QImage::Format_RGB32 || source.width() > 32767 || source.height() > 32767)
+        return false;
+    *columns = blitIndices(source.width(), target.width());
+    *rows = blitIndices(source.height(), target.height());
+    return true;
 }
 
 qint64 decodeCost(const QByteArray& bytes)

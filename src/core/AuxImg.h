@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QVector>
 
 namespace AuxImg {
 
@@ -27,6 +28,22 @@ QImage decodeImage(const QString& path, const QByteArray& bytes);
 // never takes its full size in memory. The checks of decodeImage apply to the picture as
 // stored and to the size asked for. A null image for an empty fit (a side of 0 or less).
 QImage decodeImageScaled(const QString& path, const QByteArray& bytes, const QSize& fit);
+
+// decodeImage followed by scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation), pixel
+// for pixel and in the same format, but a JPEG is decoded only at the rows that the reduction
+// reads (see AuxJpeg::decodeSampled). Other formats, and a JPEG that cannot be read that way,
+// are decoded in full and reduced. The checks of decodeImage apply to the picture as stored,
+// whichever way it is decoded. A null image for an empty size.
+QImage decodeImageSampled(const QString& path, const QByteArray& bytes, const QSize& size);
+
+// The source columns and rows that QImage::scaled(target, Qt::IgnoreAspectRatio,
+// Qt::FastTransformation) reads for the target pixels, for a picture of source in format.
+// Only the formats that the JPEG reader produces are known: Format_Grayscale8, whose reduction
+// maps pixel centres, and Format_RGB32, whose reduction goes through the raster paint engine.
+// False, with both lists empty, for any other format, an empty size, or an RGB32 picture with
+// a side longer than 32767 pixels, which the paint engine reduces another way.
+bool fastScaleIndices(const QSize& source, const QSize& target, QImage::Format format, QVector<int>* columns,
+                      QVector<int>* rows);
 
 // The bytes that decoding these bytes allocates, from the headers that the decoder itself
 // goes by: the picture at the depth of the format the reader produces (never counted below

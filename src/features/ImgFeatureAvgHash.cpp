@@ -35,12 +35,21 @@ void ImgFeatureAvgHash::extract(const QString& path, const QByteArray& bytes, co
     out->clear();
     if (!para || !isValidNbit(para->nbit))
         return;
+    // decoded straight at nbit x nbit: a JPEG only at the rows that the reduction reads
+    fromImage(AuxImg::decodeImageSampled(path, bytes, QSize(para->nbit, para->nbit)), para, out);
+}
+
+void ImgFeatureAvgHash::fromImage(const QImage& picture, const ImgFeatureAvgHash* para, FeatureAvgHash* out)
+{
+    if (!out)
+        return;
+    out->clear();
+    if (!para || !isValidNbit(para->nbit) || picture.isNull())
+        return;
     const int nb = para->nbit;
 
-    QImage image = AuxImg::decodeImage(path, bytes);
-    if (image.isNull())
-        return;
-    image = image.scaled(nb, nb, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    // a picture of nbit x nbit already is its own reduction
+    const QImage image = picture.scaled(nb, nb, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     if (image.isNull())
         return;
 

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QDataStream>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +29,11 @@ public:
     // for a file. With empty bytes the file at path is read.
     static void getFeatureFromBytes(const QString& path, const QByteArray& bytes, const ImgFeatureAvgHash* para,
                                     FeatureAvgHash* out);
+
+    // Hash of a decoded picture: reduced to nbit x nbit pixels (QImage::scaled, ignoring the
+    // aspect ratio, without smoothing), turned grey, one bit per pixel brighter than the mean.
+    // Empty for a null picture. getFeature gives the same as this of the whole decoded file.
+    static void fromImage(const QImage& picture, const ImgFeatureAvgHash* para, FeatureAvgHash* out);
 
     // Takes nbit from a detector list ("AvgHash", nbit). False, with nothing changed, for an
     // empty list or another detector name. A missing or unreadable second item means 8; an

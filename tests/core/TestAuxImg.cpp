@@ -3,10 +3,12 @@
 #include "support/ImageFixture.h"
 #include "support/TestSupport.h"
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 using Bytes = QVector<int>;
 Q_DECLARE_METATYPE(QImage::Format)
@@ -45,6 +47,60 @@ QImage monoImage(QImage::Format format, const QVector<QRgb>& table)
     img.setPixel(9, 1, 1);
     img.setColorTable(table);
     return img;
+}
+
+// Pictures whose pixels hold their own column and row, so that a reduction tells which source
+// pixel each of its pixels came from. Strips are pictures of one row or one column up to
+// stripMax pixels long; the plane is planeMax x planeMax. Grey pixels hold 8 bits, so an index
+// is spread over several grey pictures.
+constexpr int stripMax = 65500;
+constexpr int planeMax = 1600;
+
+struct IndexPictures
+{
+    std::vector<quint32> rgbStrip;                // pixel i: i
+    std::vector<uchar> greyLow, greyHigh;         // pixel i: i & 255, i >> 8
+    std::vector<uchar> greyLowTall, greyHighTall; // the same, one pixel a 4-byte row
+    std::vector<quint32> rgbPlane;                // x | y << 12
+    std::vector<uchar> greyX, greyY, greyHigh2;   // x & 255, y & 255, x >> 8 | (y >> 8) << 4
+
+    IndexPictures()
+        : rgbStrip(stripMax), greyLow(stripMax), greyHigh(stripMax), greyLowTall(stripMax * 4),
+          greyHighTall(stripMax * 4), rgbPlane(planeMax * planeMax), greyX(planeMax * planeMax),
+          greyY(planeMax * planeMax), greyHigh2(planeMax * planeMax)
+    {
+        for (int i = 0; i < stripMax; ++i) {
+            rgbStrip[i] = 0xff000000u | quint32(i);
+            greyLow[i] = greyLowTall[4 * i] = uchar(i & 255);
+            greyHigh[i] = greyHighTall[4 * i] = uchar(i >> 8);
+        }
+        for (int y = 0; y < planeMax; ++y)
+            for (int x = 0; x < planeMax; ++x) {
+                const int k = y * planeMax + x;
+                rgbPlane[k] = 0xff000000u | quint32(x) | quint32(y) << 12;
+                greyX[k] = uchar(x & 255);
+                greyY[k] = uchar(y & 255);
+                greyHigh2[k] = uchar(x >> 8 | (y >> 8) << 4);
+            }
+    }
+};
+
+QImage reduced(const void* bits, int w, int h, int bytesPerLine, QImage::Format format, int n)
+{
+    return QImage(static_cast<const uchar*>(bits), w, h, bytesPerLine, format)
+        .scaled(n, n, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+// The source index of target pixel (k, j) of reductions of index pictures: an RGB32 one, or
+// a grey pair (low and high byte).
+int rgbIndex(const QImage& r, int k, int j)
+{
+    return int(reinterpret_cast<const quint32*>(r.constScanLine(j))[k] & 0xffffffu);
+}
+
+int greyIndex(const QImage& low, const QImage& high, int k, int j)
+{
+    return low.constScanLine(j)[k] | high.constScanLine(j)[k] << 8;
 }
 
 } // namespace
@@ -355,6 +411,178 @@ private slots:
         QCOMPARE(!img.isNull(), decoded);
         if (decoded)
             QCOMPARE(img, QImage::fromData(bytes));
+    }
+
+    // The rows and columns that QImage::scaled reads, held against Qt itself: every length
+    // from 1 to 6000 and longer ones up to libjpeg's limit, on strips, where one axis alone is
+    // reduced (or enlarged) ...
+    void fastScaleIndicesOnStrips_data()
+    {
+        QTest::addColumn<QImage::Format>("format");
+        QTest::addColumn<int>("n");
+        for (int n : {1, 3, 4, 8, 16, 64}) {
+            QTest::addRow("RGB32 to %d", n) << QImage::Format_RGB32 << n;
+            QTest::addRow("Grayscale8 to %d", n) << QImage::Format_Grayscale8 << n;
+        }
+    }
+    void fastScaleIndicesOnStrips()
+    {
+        QFETCH(QImage::Format, format);
+        QFETCH(int, n);
+        static const IndexPictures pictures;
+        QVector<int> lengths;
+        for (int l = 1; l <= 6000; ++l)
+            lengths << l;
+        for (int l = 6007; l < stripMax; l += 997)
+            lengths << l;
+        lengths << 8191 << 16381 << 32749 << 32767 << 32768 << 65497 << stripMax;
+        const bool grey = format == QImage::Format_Grayscale8;
+        const QVector<int> zeros(n, 0);
+        for (int l : lengths) {
+            QVector<int> columns, rows, columnsTall, rowsTall;
+            const bool known = AuxImg::fastScaleIndices(QSize(l, 1), QSize(n, n), format, &columns, &rows);
+            const bool knownTall = AuxImg::fastScaleIndices(QSize(1, l), QSize(n, n), format, &columnsTall, &rowsTall);
+            // the paint engine takes another way past 32767 pixels
+            QCOMPARE(known, grey || l <= 32767);
+            QCOMPARE(knownTall, known);
+            if (!known) {
+                QVERIFY(columns.isEmpty() && rows.isEmpty());
+                continue;
+            }
+            QCOMPARE(columns, rowsTall);
+            QCOMPARE(rows, zeros);
+            QCOMPARE(columnsTall, zeros);
+            QImage wide, tall, wideHigh, tallHigh;
+            if (grey) {
+                wide = reduced(pictures.greyLow.data(), l, 1, (l + 3) & ~3, format, n);
+                wideHigh = reduced(pictures.greyHigh.data(), l, 1, (l + 3) & ~3, format, n);
+                tall = reduced(pictures.greyLowTall.data(), 1, l, 4, format, n);
+                tallHigh = reduced(pictures.greyHighTall.data(), 1, l, 4, format, n);
+            } else {
+                wide = reduced(pictures.rgbStrip.data(), l, 1, l * 4, format, n);
+                tall = reduced(pictures.rgbStrip.data(), 1, l, 4, format, n);
+            }
+            for (int k = 0; k < n; ++k)
+                for (int j = 0; j < n; ++j) {
+                    const int across = grey ? greyIndex(wide, wideHigh, k, j) : rgbIndex(wide, k, j);
+                    const int down = grey ? greyIndex(tall, tallHigh, j, k) : rgbIndex(tall, j, k);
+                    if (across != columns.at(k) || down != columns.at(k))
+                        QFAIL(qPrintable(QString("length %1, target pixel %2: Qt reads %3 across and %4 down, "
+                                                 "the function says %5")
+                                             .arg(l)
+                                             .arg(k)
+                                             .arg(across)
+                                             .arg(down)
+                                             .arg(columns.at(k))));
+                }
+        }
+    }
+
+    // ... and on pictures reduced along both axes at once, where each axis keeps its own
+    // indices whatever the other one's length, and on grey pictures with long sides.
+    void fastScaleIndicesOnPlanes_data()
+    {
+        QTest::addColumn<QImage::Format>("format");
+        QTest::addColumn<int>("n");
+        for (int n : {8, 16}) {
+            QTest::addRow("RGB32 to %d", n) << QImage::Format_RGB32 << n;
+            QTest::addRow("Grayscale8 to %d", n) << QImage::Format_Grayscale8 << n;
+        }
+    }
+    void fastScaleIndicesOnPlanes()
+    {
+        QFETCH(QImage::Format, format);
+        QFETCH(int, n);
+        static const IndexPictures pictures;
+        QVector<QSize> sizes{{784, 1568}, {1568, 784}, {1, 1}, {1, planeMax}, {planeMax, planeMax}, {7, 13}};
+        QRandomGenerator random(35);
+        while (sizes.size() < 300)
+            sizes << QSize(1 + int(random.bounded(planeMax)), 1 + int(random.bounded(planeMax)));
+        const bool grey = format == QImage::Format_Grayscale8;
+        // grey pictures longer than the plane, made for each size
+        if (grey)
+            sizes << QSize(40000, 5) << QSize(5, 40000) << QSize(65500, 3) << QSize(33000, 40);
+        std::vector<uchar> bigX, bigY, bigHigh;
+        for (const QSize& size : qAsConst(sizes)) {
+            QVector<int> columns, rows;
+            QVERIFY(AuxImg::fastScaleIndices(size, QSize(n, n), format, &columns, &rows));
+            QImage r1, r2, r3;
+            if (!grey) {
+                r1 = reduced(pictures.rgbPlane.data(), size.width(), size.height(), planeMax * 4, format, n);
+            } else if (size.width() <= planeMax && size.height() <= planeMax) {
+                r1 = reduced(pictures.greyX.data(), size.width(), size.height(), planeMax, format, n);
+                r2 = reduced(pictures.greyY.data(), size.width(), size.height(), planeMax, format, n);
+                r3 = reduced(pictures.greyHigh2.data(), size.width(), size.height(), planeMax, format, n);
+            } else {
+                const int line = (size.width() + 3) & ~3;
+                bigX.assign(size_t(line) * size.height(), 0);
+                bigY.assign(bigX.size(), 0);
+                bigHigh.assign(bigX.size(), 0);
+                for (int y = 0; y < size.height(); ++y)
+                    for (int x = 0; x < size.width(); ++x) {
+                        const size_t k = size_t(y) * line + x;
+                        bigX[k] = uchar(x & 255);
+                        bigY[k] = uchar(y & 255);
+                        // the high bytes, which fit in 8 bits together for these sizes
+                        bigHigh[k] = uchar(size.width() > size.height() ? x >> 8 : y >> 8);
+                    }
+                r1 = reduced(bigX.data(), size.width(), size.height(), line, format, n);
+                r2 = reduced(bigY.data(), size.width(), size.height(), line, format, n);
+                r3 = reduced(bigHigh.data(), size.width(), size.height(), line, format, n);
+            }
+            const bool big = grey && (size.width() > planeMax || size.height() > planeMax);
+            for (int j = 0; j < n; ++j)
+                for (int k = 0; k < n; ++k) {
+                    int x, y;
+                    if (!grey) {
+                        x = rgbIndex(r1, k, j) & 0xfff;
+                        y = rgbIndex(r1, k, j) >> 12;
+                    } else {
+                        const int high = r3.constScanLine(j)[k];
+                        x = r1.constScanLine(j)[k];
+                        y = r2.constScanLine(j)[k];
+                        if (!big) {
+                            x |= (high & 15) << 8;
+                            y |= (high >> 4) << 8;
+                        } else if (size.width() > size.height()) {
+                            x |= high << 8;
+                        } else {
+                            y |= high << 8;
+                        }
+                    }
+                    if (x != columns.at(k) || y != rows.at(j))
+                        QFAIL(qPrintable(QString("%1 x %2, target pixel (%3, %4): Qt reads (%5, %6), the function "
+                                                 "says (%7, %8)")
+                                             .arg(size.width())
+                                             .arg(size.height())
+                                             .arg(k)
+                                             .arg(j)
+                                             .arg(x)
+                                             .arg(y)
+                                             .arg(columns.at(k))
+                                             .arg(rows.at(j))));
+                }
+        }
+    }
+
+    void fastScaleIndicesUnknown_data()
+    {
+        QTest::addColumn<QSize>("source");
+        QTest::addColumn<QImage::Format>("format");
+        QTest::newRow("ARGB32") << QSize(100, 100) << QImage::Format_ARGB32;
+        QTest::newRow("Indexed8") << QSize(100, 100) << QImage::Format_Indexed8;
+        QTest::newRow("no width") << QSize(0, 100) << QImage::Format_RGB32;
+        QTest::newRow("no height") << QSize(100, 0) << QImage::Format_Grayscale8;
+        QTest::newRow("RGB32 too wide") << QSize(32768, 100) << QImage::Format_RGB32;
+        QTest::newRow("RGB32 too tall") << QSize(8, 40000) << QImage::Format_RGB32;
+    }
+    void fastScaleIndicesUnknown()
+    {
+        QFETCH(QSize, source);
+        QFETCH(QImage::Format, format);
+        QVector<int> columns{1}, rows{2};
+        QVERIFY(!AuxImg::fastScaleIndices(source, QSize(8, 8), format, &columns, &rows));
+        QVERIFY(columns.isEmpty() && rows.isEmpty());
     }
 
     void nullImage()
