@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>DFVTableWidget</name>
+    <message>
+        <location filename="../src/gui/fileview/DFVTableWidget.cpp" line="19"/>
+        <source>View</source>
+        <translation>表示</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DFVTableWidget.cpp" line="20"/>
+        <source>Rename ...</source>
+        <translation>改名 ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DFVTableWidget.cpp" line="21"/>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DFVTableWidget.cpp" line="22"/>
+        <source>ReNumber ...</source>
+        <translation>連番 ...</translation>
+    </message>
+</context>
+<context>
     <name>DlgDirEdit</name>
     <message>
         <location filename="../src/gui/dialogs/DlgDirEdit.cpp" line="79"/>
@@ -68,6 +91,551 @@
         <location filename="../src/gui/dialogs/DlgDirEditBase.ui" line="116"/>
         <source>Close</source>
         <translation>閉じる</translation>
+    </message>
+</context>
+<context>
+    <name>DlgFileRenameDetailBase</name>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileRenameDetailBase.ui" line="6"/>
+        <source>DlgFileRenameDetailBase</source>
+        <translation>ファイル連番</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileRenameDetailBase.ui" line="8"/>
+        <source>Prefix</source>
+        <translation>接頭語</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileRenameDetailBase.ui" line="16"/>
+        <source>Digit</source>
+        <translation>桁数</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileRenameDetailBase.ui" line="19"/>
+        <source>Start</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileRenameDetailBase.ui" line="22"/>
+        <source>Sample</source>
+        <translation>変換例</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileRenameDetailBase.ui" line="27"/>
+        <location filename="../src/gui/fileview/DlgFileRenameDetailBase.ui" line="45"/>
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileRenameDetailBase.ui" line="28"/>
+        <location filename="../src/gui/fileview/DlgFileRenameDetailBase.ui" line="44"/>
+        <source>Date</source>
+        <translation>日時</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileRenameDetailBase.ui" line="33"/>
+        <location filename="../src/gui/fileview/DlgFileRenameDetailBase.ui" line="40"/>
+        <source>Sort</source>
+        <translation>ソート</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileRenameDetailBase.ui" line="36"/>
+        <source>Order</source>
+        <translation>順番</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileRenameDetailBase.ui" line="37"/>
+        <source>Asc</source>
+        <translation>昇順</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileRenameDetailBase.ui" line="38"/>
+        <source>Des</source>
+        <translation>降順</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileRenameDetailBase.ui" line="41"/>
+        <source>Type</source>
+        <translation>種別</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileRenameDetailBase.ui" line="42"/>
+        <source>Ascii</source>
+        <translation>アルファベット順</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileRenameDetailBase.ui" line="43"/>
+        <source>Num</source>
+        <translation>数字</translation>
+    </message>
+</context>
+<context>
+    <name>DlgFileView2Base</name>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="6"/>
+        <source>DlgFileView</source>
+        <translation>ファイルビューア</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="16"/>
+        <source>DirA :</source>
+        <translation>フォルダ(ZIP)A :</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="53"/>
+        <source>└&gt;</source>
+        <comment>dirA_pdname_st</comment>
+        <translation>└&gt;</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="59"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="175"/>
+        <source>↓</source>
+        <translation>↓</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="65"/>
+        <source>&lt;┘</source>
+        <comment>dirA_pdname_ed</comment>
+        <translation>&lt;┘</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="87"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="203"/>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="99"/>
+        <source>Delete A at Left click, Delete B at Right click</source>
+        <translation>左クリックでＡ側を、右クリックでＢ側を削除します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="100"/>
+        <source>Del A,B</source>
+        <translation>削除LR</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="112"/>
+        <source>&gt;&gt;</source>
+        <comment>moveDirA2B</comment>
+        <translation>&gt;&gt;</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="118"/>
+        <source>&lt;&lt;</source>
+        <comment>moveDirB2A</comment>
+        <translation>&lt;&lt;</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="133"/>
+        <source>DirB :</source>
+        <translation>フォルダ(ZIP)B :</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="169"/>
+        <source>└&gt;</source>
+        <comment>dirB_pdname_st</comment>
+        <translation>└&gt;</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="181"/>
+        <source>&lt;┘</source>
+        <comment>dirB_pdname_ed</comment>
+        <translation>&lt;┘</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="218"/>
+        <source>CurDirA :</source>
+        <translation>名称A :</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="235"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="305"/>
+        <source>Apply</source>
+        <translation>適用</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="248"/>
+        <source>└&gt;</source>
+        <translation>└&gt;</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="254"/>
+        <source>&lt;┘</source>
+        <translation>&lt;┘</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="263"/>
+        <source>&lt;-&gt;</source>
+        <translation>&lt;-&gt;</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="272"/>
+        <source>┌&gt;</source>
+        <translation>┌&gt;</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="278"/>
+        <source>&lt;┐</source>
+        <translation>&lt;┐</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="289"/>
+        <source>CurDirB :</source>
+        <translation>名称B :</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="321"/>
+        <source>FileListA :</source>
+        <translation>ファイルリストA :</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="330"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="377"/>
+        <source>Name</source>
+        <translation>ファイル名</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="331"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="378"/>
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="332"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="379"/>
+        <source>Date</source>
+        <translation>日時</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="347"/>
+        <source>&gt;&gt;</source>
+        <comment>moveFileA2B</comment>
+        <translation>&gt;&gt;</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="353"/>
+        <source>&lt;&lt;</source>
+        <comment>moveFileB2A</comment>
+        <translation>&lt;&lt;</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="368"/>
+        <source>FileListB :</source>
+        <translation>ファイルリストB :</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="400"/>
+        <source>Edge Level Up</source>
+        <translation>類似度レベルを１つ上げます</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="401"/>
+        <source>LvUp</source>
+        <translation>類似レベル+1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="406"/>
+        <source>Ignore</source>
+        <translation>スキップ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="411"/>
+        <source>Edge Level Down</source>
+        <translation>類似度レベルを１つ下げます</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="412"/>
+        <source>LvDown</source>
+        <translation>類似レベル-1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="420"/>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+</context>
+<context>
+    <name>DlgFileViewBin2</name>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewBin2.cpp" line="74"/>
+        <source>Exist only left side</source>
+        <translation>左側にだけあります</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewBin2.cpp" line="74"/>
+        <source>Exist only right side</source>
+        <translation>右側にだけあります</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewBin2.cpp" line="82"/>
+        <source>Left : Right = %1 : %2</source>
+        <translation>左 : 右 = %1 : %2</translation>
+    </message>
+</context>
+<context>
+    <name>DlgFileViewCore</name>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="134"/>
+        <source>Thumb</source>
+        <translation>サムネイル</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="134"/>
+        <source>Name</source>
+        <translation>ファイル名</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="134"/>
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="134"/>
+        <source>Date</source>
+        <translation>日時</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="134"/>
+        <source>SimV</source>
+        <translation>類似度</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="134"/>
+        <source>Another</source>
+        <translation>対応ファイル名</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="168"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="171"/>
+        <source>full path</source>
+        <translation>フルパス</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="169"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="172"/>
+        <source>parent dir name</source>
+        <translation>親のフォルダ名</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="170"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="173"/>
+        <source>current dir name</source>
+        <translation>カレントのフォルダ名・ファイル名</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="176"/>
+        <source>insert parent dir-name at start</source>
+        <comment>[!-&gt;], DirA</comment>
+        <translation>親フォルダ名を先頭に挿入</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="177"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="182"/>
+        <source>insert parent dir-name at start</source>
+        <translation>親フォルダ名を先頭に挿入</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="178"/>
+        <source>set parent dir-name</source>
+        <comment>[V], DirA</comment>
+        <translation>親フォルダ名を割当て</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="178"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="183"/>
+        <source>set parent dir-name</source>
+        <translation>親フォルダ名を割当て</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="179"/>
+        <source>insert parent dir-name at end</source>
+        <comment>[&lt;-!], DirA</comment>
+        <translation>親フォルダ名を末尾に追加</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="180"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="184"/>
+        <source>insert parent dir-name at end</source>
+        <translation>親フォルダ名を末尾に追加</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="181"/>
+        <source>delete dir</source>
+        <comment>[Delete], DirA</comment>
+        <translation>フォルダ・ファイルの削除</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="181"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="185"/>
+        <source>delete dir</source>
+        <translation>フォルダ・ファイルの削除</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="186"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="187"/>
+        <source>move dir other folder</source>
+        <translation>相手のディレクトリに移動</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="188"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="189"/>
+        <source>rename dir-name</source>
+        <translation>改名</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="190"/>
+        <source>insert DirA name at start (A2B)</source>
+        <translation>もう片方(A)の名称を先頭に挿入します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="191"/>
+        <source>insert DirA name at end (A2B)</source>
+        <translation>もう片方(A)の名称を末尾に挿入します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="192"/>
+        <source>swap dir-name</source>
+        <translation>名称の交換</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="193"/>
+        <source>insert DirB name at start (B2A)</source>
+        <translation>もう片方(B)の名称を先頭に挿入します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="194"/>
+        <source>insert DirB name at end (B2A)</source>
+        <translation>もう片方(B)の名称を末尾に挿入します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="195"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="196"/>
+        <source>move file other folder</source>
+        <translation>相手のフォルダにファイルを移動</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="202"/>
+        <source>File Info Detail</source>
+        <translation>ファイル情報 詳細</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="206"/>
+        <source>View Thumbnail</source>
+        <translation>サムネイル表示</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="209"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="529"/>
+        <source>Thumbnail Size</source>
+        <translation>サムネイル サイズ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="224"/>
+        <source>Custom Size ...</source>
+        <translation>カスタムサイズ ...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="225"/>
+        <source>Set Custom Size</source>
+        <translation>サイズを指定します</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="230"/>
+        <source>DlgImageViewer</source>
+        <translation>画像ビューア</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="233"/>
+        <source>Double Click View</source>
+        <translation>ダブルクリック表示</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="236"/>
+        <source>Same Index</source>
+        <translation>同 インデックス</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="237"/>
+        <source>Pair Index</source>
+        <translation>ペア インデックス</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="238"/>
+        <source>Free</source>
+        <translation>フリー</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="529"/>
+        <source>val=</source>
+        <translation>値=</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCoreFill.cpp" line="128"/>
+        <location filename="../src/gui/fileview/DlgFileViewCoreFill.cpp" line="142"/>
+        <source>Not sequence number</source>
+        <translation>連番ではありません</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCoreFill.cpp" line="132"/>
+        <source>Sequence number start 0</source>
+        <translation>連番が 0 から始まります</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCoreFill.cpp" line="134"/>
+        <source>Sequence number start %1</source>
+        <translation>連番が %1 から始まります</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCoreFill.cpp" line="147"/>
+        <source>Not incr number from before line</source>
+        <translation>前の行から番号が続いていません</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCoreFill.cpp" line="216"/>
+        <source>FileListA : %1 file(s)</source>
+        <translation>ファイルリストA : %1 ファイル</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCoreFill.cpp" line="217"/>
+        <source>FileListB : %1 file(s)</source>
+        <translation>ファイルリストB : %1 ファイル</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCoreFill.cpp" line="220"/>
+        <source>FileListA : %1 file(s), %2 byte</source>
+        <translation>ファイルリストA : %1 ファイル, %2 バイト</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCoreFill.cpp" line="222"/>
+        <source>FileListB : %1 file(s), %2 byte</source>
+        <translation>ファイルリストB : %1 ファイル, %2 バイト</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCoreFill.cpp" line="299"/>
+        <source>FileListA :</source>
+        <translation>ファイルリストA :</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCoreFill.cpp" line="300"/>
+        <source>FileListB :</source>
+        <translation>ファイルリストB :</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="325"/>
+        <source>Rename</source>
+        <translation>改名</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="330"/>
+        <source>FileName=</source>
+        <translation>ファイル名=</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="331"/>
+        <source>Rename(overlap)</source>
+        <translation>改名(重複)</translation>
     </message>
 </context>
 <context>
@@ -599,12 +1167,12 @@
         <translation>コマンドボタン</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="497"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="500"/>
         <source>Invalid Action</source>
         <translation>無効な操作</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="497"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="500"/>
         <source>Please Select Menu on ImageA or ImageB.</source>
         <translation>画像Aまたは画像Bの上でメニューを選んでください。</translation>
     </message>
@@ -819,31 +1387,31 @@
     <name>FrmBinGroupResultBase</name>
     <message>
         <location filename="../src/core/AuxConst.cpp" line="11"/>
-        <location filename="../src/gui/frames/FrmBinGroupResultBase.cpp" line="34"/>
+        <location filename="../src/gui/frames/FrmBinGroupResultBase.cpp" line="35"/>
         <source>same md5, same fname, same dname</source>
         <translation>同じMD5、同じファイル名、同じフォルダ名</translation>
     </message>
     <message>
         <location filename="../src/core/AuxConst.cpp" line="13"/>
-        <location filename="../src/gui/frames/FrmBinGroupResultBase.cpp" line="36"/>
+        <location filename="../src/gui/frames/FrmBinGroupResultBase.cpp" line="37"/>
         <source>same md5, same fname, diff dname</source>
         <translation>同じMD5、同じファイル名、異なるフォルダ名</translation>
     </message>
     <message>
         <location filename="../src/core/AuxConst.cpp" line="14"/>
-        <location filename="../src/gui/frames/FrmBinGroupResultBase.cpp" line="37"/>
+        <location filename="../src/gui/frames/FrmBinGroupResultBase.cpp" line="38"/>
         <source>same md5, diff fname</source>
         <translation>同じMD5、異なるファイル名</translation>
     </message>
     <message>
         <location filename="../src/core/AuxConst.cpp" line="15"/>
-        <location filename="../src/gui/frames/FrmBinGroupResultBase.cpp" line="38"/>
+        <location filename="../src/gui/frames/FrmBinGroupResultBase.cpp" line="39"/>
         <source>other include another</source>
         <translation>一方が他方を含む</translation>
     </message>
     <message>
         <location filename="../src/core/AuxConst.cpp" line="16"/>
-        <location filename="../src/gui/frames/FrmBinGroupResultBase.cpp" line="39"/>
+        <location filename="../src/gui/frames/FrmBinGroupResultBase.cpp" line="40"/>
         <source>same part file</source>
         <translation>一部のファイルが同じ</translation>
     </message>
@@ -1413,40 +1981,40 @@
         <translation>改名(重複)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="49"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="50"/>
         <source>busy: nodes can be changed once the search has ended</source>
         <translation>処理中: ノードは検索の終了後に変更できます</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="104"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="105"/>
         <source>cannot move back from the dust box: %1</source>
         <translation>ごみ箱から戻せません: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="119"/>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="258"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="120"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="270"/>
         <source>cannot move into the dust box: %1</source>
         <translation>ごみ箱に移動できません: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="176"/>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="346"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="182"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="368"/>
         <source>cannot rename %1</source>
         <translation>%1 を改名できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="233"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="241"/>
         <source>cannot swap the names of %1 and %2</source>
         <translation>%1 と %2 の名前を交換できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="293"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="309"/>
         <source>cannot rename the files of %1</source>
         <translation>%1 のファイルを改名できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="316"/>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="333"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="334"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="353"/>
         <source>cannot move the files of %1</source>
         <translation>%1 のファイルを移動できません</translation>
     </message>
@@ -1481,177 +2049,177 @@
 <context>
     <name>FrmResult</name>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="97"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="94"/>
         <source>ThumbQ</source>
         <translation>サムネイルQ</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="97"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="94"/>
         <source>ThumbA</source>
         <translation>サムネイルA</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="98"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="95"/>
         <source>Query</source>
         <translation>クエリ</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="98"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="95"/>
         <source>FileA</source>
         <translation>ファイルA</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="99"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="96"/>
         <source>Lv (FileQ)</source>
         <translation>Lv (ファイルQ)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="99"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="96"/>
         <source>Lv (FileA)</source>
         <translation>Lv (ファイルA)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="100"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="97"/>
         <source>ThumbB</source>
         <translation>サムネイルB</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="101"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="98"/>
         <source>FileB</source>
         <translation>ファイルB</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="102"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="99"/>
         <source>Lv (FileB)</source>
         <translation>Lv (ファイルB)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="103"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="100"/>
         <source>Sim</source>
         <translation>類似度</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="104"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="101"/>
         <source>Lv (Sim)</source>
         <translation>Lv (類似度)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="122"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="119"/>
         <source>Property</source>
         <translation>プロパティ</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="123"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="120"/>
         <source>Property of node,edge</source>
         <translation>ノード・エッジのプロパティ</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="129"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="126"/>
         <source>Node rename</source>
         <translation>ノード改名</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="129"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="126"/>
         <source>Rename the one node</source>
         <translation>一つのノードを改名します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="130"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="127"/>
         <source>Node delete</source>
         <translation>ノード削除</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="130"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="127"/>
         <source>Delete the selected node</source>
         <translation>選択したノードを削除します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="131"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="128"/>
         <source>Node Level +1</source>
         <translation>ノードレベル +1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="131"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="128"/>
         <source>Selected / all node &apos;s level +1</source>
         <translation>選択した(なければ全ての)ノードのレベルを +1 します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="133"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="130"/>
         <source>Node Level -1</source>
         <translation>ノードレベル -1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="133"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="130"/>
         <source>Selected / all node &apos;s level -1</source>
         <translation>選択した(なければ全ての)ノードのレベルを -1 します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="135"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="132"/>
         <source>Node Level ...</source>
         <translation>ノードレベル ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="135"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="132"/>
         <source>Selected / all node &apos;s level set value</source>
         <translation>選択した(なければ全ての)ノードのレベルを設定します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="137"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="134"/>
         <source>Edge Level +1</source>
         <translation>エッジレベル +1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="137"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="134"/>
         <source>Selected / all edge &apos;s level +1</source>
         <translation>選択した(なければ全ての)エッジのレベルを +1 します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="139"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="136"/>
         <source>Edge Level -1</source>
         <translation>エッジレベル -1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="139"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="136"/>
         <source>Selected / all edge &apos;s level -1</source>
         <translation>選択した(なければ全ての)エッジのレベルを -1 します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="141"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="138"/>
         <source>Edge Level ...</source>
         <translation>エッジレベル ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="141"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="138"/>
         <source>Selected / all edge &apos;s level set value</source>
         <translation>選択した(なければ全ての)エッジのレベルを設定します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="144"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="141"/>
         <source>Sortable</source>
         <translation>並べ替え可能</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="149"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="146"/>
         <source>Open Explorer</source>
         <translation>ファイルマネージャで開く</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="457"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="454"/>
         <source>N:%1 / E:%2 / V:%3</source>
         <translation>N:%1 / E:%2 / V:%3</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="459"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="456"/>
         <source>N(trg):%1 / N(qry):%2 / E:%3 / V:%4</source>
         <translation>N(対象):%1 / N(クエリ):%2 / E:%3 / V:%4</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="504"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="501"/>
         <source>Edge Info</source>
         <translation>エッジ情報</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="514"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="511"/>
         <source>Node Info</source>
         <translation>ノード情報</translation>
     </message>

@@ -1,5 +1,8 @@
 #include "gui/common/AuxGui.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
 #include <QBrush>
 #include <QPalette>
 #include <QTableWidgetItem>
@@ -57,3 +60,13 @@ void setItemColor(QTableWidgetItem* item, const QColor& fg, const QColor& bg)
 }
 
 } // namespace AuxGui
+
+QString AuxGui::trChain(const QMetaObject* mo, const QMetaObject* stop, const char* text, const char* comment)
+{
+    for (; mo && mo != stop; mo = mo->superClass()) {
+        const QString t = QCoreApplication::translate(mo->className(), text, comment);
+        if (t != QLatin1String(text))
+            return t;
+    }
+    return QString::fromUtf8(text);
+}

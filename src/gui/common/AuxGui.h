@@ -1,8 +1,11 @@
 #pragma once
 
-// Colours of widgets and table items.
+// Colours of widgets and table items, and texts translated along a class chain.
 
 #include <QColor>
+#include <QString>
+
+struct QMetaObject;
 
 class QTableWidgetItem;
 class QWidget;
@@ -25,5 +28,10 @@ void setTextColor(QWidget* widget, const QColor& text, const QColor& base);
 
 // The item's foreground and background become solid brushes of fg and bg.
 void setItemColor(QTableWidgetItem* item, const QColor& fg, const QColor& bg);
+
+// The text translated in the context of the class mo, else of the classes it is built on up
+// to (not including) stop, so that a shared base can hold the texts all its classes show while
+// a class can still word one its own way; the text itself when no context has it.
+QString trChain(const QMetaObject* mo, const QMetaObject* stop, const char* text, const char* comment = nullptr);
 
 } // namespace AuxGui

@@ -1,5 +1,7 @@
 #include "gui/fileview/DFVTableWidget.h"
 
+#include "gui/common/AuxGui.h"
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -9,13 +11,15 @@ DFVTableWidget::DFVTableWidget(QWidget* parent) : QTableWidget(parent) {}
 
 void DFVTableWidget::buildMenu()
 {
-    const char* context = metaObject()->className();
-    auto tr = [context](const char* text) { return QCoreApplication::translate(context, text); };
+    // the texts live with this class; a table class may still word one its own way
+    auto shown = [this](const char* text) {
+        return AuxGui::trChain(metaObject(), &QTableWidget::staticMetaObject, text);
+    };
     popupMenu = new QMenu(this);
-    actView = new QAction(tr(QT_TRANSLATE_NOOP("DFVBTableWidget22", "View")), this);
-    actRename = new QAction(tr(QT_TRANSLATE_NOOP("DFVBTableWidget22", "Rename ...")), this);
-    actDelete = new QAction(tr(QT_TRANSLATE_NOOP("DFVBTableWidget22", "Delete")), this);
-    actReNumber = new QAction(tr(QT_TRANSLATE_NOOP("DFVBTableWidget22", "ReNumber ...")), this);
+    actView = new QAction(shown(QT_TR_NOOP("View")), this);
+    actRename = new QAction(shown(QT_TR_NOOP("Rename ...")), this);
+    actDelete = new QAction(shown(QT_TR_NOOP("Delete")), this);
+    actReNumber = new QAction(shown(QT_TR_NOOP("ReNumber ...")), this);
     popupMenu->addAction(actView);
     popupMenu->addSeparator();
     popupMenu->addAction(actRename);

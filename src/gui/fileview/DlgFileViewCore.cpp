@@ -52,7 +52,7 @@ DlgFileViewCore::~DlgFileViewCore()
 
 QString DlgFileViewCore::trd(const char* text, const char* comment) const
 {
-    return QCoreApplication::translate(metaObject()->className(), text, comment);
+    return AuxGui::trChain(metaObject(), &QDialog::staticMetaObject, text, comment);
 }
 
 bool DlgFileViewCore::tooltipsCarryComments() const
@@ -172,11 +172,13 @@ void DlgFileViewCore::setUpDialog(DFVTableWidget* a, DFVTableWidget* b)
     ui.teditDnamePB->setToolTip(trd("parent dir name"));
     ui.teditDnameB->setToolTip(trd("current dir name"));
     const bool comments = tooltipsCarryComments();
-    auto aTip = [&](const char* text, const char* comment) { return trd(text, comments ? comment : nullptr); };
-    ui.addDirAEButton->setToolTip(aTip("insert parent dir-name at start", "[!->], DirA"));
-    ui.setDirAButton->setToolTip(aTip("set parent dir-name", "[V], DirA"));
-    ui.addDirASButton->setToolTip(aTip("insert parent dir-name at end", "[<-!], DirA"));
-    ui.deleteDirAButton->setToolTip(aTip("delete dir", "[Delete], DirA"));
+    // only the MD5 dialog's A-side tips carry a translation comment
+    ui.addDirAEButton->setToolTip(comments ? trd("insert parent dir-name at start", "[!->], DirA")
+                                           : trd("insert parent dir-name at start"));
+    ui.setDirAButton->setToolTip(comments ? trd("set parent dir-name", "[V], DirA") : trd("set parent dir-name"));
+    ui.addDirASButton->setToolTip(comments ? trd("insert parent dir-name at end", "[<-!], DirA")
+                                           : trd("insert parent dir-name at end"));
+    ui.deleteDirAButton->setToolTip(comments ? trd("delete dir", "[Delete], DirA") : trd("delete dir"));
     ui.addDirBEButton->setToolTip(trd("insert parent dir-name at start"));
     ui.setDirBButton->setToolTip(trd("set parent dir-name"));
     ui.addDirBSButton->setToolTip(trd("insert parent dir-name at end"));

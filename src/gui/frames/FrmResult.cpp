@@ -1,5 +1,7 @@
 #include "gui/frames/FrmResult.h"
 
+#include "gui/common/AuxGui.h"
+
 #include "core/AuxFile.h"
 #include "core/AuxLog.h"
 #include "core/AuxStr.h"
@@ -79,12 +81,7 @@ QString FrmResult::trc(const char* text) const
 {
     // The frame's own class first, so that a mode can word a text its own way; then the
     // classes it is built on, whose code shows the texts all modes share.
-    for (const QMetaObject* mo = metaObject(); mo && mo != &Frm::staticMetaObject; mo = mo->superClass()) {
-        const QString t = QCoreApplication::translate(mo->className(), text);
-        if (t != QLatin1String(text))
-            return t;
-    }
-    return QString::fromUtf8(text);
+    return AuxGui::trChain(metaObject(), &Frm::staticMetaObject, text);
 }
 
 void FrmResult::setHeaderLabels()

@@ -9,6 +9,11 @@
 #include "gui/dialogs/DlgImageList.h"
 #include "gui/dialogs/DlgImageViewer.h"
 #include "gui/dialogs/DlgQuery.h"
+#include "gui/fileview/DFVTableWidget.h"
+#include "gui/fileview/DlgFileRenameDetailBase.h"
+#include "gui/fileview/DlgFileViewAvgHash.h"
+#include "gui/fileview/DlgFileViewBin2.h"
+#include "gui/fileview/DlgFileViewOpenCV2.h"
 #include "gui/frames/FrmFileResult.h"
 #include "gui/frames/FrmGroupResult.h"
 #include "gui/mainwindow/MWRuvoBase.h"
@@ -86,12 +91,13 @@ QStringList shownTexts(QWidget* root)
 // English words in a text that is not Japanese already: a text like that must change when
 // the Japanese catalogue is installed. Mode names of the settings ("ファイル - FAST"),
 // numbers, sizes ("128 x 128") and signs ("<->") read the same in both languages, and so do
-// the program's name and the name of the XOR difference image.
+// the program's name, the name of the XOR difference image and the renumbering preview's
+// "From" and "To" headers, which are never translated.
 bool readsAsEnglish(const QString& text)
 {
     static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
     static const QRegularExpression cjk(QStringLiteral("[\\x{3040}-\\x{30ff}\\x{4e00}-\\x{9fff}]"));
-    static const QRegularExpression kept(QStringLiteral("^(Ruvo|Xor( x\\d)?)$"));
+    static const QRegularExpression kept(QStringLiteral("^(Ruvo|Xor( x\\d)?|From|To)$"));
     return text.contains(word) && !text.contains(cjk) && !text.contains(kept);
 }
 
@@ -107,6 +113,14 @@ QDialog* dialog(const QString& which)
         return new DlgQuery;
     if (which == "DlgGroupSelect")
         return new DlgGroupSelect;
+    if (which == "DlgFileViewBin2")
+        return new DlgFileViewBin2;
+    if (which == "DlgFileViewAvgHash")
+        return new DlgFileViewAvgHash;
+    if (which == "DlgFileViewOpenCV2")
+        return new DlgFileViewOpenCV2;
+    if (which == "DlgFileRenameDetailBase")
+        return new DlgFileRenameDetailBase;
     return nullptr;
 }
 
@@ -174,6 +188,10 @@ private slots:
         QTest::newRow("folder-name editor") << "DlgDirEdit";
         QTest::newRow("query images") << "DlgQuery";
         QTest::newRow("group chooser") << "DlgGroupSelect";
+        QTest::newRow("MD5 file view") << "DlgFileViewBin2";
+        QTest::newRow("AvgHash file view") << "DlgFileViewAvgHash";
+        QTest::newRow("keypoint file view") << "DlgFileViewOpenCV2";
+        QTest::newRow("renumbering") << "DlgFileRenameDetailBase";
     }
     void everyShownTextIsTranslated()
     {
@@ -219,6 +237,12 @@ private slots:
         QTest::newRow("viewer Del A,B") << "DlgImageViewer"
                                         << "btnDeleteAB"
                                         << "削除LR";
+        QTest::newRow("file view LvUp") << "DlgFileViewBin2"
+                                        << "btnEdgeLvUp"
+                                        << "類似レベル+1";
+        QTest::newRow("file view Apply") << "DlgFileViewAvgHash"
+                                         << "renameDirA2Button"
+                                         << "適用";
         QTest::newRow("folder-name editor Apply") << "DlgDirEdit"
                                                   << "btnRename"
                                                   << "適用";
@@ -236,6 +260,31 @@ private slots:
         auto* b = w->findChild<QAbstractButton*>(objectName);
         QVERIFY2(b, qPrintable(objectName));
         QCOMPARE(b->text(), text);
+    }
+
+    // The three file views share their texts: the table menus and the column headers read as
+    // documented in each of them, the base's texts reaching every mode's own classes.
+    void fileViewsShareTheirTexts_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::newRow("MD5") << "DlgFileViewBin2";
+        QTest::newRow("AvgHash") << "DlgFileViewAvgHash";
+        QTest::newRow("keypoint") << "DlgFileViewOpenCV2";
+    }
+    void fileViewsShareTheirTexts()
+    {
+        QFETCH(QString, which);
+        startIn(QString());
+        std::unique_ptr<QWidget> w(maker(which)());
+        auto* view = qobject_cast<DlgFileViewCore*>(w.get());
+        QVERIFY(view);
+        QCOMPARE(view->windowTitle(), QStringLiteral("ファイルビューア"));
+        for (DFVTableWidget* table : {view->tableA, view->tableB}) {
+            QCOMPARE(table->actView->text(), QStringLiteral("表示"));
+            QCOMPARE(table->actRename->text(), QStringLiteral("改名 ..."));
+            QCOMPARE(table->horizontalHeaderItem(0)->text(), QStringLiteral("サムネイル"));
+            QCOMPARE(table->horizontalHeaderItem(5)->text(), QStringLiteral("対応ファイル名"));
+        }
     }
 
     void pagesContextMenusInJapanese()
