@@ -224,10 +224,11 @@ void diff(const QString& a, const QString& b, QVector<int>& codesA, QVector<int>
         codesB[k] = DIFF_OUTSIDE;
 }
 
-QString emphasize(const QString& name, const QVector<int>& codes, const QString& head, const QString& tail)
+QString emphasize(const QString& name, const QVector<int>& codes, const QString& head, const QString& tail,
+                  bool escapeHtml)
 {
     if (codes.isEmpty() || codes.size() != name.size())
-        return name;
+        return escapeHtml ? name.toHtmlEscaped() : name;
     QString out;
     out.reserve(name.size() + 4 * (head.size() + tail.size()));
     bool inRun = false;
@@ -240,20 +241,23 @@ QString emphasize(const QString& name, const QVector<int>& codes, const QString&
             out += tail;
             inRun = false;
         }
-        out += name.at(k);
+        if (escapeHtml)
+            out += QString(name.at(k)).toHtmlEscaped();
+        else
+            out += name.at(k);
     }
     if (inRun)
         out += tail;
     return out;
 }
 
-void emphasizeDiff(QString& a, QString& b, const QString& head, const QString& tail)
+void emphasizeDiff(QString& a, QString& b, const QString& head, const QString& tail, bool escapeHtml)
 {
     QVector<int> codesA;
     QVector<int> codesB;
     diff(a, b, codesA, codesB);
-    a = emphasize(a, codesA, head, tail);
-    b = emphasize(b, codesB, head, tail);
+    a = emphasize(a, codesA, head, tail, escapeHtml);
+    b = emphasize(b, codesB, head, tail, escapeHtml);
 }
 
 } // namespace AuxStr

@@ -59,10 +59,13 @@ QStringList splitCsvCut(const QString& line, const QString& cut = QStringLiteral
 void diff(const QString& a, const QString& b, QVector<int>& codesA, QVector<int>& codesB);
 
 // The name with head before and tail after every run of characters whose code counts as
-// different. A code list that does not fit the name leaves the name unchanged.
-QString emphasize(const QString& name, const QVector<int>& codes, const QString& head, const QString& tail);
+// different. A code list that does not fit the name leaves the name unchanged. With
+// escapeHtml, each character of the name is HTML-escaped (head and tail are markup and stay
+// as given), so a name with "&" or "<" reads as itself in rich text.
+QString emphasize(const QString& name, const QVector<int>& codes, const QString& head, const QString& tail,
+                  bool escapeHtml = false);
 
 // Replaces both names by their emphasised forms (AuxStr::diff, then AuxStr::emphasize).
-void emphasizeDiff(QString& a, QString& b, const QString& head, const QString& tail);
+void emphasizeDiff(QString& a, QString& b, const QString& head, const QString& tail, bool escapeHtml = false);
 
 } // namespace AuxStr

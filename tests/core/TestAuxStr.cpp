@@ -188,20 +188,24 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<Codes>("codes");
+        QTest::addColumn<bool>("escape");
         QTest::addColumn<QString>("result");
-        QTest::newRow("runs of 2, 3 and 9") << "abcdef" << Codes{9, 9, 0, 3, 2, -1} << "<ab>c<de>f";
-        QTest::newRow("run to the end is closed") << "abc" << Codes{0, 3, 3} << "a<bc>";
-        QTest::newRow("nothing different") << "abc" << Codes{0, -1, 0} << "abc";
-        QTest::newRow("codes too short") << "abc" << Codes{3, 3} << "abc";
-        QTest::newRow("no codes") << "abc" << Codes{} << "abc";
-        QTest::newRow("markup copied unchanged") << "<i>" << Codes{0, 3, 0} << "<<i>>";
+        QTest::newRow("runs of 2, 3 and 9") << "abcdef" << Codes{9, 9, 0, 3, 2, -1} << false << "<ab>c<de>f";
+        QTest::newRow("run to the end is closed") << "abc" << Codes{0, 3, 3} << false << "a<bc>";
+        QTest::newRow("nothing different") << "abc" << Codes{0, -1, 0} << false << "abc";
+        QTest::newRow("codes too short") << "abc" << Codes{3, 3} << false << "abc";
+        QTest::newRow("no codes") << "abc" << Codes{} << false << "abc";
+        QTest::newRow("markup copied unchanged") << "<i>" << Codes{0, 3, 0} << false << "<<i>>";
+        QTest::newRow("escaped inside and outside runs") << "a&<b" << Codes{0, 3, 3, 0} << true << "a<&amp;&lt;>b";
+        QTest::newRow("escaped without codes") << "x & y" << Codes{} << true << "x &amp; y";
     }
     void emphasize()
     {
         QFETCH(QString, name);
         QFETCH(Codes, codes);
+        QFETCH(bool, escape);
         QFETCH(QString, result);
-        QCOMPARE(AuxStr::emphasize(name, codes, "<", ">"), result);
+        QCOMPARE(AuxStr::emphasize(name, codes, "<", ">", escape), result);
     }
 
     void emphasizeDiff_data()

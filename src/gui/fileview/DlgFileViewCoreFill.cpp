@@ -19,35 +19,13 @@
 
 namespace {
 
-QString emphasizedHtml(const QString& name, const QVector<int>& codes, const QString& head, const QString& tail)
-{
-    const bool useCodes = !codes.isEmpty() && codes.size() == name.size();
-    QString out;
-    bool inRun = false;
-    for (int k = 0; k < name.size(); ++k) {
-        const bool different = useCodes && AuxStr::isDiffCode(codes.at(k));
-        if (different && !inRun) {
-            out += head;
-            inRun = true;
-        } else if (!different && inRun) {
-            out += tail;
-            inRun = false;
-        }
-        out += QString(name.at(k)).toHtmlEscaped();
-    }
-    if (inRun)
-        out += tail;
-    return out;
-}
-
 // Both names escaped, with the runs that differ between them emphasised.
 void emphasizePair(const QString& a, const QString& b, const QString& head, const QString& tail, QString& htmlA,
                    QString& htmlB)
 {
-    QVector<int> codesA, codesB;
-    AuxStr::diff(a, b, codesA, codesB);
-    htmlA = emphasizedHtml(a, codesA, head, tail);
-    htmlB = emphasizedHtml(b, codesB, head, tail);
+    htmlA = a;
+    htmlB = b;
+    AuxStr::emphasizeDiff(htmlA, htmlB, head, tail, true);
 }
 
 QString wrapHtml(const QString& text)

@@ -236,35 +236,16 @@ void FrmFileResult::slotIVIgnoreReturn()
 void FrmFileResult::showNextViewableRow(bool afterDelete)
 {
     QTableWidget* table = ui.table;
-    int r = qMax(0, iIVRow);
-    for (;;) {
-        const int n = table->rowCount();
-        if (afterDelete) {
-            if (n <= 0) {
-                iIVRow = -1;
-                return;
-            }
-            r = qMin(r, n - 1);
-        } else if (r >= n) {
-            iIVRow = -1;
-            return;
-        }
-        Node* a = mItemNode.value(table->item(r, NameNA), nullptr);
-        Node* b = mItemNode.value(table->item(r, NameNB), nullptr);
-        if (!a || !b) {
-            iIVRow = -1;
-            return;
-        }
-        QString path;
-        Node* gone = !presentFile(a, path) ? a : (!presentFile(b, path) ? b : nullptr);
-        if (!gone)
-            break;
-        requestNodeDelete(gone);
-        // a refused drop (a worker in its slot) leaves the rows: the walk stops there
-        if (table->rowCount() >= n) {
-            iIVRow = -1;
-            return;
-        }
+    const int r = walkToPresentRow(
+        qMax(0, iIVRow), afterDelete, [](Node*) { return true; },
+        [this](Node* node) {
+            QString path;
+            return presentFile(node, path);
+        },
+        [this](Node* node) { requestNodeDelete(node); });
+    if (r < 0) {
+        iIVRow = -1;
+        return;
     }
     iIVRow = r;
     table->clearSelection();

@@ -215,34 +215,12 @@ void FrmGroupResult::fileViewFollows(Node* deleted)
 void FrmGroupResult::walkFileView(int r, bool afterDelete)
 {
     QTableWidget* table = ui.table;
-    for (;;) {
-        const int n = table->rowCount();
-        if (afterDelete) {
-            if (n <= 0) {
-                iIVRow = -1;
-                return;
-            }
-            // a start before the first row (no row shown) begins at the first
-            r = qBound(0, r, n - 1);
-        } else if (r < 0 || r >= n) {
-            iIVRow = -1;
-            return;
-        }
-        Node* a = mItemNode.value(table->item(r, NameNA), nullptr);
-        Node* b = mItemNode.value(table->item(r, NameNB), nullptr);
-        if (!heldNode(a) || !heldNode(b)) {
-            iIVRow = -1;
-            return;
-        }
-        Node* gone = !groupPresent(a) ? a : (!groupPresent(b) ? b : nullptr);
-        if (!gone)
-            break;
-        deleteNode(gone);
-        // a refused drop (a worker in its slot) leaves the rows: the walk ends there
-        if (table->rowCount() >= n) {
-            iIVRow = -1;
-            return;
-        }
+    r = walkToPresentRow(
+        r, afterDelete, [this](Node* node) { return heldNode(node) != nullptr; },
+        [this](Node* node) { return groupPresent(node); }, [this](Node* node) { deleteNode(node); });
+    if (r < 0) {
+        iIVRow = -1;
+        return;
     }
     iIVRow = r;
     if (QTableWidgetItem* sim = table->item(r, NameE))

@@ -41,6 +41,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -172,6 +173,12 @@ public:
     // set, node object) when the file has vanished; refused while a worker is in its slot
     // (refuseNodeEdit). The caller must not hold `mutex`.
     void requestNodeDelete(Node* node);
+    // The row a viewer walks on to: the first from r on (after a delete, r clamped into the
+    // rows that are left) whose two nodes are held and both still on disk. A node found gone
+    // is dropped on the way (drop); -1 when no row is left, when a row shows a node not held,
+    // or when a drop is refused (the rows stay). Takes no lock.
+    int walkToPresentRow(int r, bool afterDelete, const std::function<bool(Node*)>& held,
+                         const std::function<bool(Node*)>& present, const std::function<void(Node*)>& drop);
     // Rewrites the name and level cells of the nodes' rows. The caller holds `mutex`.
     void refreshNodeRows(const QList<Node*>& nodes);
     // The LevelE cell of rows[i] shows the level of edges[i]. The caller holds `mutex`.

@@ -463,6 +463,34 @@ void FrmResult::removeNodeRows(Node* node)
     }
 }
 
+int FrmResult::walkToPresentRow(int r, bool afterDelete, const std::function<bool(Node*)>& held,
+                                const std::function<bool(Node*)>& present, const std::function<void(Node*)>& drop)
+{
+    QTableWidget* table = ui.table;
+    for (;;) {
+        const int n = table->rowCount();
+        if (afterDelete) {
+            if (n <= 0)
+                return -1;
+            // a start before the first row (no row shown) begins at the first
+            r = qBound(0, r, n - 1);
+        } else if (r < 0 || r >= n) {
+            return -1;
+        }
+        Node* a = mItemNode.value(table->item(r, NameNA), nullptr);
+        Node* b = mItemNode.value(table->item(r, NameNB), nullptr);
+        if (!a || !b || !held(a) || !held(b))
+            return -1;
+        Node* gone = !present(a) ? a : (!present(b) ? b : nullptr);
+        if (!gone)
+            return r;
+        drop(gone);
+        // a refused drop (a worker in its slot) leaves the rows: the walk ends there
+        if (table->rowCount() >= n)
+            return -1;
+    }
+}
+
 void FrmResult::requestNodeDelete(Node* node)
 {
     if (refuseNodeEdit())
