@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -28,6 +29,18 @@ QByteArray readFile(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+QMap<QString, QByteArray> filesBelow(const QString& root, QDir::Filters filters)
+{
+    QMap<QString, QByteArray> out;
+    const QDir base(root);
+    QDirIterator it(root, filters, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        out.insert(base.relativeFilePath(p), readFile(p));
+    }
+    return out;
 }
 
 QImage paintImage(int width, int height, int seed)

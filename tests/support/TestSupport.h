@@ -5,8 +5,10 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QDir>
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QString>
 
@@ -17,6 +19,10 @@ bool writeFile(const QString& path, const QByteArray& bytes);
 
 // Reads a whole file (empty when it cannot be read).
 QByteArray readFile(const QString& path);
+
+// Every file below root that the filters take, by its path relative to root, with its bytes:
+// a tree to compare before and after an edit.
+QMap<QString, QByteArray> filesBelow(const QString& root, QDir::Filters filters = QDir::Files);
 
 // A deterministic picture: a colour gradient with a few rectangles and ellipses whose
 // placement depends on seed. Different seeds give clearly different pictures.

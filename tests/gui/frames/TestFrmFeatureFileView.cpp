@@ -21,7 +21,6 @@
 #include <QAction>
 #include <QBuffer>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -98,17 +97,6 @@ Mode newMode(bool keypoints)
         m.answer = [f](QStringList a) { static_cast<View<DlgFileViewAvgHash>*>(f->dlgFileView)->answers = a; };
     }
     return m;
-}
-
-QMap<QString, QByteArray> snapshot(const QString& dir)
-{
-    QMap<QString, QByteArray> out;
-    QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        out.insert(QDir(dir).relativeFilePath(p), TestSupport::readFile(p));
-    }
-    return out;
 }
 
 } // namespace
@@ -230,14 +218,14 @@ private slots:
         QVERIFY(v);
         const bool setIsA = v->strDpathA == root + "/set";
         DFVTableWidget* setTable = setIsA ? v->tableA : v->tableB;
-        const QMap<QString, QByteArray> before = snapshot(root);
+        const QMap<QString, QByteArray> before = TestSupport::filesBelow(root);
 
         // delete a file into the dust box, and back
         setTable->setCurrentCell(0, DlgFileViewCore::COL_NAME);
         const QString first = setTable->item(0, DlgFileViewCore::COL_NAME)->text();
         setTable->actDelete->trigger();
         QVERIFY(!QFileInfo::exists(root + "/set/" + first));
-        QCOMPARE(snapshot(dust).size(), 1);
+        QCOMPARE(TestSupport::filesBelow(dust).size(), 1);
         QCOMPARE(setTable->rowCount(), 3);
 
         // rename a file
@@ -265,8 +253,8 @@ private slots:
         QCOMPARE(CmdMng::undoCount(), 4);
         for (int i = 0; i < 4; ++i)
             QVERIFY(CmdMng::undo(-1));
-        QCOMPARE(snapshot(root), before);
-        QCOMPARE(snapshot(dust).size(), 0);
+        QCOMPARE(TestSupport::filesBelow(root), before);
+        QCOMPARE(TestSupport::filesBelow(dust).size(), 0);
         // the dialog follows: four files again, each with its partner
         QCOMPARE(v->fnameListA.size(), 4);
         QVERIFY(v->tableA->item(0, DlgFileViewCore::COL_ANOTHER));

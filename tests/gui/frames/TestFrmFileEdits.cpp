@@ -19,7 +19,6 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -67,13 +66,7 @@ bool save(const QImage& img, const QString& path)
 // Every file below root (hidden ones too) by its path relative to root, with its bytes.
 QMap<QString, QByteArray> treeBytes(const QString& root)
 {
-    QMap<QString, QByteArray> out;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        out.insert(path.mid(root.size() + 1), TestSupport::readFile(path));
-    }
-    return out;
+    return TestSupport::filesBelow(root, QDir::Files | QDir::Hidden | QDir::System);
 }
 
 QStringList imageFiles(const QString& root)

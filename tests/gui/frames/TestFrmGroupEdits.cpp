@@ -23,7 +23,6 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -180,16 +179,10 @@ void select(FrmGroupResult& f, const QList<Node*>& nodes)
     }
 }
 
-// The relative paths and bytes of every file below root.
+// The relative paths and bytes of every file below root, hidden ones too.
 QMap<QString, QByteArray> filesBelow(const QString& root)
 {
-    QMap<QString, QByteArray> out;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        out.insert(QDir(root).relativeFilePath(p), TestSupport::readFile(p));
-    }
-    return out;
+    return TestSupport::filesBelow(root, QDir::Files | QDir::Hidden);
 }
 
 QMap<QString, QByteArray> entriesOf(const QString& zpath)

@@ -20,7 +20,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -63,18 +62,6 @@ public:
 protected:
     DlgFileViewCore* newFileViewDialog() override { return new View; }
 };
-
-// Every file below dir, relative, with its bytes.
-QMap<QString, QByteArray> snapshot(const QString& dir)
-{
-    QMap<QString, QByteArray> out;
-    QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        out.insert(QDir(dir).relativeFilePath(p), TestSupport::readFile(p));
-    }
-    return out;
-}
 
 } // namespace
 
@@ -194,21 +181,21 @@ private slots:
         View* v = open(*f, 0);
         QVERIFY(v);
         const QString dir = v->strDpathA;
-        const QMap<QString, QByteArray> before = snapshot(dir);
+        const QMap<QString, QByteArray> before = TestSupport::filesBelow(dir);
         QCOMPARE(before.size(), 3);
         v->renumberEdit = [](QStringList& from, QStringList& to) {
             from = QStringList{"p1.png", "p2.png", "p3.png"};
             to = QStringList{"p2.png", "p3.png", "p1.png"};
         };
         v->tableA->actReNumber->trigger();
-        const QMap<QString, QByteArray> after = snapshot(dir);
+        const QMap<QString, QByteArray> after = TestSupport::filesBelow(dir);
         QCOMPARE(after.size(), 3);
         QCOMPARE(after.value("p2.png"), before.value("p1.png"));
         QCOMPARE(after.value("p3.png"), before.value("p2.png"));
         QCOMPARE(after.value("p1.png"), before.value("p3.png"));
         QCOMPARE(CmdMng::undoCount(), 1);
         QVERIFY(CmdMng::undo(1));
-        QCOMPARE(snapshot(dir), before);
+        QCOMPARE(TestSupport::filesBelow(dir), before);
     }
 
     void deleteFileAndUndo()
@@ -222,7 +209,7 @@ private slots:
         const QString name = v->tableB->item(1, DlgFileViewCore::COL_NAME)->text();
         v->tableB->actDelete->trigger();
         QVERIFY(!QFileInfo::exists(dir + "/" + name));
-        QCOMPARE(snapshot(dust).size(), 1);
+        QCOMPARE(TestSupport::filesBelow(dust).size(), 1);
         // refilled: B lists two files, and A's file without its partner is marked
         QCOMPARE(v->fnameListB.size(), 2);
         QCOMPARE(v->tableA->item(1, DlgFileViewCore::COL_SIMV)->text(), QString("--"));

@@ -63,18 +63,9 @@ bool makeTree(const QString& root)
 // Every file below root (but the dust box) with its bytes, by relative path.
 QMap<QString, QByteArray> snapshot(const QString& root)
 {
-    QMap<QString, QByteArray> out;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    const QDir base(root);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        const QString rel = base.relativeFilePath(p);
-        if (rel.startsWith("dust/"))
-            continue;
-        QFile f(p);
-        f.open(QIODevice::ReadOnly);
-        out.insert(rel, f.readAll());
-    }
+    QMap<QString, QByteArray> out = TestSupport::filesBelow(root, QDir::Files | QDir::Hidden);
+    for (auto it = out.begin(); it != out.end();)
+        it = it.key().startsWith("dust/") ? out.erase(it) : std::next(it);
     return out;
 }
 
