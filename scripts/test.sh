@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in the normal build (build/), then
-# in a build with AddressSanitizer and UndefinedBehaviorSanitizer (build-san/).
+# in a build with AddressSanitizer and UndefinedBehaviorSanitizer (build-san/, its two libraries
+# shared so that the test programs stay small).
 #   ./scripts/test.sh                 both builds, every test
 #   ./scripts/test.sh -R TestAuxZip   ctest arguments are passed on (here: one test)
 #   RUVO_NO_SANITIZE=1 ./scripts/test.sh   the normal build only
@@ -12,7 +13,7 @@ bash scripts/build.sh
 if [ "${RUVO_NO_SANITIZE:-0}" = 1 ]; then
     exit 0
 fi
-BUILD_DIR="${SAN_BUILD_DIR:-build-san}" BUILD_TYPE=Debug CMAKE_ARGS="-DRUVO_SANITIZE=address,undefined" \
+BUILD_DIR="${SAN_BUILD_DIR:-build-san}" BUILD_TYPE=Debug CMAKE_ARGS="-DRUVO_SANITIZE=address,undefined -DRUVO_SHARED_LIBS=ON" \
     bash scripts/build.sh
 cd "$ROOT/${SAN_BUILD_DIR:-build-san}"
 exec ctest --output-on-failure -j "$(nproc)" "$@"
