@@ -186,10 +186,15 @@ void FileEdgeStage::dropVanished(QList<Node*>& cands)
     Data* data = search->data;
     for (int i = 0; i < cands.size();) {
         Node* c = cands.at(i);
+        if (present.contains(c)) {
+            ++i;
+            continue;
+        }
         Node copy;
         if (data->containsNodeLocked(c, 0))
             data->getNode(c, &copy);
         if (copy.path.isEmpty() || QFileInfo::exists(copy.path)) {
+            present.insert(c);
             ++i;
             continue;
         }

@@ -86,7 +86,9 @@ protected:
     void begin() override;
 
     // Candidates whose file no longer exists leave the data set and cands; the owner is told
-    // (sig_deleteNode) and the node is destroyed.
+    // (sig_deleteNode) and the node is destroyed. Each candidate's file is looked for once a
+    // run: a node is a candidate of many nodes, and a file system call for each of them made
+    // this stage the slowest of the search.
     void dropVanished(QList<Node*>& cands);
     // Re-checks the node's edges after its feature may have changed; each dropped partner is
     // reported with sig_updateEdgeView. True when there was one.
@@ -102,6 +104,7 @@ protected:
 
 private:
     QSet<QPair<Node*, Node*>> mPair; // the pairs rated in this run; only the edge stage's thread uses it
+    QSet<Node*> present; // candidates whose file was found in this run; only this stage removes nodes
 };
 
 // Stage 4 of the searches that rate by a similarity (average hash, keypoints). Per node, up to

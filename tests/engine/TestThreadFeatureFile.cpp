@@ -294,6 +294,42 @@ private slots:
         QCOMPARE(t->progVal(), 6);
     }
 
+    // A known node whose file was deleted leaves the data set, with its edges, when a later
+    // search meets it as a candidate; it is announced once, though two new copies meet it.
+    void vanishedCandidateLeaves_data() { kinds_data(); }
+    void vanishedCandidateLeaves()
+    {
+        QFETCH(int, kind);
+        std::unique_ptr<Data> data(newData(kind));
+        {
+            std::unique_ptr<ThreadSearch> t(newSearch(kind, data.get(), {root}, false));
+            QVERIFY(runSearch(*t));
+        }
+        Node* gone = data->findNode(root + "/p1copy.jpg", 1);
+        QVERIFY(gone);
+        QVERIFY(edgeSet(*data, root, false).contains("p1.jpg|p1copy.jpg"));
+        QVERIFY(QFile::remove(root + "/p1copy.jpg"));
+        const QByteArray jpg = readFile(root + "/p1.jpg");
+        QVERIFY(writeFile(root + "/again/a1.jpg", jpg));
+        QVERIFY(writeFile(root + "/again/a2.jpg", jpg));
+
+        std::unique_ptr<ThreadSearch> t(newSearch(kind, data.get(), {root + "/again"}, false));
+        QSignalSpy deleted(t.get(), &ThreadPipeline::sig_deleteNode);
+        QVERIFY(runSearch(*t));
+        QVERIFY(t->bNormalEnd);
+        QCOMPARE(deleted.size(), 1);
+        QCOMPARE(deleted.at(0).at(0).value<Node*>(), gone);
+        QCOMPARE(data->findNode(root + "/p1copy.jpg", 1), nullptr);
+        QCOMPARE(nodePaths(*data, root), QStringList({"again/a1.jpg", "again/a2.jpg", "p1.jpg", "p1.png", "p7.png",
+                                                      "sub/p1small.jpg"}));
+        const QStringList edges = edgeSet(*data, root, false);
+        QVERIFY2(edges.contains("again/a1.jpg|again/a2.jpg") && edges.contains("again/a1.jpg|p1.jpg") &&
+                     edges.contains("again/a2.jpg|p1.jpg"),
+                 qPrintable(edges.join(' ')));
+        for (const QString& e : edges)
+            QVERIFY2(!e.contains("p1copy"), qPrintable(e));
+    }
+
     void stopWithFullQueues_data() { kinds_data(); }
     void stopWithFullQueues()
     {
