@@ -320,8 +320,8 @@ private slots:
         QCOMPARE(deleted.size(), 1);
         QCOMPARE(deleted.at(0).at(0).value<Node*>(), gone);
         QCOMPARE(data->findNode(root + "/p1copy.jpg", 1), nullptr);
-        QCOMPARE(nodePaths(*data, root), QStringList({"again/a1.jpg", "again/a2.jpg", "p1.jpg", "p1.png", "p7.png",
-                                                      "sub/p1small.jpg"}));
+        QCOMPARE(nodePaths(*data, root),
+                 QStringList({"again/a1.jpg", "again/a2.jpg", "p1.jpg", "p1.png", "p7.png", "sub/p1small.jpg"}));
         const QStringList edges = edgeSet(*data, root, false);
         QVERIFY2(edges.contains("again/a1.jpg|again/a2.jpg") && edges.contains("again/a1.jpg|p1.jpg") &&
                      edges.contains("again/a2.jpg|p1.jpg"),
