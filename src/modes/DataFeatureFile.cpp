@@ -68,11 +68,10 @@ void applyLimit(const LimitKeys& keys, double value, int imode)
 
 // ---------------------------------------------------------------- similarity
 
-QByteArray DataFeatureFile::rate(Node* a, Node* b, float* value, bool* rated)
+float DataFeatureFile::rateValue(Node* a, Node* b, bool* rated)
 {
     float v = 0.0f;
     bool ok = false;
-    QByteArray text;
     if (isModeNode(a) && isModeNode(b)) {
         const std::unique_ptr<Node> ca = copyOf(a);
         const std::unique_ptr<Node> cb = copyOf(b);
@@ -81,13 +80,19 @@ QByteArray DataFeatureFile::rate(Node* a, Node* b, float* value, bool* rated)
             v = 0.0f;
         else if (v > 1.0f)
             v = 1.0f;
-        text = Feature::simValText(double(v));
     }
-    if (value)
-        *value = v;
     if (rated)
         *rated = ok;
-    return text;
+    return v;
+}
+
+QByteArray DataFeatureFile::rate(Node* a, Node* b, float* value, bool* rated)
+{
+    const float v = rateValue(a, b, rated);
+    if (value)
+        *value = v;
+    // two nodes of the mode have a text, also when a feature is empty
+    return isModeNode(a) && isModeNode(b) ? Feature::simValText(double(v)) : QByteArray();
 }
 
 QByteArray DataFeatureFile::simText(Node* a, Node* b, float* value)
@@ -103,9 +108,7 @@ QByteArray DataFeatureFile::simTextLocked(Node* a, Node* b, float* value)
 
 float DataFeatureFile::similarity(Node* a, Node* b)
 {
-    float v = 0.0f;
-    rate(a, b, &v, nullptr);
-    return v;
+    return rateValue(a, b, nullptr);
 }
 
 float DataFeatureFile::similarityLocked(Node* a, Node* b)
@@ -476,9 +479,8 @@ QList<Edge*> DataFeatureFile::edgesToRecheckNoLock(Node* node, int side, const Q
 
 bool DataFeatureFile::pairHolds(Node* node, Node* other)
 {
-    float v = 0.0f;
     bool rated = false;
-    rate(node, other, &v, &rated);
+    const float v = rateValue(node, other, &rated);
     return rated && v >= edgeLimit();
 }
 

@@ -201,6 +201,8 @@ private:
     // Rates a pair: text and value as simText; rated false when a node is of another type or a
     // feature is empty.
     QByteArray rate(Node* a, Node* b, float* value, bool* rated);
+    // The value alone, as rate gives it (the tree's ranking rates many pairs and needs no text).
+    float rateValue(Node* a, Node* b, bool* rated);
     void gatherCandidates(Node* node, QList<Node*>& out, int compType, bool cut);
     // Takes an edge out of its side (both filings, the list, the sorted flag) and destroys it.
     // The base lock is held.
