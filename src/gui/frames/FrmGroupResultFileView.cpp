@@ -181,20 +181,9 @@ void FrmGroupResult::slotDlgFileViewConnect()
 
 void FrmGroupResult::slotDlgFileViewDisConnect()
 {
-    DlgFileViewCore* d = dlgFileView;
-    if (!d)
-        return;
-    disconnect(d, &DlgFileViewCore::sig_renameNode, this, &FrmGroupResult::slotRenameNode);
-    disconnect(d, &DlgFileViewCore::sig_renameNodeList, this, &FrmGroupResult::slotRenameNodeList);
-    disconnect(d, &DlgFileViewCore::sig_deleteFile, this, &FrmGroupResult::slotDeleteFile);
-    disconnect(d, &DlgFileViewCore::sig_renameFile, this, &FrmGroupResult::slotRenameFile);
-    disconnect(d, &DlgFileViewCore::sig_renameFileAll, this, &FrmGroupResult::slotRenameFileAll);
-    disconnect(d, &DlgFileViewCore::sig_moveFileList, this, &FrmGroupResult::slotMoveFileList);
-    disconnect(d, &DlgFileViewCore::sig_returnDeleteNode, this, &FrmGroupResult::slotDlgFileViewReturnDeleteNode);
-    disconnect(d, &DlgFileViewCore::sig_returnLvUp, this, &FrmGroupResult::slotDlgFileViewReturnLvUp);
-    disconnect(d, &DlgFileViewCore::sig_returnLvDown, this, &FrmGroupResult::slotDlgFileViewReturnLvDown);
-    disconnect(d, &DlgFileViewCore::sig_returnIgnore, this, &FrmGroupResult::slotDlgFileViewReturnIgnore);
-    disconnect(d, &DlgFileViewCore::sig_returnClose, this, &FrmGroupResult::slotDlgFileViewReturnClose);
+    // the connections above are the only ones from the dialog to the frame
+    if (DlgFileViewCore* d = dlgFileView)
+        disconnect(d, nullptr, this, nullptr);
 }
 
 void FrmGroupResult::fileViewFollows(Node* deleted)
