@@ -147,30 +147,31 @@ QString pictures()
     return cache;
 }
 
-// The full decode: each picture decoded whole, reduced and hashed.
-qint64 timeFullDecode(const QStringList& files)
+// Every file hashed by hash(path, para, out) on all cores; the time taken.
+template <class Hash> qint64 timeOnAllCores(const QStringList& files, Hash hash)
 {
     ImgFeatureAvgHash para;
     QElapsedTimer clock;
     clock.start();
     onAllCores(files.size(), [&](int i) {
         FeatureAvgHash h;
-        ImgFeatureAvgHash::fromImage(AuxImg::decodeImage(files.at(i), QByteArray()), &para, &h);
+        hash(files.at(i), &para, &h);
     });
     return clock.elapsed();
+}
+
+// The full decode: each picture decoded whole, reduced and hashed.
+qint64 timeFullDecode(const QStringList& files)
+{
+    return timeOnAllCores(files, [](const QString& f, const ImgFeatureAvgHash* para, FeatureAvgHash* h) {
+        ImgFeatureAvgHash::fromImage(AuxImg::decodeImage(f, QByteArray()), para, h);
+    });
 }
 
 // The hashes as the search makes them.
 qint64 timeHashes(const QStringList& files)
 {
-    ImgFeatureAvgHash para;
-    QElapsedTimer clock;
-    clock.start();
-    onAllCores(files.size(), [&](int i) {
-        FeatureAvgHash h;
-        ImgFeatureAvgHash::getFeature(files.at(i), &para, &h);
-    });
-    return clock.elapsed();
+    return timeOnAllCores(files, &ImgFeatureAvgHash::getFeature);
 }
 
 QStringList filesOf(const QString& cache, int n)
