@@ -110,6 +110,7 @@ private slots:
     void cleanup()
     {
         TestSupport::endSearchSettings();
+        QVERIFY(TestSupport::removeTree(dir->path()));
         dir.reset();
     }
 
@@ -189,7 +190,7 @@ private slots:
         QCOMPARE(nodePaths(*data, root), expected);
 
         const QString log = logText();
-        for (const QString& special : {"fifo.jpg", "zero.jpg", "null.jpg"})
+        for (const char* special : {"fifo.jpg", "zero.jpg", "null.jpg"})
             QVERIFY2(log.contains("not a regular file") && log.contains(root + "/x/" + special), qPrintable(log));
         QVERIFY2(log.contains("Left out, a folder on a pseudo file system (proc): " + root + "/proc"), qPrintable(log));
         if (!AuxFile::nameRoundTrips(BAD_NAME))

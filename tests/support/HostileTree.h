@@ -10,7 +10,9 @@
 #include <QStringList>
 #include <QThread>
 
+#include <cstdio>
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +36,14 @@ inline bool makeRawNamedFile(const QString& dpath, const QByteArray& name, const
     const bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
     ::close(fd);
     return ok;
+}
+
+// Removes the tree at path by its bytes, names Qt cannot hold included (a QTemporaryDir
+// leaves such a tree behind); links are removed, never followed.
+inline bool removeTree(const QString& path)
+{
+    const auto remove = [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); };
+    return ::nftw(QFile::encodeName(path).constData(), remove, 16, FTW_DEPTH | FTW_PHYS) == 0;
 }
 
 // Runs f in a thread of its own and waits at most ms for it. When it has not returned by
