@@ -272,6 +272,7 @@ void SimilarityEdgeStage::begin()
 void SimilarityEdgeStage::handleNode(Node* n)
 {
     if (n && search->data->containsNodeLocked(n, 0)) {
+        markPresent(n);
         const int nLoop = IniMng::getInt(IniKey::KDTREE_NLOOP_SEARCH);
         for (int loop = 0; loop < nLoop && !stopped(); ++loop) {
             if (!searchLoop(n))
@@ -301,6 +302,10 @@ bool SimilarityEdgeStage::searchLoop(Node* n)
         Node* a = nullptr;
         Node* b = nullptr;
         if (!data->containsNodeLocked(c, 0) || !firstRating(n, c, a, b))
+            continue;
+        // most pairs fall short: the text is made only for a pair that reaches the limit, and
+        // its value then comes with it (a worker may have rehashed a file meanwhile)
+        if (data->similarityLocked(a, b) < limit)
             continue;
         float sim = 0.0f;
         const QByteArray text = data->simTextLocked(a, b, &sim);

@@ -90,6 +90,9 @@ protected:
     // run: a node is a candidate of many nodes, and a file system call for each of them made
     // this stage the slowest of the search.
     void dropVanished(QList<Node*>& cands);
+    // The node came from its file in this run (a worker just read it): as a candidate it is
+    // not looked for again.
+    void markPresent(Node* n) { present.insert(n); }
     // Re-checks the node's edges after its feature may have changed; each dropped partner is
     // reported with sig_updateEdgeView. True when there was one.
     bool reEdge(Node* n);

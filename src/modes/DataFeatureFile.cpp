@@ -73,9 +73,7 @@ float DataFeatureFile::rateValue(Node* a, Node* b, bool* rated)
     float v = 0.0f;
     bool ok = false;
     if (isModeNode(a) && isModeNode(b)) {
-        const std::unique_ptr<Node> ca = copyOf(a);
-        const std::unique_ptr<Node> cb = copyOf(b);
-        ok = featureSimOf(ca.get(), cb.get(), v);
+        ok = storedSimOf(a, b, v);
         if (!ok || std::isnan(v))
             v = 0.0f;
         else if (v > 1.0f)

@@ -139,8 +139,10 @@ protected:
     // A copy of the node through Data::getNode (the base lock inside).
     virtual std::unique_ptr<Node> copyOf(Node* node) = 0;
     virtual bool featureEmptyOf(const Node* copy) const = 0;
-    // The similarity of the features of two copies; false when either is empty.
-    virtual bool featureSimOf(const Node* a, const Node* b, float& value) const = 0;
+    // The similarity of the stored features of two nodes of the mode, each read under Data's
+    // base lock as Data::getNode gives it (a node without a path has none); false when either
+    // is empty. No node is copied: the ranking of the tree's candidates rates many pairs.
+    virtual bool storedSimOf(Node* a, Node* b, float& value) = 0;
     virtual void treeInsert(Node* node) = 0;
     virtual bool treeHas(Node* node) = 0;
     virtual void treeRemove(Node* node) = 0;
@@ -300,10 +302,20 @@ protected:
         return new NodeT(nid, path, f, level);
     }
     bool featureEmptyOf(const Node* copy) const override { return static_cast<const NodeT*>(copy)->feature.isEmpty(); }
-    bool featureSimOf(const Node* a, const Node* b, float& value) const override
+    bool storedSimOf(Node* a, Node* b, float& value) override
     {
-        const auto& fa = static_cast<const NodeT*>(a)->feature;
-        const auto& fb = static_cast<const NodeT*>(b)->feature;
+        // the features share their data with the stored ones: taking them is cheap, and the
+        // rating runs without the lock
+        decltype(NodeT::feature) fa, fb;
+        {
+            QMutexLocker ld(&this->mutex);
+            const auto* na = static_cast<const NodeT*>(a);
+            const auto* nb = static_cast<const NodeT*>(b);
+            if (!na->path.isEmpty())
+                fa = na->feature;
+            if (!nb->path.isEmpty())
+                fb = nb->feature;
+        }
         if (fa.isEmpty() || fb.isEmpty())
             return false;
         value = fa.simVal(&fb);

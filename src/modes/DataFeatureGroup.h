@@ -287,9 +287,11 @@ protected:
         }
         return true;
     }
-    bool featureSimOf(const Node* a, const Node* b, float& value) const override
+    bool storedSimOf(Node* a, Node* b, float& value) override
     {
-        const GroupMatch::Ratios q = rateCopies(a, b);
+        const std::unique_ptr<Node> ca = this->copyOf(a);
+        const std::unique_ptr<Node> cb = this->copyOf(b);
+        const GroupMatch::Ratios q = rateCopies(ca.get(), cb.get());
         value = q.r;
         return q.rated;
     }
