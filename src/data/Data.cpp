@@ -409,6 +409,9 @@ int resolveSide(const IndexedList<Node>& sNs, Node* a, Node* b, int side)
 
 Edge* Data::edgeBetweenNoLock(Node* a, Node* b, int side, int* foundSide)
 {
+    // the searches ask this of every candidate, and most have no edge at all
+    if (!foundSide && !mNEs.hasEdges(b) && !mNEq.hasEdges(b))
+        return nullptr;
     const int s = resolveSide(sNs, a, b, side);
     if (foundSide)
         *foundSide = s;

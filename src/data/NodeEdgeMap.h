@@ -77,6 +77,9 @@ public:
     // The newest edge that joins the two nodes (see joins), or null.
     Edge* edgeBetween(Node* a, Node* b) const
     {
+        // most pairs a search asks about have no edge: one hash look-up says so
+        if (!hasEdges(b))
+            return nullptr;
         for (auto it = map.constFind(b); it != map.constEnd() && it.key() == b; ++it) {
             if (joins(it.value(), a, b))
                 return it.value();
@@ -84,11 +87,14 @@ public:
         return nullptr;
     }
     bool containsEdge(Edge* e) const { return reverse.contains(e); }
+    // Whether any edge is filed under the node (contains(n), without a walk of the map).
+    bool hasEdges(Node* n) const { return filed.contains(n); }
 
     void insert(Node* n, Edge* e)
     {
         map.insert(n, e);
         reverse[e].append(n);
+        ++filed[n];
     }
     // Files the edge under a, then under b: the same as insert(a, e) and insert(b, e), with
     // one lookup of the reverse filing instead of two.
@@ -99,13 +105,17 @@ public:
         Ends& ends = reverse[e];
         ends.append(a);
         ends.append(b);
+        ++filed[a];
+        ++filed[b];
     }
     // Removes every filing of e under n; the number removed.
     int remove(Node* n, Edge* e)
     {
         int k = map.remove(n, e);
-        if (k > 0)
+        if (k > 0) {
             forget(e, n);
+            unfile(n, k);
+        }
         return k;
     }
     // Removes every filing under n.
@@ -114,6 +124,7 @@ public:
         const QList<Edge*> es = map.values(n);
         for (Edge* e : es)
             forget(e, n);
+        filed.remove(n);
         return map.remove(n);
     }
     // Removes every filing of e, under whichever nodes.
@@ -125,14 +136,18 @@ public:
         const Ends ends = *it;
         reverse.erase(it);
         int k = 0;
-        for (Node* n : ends)
-            k += map.remove(n, e);
+        for (Node* n : ends) {
+            const int removed = map.remove(n, e);
+            unfile(n, removed);
+            k += removed;
+        }
         return k;
     }
     void clear()
     {
         map.clear();
         reverse.clear();
+        filed.clear();
     }
     void reserve(int edges) { reverse.reserve(edges); }
 
@@ -153,6 +168,17 @@ private:
         else
             *it = kept;
     }
+    // Counts off k filings under n.
+    void unfile(Node* n, int k)
+    {
+        auto it = filed.find(n);
+        if (it == filed.end() || k <= 0)
+            return;
+        *it -= k;
+        if (*it <= 0)
+            filed.erase(it);
+    }
     Map map;
     QHash<Edge*, Ends> reverse; // edge -> the nodes it is filed under
+    QHash<Node*, int> filed;    // node -> how many filings the map holds under it
 };

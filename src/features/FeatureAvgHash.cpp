@@ -24,7 +24,7 @@ float FeatureAvgHash::simVal(const Feature* other) const
     return hashSim(*h);
 }
 
-float FeatureAvgHash::hashSim(FeatureAvgHash other) const
+float FeatureAvgHash::hashSim(const FeatureAvgHash& other) const
 {
     const QByteArray& a = hashBytes;
     const QByteArray& b = other.hashBytes;

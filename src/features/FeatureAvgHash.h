@@ -39,7 +39,7 @@ public:
     float simVal(const Feature* other) const override;
     // 1 - (differing bits) / (8 x the shorter length), clamped to [0, 1]; 0 when either hash
     // is empty.
-    float hashSim(FeatureAvgHash other) const;
+    float hashSim(const FeatureAvgHash& other) const;
     int memSize() const override { return 0; }
 
     static bool listContains(const QList<FeatureAvgHash>& list, const FeatureAvgHash& hash);

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <typeinfo>
 
 template <class NodeT, class LeafT> class KDTreeBase
@@ -221,9 +222,10 @@ private:
         QSet<LeafPair> seen;
         QSet<Node*> inOut; // the "not yet in out" test
         QList<Node*> found;
+        const quint32 base = nextSearchMarks();
         int budget = IniMng::getInt(IniKey::NE_MAX);
         for (int pass = 1; pass <= 3; ++pass) {
-            searchPass(node, found, pass, seen);
+            searchPass(node, found, pass, seen, base);
             for (Node* c : found) {
                 if (inOut.contains(c) || !data->containsNode(c, 0) || data->passLevelFilter(node, c))
                     continue;
@@ -259,21 +261,37 @@ private:
         out.swap(best);
     }
 
+    // The marks of the three passes of a new search are base + 1 to base + 3; no leaf carries
+    // one of them yet. Every leaf's mark is cleared when the numbers run out.
+    quint32 nextSearchMarks()
+    {
+        if (searchMarkBase > std::numeric_limits<quint32>::max() - 4) {
+            for (LeafT* leaf : mNodeLeaf)
+                leaf->searchMark = 0;
+            searchMarkBase = 0;
+        }
+        const quint32 base = searchMarkBase;
+        searchMarkBase += 3;
+        return base;
+    }
+
     // One pass: for each own leaf e (newest first) the subtree `pass` levels above it (the root
     // when the tree is not that deep) is walked breadth first, a split node's children taken
     // last first; each leaf not yet visited in this pass, and not yet reported with e in this
-    // search, yields its owner.
-    void searchPass(Node* node, QList<Node*>& out, int pass, QSet<LeafPair>& seen) const
+    // search, yields its owner. A leaf visited in this pass carries the mark base + pass; with
+    // a single own leaf, a leaf visited in an earlier pass of the search was reported with it
+    // then, so the marks stand in for the reported pairs.
+    void searchPass(Node* node, QList<Node*>& out, int pass, QSet<LeafPair>& seen, quint32 base)
     {
         out.clear();
         const QList<LeafT*> own = mNodeLeaf.values(node);
         if (own.isEmpty())
             return;
-        QSet<const Elem*> visited;
-        visited.reserve(own.size() * 16);
+        const quint32 mark = base + quint32(pass);
+        const bool single = own.size() == 1;
         for (LeafT* e : own)
-            visited.insert(e);
-        QVector<const Elem*> queue;
+            e->searchMark = mark;
+        QVector<const Elem*>& queue = searchQueue;
         for (LeafT* e : own) {
             const Elem* anchor = e;
             for (int k = 0; k < pass; ++k) {
@@ -293,18 +311,27 @@ private:
                         queue.append(children.at(c));
                 } else if (x->isBucket()) {
                     for (const Elem* leaf : static_cast<const NodeT*>(x)->children) {
-                        if (visited.contains(leaf))
+                        const quint32 was = leaf->searchMark;
+                        if (was == mark)
                             continue;
-                        visited.insert(leaf);
-                        const quintptr pe = quintptr(e), px = quintptr(leaf);
-                        const LeafPair key = pe < px ? qMakePair(pe, px) : qMakePair(px, pe);
-                        if (seen.contains(key))
-                            continue;
-                        seen.insert(key);
+                        leaf->searchMark = mark;
+                        if (single) {
+                            if (was > base && was < mark)
+                                continue;
+                        } else {
+                            const quintptr pe = quintptr(e), px = quintptr(leaf);
+                            const LeafPair key = pe < px ? qMakePair(pe, px) : qMakePair(px, pe);
+                            if (seen.contains(key))
+                                continue;
+                            seen.insert(key);
+                        }
                         out.append(static_cast<const LeafT*>(leaf)->ownerNode());
                     }
                 }
             }
         }
     }
+
+    quint32 searchMarkBase = 0;          // see nextSearchMarks
+    QVector<const Elem*> searchQueue;    // the pass's walk, kept between searches
 };

@@ -9,6 +9,7 @@
 // parent without looking for it there first.
 
 #include <QList>
+#include <QtGlobal>
 
 enum KDTreeType
 {
@@ -26,6 +27,9 @@ template <class NodeT> class KDTreeElemOf
 public:
     KDTreeElemOf* parent = nullptr; // non-owning; null for the root and a detached element
     int type = KDTREE_TYPE_NON;
+    // The neighbour search's mark on a leaf (the pass that visited it last); only the search
+    // reads or writes it, under the tree's lock.
+    mutable quint32 searchMark = 0;
 
     // An element made with a parent that is a node goes to the end of the parent's children.
     explicit KDTreeElemOf(int type, KDTreeElemOf* parent = nullptr) : type(type) { attachTo(parent); }

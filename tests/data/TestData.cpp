@@ -180,6 +180,41 @@ private slots:
         QVERIFY(m.isEmpty());
     }
 
+    // edgeBetween answers from the filings left after every kind of removal, an edge from a
+    // node to itself and a pair filed again included.
+    void nodeEdgeMapFindsEdgesAfterRemovals()
+    {
+        NodeBinFile a, b, c;
+        Edge e, f, g, self;
+        NodeEdgeMap m;
+        m.insertEdge(&a, &b, &e);
+        m.insertEdge(&b, &c, &f);
+        m.insertEdge(&a, &a, &self);
+        QCOMPARE(m.edgeBetween(&a, &b), &e);
+        QCOMPARE(m.edgeBetween(&c, &b), &f);
+        QCOMPARE(m.edgeBetween(&a, &a), &self);
+        QCOMPARE(m.edgeBetween(&a, &c), nullptr);
+
+        QCOMPARE(m.removeEdge(&self), 2);
+        QCOMPARE(m.edgeBetween(&a, &a), nullptr);
+        QCOMPARE(m.edgeBetween(&b, &a), &e); // a keeps its other edge
+
+        QCOMPARE(m.remove(&b, &e), 1);
+        QCOMPARE(m.edgeBetween(&a, &b), nullptr);
+        QCOMPARE(m.edgeBetween(&b, &c), &f);
+
+        m.remove(&c);
+        QCOMPARE(m.edgeBetween(&b, &c), nullptr);
+        m.insertEdge(&c, &b, &g);
+        QCOMPARE(m.edgeBetween(&b, &c), &g);
+
+        m.clear();
+        QCOMPARE(m.edgeBetween(&b, &c), nullptr);
+        m.insert(&a, &e);
+        m.insert(&c, &e);
+        QCOMPARE(m.edgeBetween(&c, &a), &e);
+    }
+
     void takeNodeOfForeignNodeChangesNothing()
     {
         PlainData d;

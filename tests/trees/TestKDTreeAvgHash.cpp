@@ -204,6 +204,13 @@ private slots:
         QList<Node*> out;
         tree.search(nodes.at(searched), out, &data);
         QCOMPARE(out, nodesAt(nodes, expected));
+        // what one search marked on its way hides nothing from the next ones
+        for (NodeAvgHashFile* other : nodes) {
+            tree.search(other, out, &data);
+            QCOMPARE(out.size(), nodes.size() - 1);
+        }
+        tree.search(nodes.at(searched), out, &data);
+        QCOMPARE(out, nodesAt(nodes, expected));
     }
 
     // One bucket (nLeaf 40) holds the searched node (hash 0) and the candidates, candidate i
