@@ -24,6 +24,8 @@
 //                           --count 125 500)
 //   bench_search --dir DIR  one search of the image files below DIR, against the full decode
 //                           and the hashes of the same files
+//   --workers N             (with any of them) N workers for the BUN-on searches instead of
+//                           one per core
 //   bench_search --repeat [N]
 //                           N searches (20 by default) of the 1,000 images with BUN on, one after
 //                           another: each run's time, then the median, the slowest and how far the
@@ -289,7 +291,12 @@ int main(int argc, char** argv)
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
     IniMng::instance()->setInt(IniKey::N_THREAD, cores);
     IniMng::instance()->setBool(IniKey::B_LIMIT_MEM, false);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const int w = args.indexOf(QLatin1String("--workers"));
+    if (w > 0 && w + 1 < args.size()) {
+        IniMng::instance()->setInt(IniKey::N_THREAD, std::max(1, args.at(w + 1).toInt()));
+        args.erase(args.begin() + w, args.begin() + w + 2);
+    }
     if (args.size() > 2 && args.at(1) == QLatin1String("--dir"))
         return runFolder(args.at(2));
     for (int i = 1; i < args.size(); ++i) {

@@ -29,7 +29,7 @@ template <class DataT> const std::type_info* dataTypeOf()
     return &typeid(DataT);
 }
 
-template <> const std::type_info* dataTypeOf<NoDataSet>()
+template <> [[maybe_unused]] const std::type_info* dataTypeOf<NoDataSet>()
 {
     return nullptr;
 }

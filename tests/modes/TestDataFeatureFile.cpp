@@ -473,7 +473,7 @@ private slots:
     {
         QFETCH(QString, mode);
         auto d = makeData(mode);
-        for (const QString& f : {"a.png", "b.png", "c.png", "dust/a.png"})
+        for (const char* f : {"a.png", "b.png", "c.png", "dust/a.png"})
             QVERIFY(TestSupport::writeFile(at(f), "x"));
         Node* a = addK(*d, at("a.png"), 0);
         Node* b = addK(*d, at("b.png"), 2);

@@ -465,7 +465,8 @@ private slots:
         QCOMPARE(f->strDataPath, path);
         QVERIFY(!QFileInfo::exists(saved));
         QCOMPARE(s.texts(s.message).size(), 5);
-        QCOMPARE(s.texts(s.message).toSet().values(), QStringList{"busy: the last run is still ending"});
+        const QStringList messages = s.texts(s.message);
+        QCOMPARE(QSet<QString>(messages.begin(), messages.end()).values(), QStringList{"busy: the last run is still ending"});
         runToEnd(*f);
         f->slotAddTarget({newTree()});
         runToEnd(*f);

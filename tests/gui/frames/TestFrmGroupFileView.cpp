@@ -76,7 +76,7 @@ class TestFrmGroupFileView : public QObject
     // Three folders of the same three pictures: three pairs, three rows.
     bool makeTree()
     {
-        for (const QString& d : {"photos/trip", "backup/trip_copy", "backup/old"}) {
+        for (const char* d : {"photos/trip", "backup/trip_copy", "backup/old"}) {
             for (int i = 1; i <= 3; ++i) {
                 if (!TestSupport::makeImage(QString("%1/%2/p%3.png").arg(root, d).arg(i), 24, 24, i))
                     return false;

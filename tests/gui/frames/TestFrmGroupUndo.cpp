@@ -121,7 +121,7 @@ class TestFrmGroupUndo : public QObject
     std::unique_ptr<FrmGroupResult> frameOverTree(int mode, int frameId)
     {
         auto f = newFrame(mode, frameId);
-        for (const QString& g : {"p/a", "p/b", "q/c.zip", "q/d"}) {
+        for (const char* g : {"p/a", "p/b", "q/c.zip", "q/d"}) {
             if (!f->data()->newNodeFromPath(root + "/" + g))
                 return nullptr;
         }
