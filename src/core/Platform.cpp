@@ -154,16 +154,38 @@ bool memoryCounters(MemoryCounters& c)
     return true;
 }
 
+namespace {
+
+// /proc/self/statm, opened once by each thread that asks (the search workers ask after every
+// file: opening the file each time cost more than reading it) and closed when it ends.
+struct StatmFile
+{
+    int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    StatmFile() = default;
+    StatmFile(const StatmFile&) = delete;
+    StatmFile& operator=(const StatmFile&) = delete;
+    ~StatmFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+} // namespace
+
 quint64 workingSetSize()
 {
-    // /proc/self/statm: size resident shared ... in pages
-    FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f)
+    // size resident shared ... in pages
+    static thread_local StatmFile statm;
+    if (statm.fd < 0)
         return 0;
+    char text[128];
+    const ssize_t n = ::pread(statm.fd, text, sizeof text - 1, 0);
+    if (n <= 0)
+        return 0;
+    text[n] = '\0';
     unsigned long long size = 0, resident = 0;
-    const int n = std::fscanf(f, "%llu %llu", &size, &resident);
-    std::fclose(f);
-    if (n != 2)
+    if (std::sscanf(text, "%llu %llu", &size, &resident) != 2)
         return 0;
     return quint64(resident) * quint64(sysconf(_SC_PAGESIZE));
 }

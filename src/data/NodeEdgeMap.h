@@ -74,13 +74,16 @@ public:
                    std::find(it->cbegin(), it->cend(), b) != it->cend();
         return std::count(it->cbegin(), it->cend(), a) >= 2;
     }
-    // The newest edge that joins the two nodes (see joins), or null.
+    // The newest edge that joins the two nodes (see joins), or null. The edges of the node with
+    // fewer filings are walked (b's on a tie): a search asks about pairs of a new node and a
+    // node that may have hundreds of edges.
     Edge* edgeBetween(Node* a, Node* b) const
     {
-        // most pairs a search asks about have no edge: one hash look-up says so
-        if (!hasEdges(b))
-            return nullptr;
-        for (auto it = map.constFind(b); it != map.constEnd() && it.key() == b; ++it) {
+        const int na = filed.value(a), nb = filed.value(b);
+        if (na == 0 || nb == 0)
+            return nullptr; // an edge that joins them is filed under both
+        Node* walked = na < nb ? a : b;
+        for (auto it = map.constFind(walked); it != map.constEnd() && it.key() == walked; ++it) {
             if (joins(it.value(), a, b))
                 return it.value();
         }

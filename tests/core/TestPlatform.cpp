@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+
+#include <memory>
 
 class TestPlatform : public QObject
 {
@@ -29,6 +32,22 @@ private slots:
         const quint64 after = Platform::workingSetSize();
         QVERIFY2(after >= before + 32 * 1024 * 1024, qPrintable(QString("%1 -> %2").arg(before).arg(after)));
         QCOMPARE(block.at(block.size() - 1), 'x');
+    }
+
+    // Threads that read the working set (a search's workers) leave no open file behind.
+    void workingSetReadersCloseTheirFiles()
+    {
+        const auto openFiles = [] { return QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(); };
+        Platform::workingSetSize();
+        const int before = openFiles();
+        for (int round = 0; round < 20; ++round) {
+            quint64 seen = 0;
+            std::unique_ptr<QThread> t(QThread::create([&seen] { seen = Platform::workingSetSize(); }));
+            t->start();
+            QVERIFY(t->wait(10000));
+            QVERIFY(seen > 0);
+        }
+        QCOMPARE(openFiles(), before);
     }
 
     void mountRootOfMissingPathUsesAncestor()

@@ -208,6 +208,17 @@ private slots:
         m.insertEdge(&c, &b, &g);
         QCOMPARE(m.edgeBetween(&b, &c), &g);
 
+        // a node with many edges and one with a single edge, asked both ways round
+        NodeBinFile hub, d;
+        Edge h1, h2, h3;
+        m.insertEdge(&hub, &a, &h1);
+        m.insertEdge(&d, &hub, &h2);
+        m.insertEdge(&hub, &c, &h3);
+        QCOMPARE(m.edgeBetween(&hub, &d), &h2);
+        QCOMPARE(m.edgeBetween(&d, &hub), &h2);
+        QCOMPARE(m.edgeBetween(&a, &hub), &h1);
+        QCOMPARE(m.edgeBetween(&d, &a), nullptr);
+
         m.clear();
         QCOMPARE(m.edgeBetween(&b, &c), nullptr);
         m.insert(&a, &e);
