@@ -47,7 +47,8 @@ private slots:
             QVERIFY(t->wait(10000));
             QVERIFY(seen > 0);
         }
-        QCOMPARE(openFiles(), before);
+        // a thread's own files close as it exits, which may be just after wait() returned
+        QTRY_COMPARE(openFiles(), before);
     }
 
     void mountRootOfMissingPathUsesAncestor()
