@@ -90,7 +90,7 @@ public:
         return nullptr;
     }
     bool containsEdge(Edge* e) const { return reverse.contains(e); }
-    // Whether any edge is filed under the node (contains(n), without a walk of the map).
+    // Whether any edge is filed under the node: contains(n), answered by one hash look-up.
     bool hasEdges(Node* n) const { return filed.contains(n); }
 
     void insert(Node* n, Edge* e)

@@ -107,7 +107,7 @@ protected:
 
 private:
     QSet<QPair<Node*, Node*>> mPair; // the pairs rated in this run; only the edge stage's thread uses it
-    QSet<Node*> present;             // candidates whose file was found in this run; only this stage removes nodes
+    QSet<Node*> present;             // nodes whose file was found or read in this run; only this stage removes nodes
 };
 
 // Stage 4 of the searches that rate by a similarity (average hash, keypoints). Per node, up to

@@ -332,6 +332,6 @@ private:
         }
     }
 
-    quint32 searchMarkBase = 0;          // see nextSearchMarks
-    QVector<const Elem*> searchQueue;    // the pass's walk, kept between searches
+    quint32 searchMarkBase = 0;       // see nextSearchMarks
+    QVector<const Elem*> searchQueue; // the pass's walk, kept between searches
 };

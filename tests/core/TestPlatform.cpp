@@ -37,7 +37,9 @@ private slots:
     // Threads that read the working set (a search's workers) leave no open file behind.
     void workingSetReadersCloseTheirFiles()
     {
-        const auto openFiles = [] { return QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(); };
+        const auto openFiles = [] {
+            return QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size();
+        };
         Platform::workingSetSize();
         const int before = openFiles();
         for (int round = 0; round < 20; ++round) {

@@ -464,9 +464,10 @@ private slots:
         QCOMPARE(f->thAddTarget, old);
         QCOMPARE(f->strDataPath, path);
         QVERIFY(!QFileInfo::exists(saved));
-        QCOMPARE(s.texts(s.message).size(), 5);
         const QStringList messages = s.texts(s.message);
-        QCOMPARE(QSet<QString>(messages.begin(), messages.end()).values(), QStringList{"busy: the last run is still ending"});
+        QCOMPARE(messages.size(), 5);
+        QCOMPARE(QSet<QString>(messages.begin(), messages.end()).values(),
+                 QStringList{"busy: the last run is still ending"});
         runToEnd(*f);
         f->slotAddTarget({newTree()});
         runToEnd(*f);
