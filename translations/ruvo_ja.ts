@@ -2045,6 +2045,36 @@
         <translation>失敗しました。元のままです:
 %1</translation>
     </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="40"/>
+        <source>cannot be read whole: %1</source>
+        <translation>全体を読み取れません: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="40"/>
+        <source>holds a name that is not valid text: %1</source>
+        <translation>文字として読めない名前があります: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="40"/>
+        <source>holds a link, which an archive cannot keep: %1</source>
+        <translation>ZIPに保存できないリンクがあります: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="40"/>
+        <source>holds a fifo, socket or device: %1</source>
+        <translation>FIFO・ソケット・デバイスがあります: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="40"/>
+        <source>holds a file over 4 GiB: %1</source>
+        <translation>4 GiBを超えるファイルがあります: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="40"/>
+        <source>the archive could not be written whole</source>
+        <translation>ZIPを完全には書き込めませんでした</translation>
+    </message>
 </context>
 <context>
     <name>FrmResult</name>

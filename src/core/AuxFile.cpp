@@ -6,12 +6,15 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -176,46 +179,148 @@ bool copyDirTree(const QString& src, const QString& srcCanon, const QString& dst
     return true;
 }
 
-// Whether a tree holds an entry that a copy cannot take over (a broken link, a pipe, a
-// socket, a device): a copy of it would be incomplete, and removing the source after it
-// would lose that entry.
-bool holdsUncopyable(const QString& dpath)
+using Platform::RawEntry;
+
+// A path below a walked root, for the log: the bytes of a name that is no text escaped.
+QString shownPath(const QString& root, const QByteArray& rel)
 {
-    QDirIterator it(dpath, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo fi = it.fileInfo();
-        if (fi.isSymLink() ? !fi.exists() : !fi.isFile() && !fi.isDir())
-            return true;
-    }
+    if (rel.isEmpty())
+        return root;
+    return joinPath(root, AuxFile::nameRoundTrips(rel) ? QFile::decodeName(rel) : AuxFile::escapedBytes(rel));
+}
+
+// Logs why a move across file systems did not happen; errno keeps the failed call's error
+// for callers that log it too.
+bool moveFailed(const QString& src, const QString& dst, const QString& why, int err)
+{
+    AuxLog::warning(QStringLiteral("Move %1 to %2 (another file system) failed: %3").arg(src, dst, why));
+    errno = err;
     return false;
 }
 
-// Moves src to a free dst on another file system: copy, then remove the source. A failed
-// copy takes its partial result away again; a failed removal leaves both copies. A folder
-// that holds an entry the copy cannot take is not moved at all.
-bool copyThenRemove(const QString& src, const QString& dst)
+// Takes away the first count entries of a copy made at root, deepest first. Folders get
+// their write permission back first, since a copied read-only folder holds its entries fast.
+bool takeBack(const QByteArray& root, const QList<RawEntry>& entries, int count, QString& why)
 {
-    const QFileInfo si(src);
-    if (si.isDir() && !si.isSymLink()) {
-        if (holdsUncopyable(src))
+    for (int i = 0; i < count; ++i) {
+        if (entries.at(i).kind == RawEntry::Dir)
+            ::chmod(Platform::rawPath(root, entries.at(i).rel).constData(), 0700);
+    }
+    bool ok = true;
+    for (int i = count - 1; i >= 0; --i) {
+        QString whyHere;
+        const RawEntry& e = entries.at(i);
+        if (!Platform::removeRawEntry(Platform::rawPath(root, e.rel), e.kind == RawEntry::Dir, whyHere)) {
+            if (ok)
+                why = whyHere;
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+// Makes entries [first, last) of the tree at from again at to (folders before what they
+// hold), then gives them their modes and times (what they hold before the folders).
+bool copyEntries(const QByteArray& from, const QByteArray& to, const QList<RawEntry>& entries, int first, int last,
+                 int& made, QString& why)
+{
+    made = first;
+    for (; made < last; ++made) {
+        const RawEntry& e = entries.at(made);
+        if (!Platform::makeRawCopy(Platform::rawPath(from, e.rel), Platform::rawPath(to, e.rel), e, why))
             return false;
-        if (!AuxFile::copyDir(src, dst)) {
-            // the target was free, so what stands there now is this move's partial copy
-            removeTree(dst, LIST_FILTER | QDir::Hidden);
+    }
+    for (int i = last - 1; i >= first; --i) {
+        if (!Platform::setRawAttributes(Platform::rawPath(to, entries.at(i).rel), entries.at(i), why))
+            return false;
+    }
+    return true;
+}
+
+// Whether the copy at root holds exactly the walked entries: the same count, and every entry
+// of the same kind, a file of the same size, a link with the same target.
+bool copyMatches(const QByteArray& root, const QList<RawEntry>& entries, QString& why)
+{
+    QList<RawEntry> copied;
+    if (!Platform::walkRawTree(root, copied, why))
+        return false;
+    QHash<QByteArray, int> byRel;
+    for (int i = 0; i < copied.size(); ++i)
+        byRel.insert(copied.at(i).rel, i);
+    if (copied.size() != entries.size()) {
+        why = QStringLiteral("the copy holds %1 entries, the source %2").arg(copied.size()).arg(entries.size());
+        return false;
+    }
+    for (const RawEntry& e : entries) {
+        const int i = byRel.value(e.rel, -1);
+        const bool same =
+            i >= 0 && copied.at(i).kind == e.kind && copied.at(i).size == e.size && copied.at(i).target == e.target;
+        if (!same) {
+            why = QStringLiteral("the copy of %1 differs").arg(QString::fromLatin1(e.rel.toPercentEncoding("/")));
             return false;
         }
-        // everything was copied, hidden entries included, so all of the source goes
-        return removeTree(src, LIST_FILTER | QDir::Hidden);
     }
-    if (!copyFile(src, dst))
-        return false;
-    if (QFile::remove(src))
-        return true;
-    // the source stays where it was, so the move did not happen: its copy goes again
-    QFile::remove(dst);
-    return false;
+    return true;
+}
+
+// Moves src to a free dst on another file system. The source is read first, names as bytes
+// and links as links; one that holds a fifo, a socket or a device, or that cannot be read
+// whole, is not moved at all. Then the copy is made and compared with what was read, and
+// only a complete copy lets the source go. A failed copy is taken back; so is a complete one
+// whose source cannot be removed. Should a removal fail half-way, what was removed is made
+// again from the copy before the copy goes; only when that fails too are both kept.
+bool copyThenRemove(const QString& src, const QString& dst)
+{
+    const QByteArray from = QFile::encodeName(src);
+    const QByteArray to = QFile::encodeName(dst);
+    QList<RawEntry> entries;
+    QString why;
+    if (!Platform::walkRawTree(from, entries, why))
+        return moveFailed(src, dst, QStringLiteral("read the source: ") + why, errno);
+    for (const RawEntry& e : qAsConst(entries)) {
+        if (e.kind == RawEntry::Special)
+            return moveFailed(
+                src, dst, QStringLiteral("a fifo, socket or device cannot be moved: ") + shownPath(src, e.rel), EINVAL);
+    }
+    const int n = entries.size();
+    int made = 0;
+    if (!copyEntries(from, to, entries, 0, n, made, why) || !copyMatches(to, entries, why)) {
+        const int err = errno;
+        QString whyBack;
+        if (!takeBack(to, entries, made, whyBack))
+            AuxLog::error(
+                QStringLiteral("Move %1: the partial copy %2 could not be removed: %3").arg(src, dst, whyBack));
+        return moveFailed(src, dst, QStringLiteral("copy: ") + why, err);
+    }
+    // the source goes only when all of it can go: its folder and every folder of its tree
+    // must take removals (a read-only disk does not)
+    bool mayRemove = Platform::mayChangeFolder(QFile::encodeName(QFileInfo(src).absolutePath()), why);
+    for (int i = 0; mayRemove && i < n; ++i) {
+        if (entries.at(i).kind == RawEntry::Dir)
+            mayRemove = Platform::mayChangeFolder(Platform::rawPath(from, entries.at(i).rel), why);
+    }
+    int removed = n; // entries [removed, n) are gone from the source
+    if (mayRemove) {
+        for (; removed > 0; --removed) {
+            const RawEntry& e = entries.at(removed - 1);
+            if (!Platform::removeRawEntry(Platform::rawPath(from, e.rel), e.kind == RawEntry::Dir, why))
+                break;
+        }
+        if (removed == 0)
+            return true;
+    }
+    const int err = errno;
+    QString whyBack;
+    int remade = 0;
+    if (removed < n && !copyEntries(to, from, entries, removed, n, remade, whyBack)) {
+        AuxLog::error(QStringLiteral("Move %1: removing the source failed half-way (%2) and making it again failed "
+                                     "(%3); both the rest of the source and the whole copy %4 are kept")
+                          .arg(src, why, whyBack, dst));
+        return moveFailed(src, dst, QStringLiteral("remove the source: ") + why, err);
+    }
+    if (!takeBack(to, entries, n, whyBack))
+        AuxLog::error(QStringLiteral("Move %1: the copy %2 could not be removed: %3").arg(src, dst, whyBack));
+    return moveFailed(src, dst, QStringLiteral("remove the source: ") + why, err);
 }
 
 // Moves src to a free dst: one rename on the same file system, else copy and remove.

@@ -10,7 +10,14 @@
 // cycles end. The removals never descend into a link: they remove the link itself.
 //
 // Moves never replace an existing file or folder: a move onto a taken name fails, and the
-// "Unique" variants choose a free "(n)" name first.
+// "Unique" variants choose a free "(n)" name first. Every move of a file or folder goes
+// through one checked move: a rename on one file system; across file systems a copy of the
+// entries as the file system holds them (names as bytes, links as links, modes and times),
+// compared with the source entry by entry (kind, size, link target, count) before the source
+// is removed. A source holding a fifo, socket or device, or one that cannot be read whole, is
+// not moved; a copy that fails, or whose source cannot be removed (a read-only disk), is
+// taken back, so a failed move leaves the source as it was and nothing at the target. Each
+// failure is logged with its step and cause, and errno holds the cause on return.
 
 #include "core/PlatformFile.h"
 
@@ -110,11 +117,12 @@ QString uniqueFilePath(const QString& path);
 
 // --- moves, copies, removals ---
 
-// Moves a file: a rename within one file system, else (or when the rename reports a
-// cross-device move) copy then remove the source. Fails when the target exists.
+// Moves a file (or a link, as a link): a rename within one file system, else (or when the
+// rename reports a cross-device move) the checked copy, then the removal of the source.
+// Fails when the target exists.
 bool moveFile(const QString& fpathSrc, const QString& fpathDst);
-// Moves a folder tree (or a file) the same way; the copy uses copyDir, the removal
-// removeDir. Fails when the target exists or lies inside the source's own tree.
+// Moves a folder tree (or a file) the same way. Fails when the target exists or lies inside
+// the source's own tree.
 bool moveDir(const QString& dpathSrc, const QString& dpathDst);
 // target becomes the first free of target, target + "(1)" ... (written back); then moveDir.
 bool moveDirUnique(const QString& dpathSrc, QString& target);
@@ -122,8 +130,8 @@ bool moveDirUnique(const QString& dpathSrc, QString& target);
 // the naming of moveDirUnique and moveDir. The final target is written back.
 bool moveUnique(const QString& src, QString& target);
 // target becomes the first free "dir/base(n).rest" (base up to the first "."), written
-// back; then a plain rename. Only where the rename reports a cross-device move is the file
-// copied and the source removed (the copy never replaces anything).
+// back; then a plain rename. Only where the rename reports a cross-device move does the
+// checked copy and removal of the moves run (the copy never replaces anything).
 bool renameFileUnique(const QString& fpathSrc, QString& target);
 // Copies a folder tree: an existing tree at the target is removed first, the target folder
 // is made inside its existing parent, then every entry is copied. False at the first failure.

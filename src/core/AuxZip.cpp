@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QStorageInfo>
@@ -96,6 +97,14 @@ bool lessNaturalName(const QString& a, const QString& b)
 quint32 sizeOf(const QuaZipFileInfo64& info)
 {
     return quint32(qMin<quint64>(info.uncompressedSize, 0xFFFFFFFFULL));
+}
+
+// The modification time of an entry: the extended (NTFS) time where the archive holds one,
+// to the millisecond, else the classic 2-second time.
+QDateTime entryTime(const QuaZipFileInfo64& info)
+{
+    const QDateTime ntfs = info.getNTFSmTime();
+    return ntfs.isValid() ? ntfs.toLocalTime() : info.dateTime;
 }
 
 // Reads the open entry's expected bytes, in one read when they are fewer than READ_CHUNK,
@@ -386,7 +395,8 @@ bool unpackEntry(QuaZip& archive, Unpacking& job)
     if (!extractEntry(zf, fpath, info, job.zpath))
         return false;
     job.written.append(fpath);
-    AuxFile::setFileTime(fpath, info.dateTime, QDateTime::currentDateTime(), info.dateTime);
+    const QDateTime written = entryTime(info);
+    AuxFile::setFileTime(fpath, written, QDateTime::currentDateTime(), written);
     return true;
 }
 
@@ -409,61 +419,108 @@ bool unpackEntries(QuaZip& archive, Unpacking& job)
     return true;
 }
 
-// Every file of the tree below dpath, hidden ones included, links to folders followed once.
-void listForZip(const QString& dpath, const QString& canon, QStringList& files, QSet<QString>& visited)
+// The files to pack: every entry of the folder as the file system holds it must be a file
+// or a folder with a name that is text; anything else refuses the packing.
+bool listForZip(const QString& folder, QList<Platform::RawEntry>& files, AuxZip::ZipRefusal& refusal)
 {
-    const QFileInfoList entries =
-        QDir(dpath).entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QFileInfo& e : entries) {
-        const QString p = dpath + QLatin1Char('/') + e.fileName();
-        if (!e.isDir()) {
-            files.append(p);
-            continue;
-        }
-        const QString c = e.isSymLink() ? e.canonicalFilePath() : canon + QLatin1Char('/') + e.fileName();
-        if (c.isEmpty() || visited.contains(c))
-            continue;
-        visited.insert(c);
-        listForZip(p, c, files, visited);
+    using Platform::RawEntry;
+    QList<RawEntry> entries;
+    QString why;
+    const bool whole = Platform::walkRawTree(QFile::encodeName(folder), entries, why);
+    auto refuse = [&](AuxZip::ZipRefusal::Kind kind, const QByteArray& rel, const QString& cause) {
+        refusal.kind = kind;
+        refusal.entry = AuxFile::nameRoundTrips(rel) ? QFile::decodeName(rel) : AuxFile::escapedBytes(rel);
+        AuxLog::warning(QStringLiteral("Zip %1 refused: %2").arg(folder, cause));
+        return false;
+    };
+    for (int i = 1; i < entries.size(); ++i) {
+        const RawEntry& e = entries.at(i);
+        const QString shown = folder + QLatin1Char('/') + AuxFile::escapedBytes(e.rel);
+        if (!AuxFile::nameRoundTrips(e.rel))
+            return refuse(AuxZip::ZipRefusal::NotText, e.rel, QStringLiteral("a name that is no text: ") + shown);
+        if (e.kind == RawEntry::Link)
+            return refuse(AuxZip::ZipRefusal::Link, e.rel, QStringLiteral("a link: ") + shown);
+        if (e.kind == RawEntry::Special)
+            return refuse(AuxZip::ZipRefusal::Special, e.rel, QStringLiteral("a fifo, socket or device: ") + shown);
+        // the classic format holds 32-bit sizes only
+        if (e.kind == RawEntry::File && e.size > qint64(0xFFFFFFFFLL))
+            return refuse(AuxZip::ZipRefusal::TooLarge, e.rel, QStringLiteral("over 4 GiB: ") + shown);
+        if (e.kind == RawEntry::File)
+            files.append(e);
     }
+    if (!whole) {
+        // the walk stopped at what it could not read; the entry is named in the cause
+        refusal.kind = AuxZip::ZipRefusal::Unreadable;
+        refusal.entry = why;
+        AuxLog::warning(QStringLiteral("Zip %1 refused: cannot read all of it: %2").arg(folder, why));
+        return false;
+    }
+    return true;
 }
 
-// Stores one file as an entry of the open archive. False when anything fails.
-bool storeFile(QuaZip& archive, const QString& fpath, const QString& name)
+// Stores one file as an entry of the open archive, with its times in the extended field.
+// False, with the cause logged, when anything fails.
+bool storeFile(QuaZip& archive, const QString& fpath, const QString& name, qint64 expected)
 {
-    QFile in(fpath);
-    if (!in.open(QIODevice::ReadOnly))
+    QFile in;
+    QString why;
+    if (!Platform::openRegularFile(in, fpath, &why)) {
+        AuxLog::warning(QStringLiteral("Zip: open %1: %2").arg(fpath, why));
         return false;
-    const qint64 size = in.size();
-    // the classic format holds 32-bit sizes only
-    if (size > qint64(0xFFFFFFFFLL))
-        return false;
+    }
+    const QFileInfo fi(fpath);
+    QuaZipNewInfo info(name, fpath);
+    info.setFileNTFSmTime(fi.lastModified());
+    info.setFileNTFSaTime(fi.lastRead());
     QuaZipFile zf(&archive);
-    if (!zf.open(QIODevice::WriteOnly, QuaZipNewInfo(name, fpath), nullptr, 0, Z_DEFLATED, Z_DEFAULT_COMPRESSION))
+    if (!zf.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, Z_DEFAULT_COMPRESSION)) {
+        AuxLog::warning(QStringLiteral("Zip: open entry %1: zip error %2").arg(name).arg(zf.getZipError()));
         return false;
+    }
     bool ok = true;
     qint64 done = 0;
     for (;;) {
-        const qint64 want = nextRead(size - done);
-        const QByteArray part = in.read(want);
+        const QByteArray part = in.read(nextRead(expected - done));
         if (part.isEmpty())
             break;
         if (zf.write(part) != part.size() || zf.getZipError() != ZIP_OK) {
+            AuxLog::warning(QStringLiteral("Zip: write entry %1: zip error %2").arg(name).arg(zf.getZipError()));
             ok = false;
             break;
         }
         done += part.size();
-        if (done > qint64(0xFFFFFFFFLL)) {
-            ok = false;
-            break;
+    }
+    if (in.error() != QFileDevice::NoError) {
+        AuxLog::warning(QStringLiteral("Zip: read %1: %2").arg(fpath, in.errorString()));
+        ok = false;
+    } else if (ok && done != expected) {
+        AuxLog::warning(QStringLiteral("Zip: %1 holds %2 bytes, %3 expected").arg(fpath).arg(done).arg(expected));
+        ok = false;
+    }
+    zf.close();
+    if (zf.getZipError() != ZIP_OK) {
+        AuxLog::warning(QStringLiteral("Zip: close entry %1: zip error %2").arg(name).arg(zf.getZipError()));
+        ok = false;
+    }
+    return ok;
+}
+
+// Whether the written archive lists exactly the stored entries with their sizes.
+bool archiveHolds(const QString& zpath, const QHash<QString, qint64>& stored)
+{
+    QList<ZipEntryInfo> list;
+    if (!AuxZip::getEntryList(zpath, list, false, false) || list.size() != stored.size()) {
+        AuxLog::warning(
+            QStringLiteral("Zip %1: %2 entries read back, %3 stored").arg(zpath).arg(list.size()).arg(stored.size()));
+        return false;
+    }
+    for (const ZipEntryInfo& e : qAsConst(list)) {
+        if (!stored.contains(e.name) || stored.value(e.name) != qint64(e.size)) {
+            AuxLog::warning(QStringLiteral("Zip %1: entry %2 read back is not what was stored").arg(zpath, e.name));
+            return false;
         }
     }
-    if (in.error() != QFileDevice::NoError)
-        ok = false;
-    zf.close();
-    if (zf.getZipError() != ZIP_OK)
-        ok = false;
-    return ok;
+    return true;
 }
 
 } // namespace
@@ -493,7 +550,7 @@ bool getEntryList(const QString& zpath, QList<ZipEntryInfo>& list, bool bSkipDir
                 continue;
             ZipEntryInfo rec;
             rec.name = info.name;
-            rec.dateTime = info.dateTime;
+            rec.dateTime = entryTime(info);
             rec.size = sizeOf(info);
             rec.zpath = source;
             rec.index = place;
@@ -568,50 +625,61 @@ bool unzip(const QString& zpath, QString& dpath, bool bSubDir, QStringList* fpat
     return ok && !job.bRefused;
 }
 
-bool zip(const QString& dpath, QString& zpath)
+bool zip(const QString& dpath, QString& zpath, ZipRefusal* refusal)
 {
+    ZipRefusal own;
+    ZipRefusal& why = refusal ? *refusal : own;
+    why = ZipRefusal();
     if (dpath.isEmpty() || !QFileInfo(dpath).isDir())
         return false;
     QString folder = dpath;
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
 
-    QStringList files;
-    const QString canon = QFileInfo(folder).canonicalFilePath();
-    QSet<QString> visited{canon};
-    listForZip(folder, canon, files, visited);
-
     if (zpath.isEmpty()) {
         zpath = AuxFile::uniqueFilePath(folder + QStringLiteral(".zip"));
     } else if (QFileInfo(zpath).exists() || QFileInfo(zpath).isSymLink()) {
+        why.kind = ZipRefusal::Failed;
         return false; // never replace an existing file
     }
+
+    QList<Platform::RawEntry> files;
+    if (!listForZip(folder, files, why))
+        return false;
 
     QuaZip archive(zpath);
     archive.setFileNameCodec(Platform::localCodec());
     if (!archive.open(QuaZip::mdCreate)) {
         qWarning("testCreate(): zip.open(): %d", archive.getZipError());
         QFile::remove(zpath);
+        why.kind = ZipRefusal::Failed;
         return false;
     }
     // an archive written inside the folder does not pack itself
-    const QString zipCanon = QFileInfo(zpath).canonicalFilePath();
-    const bool bInside = zipCanon.startsWith(canon + QLatin1Char('/'));
+    const QByteArray zipRel = QFile::encodeName(QDir(folder).relativeFilePath(zpath));
+    QHash<QString, qint64> stored;
     bool ok = true;
-    for (const QString& f : files) {
-        if (bInside && QFileInfo(f).canonicalFilePath() == zipCanon)
+    for (const Platform::RawEntry& e : qAsConst(files)) {
+        if (e.rel == zipRel)
             continue;
-        const QString name = f.mid(folder.size() + 1);
-        if (!storeFile(archive, f, name)) {
+        const QString name = QFile::decodeName(e.rel);
+        if (!storeFile(archive, folder + QLatin1Char('/') + name, name, e.size)) {
+            why.entry = name;
             ok = false;
             break;
         }
+        stored.insert(name, e.size);
     }
     archive.close();
-    if (archive.getZipError() != ZIP_OK)
+    if (archive.getZipError() != ZIP_OK) {
+        AuxLog::warning(QStringLiteral("Zip %1: close: zip error %2").arg(zpath).arg(archive.getZipError()));
         ok = false;
-    if (!ok)
+    }
+    ok = ok && archiveHolds(zpath, stored);
+    if (!ok) {
+        why.kind = ZipRefusal::Failed;
         QFile::remove(zpath);
+    }
     return ok;
 }
 

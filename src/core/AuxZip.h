@@ -20,7 +20,7 @@
 struct ZipEntryInfo
 {
     QString name;       // path inside the archive, "/"-separated; a folder entry ends in "/"
-    QDateTime dateTime; // modification time as stored, taken as local time
+    QDateTime dateTime; // modification time: the extended (NTFS) one, else the classic one (local)
     quint32 size = 0;   // uncompressed size in bytes
     QString zpath;      // absolute path of the archive listed
     int index = -1;     // place of the entry in the archive's directory, from 0
@@ -65,8 +65,8 @@ QByteArray entryData(const ZipEntryInfo& entry);
 // Unpacks the archive into dpath. An empty dpath is chosen and written back: the archive's
 // folder, with bSubDir that folder + "/" + the archive's base name, made free as "%1(%2)".
 // Existing files are never overwritten (a copy gets "(n)" before its suffix). Entry times are
-// restored. fpathList (cleared first) receives the paths written. True only when every entry
-// was extracted.
+// restored (the extended time where the archive holds one). fpathList (cleared first)
+// receives the paths written. True only when every entry was extracted.
 // An archive whose entries declare more than maxSize bytes together, or more than the target's
 // file system has free, is refused before anything is written. An entry name that would leave
 // the target, or lead through a link or a file, is refused: the other entries are still
@@ -76,11 +76,33 @@ QByteArray entryData(const ZipEntryInfo& entry);
 bool unzip(const QString& zpath, QString& dpath, bool bSubDir, QStringList* fpathList = nullptr,
            qint64 maxSize = MAX_UNZIP_SIZE);
 
+// What keeps a folder from being packed whole.
+struct ZipRefusal
+{
+    enum Kind
+    {
+        None,
+        Unreadable, // a folder or file that cannot be read (a path too long, no permission)
+        NotText,    // a name whose bytes are no text in this system's encoding
+        Link,       // a link, which an archive cannot keep as a link
+        Special,    // a fifo, a socket or a device
+        TooLarge,   // a file over the 4 GiB of the classic format
+        Failed      // the archive could not be written or does not hold what was stored
+    };
+    Kind kind = None;
+    QString entry; // the entry concerned, relative to the folder (bytes that are no text escaped)
+};
+
 // Packs every file of the folder tree (hidden files included) into a new archive, entry
-// names relative to the folder. An empty zpath becomes folder + ".zip", or the first free
-// "%1(%2).zip", and is written back; an existing archive is never replaced. True only
-// when every file was stored; a failed archive is removed.
-bool zip(const QString& dpath, QString& zpath);
+// names relative to the folder, each with its modification time to the millisecond in the
+// extended (NTFS) time field besides the 2-second time of the classic format. An empty zpath
+// becomes folder + ".zip", or the first free "%1(%2).zip", and is written back; an existing
+// archive is never replaced. The folder is read first as the file system holds it: a name
+// that is no text, a link, a fifo, socket or device, or anything that cannot be read refuses
+// the packing before the archive is made. True only when every file was stored and the
+// archive, read back, lists each of them with its size; a failed archive is removed, and
+// refusal (when given) says why.
+bool zip(const QString& dpath, QString& zpath, ZipRefusal* refusal = nullptr);
 
 // Natural order of entry names: trailing numbers compared as numbers when the text before
 // them matches ignoring case, else lower-cased text order.

@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <vector>
 
 namespace Platform {
 
@@ -146,6 +148,226 @@ QList<QByteArray> rawEntryNames(const QString& dpath)
     }
     ::closedir(d);
     return names;
+}
+
+namespace {
+
+QString errnoText(const char* step, const QByteArray& path, int err)
+{
+    return QStringLiteral("%1 %2: %3")
+        .arg(QLatin1String(step), QString::fromLocal8Bit(path), QString::fromLocal8Bit(std::strerror(err)));
+}
+
+bool fail(QString& why, const char* step, const QByteArray& path)
+{
+    why = errnoText(step, path, errno);
+    return false;
+}
+
+RawEntry entryOf(const QByteArray& rel, const struct stat& st)
+{
+    RawEntry e;
+    e.rel = rel;
+    if (S_ISREG(st.st_mode))
+        e.kind = RawEntry::File;
+    else if (S_ISDIR(st.st_mode))
+        e.kind = RawEntry::Dir;
+    else if (S_ISLNK(st.st_mode))
+        e.kind = RawEntry::Link;
+    else
+        e.kind = RawEntry::Special;
+    e.size = e.kind == RawEntry::File ? qint64(st.st_size) : 0;
+    e.mode = quint32(st.st_mode & 07777);
+    e.atimeSec = qint64(st.st_atim.tv_sec);
+    e.atimeNsec = qint64(st.st_atim.tv_nsec);
+    e.mtimeSec = qint64(st.st_mtim.tv_sec);
+    e.mtimeNsec = qint64(st.st_mtim.tv_nsec);
+    return e;
+}
+
+bool readLinkTarget(const QByteArray& path, QByteArray& target, QString& why)
+{
+    target.resize(PATH_MAX);
+    const ssize_t n = ::readlink(path.constData(), target.data(), size_t(target.size()));
+    if (n < 0)
+        return fail(why, "read link", path);
+    if (n >= target.size()) {
+        why = errnoText("read link", path, ENAMETOOLONG);
+        return false;
+    }
+    target.resize(int(n));
+    return true;
+}
+
+// Writes all of buf to fd, across short writes and interrupted calls.
+bool writeAll(int fd, const char* buf, ssize_t n)
+{
+    while (n > 0) {
+        const ssize_t w = ::write(fd, buf, size_t(n));
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        buf += w;
+        n -= w;
+    }
+    return true;
+}
+
+bool copyFileBytes(const QByteArray& source, const QByteArray& path, const RawEntry& e, QString& why)
+{
+    const int in = ::open(source.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (in < 0)
+        return fail(why, "open", source);
+    struct stat st;
+    const bool regular = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode);
+    if (!regular) {
+        why = errnoText("open", source, errno != 0 ? errno : EINVAL);
+        ::close(in);
+        return false;
+    }
+    const int out = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0) {
+        fail(why, "create", path);
+        ::close(in);
+        return false;
+    }
+    std::vector<char> buf(1 << 20);
+    bool ok = true;
+    qint64 done = 0;
+    for (;;) {
+        const ssize_t n = ::read(in, buf.data(), buf.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ok = fail(why, "read", source);
+            break;
+        }
+        if (n == 0)
+            break;
+        if (!writeAll(out, buf.data(), n)) {
+            ok = fail(why, "write", path);
+            break;
+        }
+        done += n;
+    }
+    // the data must be on the disk before the source may go; a late write error shows here
+    if (ok && ::fsync(out) != 0)
+        ok = fail(why, "flush", path);
+    if (::close(out) != 0 && ok)
+        ok = fail(why, "close", path);
+    ::close(in);
+    if (ok && done != e.size) {
+        why = QStringLiteral("copy %1: %2 bytes read, %3 expected")
+                  .arg(QString::fromLocal8Bit(source))
+                  .arg(done)
+                  .arg(e.size);
+        ok = false;
+    }
+    if (!ok)
+        ::unlink(path.constData());
+    return ok;
+}
+
+} // namespace
+
+QByteArray rawPath(const QByteArray& root, const QByteArray& rel)
+{
+    if (rel.isEmpty())
+        return root;
+    if (root.endsWith('/'))
+        return root + rel;
+    return root + '/' + rel;
+}
+
+bool walkRawTree(const QByteArray& root, QList<RawEntry>& entries, QString& why)
+{
+    entries.clear();
+    struct stat st;
+    if (::lstat(root.constData(), &st) != 0)
+        return fail(why, "stat", root);
+    entries.append(entryOf(QByteArray(), st));
+    if (entries.first().kind == RawEntry::Link && !readLinkTarget(root, entries.first().target, why))
+        return false;
+    // breadth first: every folder comes before what it holds
+    for (int i = 0; i < entries.size(); ++i) {
+        if (entries.at(i).kind != RawEntry::Dir)
+            continue;
+        const QByteArray rel = entries.at(i).rel;
+        const QByteArray dpath = rawPath(root, rel);
+        DIR* d = ::opendir(dpath.constData());
+        if (!d)
+            return fail(why, "list", dpath);
+        QList<QByteArray> names;
+        errno = 0;
+        while (const dirent* de = ::readdir(d)) {
+            const QByteArray name(de->d_name);
+            if (name != "." && name != "..")
+                names.append(name);
+            errno = 0;
+        }
+        const int readError = errno;
+        ::closedir(d);
+        if (readError != 0) {
+            why = errnoText("list", dpath, readError);
+            return false;
+        }
+        for (const QByteArray& name : qAsConst(names)) {
+            const QByteArray childRel = rel.isEmpty() ? name : rel + '/' + name;
+            const QByteArray path = rawPath(root, childRel);
+            if (::lstat(path.constData(), &st) != 0)
+                return fail(why, "stat", path);
+            RawEntry e = entryOf(childRel, st);
+            if (e.kind == RawEntry::Link && !readLinkTarget(path, e.target, why))
+                return false;
+            entries.append(e);
+        }
+    }
+    return true;
+}
+
+bool makeRawCopy(const QByteArray& source, const QByteArray& path, const RawEntry& e, QString& why)
+{
+    switch (e.kind) {
+    case RawEntry::Dir:
+        // owner-only while it is filled; setRawAttributes gives the source's bits
+        return ::mkdir(path.constData(), 0700) == 0 || fail(why, "make folder", path);
+    case RawEntry::Link:
+        return ::symlink(e.target.constData(), path.constData()) == 0 || fail(why, "make link", path);
+    case RawEntry::File:
+        return copyFileBytes(source, path, e, why);
+    case RawEntry::Special:
+        break;
+    }
+    why = errnoText("copy", source, EINVAL);
+    return false;
+}
+
+bool setRawAttributes(const QByteArray& path, const RawEntry& e, QString& why)
+{
+    if (e.kind != RawEntry::Link && ::chmod(path.constData(), mode_t(e.mode)) != 0)
+        return fail(why, "set mode", path);
+    struct timespec ts[2];
+    ts[0].tv_sec = time_t(e.atimeSec);
+    ts[0].tv_nsec = long(e.atimeNsec);
+    ts[1].tv_sec = time_t(e.mtimeSec);
+    ts[1].tv_nsec = long(e.mtimeNsec);
+    if (::utimensat(AT_FDCWD, path.constData(), ts, AT_SYMLINK_NOFOLLOW) != 0)
+        return fail(why, "set times", path);
+    return true;
+}
+
+bool removeRawEntry(const QByteArray& path, bool bDir, QString& why)
+{
+    if ((bDir ? ::rmdir(path.constData()) : ::unlink(path.constData())) == 0)
+        return true;
+    return fail(why, "remove", path);
+}
+
+bool mayChangeFolder(const QByteArray& dpath, QString& why)
+{
+    return ::access(dpath.constData(), W_OK | X_OK) == 0 || fail(why, "write into", dpath);
 }
 
 } // namespace Platform

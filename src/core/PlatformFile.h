@@ -54,4 +54,50 @@ bool openRegularFile(QFile& file, const QString& path, QString* why = nullptr);
 // The names of a folder's entries as the file system holds them, "." and ".." left out.
 QList<QByteArray> rawEntryNames(const QString& dpath);
 
+// ---- trees as the file system holds them (names as bytes, links not followed) ----
+
+// One entry of a walked tree.
+struct RawEntry
+{
+    enum Kind
+    {
+        File,
+        Dir,
+        Link,
+        Special // a fifo, a socket, a device
+    };
+    QByteArray rel; // the path below the walked root, "" for the root itself
+    Kind kind = File;
+    qint64 size = 0;   // the bytes of a file
+    QByteArray target; // what a link leads to, as stored in it
+    quint32 mode = 0;  // permission bits
+    qint64 atimeSec = 0, atimeNsec = 0, mtimeSec = 0, mtimeNsec = 0;
+};
+
+// The path of entry rel below root.
+QByteArray rawPath(const QByteArray& root, const QByteArray& rel);
+
+// Walks the entry at root and, when it is a folder, every entry below it, each folder
+// before what it holds; links are listed, never followed. False at the first entry that
+// cannot be read (a folder that cannot be listed, a path too long), why telling the step
+// and the system's error.
+bool walkRawTree(const QByteArray& root, QList<RawEntry>& entries, QString& why);
+
+// Makes at path what e is: an empty folder (owner-only until setRawAttributes), a file
+// holding the bytes of source, flushed to the disk, or a link with e's target. Never
+// replaces anything. A file whose copy could not be completed is removed again. False,
+// with why, on any failure.
+bool makeRawCopy(const QByteArray& source, const QByteArray& path, const RawEntry& e, QString& why);
+
+// Gives a made entry e's permission bits (not to a link) and its access and modification
+// times (a link's own). A folder's times are set after its contents were made.
+bool setRawAttributes(const QByteArray& path, const RawEntry& e, QString& why);
+
+// Removes one entry: a folder with rmdir (it must be empty), anything else with unlink.
+bool removeRawEntry(const QByteArray& path, bool bDir, QString& why);
+
+// Whether this process may add and remove entries in the folder (a read-only mount says
+// no; write permission and search permission are asked for).
+bool mayChangeFolder(const QByteArray& dpath, QString& why);
+
 } // namespace Platform

@@ -2,9 +2,16 @@
 #include "core/Platform.h"
 
 #include "support/FileSizeLimit.h"
+#include "support/RawFs.h"
 #include "support/TestSupport.h"
 
 #include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+#include <sys/socket.h>
+#include <sys/un.h>
 
 using TestSupport::readFile;
 using TestSupport::writeFile;
@@ -65,6 +72,40 @@ bool removalsCanBeRefused(const QString& dpath)
     QFile::setPermissions(dpath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile::remove(probe);
     return refused;
+}
+
+// A tree of what a move must keep as it is: names that are no UTF-8 (a file, and a folder
+// holding one), a hidden file, an empty folder, a read-only file, a link to a sibling folder,
+// one leading out of the tree and a broken one, and times with nanoseconds.
+void makeRichTree(const QString& src, const QString& outside)
+{
+    makeTree(src, {"a.jpg", ".hidden", "empty/", "sibling/s.jpg", "ro.jpg"});
+    makeTree(outside, {"o.jpg"});
+    QVERIFY(TestSupport::writeRawFile(src, "\xff\xfe.jpg", "not utf-8"));
+    QVERIFY(TestSupport::makeRawDir(src, "dir\x80"));
+    QVERIFY(TestSupport::writeRawFile(TestSupport::raw(src) + "/dir\x80", "in\xc3(.jpg", "deep"));
+    QVERIFY(TestSupport::makeSymlink("sibling", src + "/to-sibling"));
+    QVERIFY(TestSupport::makeSymlink(QFile::encodeName(outside), src + "/to-outside"));
+    QVERIFY(TestSupport::makeSymlink("gone", src + "/broken"));
+    QVERIFY(QFile::setPermissions(src + "/ro.jpg", QFile::ReadOwner | QFile::ReadGroup));
+    const struct timespec ts[2] = {{1500000000, 123456789}, {1600000001, 987654321}};
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(src + "/a.jpg").constData(), ts, 0) == 0);
+}
+
+// A socket file at path (its server closed at once; the entry stays).
+bool makeSocket(const QString& path)
+{
+    const QByteArray p = QFile::encodeName(path);
+    struct sockaddr_un addr = {};
+    if (p.size() >= int(sizeof addr.sun_path))
+        return false;
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, p.constData(), size_t(p.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool ok = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
 }
 
 } // namespace
@@ -906,6 +947,175 @@ private slots:
         QTemporaryDir tmp;
         QVERIFY(AuxFile::md5(tmp.path() + "/none").isEmpty());
         QVERIFY(AuxFile::md5(tmp.path()).isEmpty());
+    }
+
+    // ---- moves across real file systems (a tmpfs of the test's own) ----
+
+    // Across file systems a folder arrives as it was: names as bytes, links as links (none
+    // followed, so the sibling is not copied twice and nothing outside comes along), modes and
+    // times; the source is gone. There and back again (as an undo out of the dust box) gives
+    // the tree back as it was.
+    void moveAcrossFileSystemsKeepsRawEntries_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("moveDir") << "moveDir";
+        QTest::newRow("moveDirUnique onto a taken name") << "unique";
+        QTest::newRow("there and back") << "back";
+    }
+    void moveAcrossFileSystemsKeepsRawEntries()
+    {
+        QFETCH(QString, how);
+        TestSupport::RawTempDir tmp;
+        TestSupport::TmpfsMount mnt(tmp.filePath("mnt"), 2 * 1024 * 1024);
+        if (!mnt.isMounted())
+            QSKIP("mounting a tmpfs is not permitted here");
+        const QString src = tmp.filePath("src");
+        makeRichTree(src, tmp.filePath("outside"));
+        const QStringList before = TestSupport::rawTree(src);
+        const QStringList outside = TestSupport::rawTree(tmp.filePath("outside"));
+        QVERIFY(before.join('\n').contains(QByteArray("\xff\xfe.jpg").toHex()));
+
+        QString target = tmp.filePath("mnt/src");
+        if (how == "unique")
+            QVERIFY(QDir().mkpath(target));
+        QVERIFY(how == "moveDir" ? AuxFile::moveDir(src, target) : AuxFile::moveDirUnique(src, target));
+        QCOMPARE(target, tmp.filePath(how == "unique" ? "mnt/src(1)" : "mnt/src"));
+        QVERIFY(!QFileInfo::exists(src));
+        QCOMPARE(TestSupport::rawTree(target), before);
+        QCOMPARE(TestSupport::rawTree(tmp.filePath("outside")), outside);
+        if (how == "back") {
+            QString home = src;
+            QVERIFY(AuxFile::moveUnique(target, home));
+            QCOMPARE(home, src);
+            QCOMPARE(TestSupport::rawTree(src), before);
+            QVERIFY(!QFileInfo::exists(target));
+        }
+    }
+
+    // A link moved by itself across file systems stays a link to the same place.
+    void moveLinkAcrossFileSystems()
+    {
+        TestSupport::RawTempDir tmp;
+        TestSupport::TmpfsMount mnt(tmp.filePath("mnt"), 1024 * 1024);
+        if (!mnt.isMounted())
+            QSKIP("mounting a tmpfs is not permitted here");
+        makeTree(tmp.path(), {"real/x.jpg"});
+        QVERIFY(TestSupport::makeSymlink(QFile::encodeName(tmp.filePath("real")), tmp.filePath("ln")));
+        QVERIFY(AuxFile::moveFile(tmp.filePath("ln"), tmp.filePath("mnt/ln")));
+        QCOMPARE(QFileInfo(tmp.filePath("mnt/ln")).symLinkTarget(), tmp.filePath("real"));
+        QVERIFY(!QFileInfo(tmp.filePath("ln")).isSymLink());
+        QVERIFY(QFileInfo(tmp.filePath("real/x.jpg")).isFile());
+    }
+
+    // A fifo, a socket or a device cannot be copied: the move is refused before anything is
+    // made at the target (its folder's time stays), and the source is left as it was.
+    void moveAcrossFileSystemsRefusesSpecialFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("itself"); // the special file is what is moved
+        QTest::newRow("fifo deep in the folder") << "fifo" << false;
+        QTest::newRow("socket in the folder") << "socket" << false;
+        QTest::newRow("a fifo moved as a file") << "fifo" << true;
+    }
+    void moveAcrossFileSystemsRefusesSpecialFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, itself);
+        TestSupport::RawTempDir tmp;
+        TestSupport::TmpfsMount mnt(tmp.filePath("mnt"), 1024 * 1024);
+        if (!mnt.isMounted())
+            QSKIP("mounting a tmpfs is not permitted here");
+        const QString src = tmp.filePath("src");
+        makeTree(src, {"a.jpg", "sub/b.jpg", "sub/deep/"});
+        QVERIFY(TestSupport::writeRawFile(src, "\xff.jpg", "x"));
+        const QString special = src + (itself ? "/special" : "/sub/deep/special");
+        QVERIFY(kind == "fifo" ? TestSupport::makeFifo(special) : makeSocket(special));
+        const QStringList before = TestSupport::rawTree(src);
+        const QStringList targetBefore = TestSupport::rawTree(tmp.filePath("mnt"));
+        QTest::qWait(20); // a folder changed now would show another time
+        const bool moved = itself ? AuxFile::moveFile(special, tmp.filePath("mnt/special"))
+                                  : AuxFile::moveDir(src, tmp.filePath("mnt/src"));
+        QVERIFY(!moved);
+        QCOMPARE(TestSupport::rawTree(src), before);
+        QCOMPARE(TestSupport::rawTree(tmp.filePath("mnt")), targetBefore);
+    }
+
+    // A target file system that fills up: the copy fails part-way, what was copied is taken
+    // away again and the source stays whole.
+    void moveToFullFileSystemKeepsSource_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("folder") << true;
+        QTest::newRow("file") << false;
+    }
+    void moveToFullFileSystemKeepsSource()
+    {
+        QFETCH(bool, folder);
+        TestSupport::RawTempDir tmp;
+        TestSupport::TmpfsMount mnt(tmp.filePath("mnt"), 256 * 1024);
+        if (!mnt.isMounted())
+            QSKIP("mounting a tmpfs is not permitted here");
+        const QString src = tmp.filePath("src");
+        QVERIFY(QDir().mkpath(src + "/sub"));
+        QVERIFY(TestSupport::writeRawFile(src, "a\xff.bin", QByteArray(100 * 1024, 'a')));
+        QVERIFY(writeFile(src + "/sub/b.bin", QByteArray(400 * 1024, 'b')));
+        const QString moved = folder ? src : src + "/sub/b.bin";
+        const QStringList before = TestSupport::rawTree(src);
+        QVERIFY(!AuxFile::moveDir(moved, tmp.filePath("mnt/moved")));
+        QCOMPARE(TestSupport::rawTree(src), before);
+        QCOMPARE(
+            QDir(tmp.filePath("mnt")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList());
+    }
+
+    // A source that cannot be removed (a read-only mount) is not moved: its complete copy is
+    // taken away again. A removal that fails half-way (one file that cannot be removed) puts
+    // back what was removed before the copy goes.
+    void moveFromUnremovableSourceKeepsOneTree_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("read-only folder") << "ro folder";
+        QTest::newRow("read-only file") << "ro file";
+        QTest::newRow("removal fails half-way") << "half-way";
+    }
+    void moveFromUnremovableSourceKeepsOneTree()
+    {
+        QFETCH(QString, how);
+        TestSupport::RawTempDir tmp;
+        TestSupport::TmpfsMount mnt(tmp.filePath("mnt"), 1024 * 1024);
+        if (!mnt.isMounted())
+            QSKIP("mounting a tmpfs is not permitted here");
+        const QString real = tmp.filePath("real/tree");
+        makeTree(real, {"sub/deep/y.jpg", "sub/x.jpg", "z.jpg"});
+        QVERIFY(TestSupport::writeRawFile(real + "/sub", "\xfe.jpg", "raw"));
+        QVERIFY(TestSupport::makeSymlink("sub", real + "/ln"));
+        QStringList before = TestSupport::rawTree(real);
+        std::unique_ptr<TestSupport::ReadOnlyBind> ro;
+        std::unique_ptr<ImmutableFile> fixed;
+        QString moved;
+        if (how == "half-way") {
+            // removed last (removals go deepest first), after the rest is gone
+            fixed = std::make_unique<ImmutableFile>(real + "/z.jpg");
+            if (!fixed->isSet)
+                QSKIP("chattr +i is not available here");
+            moved = real;
+        } else {
+            ro = std::make_unique<TestSupport::ReadOnlyBind>(tmp.filePath("real"), tmp.filePath("ro"));
+            if (!ro->isMounted())
+                QSKIP("a read-only bind mount is not permitted here");
+            moved = tmp.filePath(how == "ro folder" ? "ro/tree" : "ro/tree/sub/x.jpg");
+        }
+        QVERIFY(!AuxFile::moveDir(moved, tmp.filePath("mnt/moved")));
+        QStringList after = TestSupport::rawTree(real);
+        if (how == "half-way") {
+            // the folder itself got its entries back, so its own time is new
+            before.removeFirst();
+            after.removeFirst();
+        }
+        QCOMPARE(after, before);
+        QCOMPARE(
+            QDir(tmp.filePath("mnt")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList());
     }
 
     void setFileTime()

@@ -3,10 +3,15 @@
 
 #include "core/Platform.h"
 
+#include "support/RawFs.h"
 #include "support/TestSupport.h"
 #include "support/ZipFixtures.h"
 
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using TestSupport::makeZip;
 using TestSupport::readFile;
@@ -54,6 +59,31 @@ QByteArray noise(int size)
         b.data()[i] = char(x >> 24);
     }
     return b;
+}
+
+// Makes below dpath a chain of folders whose path is longer than a path may be, with one file
+// at its end; false when the chain cannot be made.
+bool makeDeepChain(const QString& dpath)
+{
+    int fd = ::open(QFile::encodeName(dpath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const QByteArray name(250, 'd');
+    bool ok = fd >= 0;
+    for (int i = 0; ok && i < 18; ++i) {
+        ok = ::mkdirat(fd, name.constData(), 0755) == 0;
+        const int next = ok ? ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+        ::close(fd);
+        fd = next;
+        ok = ok && fd >= 0;
+    }
+    if (ok) {
+        const int file = ::openat(fd, "deep.jpg", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        ok = file >= 0 && ::write(file, "D", 1) == 1;
+        if (file >= 0)
+            ::close(file);
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
 }
 
 } // namespace
@@ -485,6 +515,83 @@ private slots:
         QVERIFY(AuxZip::unzip(zpath, dpath, false));
         QCOMPARE(readFile(dpath + "/s/a.jpg"), QByteArray("A"));
         QCOMPARE(QFileInfo(dpath + "/s/a.jpg").lastModified(), kTime);
+    }
+
+    // A folder holding an entry that an archive cannot keep is not packed: the packing is
+    // refused before an archive is made, the refusal names the entry, and the folder stays as
+    // it was.
+    void zipRefusesWhatItCannotStore_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("refusal");
+        QTest::addColumn<QString>("entry"); // empty: not compared
+        QTest::newRow("name that is no UTF-8") << "raw name" << int(AuxZip::ZipRefusal::NotText) << "sub/\\xff.jpg";
+        QTest::newRow("fifo") << "fifo" << int(AuxZip::ZipRefusal::Special) << "sub/pipe";
+        QTest::newRow("broken link") << "broken link" << int(AuxZip::ZipRefusal::Link) << "gone.jpg";
+        QTest::newRow("link to a file of the folder") << "file link" << int(AuxZip::ZipRefusal::Link) << "ln.jpg";
+        QTest::newRow("entry below a path over 4096 bytes") << "deep" << int(AuxZip::ZipRefusal::Unreadable) << "";
+    }
+    void zipRefusesWhatItCannotStore()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, refusal);
+        QFETCH(QString, entry);
+        TestSupport::RawTempDir tmp;
+        const QString f = tmp.path() + "/f";
+        QVERIFY(writeFile(f + "/a.jpg", "A"));
+        QVERIFY(writeFile(f + "/sub/b.jpg", "B"));
+        if (kind == "raw name")
+            QVERIFY(TestSupport::writeRawFile(f + "/sub", "\xff.jpg", "raw"));
+        else if (kind == "fifo")
+            QVERIFY(TestSupport::makeFifo(f + "/sub/pipe"));
+        else if (kind == "broken link")
+            QVERIFY(TestSupport::makeSymlink("nothing", f + "/gone.jpg"));
+        else if (kind == "file link")
+            QVERIFY(TestSupport::makeSymlink("a.jpg", f + "/ln.jpg"));
+        else
+            QVERIFY(makeDeepChain(f + "/sub"));
+        const QStringList before = TestSupport::rawTree(f);
+        QString zpath;
+        AuxZip::ZipRefusal why;
+        const bool ok = AuxZip::zip(f, zpath, &why);
+        const QStringList after = TestSupport::rawTree(f);
+        QVERIFY(!ok);
+        QCOMPARE(int(why.kind), refusal);
+        if (!entry.isEmpty())
+            QCOMPARE(why.entry, entry);
+        QCOMPARE(zpath, tmp.path() + "/f.zip");
+        QVERIFY(!QFileInfo::exists(zpath));
+        QCOMPARE(after, before);
+    }
+
+    // The extended time field keeps each file's modification time through a zip round trip to
+    // the millisecond (the classic field holds even seconds only); the listing shows it too.
+    void zipRoundTripKeepsTimes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QDateTime>("mtime");
+        QTest::newRow("odd second") << "a.jpg" << QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7));
+        QTest::newRow("milliseconds") << "b.jpg" << QDateTime(QDate(2021, 3, 4), QTime(5, 6, 8, 890));
+        QTest::newRow("in a sub-folder, winter") << "s/c.jpg" << QDateTime(QDate(2020, 12, 31), QTime(23, 59, 59, 1));
+    }
+    void zipRoundTripKeepsTimes()
+    {
+        QFETCH(QString, name);
+        QFETCH(QDateTime, mtime);
+        QTemporaryDir tmp;
+        const QString f = tmp.path() + "/f";
+        QVERIFY(writeFile(f + "/" + name, "T"));
+        AuxFile::setFileTime(f + "/" + name, QDateTime(), QDateTime(), mtime);
+        QCOMPARE(QFileInfo(f + "/" + name).lastModified(), mtime);
+        QString zpath;
+        QVERIFY(AuxZip::zip(f, zpath));
+        QList<ZipEntryInfo> list;
+        QVERIFY(AuxZip::getEntryList(zpath, list, true, false));
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(list.first().dateTime, mtime);
+        QString dpath = tmp.path() + "/back";
+        QVERIFY(AuxZip::unzip(zpath, dpath, false));
+        QCOMPARE(QFileInfo(dpath + "/" + name).lastModified(), mtime);
     }
 
     void zipEmptyFolder()

@@ -331,9 +331,8 @@ private slots:
         QCOMPARE(readFile(at("blocker")), QByteArray("a file"));
     }
 
-    // A dust box on another file system: the folder is copied and then removed; a folder
-    // that holds an entry a copy cannot take (a broken link) is not moved at all, so nothing of
-    // it is lost.
+    // A dust box on another file system: the folder is copied and then removed; a link in it,
+    // a broken one too, arrives as a link to the same place, so nothing of it is lost.
     void groupToDustAcrossFileSystems_data()
     {
         QTest::addColumn<QString>("mode");
@@ -358,18 +357,14 @@ private slots:
             QVERIFY(QFile::link(at("p/album/none"), at("p/album/gone")));
 
         QString dpath;
-        QCOMPARE(e->moveNodeToDust(a, dpath), !brokenLink);
-        if (brokenLink) {
-            QVERIFY(dpath.isEmpty());
-            QCOMPARE(filesOf(at("p/album")), QStringList({"a.png", "b.png", "c.png"}));
-            QVERIFY(QFileInfo(at("p/album/gone")).isSymLink());
-            QVERIFY(!QFileInfo::exists(shm.path() + "/album"));
-            QVERIFY(e->agreesWithDisk(a));
-            return;
-        }
+        QVERIFY(e->moveNodeToDust(a, dpath));
         std::unique_ptr<Node> owned(a);
         QCOMPARE(dpath, shm.path() + "/album");
         QCOMPARE(filesOf(dpath), QStringList({"a.png", "b.png", "c.png"}));
+        if (brokenLink) {
+            QVERIFY(QFileInfo(dpath + "/gone").isSymLink());
+            QCOMPARE(QFileInfo(dpath + "/gone").symLinkTarget(), at("p/album/none"));
+        }
         QVERIFY(!QFileInfo::exists(at("p/album")));
         QVERIFY(!e->data().containsNodeLocked(a, 0));
     }

@@ -22,6 +22,9 @@ class DataBinGroup;
 class DataAvgHashGroup;
 class DataOpenCVGroup;
 class DlgFileViewCore;
+namespace AuxZip {
+struct ZipRefusal;
+}
 
 // The scroll bar under the name each group frame class gives it.
 class BGVScrollBar : public FileVScrollBar
@@ -203,6 +206,8 @@ protected:
 
     // One conversion of slotPopupFileZip; false (failures gets the reason) when it failed.
     bool convertGroup(Node* node, const QString& path, bool folder, int compType, QStringList& failures);
+    // Why a folder was not packed, in the user's words; empty when no reason is known.
+    QString zipRefusalText(const AuxZip::ZipRefusal& refusal) const;
 
     // ---- what the mode gives ----
     // Takes the node out of the data set with its folder or archive moved into the dust box;

@@ -31,7 +31,38 @@ void removeMade(const QString& made, bool folderMade)
         AuxLog::error(QStringLiteral("Zip: could not take back %1").arg(made));
 }
 
+// A long entry (a path past the system's limit) is shown by its start and end.
+QString shownEntry(const QString& entry)
+{
+    constexpr int MAX_SHOWN = 160;
+    if (entry.size() <= MAX_SHOWN)
+        return entry;
+    return entry.left(MAX_SHOWN / 2) + QStringLiteral("...") + entry.right(MAX_SHOWN / 2);
+}
+
 } // namespace
+
+QString FrmGroupResult::zipRefusalText(const AuxZip::ZipRefusal& refusal) const
+{
+    const QString entry = shownEntry(refusal.entry);
+    switch (refusal.kind) {
+    case AuxZip::ZipRefusal::None:
+        break;
+    case AuxZip::ZipRefusal::Unreadable:
+        return trc("cannot be read whole: %1").arg(entry);
+    case AuxZip::ZipRefusal::NotText:
+        return trc("holds a name that is not valid text: %1").arg(entry);
+    case AuxZip::ZipRefusal::Link:
+        return trc("holds a link, which an archive cannot keep: %1").arg(entry);
+    case AuxZip::ZipRefusal::Special:
+        return trc("holds a fifo, socket or device: %1").arg(entry);
+    case AuxZip::ZipRefusal::TooLarge:
+        return trc("holds a file over 4 GiB: %1").arg(entry);
+    case AuxZip::ZipRefusal::Failed:
+        return trc("the archive could not be written whole");
+    }
+    return QString();
+}
 
 void FrmGroupResult::slotPopupFileZip()
 {
@@ -76,11 +107,13 @@ bool FrmGroupResult::convertGroup(Node* node, const QString& path, bool folder, 
 {
     // the new archive or folder first, in full; the original stays where it is until then
     QString made;
-    const bool ok = folder ? AuxZip::zip(path, made) : AuxZip::unzip(path, made, true);
+    AuxZip::ZipRefusal refusal;
+    const bool ok = folder ? AuxZip::zip(path, made, &refusal) : AuxZip::unzip(path, made, true);
     if (!ok) {
         AuxLog::error(QStringLiteral("Zip: %1 of %2 failed").arg(folder ? "zip" : "unzip", path));
         removeMade(made, !folder);
-        failures << path;
+        const QString why = zipRefusalText(refusal);
+        failures << (why.isEmpty() ? path : path + QStringLiteral("\n    ") + why);
         return false;
     }
     Data* ds = data();

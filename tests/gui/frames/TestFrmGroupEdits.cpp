@@ -20,6 +20,7 @@
 #include "modes/NodeOpenCVGroup.h"
 
 #include "support/GroupTree.h"
+#include "support/RawFs.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -239,7 +240,7 @@ class TestFrmGroupEdits : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir tmp;
+    TestSupport::RawTempDir tmp; // names that are no UTF-8 go with it
     int round = 0;
     QString root; // a fresh folder per test function row
 
@@ -568,6 +569,57 @@ private slots:
         QVERIFY(QDir(path("dust")).isEmpty());
         QVERIFY(d->containsNodeLocked(hostile, 1));
         QVERIFY(f->rowOfNodePair(hostile, other) >= 0);
+    }
+
+    // A folder that an archive cannot hold whole is not zipped: the user is told which entry
+    // and why, the folder stays as it was with its node and rows, and nothing goes into the
+    // dust box.
+    void refusedZipKeepsFolder_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("Bin, name that is no UTF-8") << int(MatchMode::BIN_GROUP) << "raw name"
+                                                    << "holds a name that is not valid text: \\xff.png";
+        QTest::newRow("Bin, fifo") << int(MatchMode::BIN_GROUP) << "fifo"
+                                   << "holds a fifo, socket or device: pipe";
+        QTest::newRow("AvgHash, broken link") << int(MatchMode::AVGHASH_GROUP) << "broken link"
+                                              << "holds a link, which an archive cannot keep: gone.png";
+    }
+    void refusedZipKeepsFolder()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QVERIFY(TestSupport::makeGroupTree(root, TestSupport::photoPictures()));
+        const QString album = path("album");
+        if (kind == "raw name")
+            QVERIFY(TestSupport::writeRawFile(album, "\xff.png", TestSupport::readFile(album + "/a.png")));
+        else if (kind == "fifo")
+            QVERIFY(TestSupport::makeFifo(album + "/pipe"));
+        else
+            QVERIFY(TestSupport::makeSymlink("nothing", album + "/gone.png"));
+        const QStringList before = TestSupport::rawTree(album);
+        auto f = newFrame(mode);
+        Data* d = f->data();
+        Node* a = d->newNodeFromPath(album);
+        Node* copy = d->newNodeFromPath(path("copy/album"));
+        QVERIFY(a && copy);
+        Edge* e = d->newEdge(a, copy, false);
+        QVERIFY(e);
+        {
+            QMutexLocker lock(&f->mutex);
+            f->addEdge_unlock(e);
+        }
+        select(*f, {a});
+        f->slotPopupFileZip();
+        QCOMPARE(script.told.size(), 1);
+        QCOMPARE(script.told.first(), "Zip/UnZip|Failed, the original is kept:\n" + album + "\n    " + reason);
+        QCOMPARE(TestSupport::rawTree(album), before);
+        QVERIFY(!QFileInfo::exists(path("album.zip")));
+        QVERIFY(QDir(path("dust")).isEmpty());
+        QVERIFY(d->containsNodeLocked(a, 1));
+        QVERIFY(f->rowOfNodePair(a, copy) >= 0);
     }
 
     // Query images are no archives; a cancelled box changes nothing.

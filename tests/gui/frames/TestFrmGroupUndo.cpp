@@ -16,6 +16,7 @@
 #include "gui/undo/CmdMng.h"
 
 #include "support/PhotoFixture.h"
+#include "support/RawFs.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -97,7 +98,7 @@ class TestFrmGroupUndo : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir tmp;
+    TestSupport::RawTempDir tmp; // names that are no UTF-8 go with it
     QString root;
 
     static std::unique_ptr<FrmGroupResult> newFrame(int mode, int frameId)
@@ -328,6 +329,52 @@ private slots:
         QVERIFY(!CmdMng::pushFileDelete(BIN, root + "/p/b", "1.jpg", 4, 1));
         QVERIFY(QFileInfo::exists(root + "/p/b/1.jpg"));
         checkAgree(*f, "failed delete");
+    }
+
+    // A dust box on another file system: a group deleted into it and brought back, and a file
+    // likewise, keep every entry as the file system holds it: names that are no UTF-8, links
+    // as links (one to the sibling group, one out of the tree), hidden files, modes and times.
+    void dustBoxOnAnotherFileSystem_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("Bin") << BIN;
+        QTest::newRow("OpenCV") << CV;
+    }
+    void dustBoxOnAnotherFileSystem()
+    {
+        QFETCH(int, mode);
+        TestSupport::TmpfsMount dust(root + "/dust", 8 * 1024 * 1024);
+        if (!dust.isMounted())
+            QSKIP("mounting a tmpfs is not permitted here");
+        const QString pa = root + "/p/a", pb = root + "/p/b";
+        QVERIFY(TestSupport::writeRawFile(pa, "\xff\xfe.txt", "not utf-8"));
+        QVERIFY(TestSupport::makeRawDir(pa, "sub\x80"));
+        QVERIFY(TestSupport::writeRawFile(TestSupport::raw(pa) + "/sub\x80", "\xe9.txt", "deeper"));
+        QVERIFY(writeFile(pa + "/.hidden", "h"));
+        QVERIFY(TestSupport::makeSymlink("../b", pa + "/to-sibling"));
+        QVERIFY(TestSupport::makeSymlink(QFile::encodeName(root + "/q"), pa + "/to-outside"));
+        auto f = frameOverTree(mode, 8);
+        QVERIFY(f);
+        const QStringList groupBefore = TestSupport::rawTree(pa);
+        const QStringList siblingBefore = TestSupport::rawTree(pb);
+        const QStringList outsideBefore = TestSupport::rawTree(root + "/q");
+
+        QVERIFY(CmdMng::pushDirDelete(mode, pa, 8, 1));
+        QVERIFY(!QFileInfo::exists(pa));
+        QCOMPARE(TestSupport::rawTree(root + "/dust/a"), groupBefore);
+        QCOMPARE(TestSupport::rawTree(pb), siblingBefore);
+        QCOMPARE(TestSupport::rawTree(root + "/q"), outsideBefore);
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(TestSupport::rawTree(pa), groupBefore);
+        QVERIFY(!QFileInfo::exists(root + "/dust/a"));
+        QVERIFY(f->data()->findNode(pa, 1));
+
+        QVERIFY(CmdMng::pushFileDelete(mode, pb, "1.jpg", 8, 1));
+        QVERIFY(!QFileInfo::exists(pb + "/1.jpg"));
+        QVERIFY(CmdMng::undo(1));
+        // the folder's own time moves with the file that left and came back
+        QCOMPARE(TestSupport::rawTree(pb).mid(1), siblingBefore.mid(1));
+        CmdMng::clear();
     }
 
     // An undo whose move back fails answers false, adds no node and tells the user.
