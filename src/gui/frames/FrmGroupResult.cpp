@@ -117,6 +117,13 @@ bool FrmGroupResult::simPasses(const QByteArray& key, int compType) const
     return low <= first && first <= high;
 }
 
+bool FrmGroupResult::pairStillMatches(Node* a, Node* b)
+{
+    float r = 0.0f;
+    data()->simTextLocked(a, b, &r);
+    return r != 0.0f;
+}
+
 void FrmGroupResult::fillSimCell(QTableWidgetItem* item, const QByteArray& key) const
 {
     const QList<float> v = keyValues(key);

@@ -319,6 +319,62 @@ private slots:
         const QStringList left = rowsOf(*f);
         QCOMPARE(left, reViewRowsOf(*f));
     }
+
+    // The AvgHash and OpenCV group pages take a reported pair's row and edge away only when
+    // the pair's group similarity r is 0: a re-edge after the edge limit was raised keeps a
+    // pair that merely fell below it, with its edge (and the level it may carry).
+    void groupPairsStayWhileSimilar_data()
+    {
+        QTest::addColumn<int>("mode");
+        for (int mode : {int(MatchMode::AVGHASH_GROUP), int(MatchMode::OPENCV_GROUP)})
+            QTest::newRow(qPrintable(modeName(mode))) << mode;
+    }
+    void groupPairsStayWhileSimilar()
+    {
+        QFETCH(int, mode);
+        ini()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_LOW, 0.0);
+        const QString root = newTree(mode);
+        QVERIFY(!root.isEmpty());
+        auto f = searched(mode, root);
+        QVERIFY(f);
+        Data* ds = f->data();
+        Node* album = ds->findNode(root + "/album", 1);
+        Node* half = ds->findNode(root + "/half", 1);
+        Node* unrelated = ds->findNode(root + "/unrelated", 1);
+        QVERIFY(album && half && unrelated);
+        float r = 0.0f;
+        ds->simTextLocked(album, half, &r);
+        QVERIFY2(r > 0.0f && r < 0.99f, qPrintable(QString::number(r)));
+        QVERIFY(ds->edgeBetween(album, half, 0));
+        QVERIFY(hasRowOf(*f, root + "/album", root + "/half"));
+
+        // r 0: the row and the edge go
+        ds->simTextLocked(album, unrelated, &r);
+        QCOMPARE(r, 0.0f);
+        auto* zero = new Edge(ds->newEID(), "0.00/0.00/0.00", 1);
+        ds->addEdge(album, unrelated, zero, 1);
+        {
+            QMutexLocker lock(&f->mutex);
+            f->addEdge_unlock(zero);
+        }
+        QVERIFY(hasRowOf(*f, root + "/album", root + "/unrelated"));
+        f->slotUpdateEdgeView(album, unrelated);
+        QVERIFY(!hasRowOf(*f, root + "/album", root + "/unrelated"));
+        QVERIFY(!ds->edgeBetween(album, unrelated, 0));
+
+        // r above 0 under a raised edge limit: the row and the edge stay
+        ini()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE, 0.99);
+        f->slotUpdateEdgeView(album, half);
+        QVERIFY(hasRowOf(*f, root + "/album", root + "/half"));
+        QVERIFY(ds->edgeBetween(album, half, 0));
+        f->ui.table->clearSelection();
+        f->slotReEdge();
+        QVERIFY(waitIdle(*f));
+        QVERIFY(ds->edgeBetween(album, half, 0));
+        QVERIFY(hasRowOf(*f, root + "/album", root + "/half"));
+        const QStringList rows = rowsOf(*f);
+        QCOMPARE(rows, reViewRowsOf(*f));
+    }
 };
 
 QTEST_MAIN(TestFrmRowRule)
