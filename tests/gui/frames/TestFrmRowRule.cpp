@@ -14,6 +14,8 @@
 #include "gui/frames/FrmAvgHashGroupResultBase.h"
 #include "gui/frames/FrmBinFileResultBase.h"
 #include "gui/frames/FrmBinGroupResultBase.h"
+#include "gui/frames/FrmFileResult.h"
+#include "gui/frames/FrmGroupResult.h"
 #include "gui/frames/FrmOpenCVFileResultBase.h"
 #include "gui/frames/FrmOpenCVGroupResultBase.h"
 #include "gui/undo/CmdMng.h"
@@ -374,6 +376,40 @@ private slots:
         QVERIFY(hasRowOf(*f, root + "/album", root + "/half"));
         const QStringList rows = rowsOf(*f);
         QCOMPARE(rows, reViewRowsOf(*f));
+    }
+
+    // An edit that changes the pairs' keys (two files of the copied folder into the dust box;
+    // the copied file renamed to its original's name in another folder, which makes a Bin code
+    // "1:1"): the rows show the new keys, and those the row rule refuses go, as in a rebuild.
+    void editLeavesTheReViewRows_data() { addModeColumn(); }
+    void editLeavesTheReViewRows()
+    {
+        QFETCH(int, mode);
+        const QString root = newTree(mode);
+        QVERIFY(!root.isEmpty());
+        ini()->setBool(IniKey::B_UNION_DUST, true);
+        const QString dustBox = tmp.filePath(QStringLiteral("dust%1").arg(round));
+        QVERIFY(QDir().mkpath(dustBox));
+        ini()->setString(IniKey::DUST_PATH, dustBox);
+        auto f = searched(mode, root);
+        QVERIFY(f);
+        const QStringList before = rowsOf(*f);
+        QVERIFY(hasRowOf(*f, original(mode, root), copy(mode, root)));
+        if (isGroup(mode)) {
+            auto* g = static_cast<FrmGroupResult*>(f.get());
+            QString dust;
+            QVERIFY(g->redoFileDelete(copy(mode, root), "c.png", dust, 1));
+            QVERIFY(g->redoFileDelete(copy(mode, root), "d.png", dust, 1));
+        } else {
+            QVERIFY(QDir().mkpath(root + "/sub"));
+            QString target = root + "/sub/a.png";
+            QVERIFY(static_cast<FrmFileResult*>(f.get())->redoNodeRename(copy(mode, root), target));
+            QCOMPARE(target, root + "/sub/a.png");
+        }
+        const QStringList after = rowsOf(*f);
+        if (mode == int(MatchMode::BIN_FILE) || isGroup(mode))
+            QVERIFY(after != before);
+        QCOMPARE(after, reViewRowsOf(*f));
     }
 };
 
