@@ -24,6 +24,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <functional>
 
 // ---- the item-to-node map ----
 
