@@ -345,14 +345,15 @@ void FrmResult::syncRowsOfNodes(const QList<Node*>& nodes)
 {
     Data* ds = data();
     // from the bottom up, so that a removal moves no row still to come
-    QList<int> touched;
+    QSet<int> rows;
     for (Node* n : nodes) {
         for (QTableWidgetItem* item : itemsOfNode(n)) {
             const int r = item->row();
-            if (r >= 0 && !touched.contains(r))
-                touched.append(r);
+            if (r >= 0)
+                rows.insert(r);
         }
     }
+    QList<int> touched = rows.values();
     std::sort(touched.begin(), touched.end(), std::greater<int>());
     setTableSortingDisable();
     for (int r : qAsConst(touched)) {
