@@ -281,6 +281,8 @@ bool FrmFileResult::redoNodeRename(const QString& oldPath, QString& newPath)
     }
     newPath = target;
     updateNodeRows({node});
+    // a new name can change the pairs' keys (the Bin codes compare the names)
+    syncRowsOfNodes({node});
     // after the rewrite, which may have sorted the rows again
     if (ivA && ivB)
         iIVRow = rowOfNodePair(ivA, ivB);
@@ -323,6 +325,7 @@ void FrmFileResult::renameNodePair(Node* a, Node* b, const QStringList& newPathL
         rename(a, pathA);
     }
     refreshNodeRows({a, b});
+    syncRowsOfNodes({a, b});
     if (ivA && ivB)
         iIVRow = rowOfNodePair(ivA, ivB);
 }

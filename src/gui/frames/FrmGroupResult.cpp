@@ -106,20 +106,7 @@ QList<float> FrmGroupResult::keyValues(const QByteArray& key)
     return values;
 }
 
-bool FrmGroupResult::simPasses(const QByteArray& key, int) const
-{
-    const QList<float> v = keyValues(key);
-    if (v.size() == 3)
-        return v.at(0) != 0.0f;
-    if (v.size() == 2) {
-        const float low = float(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_LOW));
-        const float high = float(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_HIGH));
-        return low <= v.at(0) && v.at(0) <= high;
-    }
-    return true;
-}
-
-bool FrmGroupResult::reviewValuePasses(const QByteArray& key, int compType) const
+bool FrmGroupResult::simPasses(const QByteArray& key, int compType) const
 {
     if (compType == 2)
         return true;
@@ -128,6 +115,13 @@ bool FrmGroupResult::reviewValuePasses(const QByteArray& key, int compType) cons
     const float low = float(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_LOW));
     const float high = float(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_HIGH));
     return low <= first && first <= high;
+}
+
+bool FrmGroupResult::pairStillMatches(Node* a, Node* b)
+{
+    float r = 0.0f;
+    data()->simTextLocked(a, b, &r);
+    return r != 0.0f;
 }
 
 void FrmGroupResult::fillSimCell(QTableWidgetItem* item, const QByteArray& key) const

@@ -186,11 +186,13 @@ protected:
     // "\nfile.size:%1", "\nfname[0]:%1" and the feature line of the first feature.
     QString featureLine(const Node* copy) const override;
 
-    // The similarity of the AvgHash and OpenCV groups. A new row: a three-value key whose
-    // first value is 0 gets none, a two-value key needs its first value within the limits,
-    // any other key passes. The rebuild: the first value within the limits, on the self side.
+    // The similarity of the AvgHash and OpenCV groups, for a new row as for the rebuild: the
+    // key's first value (the group similarity r) within the limits, on the self side.
     bool simPasses(const QByteArray& key, int compType) const override;
-    bool reviewValuePasses(const QByteArray& key, int compType) const override;
+    // A reported pair of AvgHash or OpenCV groups still matches while its group similarity r
+    // is above 0, whatever the edge limit: a pair that merely fell below it keeps its edge
+    // and its level.
+    bool pairStillMatches(Node* a, Node* b) override;
     // A horizontal gradient over the similarity column's width from the key's values.
     void fillSimCell(QTableWidgetItem* item, const QByteArray& key) const override;
 

@@ -69,22 +69,7 @@ void FrmGroupResult::syncEditedRows_unlock(const QList<Node*>& nodes)
         if (n && !held.contains(n) && ds->containsNodeLocked(n, 0))
             held.append(n);
     }
-    // the rows of pairs that lost their edge go, the lowest last so that the others stay put
-    QList<int> gone;
-    for (Node* n : qAsConst(held)) {
-        for (QTableWidgetItem* item : itemsOfNode(n)) {
-            const int r = item->row();
-            if (r < 0 || gone.contains(r))
-                continue;
-            Node* a = mItemNode.value(ui.table->item(r, NameNA));
-            Node* b = mItemNode.value(ui.table->item(r, NameNB));
-            if (!a || !b || !ds->edgeBetween(a, b, 0))
-                gone.append(r);
-        }
-    }
-    std::sort(gone.begin(), gone.end(), std::greater<int>());
-    for (int r : qAsConst(gone))
-        removeTableRow(r);
+    syncRowsOfNodes(held);
     // a pair that gained an edge gets its row
     const int side = IniMng::getInt(IniKey::COMP_TYPE);
     for (Edge* e : ds->edgesOfNodes(held, side)) {

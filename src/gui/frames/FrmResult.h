@@ -560,6 +560,18 @@ protected:
     };
     // Reads the pair; false when it gets no row by its paths or its node levels.
     bool takePair(Node* a, Node* b, const RowRules& rules, RowPair& pair);
+    // The rest of the row rule, after takePair: an edge gets a row when its key is not empty,
+    // its level passes the edge-level filter and its key the similarity filter (simPasses).
+    // The rebuild, the row builder and every later change of a row follow this one rule, so
+    // that the same data shows the same rows however it was reached.
+    bool edgePassesRowRule(const QByteArray& key, int edgeLevel, const RowRules& rules) const;
+    // Makes the row of the pair (a, b) follow its edge: the row takes the edge's key and level
+    // while the edge passes the row rule, and goes when the pair has no edge any more or its
+    // edge no longer passes (the edge itself stays). With sorting off; true when the row went.
+    bool syncPairRow(int row, Node* a, Node* b, Edge* edge);
+    // syncPairRow for every row that shows one of the nodes (held by the data set), after an
+    // edit changed them.
+    void syncRowsOfNodes(const QList<Node*>& nodes);
     // The query node first in query mode, otherwise the order of VIEW_NODE_COMP.
     void orderPair(RowPair& pair, const RowRules& rules);
     // Fills the count rows from first on, which the table has already, with sorting off; the

@@ -129,8 +129,9 @@ void FrmResult::slotAddNewEdge(Edge* edge)
     addEdge_unlock(edge);
 }
 
-// Without the frame lock, as the rows it changes are only looked up: the cells of a row the
-// pair still has take the edge's key and level.
+// Without the frame lock, as slotDeleteNode: the row a pair still has takes the edge's key and
+// level, or goes when the new key no longer passes the row rule (the edge stays, and a
+// rebuild would not show it either). A pair without a row gets none here.
 void FrmResult::slotUpdateEdge(Edge* edge)
 {
     Data* ds = data();
@@ -142,17 +143,13 @@ void FrmResult::slotUpdateEdge(Edge* edge)
     if (nodes.size() != 2)
         return;
     const int row = rowOfNodePair(nodes.at(0), nodes.at(1));
-    QTableWidgetItem* sim = row >= 0 ? ui.table->item(row, NameE) : nullptr;
-    if (!sim)
+    if (row < 0 || !ui.table->item(row, NameE))
         return;
-    const QByteArray key = edge->key;
-    const int level = edge->level;
     setTableSortingDisable();
-    sim->setText(AuxData::bytesToText(key));
-    fillSimCell(sim, key);
-    if (QTableWidgetItem* levelCell = ui.table->item(row, LevelE))
-        levelCell->setText(QString::number(level));
+    const bool gone = syncPairRow(row, nodes.at(0), nodes.at(1), edge);
     setTableSortingEnable();
+    if (gone)
+        updateAlwaysDataInfo();
 }
 
 bool FrmResult::pairStillMatches(Node* a, Node* b)
@@ -162,6 +159,10 @@ bool FrmResult::pairStillMatches(Node* a, Node* b)
     return !(float(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE)) > sim);
 }
 
+// A pair a worker reports: a re-edge's pair whose rating fell (its key already rewritten), or
+// a pair whose edge a re-node or an update search has given up. A pair that no longer matches
+// loses its row and, unless its level is above EDGE_LEVEL_DEF, its edge; otherwise the row
+// follows what the data set holds for the pair, and goes with an edge the data set dropped.
 void FrmResult::slotUpdateEdgeView(Node* nodei, Node* nodej)
 {
     QMutexLocker lock(&mutex);
@@ -173,11 +174,17 @@ void FrmResult::slotUpdateEdgeView(Node* nodei, Node* nodej)
     Data* ds = data();
     if (!ds->containsNodeLocked(nodei, 0) || !ds->containsNodeLocked(nodej, 0))
         return;
-    if (pairStillMatches(nodei, nodej))
+    if (!pairStillMatches(nodei, nodej)) {
+        removeTableRow(row);
+        dropPairEdge(nodei, nodej);
+        updateAlwaysDataInfo();
         return;
-    removeTableRow(row);
-    dropPairEdge(nodei, nodej);
-    updateAlwaysDataInfo();
+    }
+    setTableSortingDisable();
+    const bool gone = syncPairRow(row, nodei, nodej, ds->edgeBetween(nodei, nodej, 0));
+    setTableSortingEnable();
+    if (gone)
+        updateAlwaysDataInfo();
 }
 
 // Without the frame lock: the node is a key of the item map only and is never read.
@@ -381,7 +388,8 @@ void FrmResult::slotReNode()
             return;
         lock.relock();
     }
-    startWorker_unlock(thReNode, newReNodeWorker(nodes, skip, repair), &FrmResult::slotReNodeEnd, false,
+    // the re-node reports each pair whose edge the data set gave up on a changed feature
+    startWorker_unlock(thReNode, newReNodeWorker(nodes, skip, repair), &FrmResult::slotReNodeEnd, true,
                        trc("ReNode..."));
 }
 

@@ -24,6 +24,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <functional>
 
 // ---- the item-to-node map ----
 
@@ -316,6 +317,53 @@ QTableWidgetItem* newNameItem(const QString& text, const QString& tip)
 
 } // namespace
 
+bool FrmResult::edgePassesRowRule(const QByteArray& key, int edgeLevel, const RowRules& rules) const
+{
+    return !key.isEmpty() && edgeLevelPasses(rules.edgeFilter, rules.edgeY, edgeLevel) &&
+           simPasses(key, rules.compType);
+}
+
+bool FrmResult::syncPairRow(int row, Node* a, Node* b, Edge* edge)
+{
+    const RowRules rules = RowRules::read();
+    RowPair pair;
+    if (!edge || !takePair(a, b, rules, pair) || !edgePassesRowRule(edge->key, edge->level, rules)) {
+        removeTableRow(row);
+        return true;
+    }
+    const QByteArray key = edge->key;
+    if (QTableWidgetItem* sim = ui.table->item(row, NameE)) {
+        sim->setText(AuxData::bytesToText(key));
+        fillSimCell(sim, key);
+    }
+    if (QTableWidgetItem* levelCell = ui.table->item(row, LevelE))
+        levelCell->setText(levelText(edge->level));
+    return false;
+}
+
+void FrmResult::syncRowsOfNodes(const QList<Node*>& nodes)
+{
+    Data* ds = data();
+    // from the bottom up, so that a removal moves no row still to come
+    QSet<int> rows;
+    for (Node* n : nodes) {
+        for (QTableWidgetItem* item : itemsOfNode(n)) {
+            const int r = item->row();
+            if (r >= 0)
+                rows.insert(r);
+        }
+    }
+    QList<int> touched = rows.values();
+    std::sort(touched.begin(), touched.end(), std::greater<int>());
+    setTableSortingDisable();
+    for (int r : qAsConst(touched)) {
+        Node* a = mItemNode.value(ui.table->item(r, NameNA));
+        Node* b = mItemNode.value(ui.table->item(r, NameNB));
+        syncPairRow(r, a, b, a && b ? ds->edgeBetween(a, b, 0) : nullptr);
+    }
+    setTableSortingEnable();
+}
+
 const NameBase& FrmResult::rowNameBase()
 {
     const QString dir = data()->dirBase();
@@ -387,7 +435,7 @@ void FrmResult::addEdge_unlock(Edge* edge)
         return;
     pair.key = edge->key;
     pair.edgeLevel = edge->level;
-    if (!edgeLevelPasses(rules.edgeFilter, rules.edgeY, pair.edgeLevel) || !simPasses(pair.key, rules.compType))
+    if (!edgePassesRowRule(pair.key, pair.edgeLevel, rules))
         return;
     orderPair(pair, rules);
 

@@ -373,7 +373,9 @@ private slots:
         for (int mode : {int(MatchMode::AVGHASH_GROUP), int(MatchMode::OPENCV_GROUP)}) {
             const QString m = groupModeName(mode);
             QTest::newRow(qPrintable(m + " first value 0")) << mode << QByteArray("0.00/0.95/0.90") << false;
-            QTest::newRow(qPrintable(m + " below the limits")) << mode << QByteArray("0.50/0.95/0.90") << true;
+            // the rule of the rebuild: the first value within the limits
+            QTest::newRow(qPrintable(m + " below the limits")) << mode << QByteArray("0.50/0.95/0.90") << false;
+            QTest::newRow(qPrintable(m + " within the limits")) << mode << QByteArray("0.80/0.50/0.50") << true;
             QTest::newRow(qPrintable(m + " two values below")) << mode << QByteArray("0.75/0.80") << false;
             QTest::newRow(qPrintable(m + " two values within")) << mode << QByteArray("0.85/0.80") << true;
         }
@@ -412,7 +414,8 @@ private slots:
         QFETCH(QList<qreal>, stops);
         QFETCH(QList<float>, places);
         ini()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE, 0.7);
-        ini()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_LOW, 0.8);
+        // every key of the table gets its row
+        ini()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_LOW, 0.0);
         auto f = newFrame(int(MatchMode::AVGHASH_GROUP));
         addRow(*f, addEdge(*f, addNode(*f, dir("p")), addNode(*f, dir("q")), key));
         QCOMPARE(f->ui.table->rowCount(), 1);
