@@ -1160,7 +1160,7 @@ void FrmDirCategoryBase::slotExeMove(bool bConfirm)
         return;
     if (mDirTo.isEmpty()) {
         cleanMovedFrom();
-        initFromOptions();
+        resetPage();
         return;
     }
     const QString base = destinationBase();
@@ -1226,7 +1226,7 @@ void FrmDirCategoryBase::slotExeMove(bool bConfirm)
     }
     if (failed.isEmpty()) {
         cleanMovedFrom();
-        initFromOptions();
+        resetPage();
     } else {
         // the failures stay ticked in the tree; only what the moves emptied is cleaned
         cleanMovedFrom();
@@ -1301,5 +1301,12 @@ void FrmDirCategoryBase::slotDelEmpDir()
     }
     emit sig_StatusProgressEnd(tr("Del Dir End"));
     sMovedFromDirs.clear();
+    resetPage();
+}
+
+void FrmDirCategoryBase::resetPage()
+{
     initFromOptions();
+    // the status told before the maps were emptied
+    updateAlwaysDataInfo();
 }

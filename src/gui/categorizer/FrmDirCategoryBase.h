@@ -142,6 +142,8 @@ protected:
 
 private:
     void buildMenu();
+    // Back to the initial state after a move or a clean-up, with the status told again.
+    void resetPage();
     // rmdir of the former parents of moved folders, going up while empty, below their target.
     void cleanMovedFrom();
     // The folder to-paths go below in the current mode; "" before any categorising.

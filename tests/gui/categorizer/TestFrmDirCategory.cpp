@@ -315,8 +315,10 @@ private slots:
         QCOMPARE(page.dirTo().value(root + "/t/bee/x"), root + "/t/x(1)");
         QVERIFY(page.dirItem().contains(root + "/t/bee/c/d"));
 
+        QSignalSpy info(&page, SIGNAL(sig_StatusDataInfo(QString)));
         page.slotExeMove(false);
         QCOMPARE(page.failedMoveCount(), 0);
+        QCOMPARE(info.last().at(0).toString(), QStringLiteral("TargetDir:0, MoveDir:0 "));
         const auto after = snapshot(root);
         const auto imagesAfter = imagesByContent(after);
         for (const QString& sum : imagesBefore.uniqueKeys())
@@ -545,6 +547,7 @@ private slots:
         page.slotInit();
         page.slotAddTarget({t, t2});
         QSignalSpy ends(&page, SIGNAL(sig_StatusProgressEnd(QString)));
+        QSignalSpy info(&page, SIGNAL(sig_StatusDataInfo(QString)));
         page.slotDelEmpDir();
 
         auto expected = before;
@@ -555,7 +558,8 @@ private slots:
         QCOMPARE(ends.size(), 1);
         QCOMPARE(ends.first().at(0).toString(), QStringLiteral("Del Dir End"));
         QVERIFY(page.infos.isEmpty());
-        QVERIFY(page.targets().isEmpty()); // the page is back at its start
+        QVERIFY(page.targets().isEmpty()); // the page is back at its start, and says so
+        QCOMPARE(info.last().at(0).toString(), QStringLiteral("TargetDir:0, MoveDir:0 "));
 
         // with no target there is nothing to clean, and the page says so
         page.slotDelEmpDir();
