@@ -1267,7 +1267,8 @@ void FrmDirCategoryBase::slotDelEmpDir()
 {
     // The command on its own: every empty folder below the targets goes, deepest first, by
     // rmdir alone, so a folder that holds anything (a hidden entry, a name the listing cannot
-    // show) stays; links are never followed and the targets themselves stay.
+    // show) stays; links are never followed, and a target that lies below no other target
+    // stays itself.
     if (sDirTarget.isEmpty()) {
         refuse(tr("No target folder: add a target folder first."));
         return;
