@@ -1735,6 +1735,14 @@
         <translation>移動先フォルダがありません。先に移動先か対象を設定してください。</translation>
     </message>
     <message>
+        <source>No MoveTo folder: choose the folder to move into (&quot;Set TO Dir&quot;) first.</source>
+        <translation>移動先(MoveTo)フォルダがありません。先に移動先フォルダを選んでください（&quot;Set TO Dir&quot;）。</translation>
+    </message>
+    <message>
+        <source>No target folder: add a target folder first.</source>
+        <translation>対象フォルダがありません。先に対象フォルダを追加してください。</translation>
+    </message>
+    <message>
         <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="538"/>
         <source>The destination folder &quot;%1&quot; is not an absolute path.</source>
         <translation>移動先フォルダ &quot;%1&quot; は絶対パスではありません。</translation>

@@ -2,12 +2,12 @@
 
 ThreadAvgHashReEdge::ThreadAvgHashReEdge(Data* data, QList<Edge*> edges, int skip) : ThreadReEdge(data, edges, skip) {}
 
-ThreadStage* ThreadAvgHashReEdge::newProducer(ThreadBuf<NodePair>* buf, ThreadStatus* stat)
+ThreadStage* ThreadAvgHashReEdge::newProducer(ThreadBuf<ReEdgeItem>* buf, ThreadStatus* stat)
 {
     return new _TAvgHash_RE_Data2NodeList(this, buf, stat);
 }
 
-ThreadStage* ThreadAvgHashReEdge::newConsumer(ThreadBuf<NodePair>* buf, const ThreadStatus* in, ThreadStatus* stat)
+ThreadStage* ThreadAvgHashReEdge::newConsumer(ThreadBuf<ReEdgeItem>* buf, const ThreadStatus* in, ThreadStatus* stat)
 {
     return new _TAvgHash_RE_Node2Edge(this, buf, in, stat, rule());
 }

@@ -14,8 +14,8 @@ public:
     PairEdgeWriter::Rule rule() const override { return PairEdgeWriter::RULE_SIMILARITY; }
 
 protected:
-    ThreadStage* newProducer(ThreadBuf<NodePair>* buf, ThreadStatus* stat) override;
-    ThreadStage* newConsumer(ThreadBuf<NodePair>* buf, const ThreadStatus* in, ThreadStatus* stat) override;
+    ThreadStage* newProducer(ThreadBuf<ReEdgeItem>* buf, ThreadStatus* stat) override;
+    ThreadStage* newConsumer(ThreadBuf<ReEdgeItem>* buf, const ThreadStatus* in, ThreadStatus* stat) override;
 
 private:
 };

@@ -17,12 +17,12 @@ QList<QList<Node*>> ThreadBinReEdge::workGroups()
     return out;
 }
 
-ThreadStage* ThreadBinReEdge::newProducer(ThreadBuf<NodePair>* buf, ThreadStatus* stat)
+ThreadStage* ThreadBinReEdge::newProducer(ThreadBuf<ReEdgeItem>* buf, ThreadStatus* stat)
 {
     return new _TBDP_RE_Data2Feature(this, buf, stat);
 }
 
-ThreadStage* ThreadBinReEdge::newConsumer(ThreadBuf<NodePair>* buf, const ThreadStatus* in, ThreadStatus* stat)
+ThreadStage* ThreadBinReEdge::newConsumer(ThreadBuf<ReEdgeItem>* buf, const ThreadStatus* in, ThreadStatus* stat)
 {
     return new _TBDP_RE_Feature2Edge(this, buf, in, stat, rule());
 }

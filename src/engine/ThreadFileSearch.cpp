@@ -158,7 +158,15 @@ FileWorkerStage::Outcome FileWorkerStage::handleKnown(const QString& f)
     }
     data->getNode(stored, copy.get());
     fresh->path = f;
-    if (!guard(__LINE__, texts.msgUpdate, texts.msgUpdate, [&] { data->computeFeature(fresh.get()); }))
+    // every failure of a known file's recompute is told with the plain "ERR: " prefix, an
+    // allocation failure too
+    if (!guard(__LINE__, texts.msgUpdate, texts.msgUpdate, [&] {
+            try {
+                data->computeFeature(fresh.get());
+            } catch (const std::bad_alloc& e) {
+                throw std::runtime_error(e.what());
+            }
+        }))
         return Outcome::Failed;
     if (featureSize(fresh.get()) == 0) {
         co->stepProgress(); // unreadable now: the node keeps its feature

@@ -63,10 +63,14 @@ bool PairEdgeWriter::ratePair(Node* x, Node* y, Result& result)
         } else if (below == BELOW_REKEY) {
             if (e->key != text && data->setEdgeKey(e, text))
                 emit co->sig_updateEdge(e);
+        } else if (rule == RULE_MATCH) {
+            // a match code keeps its edge whatever it becomes; only a new code is news
+            if (e->key != text && data->setEdgeKey(e, text))
+                emit co->sig_updateEdge(e);
         } else if (e->key == text || data->setEdgeKey(e, text)) {
             // a pair below the limit is handed to the view to drop, whether its text changed
             // or not (the limit itself may have been raised)
-            if (makes || rule == RULE_MATCH)
+            if (makes)
                 emit co->sig_updateEdge(e);
             else
                 emit co->sig_updateEdgeView(a, b);
@@ -113,7 +117,7 @@ QList<QList<Node*>> ThreadReEdge::workGroups()
 
 void ThreadReEdge::runStages()
 {
-    ThreadBuf<NodePair> buf(queueCapacity(IniKey::THREAD_BUFSIZE_REEDGE));
+    ThreadBuf<ReEdgeItem> buf(queueCapacity(IniKey::THREAD_BUFSIZE_REEDGE));
     ThreadStatus statProducer, statConsumer;
     std::unique_ptr<ThreadStage> producer(newProducer(&buf, &statProducer));
     std::unique_ptr<ThreadStage> consumer(newConsumer(&buf, &statProducer, &statConsumer));
@@ -123,9 +127,32 @@ void ThreadReEdge::runStages()
     removed.deleteAll();
 }
 
+QString ThreadReEdge::pathOf(Node* n)
+{
+    Node copy;
+    data->getNode(n, &copy);
+    return copy.path;
+}
+
+bool ThreadReEdge::nodeLives(Node* n)
+{
+    if (!data->containsNodeLocked(n, 0)) {
+        emit sig_deleteNode(n);
+        return false;
+    }
+    const QString path = pathOf(n);
+    if (path.isEmpty() || QFileInfo::exists(path))
+        return true; // an empty path: a node whose contents are in a cache block
+    AuxLog::info(QStringLiteral("ReEdge: ") + path + QStringLiteral(" no longer exists, the node leaves"));
+    data->removeNode(n);
+    emit sig_deleteNode(n);
+    removed.keep(n);
+    return false;
+}
+
 // ---------------------------------------------------------------- producer
 
-ReEdgeProducerStage::ReEdgeProducerStage(ThreadReEdge* re, ThreadBuf<NodePair>* buf, ThreadStatus* stat)
+ReEdgeProducerStage::ReEdgeProducerStage(ThreadReEdge* re, ThreadBuf<ReEdgeItem>* buf, ThreadStatus* stat)
     : ThreadStage(re), re(re), out(buf, stat, re->stopFlag())
 {
 }
@@ -140,7 +167,9 @@ void ReEdgeProducerStage::work()
         es = all ? data->edges(0) : re->edgeList;
     if (all || !re->walksEdges())
         groups = re->workGroups();
-    const int k = std::max(0, re->skip);
+    int k = std::max(0, re->skip);
+    if (!re->walksEdges())
+        k = std::min(k, groups.size()); // a digest walk starts at most at its end
     co->setProgVal(k);
     co->setProgMax(re->walksEdges() ? es.size() : groups.size());
     if (k < es.size()) {
@@ -152,33 +181,26 @@ void ReEdgeProducerStage::work()
     bool going = true;
     for (int i = 0; going && i < es.size() && !stopped(); ++i)
         going = checkEdge(es.at(i));
-    for (int i = 0; going && i < groups.size() && !stopped(); ++i)
-        going = proposeGroup(groups.at(i));
-    out.finish(NodePair(nullptr, nullptr));
-}
-
-QString ReEdgeProducerStage::pathOf(Node* n)
-{
-    Node copy;
-    re->data->getNode(n, &copy);
-    return copy.path;
-}
-
-bool ReEdgeProducerStage::nodeLives(Node* n)
-{
-    Data* data = re->data;
-    if (!data->containsNodeLocked(n, 0)) {
-        emit re->sig_deleteNode(n);
-        return false;
+    for (int i = 0; going && i < groups.size() && !stopped(); ++i) {
+        if (re->walksEdges()) {
+            going = proposeGroup(groups.at(i));
+        } else {
+            // the consumer checks and matches a digest's nodes and counts the digest
+            ReEdgeItem item;
+            item.group = groups.at(i);
+            item.digest = true;
+            going = out.put(item);
+        }
     }
-    const QString path = pathOf(n);
-    if (path.isEmpty() || QFileInfo::exists(path))
-        return true; // an empty path: a node whose contents are in a cache block
-    AuxLog::info(QStringLiteral("ReEdge: ") + path + QStringLiteral(" no longer exists, the node leaves"));
-    data->removeNode(n);
-    emit re->sig_deleteNode(n);
-    re->removed.keep(n);
-    return false;
+    out.finish(ReEdgeItem());
+}
+
+bool ReEdgeProducerStage::putPair(Node* a, Node* b)
+{
+    ReEdgeItem item;
+    item.a = a;
+    item.b = b;
+    return out.put(item);
 }
 
 bool ReEdgeProducerStage::checkEdge(Edge* e)
@@ -195,69 +217,93 @@ bool ReEdgeProducerStage::checkEdge(Edge* e)
         co->stepProgress();
         return true;
     }
-    const bool aLives = nodeLives(ns.at(0));
-    const bool bLives = nodeLives(ns.at(1));
-    if (!aLives || !bLives || pathOf(ns.at(0)) == pathOf(ns.at(1))) {
+    const bool aLives = re->nodeLives(ns.at(0));
+    const bool bLives = re->nodeLives(ns.at(1));
+    if (!aLives || !bLives || re->pathOf(ns.at(0)) == re->pathOf(ns.at(1))) {
         co->stepProgress();
         return true;
     }
-    return out.put(NodePair(ns.at(0), ns.at(1)));
+    return putPair(ns.at(0), ns.at(1));
 }
 
 bool ReEdgeProducerStage::proposeGroup(const QList<Node*>& group)
 {
     Data* data = re->data;
-    QList<Node*> nodes;
     QStringList paths;
-    for (Node* n : group) {
-        // a digest walk drops the vanished files of each digest; a bucket's nodes are
-        // re-checked by the consumer
-        if (!re->walksEdges() && !nodeLives(n))
-            continue;
-        nodes.append(n);
-        paths.append(pathOf(n));
-    }
-    for (int i = 0; i + 1 < nodes.size(); ++i) {
-        for (int j = i + 1; j < nodes.size(); ++j) {
+    for (Node* n : group)
+        paths.append(re->pathOf(n)); // a bucket's nodes are re-checked by the consumer
+    for (int i = 0; i + 1 < group.size(); ++i) {
+        for (int j = i + 1; j < group.size(); ++j) {
             if (stopped())
                 return false;
             if (paths.at(i) == paths.at(j))
                 continue;
             // pairs that have an edge were re-checked with the edges
-            if (re->walksEdges() && data->edgeBetween(nodes.at(i), nodes.at(j), 0))
+            if (data->edgeBetween(group.at(i), group.at(j), 0))
                 continue;
-            if (re->walksEdges())
-                co->raiseProgMax(1);
-            if (!out.put(NodePair(nodes.at(i), nodes.at(j))))
+            co->raiseProgMax(1);
+            if (!putPair(group.at(i), group.at(j)))
                 return false;
         }
     }
-    if (!re->walksEdges())
-        co->stepProgress(); // a digest counts one step
     return true;
 }
 
 // ---------------------------------------------------------------- consumer
 
-ReEdgeConsumerStage::ReEdgeConsumerStage(ThreadReEdge* re, ThreadBuf<NodePair>* buf, const ThreadStatus* in,
+ReEdgeConsumerStage::ReEdgeConsumerStage(ThreadReEdge* re, ThreadBuf<ReEdgeItem>* buf, const ThreadStatus* in,
                                          ThreadStatus* stat, PairEdgeWriter::Rule rule)
     : ThreadStage(re), re(re), input(buf, {in}, re->stopFlag()), stat(stat),
       writer(re, re->data, rule, PairEdgeWriter::BELOW_VIEW)
 {
 }
 
+bool ReEdgeConsumerStage::ratePair(Node* a, Node* b)
+{
+    PairEdgeWriter::Result r = PairEdgeWriter::SKIPPED;
+    const bool ok = writer.ratePair(a, b, r);
+    if (r != PairEdgeWriter::SKIPPED)
+        stat->set(THREAD_STAT_PUT);
+    return ok;
+}
+
+bool ReEdgeConsumerStage::rateDigest(QList<Node*> nodes)
+{
+    // vanished files leave first, from the last node to the first
+    for (int i = nodes.size() - 1; i >= 0; --i)
+        if (!re->nodeLives(nodes.at(i)))
+            nodes.removeAt(i);
+    std::sort(nodes.begin(), nodes.end());
+    QStringList paths;
+    for (Node* n : qAsConst(nodes))
+        paths.append(re->pathOf(n));
+    for (int i = 0; i + 1 < nodes.size(); ++i) {
+        for (int j = i + 1; j < nodes.size(); ++j) {
+            if (stopped())
+                return true;
+            if (paths.at(i) == paths.at(j))
+                continue;
+            if (!ratePair(nodes.at(i), nodes.at(j)))
+                return false;
+        }
+    }
+    return true;
+}
+
 void ReEdgeConsumerStage::work()
 {
     writer.begin();
     input.waitStart();
-    NodePair p;
-    while (input.next(p)) {
-        PairEdgeWriter::Result r = PairEdgeWriter::SKIPPED;
-        const bool ok = !p.first || !p.second || stopped() || writer.ratePair(p.first, p.second, r);
-        if (r != PairEdgeWriter::SKIPPED)
-            stat->set(THREAD_STAT_PUT);
-        if (re->walksEdges() && p.first)
-            co->stepProgress();
+    ReEdgeItem item;
+    while (input.next(item)) {
+        bool ok = true;
+        // after a stop an item taken is only counted and given back
+        if (!stopped() && item.digest)
+            ok = rateDigest(item.group);
+        else if (!stopped() && item.a && item.b)
+            ok = ratePair(item.a, item.b);
+        // every item taken counts one step: a pair, a digest, the end item
+        co->stepProgress();
         input.done();
         if (!ok)
             break;

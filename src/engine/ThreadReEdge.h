@@ -29,6 +29,16 @@ class Data;
 
 using NodePair = QPair<Node*, Node*>;
 
+// One work item of a re-edge: a pair to rate (a, b), or, for a walk over digests, the nodes
+// filed under one digest (group, digest set); anything else is the end item.
+struct ReEdgeItem
+{
+    Node* a = nullptr;
+    Node* b = nullptr;
+    QList<Node*> group;
+    bool digest = false;
+};
+
 // The nodes the stages of a run took out of the data set, destroyed together once the stages
 // have ended.
 class RemovedNodes
@@ -59,7 +69,8 @@ public:
     // What an existing edge gets:
     //   BELOW_VIEW    the new text; a pair whose rating no longer makes an edge is handed to
     //                 the view with sig_updateEdgeView (the frame rates it again and drops the
-    //                 row), any other with sig_updateEdge (the re-edge)
+    //                 row), any other with sig_updateEdge (the re-edge); a match code's edge
+    //                 is kept and gets sig_updateEdge only when its code changed
     //   BELOW_UPDATE  the new text only while the rating still makes an edge, and
     //                 sig_updateEdge whenever the text differs (the re-node of the file
     //                 layouts and of the MD5 groups)
@@ -98,9 +109,15 @@ private:
 };
 
 // The coordinator of a re-edge: re-checks the given edges (all of both sides when none are
-// given), then proposes every pair of nodes that share a work group of the data set (a bucket
-// of its partition tree, the files of one digest), unless edges were given. The skip index
-// counts over the edges, then the groups.
+// given), then proposes every pair of nodes that share a bucket of the data set's partition
+// tree, unless edges were given; the skip index counts over the edges, then the buckets. The
+// MD5 re-edge walks digests instead: the producer queues the nodes of each digest, the
+// consumer drops the vanished ones and matches the rest; the skip index counts digests and is
+// cut to their number.
+//
+// Progress: the value starts at the skip index and the maximum is the number of edges (of
+// digests); the maximum grows by one for each bucket pair queued. The producer counts an edge
+// it does not queue; the consumer counts every item it takes: a pair, a digest, the end item.
 class ThreadReEdge : public ThreadPipeline
 {
     Q_OBJECT
@@ -120,22 +137,27 @@ public:
     // Whether the walk re-checks edges before the groups (the MD5 re-edge walks digests only).
     virtual bool walksEdges() const { return true; }
 
+    // For the stages: the node is still in the data set and its file still exists; a node
+    // whose file vanished leaves the data set. Either way a node found gone is reported.
+    bool nodeLives(Node* n);
+    QString pathOf(Node* n);
+
 protected:
     ThreadReEdge(Data* data, QList<Edge*> edges, int skip);
 
     // The stages of the pipeline class, named after it.
-    virtual ThreadStage* newProducer(ThreadBuf<NodePair>* buf, ThreadStatus* stat) = 0;
-    virtual ThreadStage* newConsumer(ThreadBuf<NodePair>* buf, const ThreadStatus* in, ThreadStatus* stat) = 0;
+    virtual ThreadStage* newProducer(ThreadBuf<ReEdgeItem>* buf, ThreadStatus* stat) = 0;
+    virtual ThreadStage* newConsumer(ThreadBuf<ReEdgeItem>* buf, const ThreadStatus* in, ThreadStatus* stat) = 0;
 
 private:
     void runStages() override;
 };
 
-// Producer: the edges to re-check, then the pairs of every group.
+// Producer: the edges to re-check, then the pairs of every bucket; or the digests.
 class ReEdgeProducerStage : public ThreadStage
 {
 public:
-    ReEdgeProducerStage(ThreadReEdge* re, ThreadBuf<NodePair>* buf, ThreadStatus* stat);
+    ReEdgeProducerStage(ThreadReEdge* re, ThreadBuf<ReEdgeItem>* buf, ThreadStatus* stat);
 
 protected:
     void work() override;
@@ -144,28 +166,29 @@ private:
     // False when the run is stopped.
     bool checkEdge(Edge* e);
     bool proposeGroup(const QList<Node*>& group);
-    // The node is still in the data set and its file still exists; a node whose file vanished
-    // leaves the data set. Either way a node found gone is reported.
-    bool nodeLives(Node* n);
-    QString pathOf(Node* n);
+    bool putPair(Node* a, Node* b);
 
     ThreadReEdge* const re;
-    ThreadProducer<NodePair> out;
+    ThreadProducer<ReEdgeItem> out;
 };
 
-// Consumer: rates each pair queued.
+// Consumer: rates each pair queued, or the pairs of each digest queued.
 class ReEdgeConsumerStage : public ThreadStage
 {
 public:
-    ReEdgeConsumerStage(ThreadReEdge* re, ThreadBuf<NodePair>* buf, const ThreadStatus* in, ThreadStatus* stat,
+    ReEdgeConsumerStage(ThreadReEdge* re, ThreadBuf<ReEdgeItem>* buf, const ThreadStatus* in, ThreadStatus* stat,
                         PairEdgeWriter::Rule rule);
 
 protected:
     void work() override;
 
 private:
+    // The pairs of one digest's nodes that are still there; false on a caught failure.
+    bool rateDigest(QList<Node*> nodes);
+    bool ratePair(Node* a, Node* b);
+
     ThreadReEdge* const re;
-    ThreadConsumer<NodePair> input;
+    ThreadConsumer<ReEdgeItem> input;
     ThreadStatus* const stat;
     PairEdgeWriter writer;
 };

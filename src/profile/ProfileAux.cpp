@@ -126,7 +126,8 @@ void readAnswerList(const QString& path, QStringList& list, QTextStream& out, QT
     if (path.isEmpty())
         return;
     if (!readAnswerPairs(path, list, err)) {
-        writeLine(err, QStringLiteral("Err: parse error "));
+        // scripts read the failure line on the standard output; the path goes with the errors
+        writeLine(out, QStringLiteral("Err: parse error "));
         writeLine(err, QStringLiteral("  ") + path);
     }
 }

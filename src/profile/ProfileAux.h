@@ -53,8 +53,8 @@ bool readAnswerPairs(const QString& path, QStringList& list, QTextStream& err);
 bool readAnswerPairs(const QString& path, QStringList& list);
 
 // Reads one answer (or pair) file the way a run does: nothing for an empty path; when the
-// reader fails, "Err: parse error ", two blanks and the path on err, and list stays as it
-// was.
+// reader fails, "Err: parse error " on out, two blanks and the path on err, and list stays as
+// it was.
 void readAnswerList(const QString& path, QStringList& list, QTextStream& out, QTextStream& err);
 
 // Writes the line and a line end, then flushes.

@@ -408,6 +408,43 @@ private slots:
         QVERIFY2(m.captured(1).toInt() > 0, qPrintable(err));
         QCOMPARE(data.nodeCount(1), 0);
     }
+
+    // A known file whose recompute fails to allocate is told with the plain "ERR: " prefix
+    // and its own message, and the run ends as abnormal.
+    void failedRecomputeOfAKnownFile()
+    {
+        struct NoMemoryLater : DataAvgHashFile
+        {
+            bool armed = false;
+            void computeFeature(Node* node) override
+            {
+                if (armed && containsPath(node->path, 0)) // a known file only
+                    throw std::bad_alloc();
+                DataAvgHashFile::computeFeature(node);
+            }
+        };
+        NoMemoryLater data;
+        data.setImgFeature(new ImgFeatureAvgHash);
+        {
+            ThreadAvgHashFile first(&data, {root}, false);
+            QVERIFY(runSearch(first));
+            QVERIFY(data.nodeCount(1) > 0);
+        }
+        data.armed = true;
+        ThreadAvgHashFile t(&data, {root}, true);
+        TestSupport::StderrCapture capture(dir->filePath("stderr.txt"));
+        QVERIFY(runSearch(t));
+        const QString err = capture.text();
+        QVERIFY(!t.bNormalEnd);
+        QCOMPARE(int(t.iEndReason), int(END_REASON_ABNORMAL));
+        QVERIFY2(QRegularExpression("^ERR: src\\\\ThreadAvgHashFile L:[0-9]+$", QRegularExpression::MultilineOption)
+                     .match(err)
+                     .hasMatch(),
+                 qPrintable(err));
+        QVERIFY2(!err.contains("BAD ALLOC"), qPrintable(err));
+        QVERIFY(QString::fromLocal8Bit(readFile(dir->filePath("log.txt")))
+                    .contains("Failed ImgFeatureAvgHash::getFeature()"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestThreadFeatureFile)

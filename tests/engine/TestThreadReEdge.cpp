@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMutex>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -31,13 +32,13 @@ using TestSupport::writeFile;
 
 namespace {
 
-ThreadPipeline* newReEdge(int kind, Data* data)
+ThreadPipeline* newReEdge(int kind, Data* data, int skip = 0)
 {
     if (kind == BIN)
-        return new ThreadBinReEdge(data, {}, 0);
+        return new ThreadBinReEdge(data, {}, skip);
     if (kind == AVGHASH)
-        return new ThreadAvgHashReEdge(data, {}, 0);
-    return new ThreadOpenCVReEdge(data, {}, 0);
+        return new ThreadAvgHashReEdge(data, {}, skip);
+    return new ThreadOpenCVReEdge(data, {}, skip);
 }
 
 bool reEdge(int kind, Data* data)
@@ -209,6 +210,81 @@ private slots:
         const int n = QSet<Node*>(buckets[0].begin(), buckets[0].end()).size();
         QCOMPARE(edges.size(), n * (n - 1) / 2);
         delete probe->gone;
+    }
+
+    // Progress: the value starts at the skip index (the MD5 walk cuts it to the number of
+    // digests) and every item the consumer takes counts one step, the end item too.
+    void progressCounts_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("skip");
+        QTest::addColumn<int>("val"); // -1: the maximum (every item counted once)
+        QTest::newRow("MD5, every digest") << int(BIN) << 0 << -1;
+        QTest::newRow("MD5, skip beyond the digests is cut") << int(BIN) << 1000 << -2;
+        QTest::newRow("average hash, every item") << int(AVGHASH) << 0 << -1;
+        QTest::newRow("average hash, skip beyond everything") << int(AVGHASH) << 1000 << 1001;
+        QTest::newRow("keypoints, skip beyond everything") << int(OPENCV) << 1000 << 1001;
+    }
+    void progressCounts()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, skip);
+        QFETCH(int, val);
+        ini()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE, 0.5);
+        std::unique_ptr<Data> data = searched(kind, root);
+        QVERIFY(data);
+        const int digests = data->nodeBuckets().size();
+        const int edges = data->edges(0).size();
+        std::unique_ptr<ThreadPipeline> t(newReEdge(kind, data.get(), skip));
+        QVERIFY(ReRuns::reEdgeAsFrame(t.get(), data.get()));
+        if (kind == BIN)
+            QCOMPARE(t->progMax(), digests);
+        else if (skip > 0)
+            QCOMPARE(t->progMax(), edges); // no bucket pair was proposed
+        if (val == -1)
+            QCOMPARE(t->progVal(), t->progMax());
+        else if (val == -2) // the walk starts at its end; only the end item is counted
+            QCOMPARE(t->progVal(), digests + 1);
+        else
+            QCOMPARE(t->progVal(), val);
+    }
+
+    // The MD5 re-edge tells the view of an existing edge only when its match code changed.
+    void binUpdatesOnlyChangedKeys()
+    {
+        QVERIFY(writeFile(root + "/p1again.jpg", readFile(root + "/p1.jpg")));
+        std::unique_ptr<Data> data = searched(BIN, root);
+        QVERIFY(data);
+        QCOMPARE(data->edges(1).size(), 3);
+        Edge* stale = data->edges(1).first();
+        const QByteArray code = stale->key;
+        for (bool changed : {false, true}) {
+            if (changed)
+                QVERIFY(data->setEdgeKey(stale, "stale"));
+            std::unique_ptr<ThreadPipeline> t(newReEdge(BIN, data.get()));
+            QMutex mutex;
+            QList<Edge*> updated;
+            int added = 0;
+            QObject::connect(
+                t.get(), &ThreadPipeline::sig_updateEdge, t.get(),
+                [&](Edge* e) {
+                    QMutexLocker lock(&mutex);
+                    updated << e;
+                },
+                Qt::DirectConnection);
+            QObject::connect(
+                t.get(), &ThreadPipeline::sig_newEdge, t.get(),
+                [&](Edge*) {
+                    QMutexLocker lock(&mutex);
+                    ++added;
+                },
+                Qt::DirectConnection);
+            QVERIFY(ReRuns::reEdgeAsFrame(t.get(), data.get()));
+            QCOMPARE(updated, changed ? QList<Edge*>{stale} : QList<Edge*>{});
+            QCOMPARE(added, 0);
+            QCOMPARE(stale->key, code);
+            QCOMPARE(data->edges(1).size(), 3);
+        }
     }
 
     void stopEndsReEdge_data()

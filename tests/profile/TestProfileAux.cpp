@@ -204,12 +204,15 @@ private slots:
         errText.clear();
         QVERIFY(TestSupport::returnsWithin(5000, [&] { ProfileAux::readAnswerList(path, list, out, err); }, {path}));
         QCOMPARE(list, QStringList{"kept"});
-        QCOMPARE(outText, QString());
-        QCOMPARE(errText, reason + "Err: parse error \n  " + path + "\n");
+        // the failure line on the output, the path with the errors
+        QCOMPARE(outText, QStringLiteral("Err: parse error \n"));
+        QCOMPARE(errText, reason + "  " + path + "\n");
         // an empty path is not read at all
         outText.clear();
+        errText.clear();
         ProfileAux::readAnswerList(QString(), list, out, err);
         QCOMPARE(outText, QString());
+        QCOMPARE(errText, QString());
     }
 
     void hitCounts()
@@ -334,9 +337,9 @@ private slots:
         QString outText, errText;
         QTextStream out(&outText), err(&errText);
         ProfileAux::scoreBinFile(&d, false, missing, QString(), nullptr, out, err);
-        QCOMPARE(lines(outText),
-                 QStringList({"nRightHit,nSimiHit,total", "0,0,0", "nRightIgn,nSimiIgn,total", "0,0,0"}));
-        QCOMPARE(errText, "Err: parse error \n  " + missing + "\n");
+        QCOMPARE(lines(outText), QStringList({"Err: parse error ", "nRightHit,nSimiHit,total", "0,0,0",
+                                              "nRightIgn,nSimiIgn,total", "0,0,0"}));
+        QCOMPARE(errText, "  " + missing + "\n");
     }
 
     void runPairsStop()

@@ -245,11 +245,12 @@ private slots:
             << QStringList{"bf", "@", "-noSummary", "-r", "none.txt"} << QStringList{binMode} + built
             << QStringList{notFound, "  @/none.txt"};
         QTest::newRow("answer file nowhere, scored empty")
-            << QStringList{"bf", "@", "-r", "none.txt"} << QStringList{binMode} + built + noHits
-            << QStringList{notFound, "  @/none.txt", "Err: parse error ", "  @/none.txt"};
+            << QStringList{"bf", "@", "-r", "none.txt"}
+            << QStringList{binMode} + built + QStringList{"Err: parse error "} + noHits
+            << QStringList{notFound, "  @/none.txt", "  @/none.txt"};
         QTest::newRow("pair file nowhere")
-            << QStringList{"bf", "@", "-loadE", "none.txt"} << QStringList{binMode}
-            << QStringList{notFound, "  @/none.txt", "Err: parse error ", "  @/none.txt"};
+            << QStringList{"bf", "@", "-loadE", "none.txt"} << QStringList{binMode, "Err: parse error "}
+            << QStringList{notFound, "  @/none.txt", "  @/none.txt"};
         QTest::newRow("report cannot be opened")
             << QStringList{"bf", "@", "-o", "@/no/such/folder/r.csv"} << QStringList{binMode}
             << QStringList{"Err: cannot open report file", "  @/no/such/folder/r.csv"};
@@ -519,6 +520,47 @@ private slots:
         QVERIFY(lines.at(1).startsWith(unrelated));
     }
 
+    // Runs the program's evaluation mode in the test folder and splits its two streams into lines.
+    void runProgram(const QStringList& args, QStringList& out, QStringList& err)
+    {
+        QVERIFY(QDir().mkpath(tmp.filePath("dust")));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("QT_QPA_PLATFORM");
+        env.insert("LC_ALL", "C.UTF-8");
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(tmp.path()); // its ./dust is the dust folder
+        p.start(RUVO_BINARY, QStringList{"-ini", tmp.filePath("ruvo.ini"), "-prof"} + expand(args));
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        out = linesOf(QString::fromUtf8(p.readAllStandardOutput()));
+        err = linesOf(QString::fromUtf8(p.readAllStandardError()));
+    }
+
+    // A script reads the failure of an answer or pair file on the standard output; the path
+    // that failed goes to the standard error.
+    void programParseErrorStreams_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("answer file") << QStringList{"bf", "@", "-r", "none.txt"};
+        QTest::newRow("pair file") << QStringList{"bf", "@", "-loadE", "none.txt"};
+    }
+    void programParseErrorStreams()
+    {
+        QFETCH(QStringList, args);
+        QStringList out, err;
+        runProgram(args, out, err);
+        if (QTest::currentTestFailed())
+            return;
+        const QString failure = QStringLiteral("Err: parse error ");
+        QCOMPARE(out.count(failure), 1);
+        QCOMPARE(err.count(failure), 0);
+        QVERIFY2(err.contains("  " + expand({"@/none.txt"}).first()), qPrintable(err.join(" | ")));
+    }
+
     // The program itself, with no display and no platform chosen: it needs neither, and ends
     // with exit code 0 whatever the run did.
     void programWithoutDisplay_data()
@@ -539,21 +581,10 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(QStringList, outLines);
         QFETCH(QStringList, errLines);
-        QVERIFY(QDir().mkpath(tmp.filePath("dust")));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("DISPLAY");
-        env.remove("WAYLAND_DISPLAY");
-        env.remove("QT_QPA_PLATFORM");
-        env.insert("LC_ALL", "C.UTF-8");
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(tmp.path()); // its ./dust is the dust folder
-        p.start(RUVO_BINARY, QStringList{"-ini", tmp.filePath("ruvo.ini"), "-prof"} + expand(args));
-        QVERIFY(p.waitForFinished(120000));
-        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(p.exitCode(), 0);
-        const QStringList out = linesOf(QString::fromUtf8(p.readAllStandardOutput()));
-        const QStringList err = linesOf(QString::fromUtf8(p.readAllStandardError()));
+        QStringList out, err;
+        runProgram(args, out, err);
+        if (QTest::currentTestFailed())
+            return;
         if (outLines.isEmpty())
             QCOMPARE(out, QStringList());
         for (const QString& l : outLines)

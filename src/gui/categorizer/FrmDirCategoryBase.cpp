@@ -329,8 +329,10 @@ void FrmDirCategoryBase::slotLoadCategoryFile()
                 const QString d = strDirMoveTo + QLatin1Char('/') + g;
                 if (QFileInfo::exists(d))
                     continue;
-                if (!QDir(strDirMoveTo).mkdir(g) && failed.size() < 4)
-                    failed << d;
+                if (!QDir(strDirMoveTo).mkdir(g) && failed.size() < 4) {
+                    AuxLog::warning(QStringLiteral("category file: cannot make the group folder ") + d);
+                    failed << g;
+                }
             }
             if (!failed.isEmpty()) {
                 if (failed.size() == 4) {
@@ -530,6 +532,13 @@ QString FrmDirCategoryBase::destinationBase() const
     return strDirCommon;
 }
 
+QString FrmDirCategoryBase::refuseMoveTo() const
+{
+    if (strDirMoveTo.isEmpty())
+        return tr("No MoveTo folder: choose the folder to move into (\"Set TO Dir\") first.");
+    return refuseBase(strDirMoveTo);
+}
+
 QString FrmDirCategoryBase::refuseBase(const QString& base) const
 {
     if (base.isEmpty())
@@ -677,15 +686,17 @@ void FrmDirCategoryBase::categorize()
         strDirCommonUp = strDirCommon.isEmpty() ? QString() : strDirCommon + QStringLiteral("/..");
     }
     emit sig_StatusProgressEnd(tr("1/3; Search Dir End"));
+    // a folder below two nested targets is found by both walks: it is one folder
+    found.removeDuplicates();
     nDirFound = found.size();
     found.sort();
 
-    if (found.isEmpty()) {
+    if (sDirTarget.isEmpty()) {
         finish();
         return;
     }
     const QString base = destinationBase();
-    const QString why = refuseBase(base);
+    const QString why = found.isEmpty() ? QString() : refuseBase(base);
     if (!why.isEmpty()) {
         nDirFound = 0;
         finish();
@@ -735,8 +746,8 @@ void FrmDirCategoryBase::categorize()
         const QString f = found.first();
         auto* item = new QTreeWidgetItem;
         item->setText(0, AuxFile::fileName(strDirCommon));
-        item->setText(1, groupOf.value(f, NO_GROUP));
-        item->setText(2, relativeTo(mDirTo.value(f), base));
+        item->setText(1, NO_GROUP);
+        item->setText(2, relativeTo(mDirTo.value(f), bRuleMode ? base : strDirCommon));
         item->setCheckState(0, Qt::Checked);
         ui->tree->addTopLevelItem(item);
         item->setExpanded(true);
@@ -1137,11 +1148,19 @@ void FrmDirCategoryBase::slotExeMove()
 
 void FrmDirCategoryBase::slotExeMove(bool bConfirm)
 {
+    strRefusal.clear();
+    // Folders move only into a MoveTo folder that exists, in both modes: without one, flatten
+    // mode would pour every image folder into the targets' common base, with no undo.
+    const QString whyTo = refuseMoveTo();
+    if (!whyTo.isEmpty()) {
+        refuse(whyTo);
+        return;
+    }
     if (bConfirm && !askConfirm(tr("Move Dir"), tr("Move Dir, OK ?")))
         return;
-    strRefusal.clear();
     if (mDirTo.isEmpty()) {
-        slotDelEmpDir();
+        cleanMovedFrom();
+        resetPage();
         return;
     }
     const QString base = destinationBase();
@@ -1206,7 +1225,8 @@ void FrmDirCategoryBase::slotExeMove(bool bConfirm)
         ui->tree->clear();
     }
     if (failed.isEmpty()) {
-        slotDelEmpDir();
+        cleanMovedFrom();
+        resetPage();
     } else {
         // the failures stay ticked in the tree; only what the moves emptied is cleaned
         cleanMovedFrom();
@@ -1245,6 +1265,49 @@ void FrmDirCategoryBase::cleanMovedFrom()
 
 void FrmDirCategoryBase::slotDelEmpDir()
 {
-    cleanMovedFrom();
+    // The command on its own: every empty folder below the targets goes, deepest first, by
+    // rmdir alone, so a folder that holds anything (a hidden entry, a name the listing cannot
+    // show) stays; links are never followed, and a target that lies below no other target
+    // stays itself.
+    if (sDirTarget.isEmpty()) {
+        refuse(tr("No target folder: add a target folder first."));
+        return;
+    }
+    QStringList tops;
+    for (const QString& t : qAsConst(sDirTarget)) {
+        bool inner = false;
+        for (const QString& u : qAsConst(sDirTarget))
+            inner = inner || isBelow(t, u);
+        if (!inner)
+            tops << t;
+    }
+    QStringList subs;
+    for (const QString& t : qAsConst(tops)) {
+        const QFileInfoList entries = QDir(t).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QFileInfo& e : entries)
+            if (!e.isSymLink())
+                subs << t + QLatin1Char('/') + e.fileName();
+    }
+    bStop = false;
+    emit sig_StatusProgressStart(tr("Del Dir..."));
+    emit sig_StatusProgressRange(0, subs.size());
+    for (int i = 0; i < subs.size(); ++i) {
+        emit sig_StatusProgressSetVal(i);
+        if (bStop)
+            break;
+        QStringList failures;
+        AuxFile::removeEmptyDirs(subs.at(i), failures, true);
+        for (const QString& f : qAsConst(failures))
+            AuxLog::warning(QStringLiteral("categoriser: Delete Empty Dir: ") + f);
+    }
+    emit sig_StatusProgressEnd(tr("Del Dir End"));
+    sMovedFromDirs.clear();
+    resetPage();
+}
+
+void FrmDirCategoryBase::resetPage()
+{
     initFromOptions();
+    // the status told before the maps were emptied
+    updateAlwaysDataInfo();
 }

@@ -11,11 +11,13 @@
 // - group names of a category file never leave MoveTo (no empty, ".", ".." names, no "/",
 //   "\" or ":"), and a relative MoveTo is taken against the category file's folder;
 // - nothing is categorised or moved unless the destination base is a non-empty, existing,
-//   absolute folder other than the root, and every to-path lies below it;
+//   absolute folder other than the root, and every to-path lies below it; nothing is moved
+//   without a MoveTo folder that exists, in either mode;
 // - no folder is moved into its own tree, and folders already at their destination stay;
 // - every move's result is checked: failed folders stay ticked in the tree and are counted;
-// - clean-up removes only the former parents of moved folders (rmdir, never the base, a
-//   target or the root).
+// - the clean-up after a move removes only the former parents of moved folders (rmdir, never
+//   the base, a target or the root); "Delete Empty Dir" on its own removes every empty folder
+//   below the targets (rmdir only, links not followed).
 
 #include "gui/frames/Frm.h"
 
@@ -140,10 +142,14 @@ protected:
 
 private:
     void buildMenu();
+    // Back to the initial state after a move or a clean-up, with the status told again.
+    void resetPage();
     // rmdir of the former parents of moved folders, going up while empty, below their target.
     void cleanMovedFrom();
     // The folder to-paths go below in the current mode; "" before any categorising.
     QString destinationBase() const;
+    // Why the MoveTo folder cannot take moved folders (empty, missing, ...); "" when it can.
+    QString refuseMoveTo() const;
     // Why base cannot take moved folders; "" when it can.
     QString refuseBase(const QString& base) const;
     // path lies strictly below base (whole path components).

@@ -34,15 +34,6 @@ const int kMaxColumnWidth = 10000;
 // At most this many thumbnails are decoded in one pass over the rows in view.
 const int kMaxThumbnailsPerPass = 256;
 
-// A single file is listed when it exists and is an image: by its suffix, or, for any other
-// name, by a content that an image reader recognises.
-bool isQueryImage(const QString& path)
-{
-    if (!AuxFile::isFile(path))
-        return false;
-    return AuxFile::isImageFile(path) || !QImageReader::imageFormat(path).isEmpty();
-}
-
 // The image decoded at the size that fits the box (aspect ratio kept), never at full size;
 // null when the file is no image read here or would cost too much to decode.
 QImage readThumbnail(const QString& path, const QSize& box)
@@ -136,12 +127,10 @@ void DlgQuery::addQueryFile(const QString& path)
         appendEntries(AuxFile::getFileListAll(path, true));
         return;
     }
-    if (!isQueryImage(path)) {
-        AuxLog::warning(
-            QStringLiteral("query file not added, %1: %2")
-                .arg(AuxFile::isFile(path) ? QStringLiteral("not an image") : QStringLiteral("no such file"), path));
+    if (path.isEmpty())
         return;
-    }
+    // a single file is listed as chosen, whatever its suffix; one that cannot be read is
+    // left out by the query search, which logs it
     appendEntries({path});
 }
 
@@ -420,7 +409,7 @@ void DlgQuery::loadSettings()
     // saved paths whose files are gone are not restored; one append for the whole list
     QStringList saved;
     for (const QString& p : IniMng::getStringList(IniKey::QUERY_PATH_LIST))
-        if (!queryPathSet.contains(p) && isQueryImage(p))
+        if (!queryPathSet.contains(p) && AuxFile::isFile(p))
             saved << p;
     appendEntries(saved);
 }

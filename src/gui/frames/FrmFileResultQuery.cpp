@@ -29,8 +29,10 @@ Node* FrmFileResult::newQueryNode(const QString& path)
     ds->computeFeature(node.get());
     // a file that cannot be read has no feature: in the Bin mode an empty digest would
     // "match" every other unreadable file, so no mode pairs it
-    if (featureSize(node.get()) == 0)
+    if (featureSize(node.get()) == 0) {
+        AuxLog::info(QStringLiteral("query search: ") + node->path + QStringLiteral(" cannot be read, left out"));
         return nullptr;
+    }
     node->nid = ds->newNID();
     node->level = LevelDefaults::nodeLevelDef();
     return node.release();

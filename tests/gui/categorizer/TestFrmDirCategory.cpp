@@ -3,6 +3,7 @@
 
 #include "core/IniMng.h"
 #include "gui/categorizer/FrmDirCategoryBase.h"
+#include "support/HostileTree.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -11,7 +12,13 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,6 +30,8 @@ public:
     QString groupAnswer = QStringLiteral("--99--");
     QString textAnswer;
     bool textAccepted = false;
+    QString openAnswer; // the file dialog's choice
+    QString dirAnswer;  // the folder dialog's choice
 
     using FrmDirCategoryBase::loadCategoryFile;
     QTreeWidget* tree() { return findChild<QTreeWidget*>(QStringLiteral("tree")); }
@@ -38,8 +47,8 @@ protected:
         return textAccepted;
     }
     QString askGroup(const QStringList&, const QString&) override { return groupAnswer; }
-    QString askOpenFile(const QString&, const QString&, const QString&) override { return QString(); }
-    QString askDir(const QString&, const QString&) override { return QString(); }
+    QString askOpenFile(const QString&, const QString&, const QString&) override { return openAnswer; }
+    QString askDir(const QString&, const QString&) override { return dirAnswer; }
 };
 
 void writeFile(const QString& path, const QByteArray& bytes)
@@ -67,6 +76,65 @@ QMap<QString, QString> snapshot(const QString& root)
         }
     }
     return m;
+}
+
+// Every entry below root by the bytes of its name, never through a QString: a folder as "d",
+// a link as "l:" + its target, a file as "f:" + its bytes; links are not followed.
+void rawWalk(const QByteArray& root, const QByteArray& rel, QMap<QByteArray, QByteArray>& m)
+{
+    const QByteArray dpath = rel.isEmpty() ? root : root + '/' + rel;
+    DIR* d = ::opendir(dpath.constData());
+    if (!d)
+        return;
+    while (dirent* e = ::readdir(d)) {
+        const QByteArray name(e->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const QByteArray r = rel.isEmpty() ? name : rel + '/' + name;
+        const QByteArray p = root + '/' + r;
+        struct stat st;
+        if (::lstat(p.constData(), &st) != 0) {
+            m[r] = "?";
+        } else if (S_ISLNK(st.st_mode)) {
+            char buf[4096];
+            const ssize_t n = ::readlink(p.constData(), buf, sizeof buf);
+            m[r] = "l:" + QByteArray(buf, n > 0 ? int(n) : 0);
+        } else if (S_ISDIR(st.st_mode)) {
+            m[r] = "d";
+            rawWalk(root, r, m);
+        } else {
+            QByteArray bytes;
+            const int fd = ::open(p.constData(), O_RDONLY);
+            char buf[4096];
+            ssize_t n;
+            while (fd >= 0 && (n = ::read(fd, buf, sizeof buf)) > 0)
+                bytes.append(buf, int(n));
+            if (fd >= 0)
+                ::close(fd);
+            m[r] = "f:" + bytes;
+        }
+    }
+    ::closedir(d);
+}
+QMap<QByteArray, QByteArray> rawSnapshot(const QString& root)
+{
+    QMap<QByteArray, QByteArray> m;
+    rawWalk(QFile::encodeName(root), QByteArray(), m);
+    return m;
+}
+
+bool rawMkdir(const QString& parent, const QByteArray& name)
+{
+    return ::mkdir((QFile::encodeName(parent) + '/' + name).constData(), 0700) == 0;
+}
+bool rawFile(const QString& parent, const QByteArray& name, const QByteArray& bytes)
+{
+    const int fd = ::open((QFile::encodeName(parent) + '/' + name).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return false;
+    const bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    ::close(fd);
+    return ok;
 }
 
 // The image files of a snapshot by content, each content with every place it is found.
@@ -100,6 +168,11 @@ private slots:
     {
         qputenv("LANG", "en");
         QVERIFY(tmp.isValid());
+    }
+    void cleanupTestCase()
+    {
+        // names that are not valid UTF-8 are beyond QTemporaryDir's clean-up
+        TestSupport::removeTree(tmp.path());
     }
 
     void init()
@@ -209,7 +282,7 @@ private slots:
         QCOMPARE(again.dirTo().value(root + "/src/2012/kittens"), out + "/Cats/kittens(2)");
     }
 
-    // Flatten mode: no rules, MoveTo empty, so the folders go straight below the common base.
+    // Flatten mode: no rules, MoveTo the common base, so the folders go straight below it.
     void flattenModeMovesAndCleansUp()
     {
         writeFile(root + "/t/a/x/1.jpg", "a/x");
@@ -224,6 +297,8 @@ private slots:
         Page page;
         IniMng::instance()->setBool(IniKey::FRM_DIRCATE_CTFILE_USE, false);
         page.slotInit();
+        page.dirAnswer = root + "/t";
+        page.slotChangeToBase();
         page.slotAddTarget({root + "/t/a", root + "/t/b", root + "/t/here"});
         QCOMPARE(page.dirCommon(), root + "/t");
         QCOMPARE(page.dirTo().value(root + "/t/a/x"), root + "/t/x");
@@ -240,8 +315,10 @@ private slots:
         QCOMPARE(page.dirTo().value(root + "/t/bee/x"), root + "/t/x(1)");
         QVERIFY(page.dirItem().contains(root + "/t/bee/c/d"));
 
+        QSignalSpy info(&page, SIGNAL(sig_StatusDataInfo(QString)));
         page.slotExeMove(false);
         QCOMPARE(page.failedMoveCount(), 0);
+        QCOMPARE(info.last().at(0).toString(), QStringLiteral("TargetDir:0, MoveDir:0 "));
         const auto after = snapshot(root);
         const auto imagesAfter = imagesByContent(after);
         for (const QString& sum : imagesBefore.uniqueKeys())
@@ -371,6 +448,216 @@ private slots:
         QCOMPARE(page.infos.size(), 1);
         page.slotExeMove(false);
         QVERIFY(QFileInfo::exists(root + "/t/a/1.jpg"));
+    }
+
+    // MoveDir with no MoveTo folder, or one that is gone, moves nothing in either mode: the
+    // tree on disk stays byte for byte (names as bytes) and the page says why, keeping its tree.
+    void moveDirWithoutMoveToMovesNothing_data()
+    {
+        QTest::addColumn<QString>("ctg");       // "" : flatten mode
+        QTest::addColumn<QString>("chosenTo");  // MoveTo chosen by dialog, relative to root; "" : none
+        QTest::addColumn<bool>("removeMoveTo"); // MoveTo taken away after categorising
+        QTest::addColumn<bool>("confirm");      // "Exe Move" (asks) or the "MoveDir" button
+        QTest::addColumn<QString>("why");
+        QTest::newRow("flatten, MoveTo empty") << ""
+                                               << "" << false << false << "No MoveTo folder";
+        QTest::newRow("flatten, MoveTo empty, Exe Move") << ""
+                                                         << "" << false << true << "No MoveTo folder";
+        QTest::newRow("flatten, MoveTo gone") << ""
+                                              << "out" << true << false << "does not exist";
+        QTest::newRow("rule mode, relative MoveTo gone") << "out\nx,G\ny,G\n"
+                                                         << "" << true << false << "does not exist";
+    }
+    void moveDirWithoutMoveToMovesNothing()
+    {
+        QFETCH(QString, ctg);
+        QFETCH(QString, chosenTo);
+        QFETCH(bool, removeMoveTo);
+        QFETCH(bool, confirm);
+        QFETCH(QString, why);
+        writeFile(root + "/t/a/x/1.jpg", "a/x");
+        writeFile(root + "/t/b/y/2.jpg", "b/y");
+        writeFile(root + "/t/b/y/.hidden", "hidden");
+        QVERIFY(rawFile(root + "/t/a/x", "\xff\xfe-raw.jpg", "not UTF-8"));
+        QVERIFY(rawMkdir(root + "/t/b", "\xe9t\xe9"));
+        QVERIFY(rawFile(root + "/t/b", "\xe9t\xe9/z.png", "latin-1 folder"));
+        QDir().mkpath(root + "/t/b/empty");
+        QVERIFY(QFile::link(outside + "/keep", root + "/t/b/link"));
+        Page page;
+        if (ctg.isEmpty()) {
+            IniMng::instance()->setBool(IniKey::FRM_DIRCATE_CTFILE_USE, false);
+        } else {
+            writeFile(root + "/rules/r.ctg", ctg.toUtf8());
+            setCtg(root + "/rules/r.ctg");
+        }
+        QDir().mkpath(root + "/rules/out");
+        if (!chosenTo.isEmpty()) {
+            page.dirAnswer = root + "/rules/" + chosenTo;
+            page.slotChangeToBase();
+        }
+        page.slotInit();
+        if (!ctg.isEmpty()) // the category file's relative MoveTo is taken against its folder
+            QCOMPARE(page.dirMoveTo(), root + "/rules/out");
+        page.slotAddTarget({root + "/t"});
+        QVERIFY2(page.infos.isEmpty(), qPrintable(page.infos.join(" | ")));
+        QCOMPARE(page.dirTo().size(), 2);
+        if (removeMoveTo)
+            QVERIFY(QDir().rmdir(root + "/rules/out"));
+        const auto before = rawSnapshot(root);
+        const auto outsideBefore = rawSnapshot(outside);
+
+        page.slotExeMove(confirm);
+        QCOMPARE(rawSnapshot(root), before);
+        QCOMPARE(rawSnapshot(outside), outsideBefore);
+        QCOMPARE(page.infos.size(), 1);
+        QVERIFY2(page.infos.first().contains(why), qPrintable(page.infos.first()));
+        QVERIFY(!page.lastRefusal().isEmpty());
+        QVERIFY(page.infos.first().endsWith(page.lastRefusal()));
+        // the tree stays, so that a MoveTo folder can be chosen and the move made
+        QCOMPARE(page.dirTo().size(), 2);
+        QCOMPARE(page.dirItem().size(), 2);
+    }
+
+    // "Delete Empty Dir" on its own removes the empty folders below the targets, deepest
+    // first, by rmdir: a folder holding anything stays, links are not followed, the targets
+    // and everything outside them stay, and names are compared as bytes.
+    void deleteEmptyDirRemovesEmptyFoldersBelowTargets()
+    {
+        const QString t = root + "/t", t2 = root + "/t2";
+        QDir().mkpath(t + "/e1");
+        QDir().mkpath(t + "/e2/e3/e4");
+        QDir().mkpath(t + "/e2/e5");
+        writeFile(t + "/hidden/.keep", "");
+        QDir().mkpath(t + "/hiddendir/.git");
+        writeFile(t + "/full/a.txt", "text");
+        writeFile(t + "/img/1.jpg", "image");
+        QDir().mkpath(t + "/img/emptysub");
+        QDir().mkpath(t + "/raw");
+        QVERIFY(rawFile(t + "/raw", "\xff\xfe", "a name that is not UTF-8"));
+        QDir().mkpath(t + "/rawdir");
+        QVERIFY(rawMkdir(t + "/rawdir", "\xff"));
+        QVERIFY(QFile::link(outside + "/emptydir", t + "/link"));
+        QDir().mkpath(t2);
+        QDir().mkpath(root + "/beside/empty"); // not below a target
+        const auto before = rawSnapshot(root);
+        const auto outsideBefore = rawSnapshot(outside);
+
+        Page page;
+        IniMng::instance()->setBool(IniKey::FRM_DIRCATE_CTFILE_USE, false);
+        page.slotInit();
+        page.slotAddTarget({t, t2});
+        QSignalSpy ends(&page, SIGNAL(sig_StatusProgressEnd(QString)));
+        QSignalSpy info(&page, SIGNAL(sig_StatusDataInfo(QString)));
+        page.slotDelEmpDir();
+
+        auto expected = before;
+        for (const char* gone : {"t/e1", "t/e2", "t/e2/e3", "t/e2/e3/e4", "t/e2/e5", "t/img/emptysub"})
+            QVERIFY(expected.remove(gone) == 1);
+        QCOMPARE(rawSnapshot(root), expected);
+        QCOMPARE(rawSnapshot(outside), outsideBefore);
+        QCOMPARE(ends.size(), 1);
+        QCOMPARE(ends.first().at(0).toString(), QStringLiteral("Del Dir End"));
+        QVERIFY(page.infos.isEmpty());
+        QVERIFY(page.targets().isEmpty()); // the page is back at its start, and says so
+        QCOMPARE(info.last().at(0).toString(), QStringLiteral("TargetDir:0, MoveDir:0 "));
+
+        // with no target there is nothing to clean, and the page says so
+        page.slotDelEmpDir();
+        QCOMPARE(rawSnapshot(root), expected);
+        QCOMPARE(page.infos.size(), 1);
+        QVERIFY2(page.infos.first().contains("No target folder"), qPrintable(page.infos.first()));
+    }
+
+    // Targets without an image folder, a single target that holds images, nested targets: the
+    // tree's items, their texts, the count and the progress.
+    void treeShapes_data()
+    {
+        QTest::addColumn<QStringList>("images");  // relative to root
+        QTest::addColumn<QStringList>("targets"); // relative to root
+        QTest::addColumn<bool>("rules");          // rule mode (MoveTo "out", every folder to group G)
+        QTest::addColumn<QStringList>("items");   // "depth|Name|Group|To", in tree order
+        QTest::addColumn<QString>("info");
+        QTest::addColumn<QStringList>("ends");
+        const QStringList all{"1/3; Search Dir End", "2/3; Categorize End", "3/3; View End"};
+        const QStringList single{"1/3; Search Dir End", "2/3; Categorize End"};
+        QTest::newRow("no image folder, flatten") << QStringList{"t/a/notes.txt"} << QStringList{"t"} << false
+                                                  << QStringList{"0|t||"} << "TargetDir:0, MoveDir:0 " << all;
+        QTest::newRow("no image folder, rules") << QStringList{"t/a/notes.txt"} << QStringList{"t"} << true
+                                                << QStringList{"0|t||"} << "Category:1, TargetDir:0, MoveDir:0 " << all;
+        QTest::newRow("single folder, rules: no group shown")
+            << QStringList{"t/1.jpg"} << QStringList{"t"} << true << QStringList{"0|t|--|G/t"}
+            << "Category:1, TargetDir:1, MoveDir:1 " << single;
+        QTest::newRow("nested targets list each folder once")
+            << QStringList{"t/a/x/1.jpg", "t/b/2.jpg"} << QStringList{"t", "t/a"} << false
+            << QStringList{"0|t||", "1|a||", "2|x|--|@/out/x", "1|b|--|@/out/b"} << "TargetDir:2, MoveDir:2 " << all;
+        QTest::newRow("nested targets, rules")
+            << QStringList{"t/a/x/1.jpg"} << QStringList{"t/a", "t"} << true
+            << QStringList{"0|t||", "1|a||", "2|x|G|G/x"} << "Category:1, TargetDir:1, MoveDir:1 " << all;
+    }
+    void treeShapes()
+    {
+        QFETCH(QStringList, images);
+        QFETCH(QStringList, targets);
+        QFETCH(bool, rules);
+        QFETCH(QStringList, items);
+        QFETCH(QString, info);
+        QFETCH(QStringList, ends);
+        for (const QString& f : images)
+            writeFile(root + "/" + f, "bytes");
+        QDir().mkpath(root + "/out");
+        if (rules) {
+            writeFile(root + "/r.ctg", "out\n,G\n");
+            setCtg(root + "/r.ctg");
+        } else {
+            IniMng::instance()->setBool(IniKey::FRM_DIRCATE_CTFILE_USE, false);
+        }
+        Page page;
+        page.dirAnswer = root + "/out";
+        if (!rules)
+            page.slotChangeToBase();
+        page.slotInit();
+        page.tree()->sortByColumn(0, Qt::AscendingOrder);
+        QSignalSpy infos(&page, SIGNAL(sig_StatusDataInfo(QString)));
+        QSignalSpy spyEnds(&page, SIGNAL(sig_StatusProgressEnd(QString)));
+        QStringList abs;
+        for (const QString& t : targets)
+            abs << root + "/" + t;
+        page.slotAddTarget(abs);
+        QStringList got;
+        for (QTreeWidgetItemIterator it(page.tree()); *it; ++it) {
+            int depth = 0;
+            for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
+                ++depth;
+            got << QString::number(depth) + "|" + (*it)->text(0) + "|" + (*it)->text(1) + "|" + (*it)->text(2);
+        }
+        items.replaceInStrings("@", root);
+        QCOMPARE(got, items);
+        QCOMPARE(infos.last().at(0).toString(), info);
+        QStringList gotEnds;
+        for (const auto& a : spyEnds)
+            gotEnds << a.at(0).toString();
+        QCOMPARE(gotEnds, ends);
+        QVERIFY(page.infos.isEmpty());
+        QCOMPARE(page.dirItem().size(), page.dirTo().size());
+    }
+
+    // Group folders that cannot be made are named by group, at most three and " ... and more".
+    void failedSubDirListsGroupNames()
+    {
+        QDir().mkpath(root + "/out");
+        QStringList groups;
+        QByteArray ctg = "out\n";
+        for (int i = 1; i <= 5; ++i) {
+            // a name longer than a file system takes: the folder cannot be made
+            groups << QString(300, QChar('a' + i));
+            ctg += "p" + QByteArray::number(i) + "," + groups.last().toUtf8() + "\n";
+        }
+        writeFile(root + "/long.ctg", ctg);
+        Page page;
+        page.openAnswer = root + "/long.ctg";
+        page.slotLoadCategoryFile();
+        QCOMPARE(page.infos, QStringList{"Failed Make SubDir: Failed Make Dir,\n" + groups.at(0) + "\n" + groups.at(1) +
+                                         "\n" + groups.at(2) + "\n ... and more"});
     }
 
     void statusTextAndSignals()

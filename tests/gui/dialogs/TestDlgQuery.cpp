@@ -221,9 +221,13 @@ private slots:
             << QStringList{"d/b.jpg", "d"} << QStringList{"d/b.jpg", "d/a.png", "d/sub/c.bmp"};
         QTest::newRow("the same file twice") << QStringList{"one.png", "one.png"} << QStringList{"one.png"};
         QTest::newRow("a folder twice") << QStringList{"d", "d"} << QStringList{"d/a.png", "d/b.jpg", "d/sub/c.bmp"};
-        QTest::newRow("a missing file is not added") << QStringList{"gone.png", "one.png"} << QStringList{"one.png"};
-        QTest::newRow("a file that is no image is not added")
-            << QStringList{"notes.txt", "one.png"} << QStringList{"one.png"};
+        // a single file goes in as chosen, with no test of its suffix or its contents
+        QTest::newRow("a missing file is added")
+            << QStringList{"gone.png", "one.png"} << QStringList{"gone.png", "one.png"};
+        QTest::newRow("a file of any suffix is added")
+            << QStringList{"notes.txt", "one.png"} << QStringList{"notes.txt", "one.png"};
+        QTest::newRow("a file without a suffix is added")
+            << QStringList{"d/readme.txt", "noext"} << QStringList{"d/readme.txt", "noext"};
         QTest::newRow("an image without an image suffix is added by its content")
             << QStringList{"picture"} << QStringList{"picture"};
         QTest::newRow("an unreadable file with an image suffix is added")
@@ -240,6 +244,7 @@ private slots:
         image("d/sub/c.bmp");
         text("d/readme.txt");
         text("notes.txt");
+        text("noext");
         text("broken.jpg");
         text("empty/x.txt");
         QVERIFY(

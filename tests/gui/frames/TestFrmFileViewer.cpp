@@ -18,6 +18,7 @@
 #include "support/FileFrameModes.h"
 #include "support/FileFrames.h"
 #include "support/PhotoFixture.h"
+#include "support/TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -454,6 +455,9 @@ private slots:
             QVERIFY(junk.open(QIODevice::WriteOnly));
             junk.write("this is no picture");
         }
+        const QString logPath = tmp.filePath(QStringLiteral("query%1.log").arg(dirs));
+        ini()->setBool(IniKey::B_LOG, true);
+        AuxLog::init(logPath);
         auto f = newFrame(mode);
         f->slotAddTarget({set});
         QTRY_VERIFY_WITH_TIMEOUT(!f->workerRunning(), 120000);
@@ -476,6 +480,18 @@ private slots:
                                          ? QStringList({"junk.png", "other7.png", "p1.png"})
                                          : QStringList({"other7.png", "p1.png"});
             QCOMPARE(queryNodes, want);
+            if (round == 0) {
+                // each file left out is told in the log
+                AuxLog::close();
+                const QString log = QString::fromUtf8(TestSupport::readFile(logPath));
+                QStringList leftOut{"missing.png"};
+                if (mode != int(MatchMode::BIN_FILE))
+                    leftOut << "junk.png";
+                for (const QString& n : leftOut)
+                    QVERIFY2(log.contains("query search: " + qdir + "/" + n + " cannot be read, left out"),
+                             qPrintable(log));
+                QVERIFY(!log.contains("p1.png cannot be read"));
+            }
             QStringList rows;
             for (int r = 0; r < f->ui.table->rowCount(); ++r) {
                 Node* a = nodeOf(*f, r, FrmColumn::NameNA);
