@@ -273,6 +273,32 @@ private slots:
         QVERIFY(w.centralWidget() == w.frames().last());
     }
 
+    // "&MatchMode" is on no menu bar and its drop-down on no tool bar that starts shown: the
+    // categoriser's entry is reached from "&Search" > "Mode", after the six
+    void folderCategoriserInTheSearchMenu()
+    {
+        ini()->setBool(IniKey::FRM_RE_DIRE, true);
+        Window w;
+        QMenu* mode = menuTitled(&w, "Mode");
+        QVERIFY(mode);
+        QVERIFY(w.menuBar()->actions().contains(w.menuSearch->menuAction()));
+        QVERIFY(w.menuSearch->actions().contains(mode->menuAction()));
+        // the six with their separator, then the categoriser
+        QCOMPARE(texts(mode->actions()).mid(7), QStringList({"--", "ReFolder"}));
+        mode->actions().last()->trigger();
+        QCOMPARE(w.currentMode(), 6);
+        QVERIFY(w.centralWidget() == w.frames().last());
+        QVERIFY(w.modeActions().last()->isChecked());
+        w.modeActions().first()->trigger();
+        QCOMPARE(w.currentMode(), 0);
+
+        // without the switch the menu holds the six alone
+        ini()->setBool(IniKey::FRM_RE_DIRE, false);
+        Window plain;
+        QCOMPARE(texts(menuTitled(&plain, "Mode")->actions()).size(), 7);
+        QVERIFY(!menuTitled(&plain, "Mode")->actions().contains(plain.actReFolder));
+    }
+
     void storedModeOutOfRangeFallsBack()
     {
         ini()->setInt(IniKey::I_MODE, 99);
