@@ -74,6 +74,10 @@ public:
 
     // Switches to the entry whose suffix ends the file's name (".x.ruvo"); no match, no change.
     void changeModeBySuffix(const QString& fpath);
+    // fpath with suffix (its leading dot optional) appended when the file name has no suffix
+    // of its own (no dot): "walk1" gives "walk1.ah_f.ruvo", "walk1.ah_f.ruvo" and "x.csv" stay.
+    // An empty path stays empty.
+    static QString addDefaultSuffix(const QString& fpath, const QString& suffix);
     // Puts fpath at the head of RECENT_FILE_LIST, at most RECENT_FILE_MAX long.
     void addRecentFile(const QString& fpath);
     // Stores the current frame's column layout and the window's geometry and layout.

@@ -274,9 +274,18 @@ private slots:
         QTest::newRow("suffix twice saved once") << ""
                                                  << "x.bf.ruvo.bf.ruvo"
                                                  << "" << false << true << "x.bf.ruvo";
-        QTest::newRow("name without suffix saved as typed") << ""
-                                                            << "plain"
-                                                            << "" << false << true << "plain";
+        QTest::newRow("name without suffix gets the entry's") << ""
+                                                              << "plain"
+                                                              << "" << false << true << "plain.bf.ruvo";
+        QTest::newRow("name with a suffix of its own saved as typed") << ""
+                                                                      << "walk1.old"
+                                                                      << "" << false << true << "walk1.old";
+        QTest::newRow("name with the entry's suffix saved as typed") << ""
+                                                                     << "walk1.bf.ruvo"
+                                                                     << "" << false << true << "walk1.bf.ruvo";
+        QTest::newRow("suffix added before the overwrite question") << ""
+                                                                    << "old"
+                                                                    << "" << true << true << "old.bf.ruvo";
         QTest::newRow("dialog cancelled") << ""
                                           << ""
                                           << "" << false << true << "";
@@ -310,6 +319,57 @@ private slots:
         const QStringList expected = saved.isEmpty() ? QStringList() : QStringList{"0:slotSave:" + path(saved)};
         QCOMPARE(g_calls.filter(":slotSave"), expected);
         QCOMPARE(IniMng::getStringList(IniKey::RECENT_FILE_LIST).value(0), saved.isEmpty() ? "" : path(saved));
+    }
+
+    void addDefaultSuffix_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("bare name") << "/d/walk1"
+                                   << ".ah_f.ruvo"
+                                   << "/d/walk1.ah_f.ruvo";
+        QTest::newRow("entry's suffix not doubled") << "/d/walk1.ah_f.ruvo"
+                                                    << ".ah_f.ruvo"
+                                                    << "/d/walk1.ah_f.ruvo";
+        QTest::newRow("last part of the suffix alone") << "/d/walk1.ruvo"
+                                                       << ".ah_f.ruvo"
+                                                       << "/d/walk1.ruvo";
+        QTest::newRow("another suffix kept") << "/d/walk1.csv"
+                                             << ".ah_f.ruvo"
+                                             << "/d/walk1.csv";
+        QTest::newRow("dot in a folder name only") << "/d.x/walk1"
+                                                   << ".bf.ruvo"
+                                                   << "/d.x/walk1.bf.ruvo";
+        QTest::newRow("suffix without its dot") << "/d/report"
+                                                << "csv"
+                                                << "/d/report.csv";
+        QTest::newRow("hidden name kept") << "/d/.walk"
+                                          << ".bf.ruvo"
+                                          << "/d/.walk";
+        QTest::newRow("cancelled stays empty") << ""
+                                               << ".bf.ruvo"
+                                               << "";
+        QTest::newRow("no suffix to add") << "/d/walk1"
+                                          << ""
+                                          << "/d/walk1";
+    }
+    void addDefaultSuffix()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, suffix);
+        QFETCH(QString, saved);
+        QCOMPARE(MWRuvoBase::addDefaultSuffix(typed, suffix), saved);
+    }
+
+    // the report's name typed without a suffix is written as a .csv
+    void reportGetsCsvSuffix()
+    {
+        Window w;
+        w.answers << path("judge") << path("no-result.csv") << path("no-right.txt") << QString();
+        w.slotFileJudgeSim();
+        QCOMPARE(w.fileDialogs.size(), 4);
+        QCOMPARE(w.messages, QStringList{"Failed save file|Failed save file, " + path("judge.csv")});
     }
 
     void saveAsTypes_data()
