@@ -91,6 +91,7 @@ void MWRuvoBase::createModes()
     if (!actModeList.isEmpty())
         CmdMng::modeEntriesRebuilt();
     frmList.clear();
+    pageStatus.clear();
     actModeList.clear();
     suffixList.clear();
     modeList.clear();

@@ -18,7 +18,10 @@
 #include "core/AuxEnum.h"
 #include "core/IniKey.h"
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -230,6 +233,27 @@ private:
     void updateOptionTexts();
     void updateUndoRedo();
     QString currentModeName() const;
+
+    // ---- what each page shows in the status bar ----
+    // A page's reports (progress, messages, data figures) are shown while it is the current
+    // page and kept for it otherwise, so that a search going on in another page does not write
+    // its figures over the shown page's; the page shows its own again when it is chosen.
+    struct PageStatus
+    {
+        QString info;          // its last data figures
+        bool progress = false; // between its progress start and end
+        QString progressMess;
+        int min = 0, max = 0, val = 0;
+        QElapsedTimer clock; // since its progress start
+        QString message;     // its last message, shown until messageUntil
+        QDeadlineTimer messageUntil;
+    };
+    // The record of the page that sent the report being handled; null for the window's own
+    // reports (a conversion, the reports of "&File"), which are always shown.
+    PageStatus* reportingPage(bool* shown);
+    // Shows the current page's kept status (after a change of page).
+    void showPageStatus();
+    QHash<const QObject*, PageStatus> pageStatus;
 
     // ---- busy lock ----
     QList<QAction*> busyActions() const;

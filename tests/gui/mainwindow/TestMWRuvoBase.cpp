@@ -914,6 +914,66 @@ private slots:
         QCOMPARE(other->calls.count("slotProgressStop"), 1);
     }
 
+    // A search goes on in one page while another is shown: its figures stay out of the shown
+    // page's status bar, and come back with its page.
+    void eachPageShowsItsOwnStatus_data()
+    {
+        QTest::addColumn<bool>("endsWhileAway");
+        QTest::newRow("search ends while another page is shown") << true;
+        QTest::newRow("search still running on return") << false;
+    }
+    void eachPageShowsItsOwnStatus()
+    {
+        QFETCH(bool, endsWhileAway);
+        ini()->setBool(IniKey::ALWAYS_VIEW_DATA_INFO, true);
+        Window w;
+        auto* file = static_cast<FakeFrm*>(w.frames().at(0));
+        auto* group = static_cast<FakeFrm*>(w.frames().at(4));
+        emit file->sig_StatusDataInfo("N:3 / E:1 / V:1 ");
+        entriesOf(w).at(4)->trigger();
+        QVERIFY(w.labelInfo->text().isEmpty()); // the group page has reported nothing yet
+        group->report("add target...");
+        emit group->sig_StatusProgressRange(0, 100);
+        emit group->sig_StatusProgressSetVal(10);
+
+        entriesOf(w).at(0)->trigger(); // during the search
+        QVERIFY(w.progressBar->isHidden());
+        QVERIFY(w.buttonStop->isHidden());
+        QCOMPARE(w.labelInfo->text(), QStringLiteral("N:3 / E:1 / V:1 "));
+        QVERIFY(!w.labelInfo->isHidden());
+        QVERIFY(w.statusBar()->currentMessage().isEmpty());
+        emit group->sig_StatusProgressSetVal(50);
+        emit group->sig_StatusDataInfo("N:2,635 / E:24,407 / V:1,000 ");
+        emit group->sig_StatusMessage("N:2,635 / E:24,407 / V:1,000");
+        if (endsWhileAway)
+            emit group->sig_StatusProgressEnd("3.614 [sec]");
+        QVERIFY(w.progressBar->isHidden());
+        QCOMPARE(w.labelInfo->text(), QStringLiteral("N:3 / E:1 / V:1 "));
+        QVERIFY(w.statusBar()->currentMessage().isEmpty());
+        // the shown page's own reports are shown
+        emit file->sig_StatusMessage("N:3 / E:1 / V:1");
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("N:3 / E:1 / V:1"));
+
+        entriesOf(w).at(4)->trigger();
+        QCOMPARE(w.labelInfo->text(), QStringLiteral("N:2,635 / E:24,407 / V:1,000 "));
+        if (endsWhileAway) {
+            QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("3.614 [sec]"));
+            QVERIFY(w.progressBar->isHidden());
+            QVERIFY(!w.labelInfo->isHidden());
+        } else {
+            QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("add target..."));
+            QVERIFY(!w.progressBar->isHidden());
+            QVERIFY(!w.buttonStop->isHidden());
+            QCOMPARE(w.progressBar->maximum(), 100);
+            QCOMPARE(w.progressBar->value(), 50);
+            emit group->sig_StatusProgressSetVal(60);
+            QVERIFY(w.statusBar()->currentMessage().startsWith("add target...  60 / 100, rest "));
+            emit group->sig_StatusProgressEnd("3.614 [sec]");
+            QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("3.614 [sec]"));
+            QVERIFY(w.progressBar->isHidden());
+        }
+    }
+
     // ---- busy lock ----
 
     void busyLockDisablesWhatChangesData()
