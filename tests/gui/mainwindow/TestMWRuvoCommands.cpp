@@ -1018,6 +1018,72 @@ private slots:
         QCOMPARE(w.launched, launched.isEmpty() ? QStringList() : QStringList{launched});
     }
 
+    // The documents lie beside the program or, for an installed copy, in P/share/ruvo beside
+    // P/bin; the Japanese manual is opened where the texts are Japanese.
+    void helpDocumentsFound_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("bin");       // BIN_DIR below the temp folder
+        QTest::addColumn<QStringList>("files"); // written below the temp folder
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("opened"); // below the temp folder; "" a "Not Found" box
+        const QString manual = "Doc(HTML) ...";
+        const QString lgpl = "License Agreement (Qt/LGPL) ...";
+        QTest::newRow("Japanese manual") << "ja"
+                                         << "p" << QStringList{"p/doc/index.html", "p/doc/index_ja.html"} << manual
+                                         << "p/doc/index_ja.html";
+        QTest::newRow("English manual") << "en"
+                                        << "p" << QStringList{"p/doc/index.html", "p/doc/index_ja.html"} << manual
+                                        << "p/doc/index.html";
+        QTest::newRow("English when the Japanese one is missing")
+            << "ja"
+            << "p" << QStringList{"p/doc/index.html"} << manual << "p/doc/index.html";
+        QTest::newRow("installed manual")
+            << "ja"
+            << "i/bin" << QStringList{"i/share/ruvo/doc/index_ja.html"} << manual << "i/share/ruvo/doc/index_ja.html";
+        QTest::newRow("installed licence")
+            << "en"
+            << "i/bin" << QStringList{"i/share/ruvo/license_LGPL.txt"} << lgpl << "i/share/ruvo/license_LGPL.txt";
+        QTest::newRow("beside the program first")
+            << "en"
+            << "i/bin" << QStringList{"i/bin/license_LGPL.txt", "i/share/ruvo/license_LGPL.txt"} << lgpl
+            << "i/bin/license_LGPL.txt";
+        QTest::newRow("a folder of that name is no document")
+            << "en"
+            << "i/bin" << QStringList{"i/bin/license_LGPL.txt/"} << lgpl << "";
+    }
+    void helpDocumentsFound()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, bin);
+        QFETCH(QStringList, files);
+        QFETCH(QString, action);
+        QFETCH(QString, opened);
+        QTemporaryDir root;
+        for (const QString& f : files) {
+            if (f.endsWith('/'))
+                QVERIFY(QDir().mkpath(root.filePath(f)));
+            else
+                writeFile(root.filePath(f));
+        }
+        QVERIFY(QDir().mkpath(root.filePath(bin)));
+        ini()->setString(IniKey::LANG, lang);
+        ini()->setString(IniKey::BIN_DIR, root.filePath(bin));
+        ini()->setString(IniKey::BROWSER_PATH, "");
+        ini()->setStringList(IniKey::BROWSER_ARG_LIST, {});
+        Window w;
+        for (QAction* a : w.menuHelp->actions())
+            if (a->text() == action)
+                a->trigger();
+        if (opened.isEmpty()) {
+            QCOMPARE(w.messages, QStringList{"Help|Not Found license_LGPL.txt"});
+            QVERIFY(w.launched.isEmpty());
+        } else {
+            QVERIFY(w.messages.isEmpty());
+            QCOMPARE(w.launched, QStringList{Platform::defaultExplorer() + "|" + root.filePath(opened)});
+        }
+    }
+
     // ---- the program's batch start ----
 
     void batchRunsAndExitsWithoutEventLoop()
