@@ -305,6 +305,17 @@ bool showInFolder(const QString& fpath)
     return openDetached(fi.isDir() ? fi.absoluteFilePath() : fi.absolutePath());
 }
 
+QString programDocument(const QString& programDir, const QString& name)
+{
+    const QDir dir(programDir);
+    for (const QString& candidate : {dir.filePath(name), dir.filePath(QStringLiteral("../share/ruvo/") + name)}) {
+        const QFileInfo fi(candidate);
+        if (fi.isFile())
+            return QDir::cleanPath(fi.absoluteFilePath());
+    }
+    return QString();
+}
+
 QString defaultExplorer()
 {
     const QString p = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));

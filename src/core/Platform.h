@@ -98,6 +98,12 @@ bool startDetached(const QString& program, const QStringList& args);
 // Opens the folder that holds fpath (a file manager cannot portably select one file).
 bool showInFolder(const QString& fpath);
 
+// Where one of the program's own documents lies (name relative to the program, such as
+// "doc/index.html" or "license_LGPL.txt"): beside the program in programDir first, then in the
+// installed data folder, programDir/../share/ruvo (the program installed in P/bin, its
+// documents in P/share/ruvo). Empty when neither holds a file of that name.
+QString programDocument(const QString& programDir, const QString& name);
+
 // The system's default program to show folders, used as the default of the explorer setting.
 QString defaultExplorer();
 

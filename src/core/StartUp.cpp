@@ -230,13 +230,17 @@ QString catalogueFor(const QString& lang, const QLocale& systemLocale)
 
 QString installTranslators(QCoreApplication* app)
 {
-    const QLocale system = QLocale::system();
-    const QString qm = catalogueFor(IniMng::getString(IniKey::LANG), system);
+    const QString qm = catalogueFor(IniMng::getString(IniKey::LANG), QLocale::system());
 
+    // Qt's own texts (the buttons and labels of its dialogs) in the language of the program's
+    // catalogue, not the system's: ":/ruvo_ja.qm" takes qtbase_ja.qm. English needs none.
+    const QString lang = QFileInfo(qm).completeBaseName().section(QLatin1Char('_'), 1);
     auto* qtCatalogue = new QTranslator(app);
-    if (qtCatalogue->load(QStringLiteral("qt_") + system.name(),
-                          QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+    const QString qtDir = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+    if (qtCatalogue->load(QStringLiteral("qtbase_") + lang, qtDir))
         QCoreApplication::installTranslator(qtCatalogue);
+    else if (lang != QLatin1String("en"))
+        AuxLog::warning(QStringLiteral("Qt's catalogue qtbase_%1.qm not found in %2").arg(lang, qtDir));
 
     // Installed last, so its texts win.
     auto* catalogue = new QTranslator(app);

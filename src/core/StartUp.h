@@ -91,9 +91,9 @@ void applyFlags(const Options& opt);
 // or, when lang is empty or names no compiled-in catalogue, "ja" for a Japanese system locale
 // and "en" for any other.
 QString catalogueFor(const QString& lang, const QLocale& systemLocale);
-// Installs Qt's own catalogue for the system locale (only when it loads) and then the
-// program's catalogue for LANG (whether or not it loads), both as children of app. Returns
-// the program catalogue's path.
+// Installs Qt's own catalogue (qtbase_<lang>.qm from Qt's translations folder, only when it
+// loads) for the language of the program's catalogue, and then the program's catalogue for
+// LANG (whether or not it loads), both as children of app. Returns the program catalogue's path.
 QString installTranslators(QCoreApplication* app);
 
 // What main does after the steps up to "-bcl".

@@ -7,9 +7,11 @@
 
 #include "support/TestSupport.h"
 
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 using StartUp::Options;
@@ -452,6 +454,34 @@ private slots:
         IniMng::instance()->setString(IniKey::LANG, "EN");
         QCOMPARE(StartUp::installTranslators(QCoreApplication::instance()), QStringLiteral(":/ruvo_en.qm"));
         QCOMPARE(IniMng::getString(IniKey::LANG), QStringLiteral("EN")); // the setting stays
+    }
+
+    // Qt's own dialog texts follow LANG, whatever the system's locale says
+    void qtCatalogueFollowsLang_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("cancel");
+        QTest::addColumn<QString>("yes");
+        QTest::newRow("ja") << "ja" << QStringLiteral("キャンセル") << QStringLiteral("はい(&Y)");
+        QTest::newRow("en") << "en"
+                            << "Cancel"
+                            << "&Yes";
+    }
+    void qtCatalogueFollowsLang()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, cancel);
+        QFETCH(QString, yes);
+        if (lang == "ja" && !QFile::exists(QLibraryInfo::location(QLibraryInfo::TranslationsPath) + "/qtbase_ja.qm"))
+            QSKIP("Qt's Japanese catalogue is not installed (qttranslations5-l10n)");
+        QCoreApplication* app = QCoreApplication::instance();
+        qDeleteAll(app->findChildren<QTranslator*>()); // a deleted translator is uninstalled
+        IniMng::instance()->setString(IniKey::LANG, lang);
+        StartUp::installTranslators(app);
+        // the texts Qt's message boxes and dialog buttons show
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), yes);
+        qDeleteAll(app->findChildren<QTranslator*>());
     }
 
     // --- the program ---

@@ -416,7 +416,12 @@ void FrmResult::slotTableHeaderSortIndicatorChanged(int, Qt::SortOrder)
     if (!bThumb)
         return;
     ui.table->viewport()->update();
-    slotTableVScrollValueChanged(0);
+    // The table sorts on the same signal, and whether before or after this slot depends on the
+    // order of the connections: every time sorting is switched off and on again (as each
+    // arriving thumbnail does) the table's own connection comes last. The pass waits until the
+    // rows have moved, so that the rows now in view are the ones asked for.
+    QMetaObject::invokeMethod(
+        this, [this] { slotTableVScrollValueChanged(0); }, Qt::QueuedConnection);
 }
 
 void FrmResult::on_table_currentItemChanged(QTableWidgetItem*, QTableWidgetItem*)

@@ -91,6 +91,7 @@ void MWRuvoBase::createModes()
     if (!actModeList.isEmpty())
         CmdMng::modeEntriesRebuilt();
     frmList.clear();
+    pageStatus.clear();
     actModeList.clear();
     suffixList.clear();
     modeList.clear();
@@ -120,6 +121,13 @@ void MWRuvoBase::createModes()
     if (IniMng::getBool(IniKey::FRM_RE_DIRE)) {
         menuMatchMode->addAction(actReFolder);
         menuMatchMode->addSeparator();
+        // "&MatchMode" is on no menu bar and its tool-bar drop-down holds the mode entries
+        // alone, so the categoriser's entry also goes into "&Search" > "Mode", where the other
+        // entries are reached from
+        auto* sep = new QAction(this);
+        sep->setSeparator(true);
+        menuMode->addAction(sep);
+        menuMode->addAction(actReFolder);
         groupMatchMode->addAction(actReFolder);
         actModeList.append(actReFolder);
         suffixList.append(QStringLiteral(".ctg"));

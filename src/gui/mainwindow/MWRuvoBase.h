@@ -18,7 +18,10 @@
 #include "core/AuxEnum.h"
 #include "core/IniKey.h"
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -74,6 +77,10 @@ public:
 
     // Switches to the entry whose suffix ends the file's name (".x.ruvo"); no match, no change.
     void changeModeBySuffix(const QString& fpath);
+    // fpath with suffix (its leading dot optional) appended when the file name has no suffix
+    // of its own (no dot): "walk1" gives "walk1.ah_f.ruvo", "walk1.ah_f.ruvo" and "x.csv" stay.
+    // An empty path stays empty.
+    static QString addDefaultSuffix(const QString& fpath, const QString& suffix);
     // Puts fpath at the head of RECENT_FILE_LIST, at most RECENT_FILE_MAX long.
     void addRecentFile(const QString& fpath);
     // Stores the current frame's column layout and the window's geometry and layout.
@@ -226,6 +233,27 @@ private:
     void updateOptionTexts();
     void updateUndoRedo();
     QString currentModeName() const;
+
+    // ---- what each page shows in the status bar ----
+    // A page's reports (progress, messages, data figures) are shown while it is the current
+    // page and kept for it otherwise, so that a search going on in another page does not write
+    // its figures over the shown page's; the page shows its own again when it is chosen.
+    struct PageStatus
+    {
+        QString info;          // its last data figures
+        bool progress = false; // between its progress start and end
+        QString progressMess;
+        int min = 0, max = 0, val = 0;
+        QElapsedTimer clock; // since its progress start
+        QString message;     // its last message, shown until messageUntil
+        QDeadlineTimer messageUntil;
+    };
+    // The record of the page that sent the report being handled; null for the window's own
+    // reports (a conversion, the reports of "&File"), which are always shown.
+    PageStatus* reportingPage(bool* shown);
+    // Shows the current page's kept status (after a change of page).
+    void showPageStatus();
+    QHash<const QObject*, PageStatus> pageStatus;
 
     // ---- busy lock ----
     QList<QAction*> busyActions() const;

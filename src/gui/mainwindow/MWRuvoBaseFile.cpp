@@ -14,6 +14,7 @@
 #include <QActionGroup>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 QString MWRuvoBase::dataFileFilter() const
 {
@@ -26,12 +27,46 @@ QString MWRuvoBase::askOpenFileName(const QString& caption, const QString& dir, 
     return QFileDialog::getOpenFileName(this, caption, dir, filter);
 }
 
+QString MWRuvoBase::addDefaultSuffix(const QString& fpath, const QString& suffix)
+{
+    QString bare = suffix;
+    while (bare.startsWith(QLatin1Char('.')))
+        bare.remove(0, 1);
+    if (fpath.isEmpty() || bare.isEmpty() || fpath.endsWith(QLatin1Char('/')) ||
+        AuxFile::fileName(fpath).contains(QLatin1Char('.')))
+        return fpath;
+    return fpath + QLatin1Char('.') + bare;
+}
+
+namespace {
+
+// The suffix of the filter's first pattern: "RuvoData (*.ah_f.ruvo);;All (*)" gives "ah_f.ruvo".
+QString firstFilterSuffix(const QString& filter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.([^\\s;)]+)"));
+    const QRegularExpressionMatch m = pattern.match(filter);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+} // namespace
+
 QString MWRuvoBase::askSaveFileName(const QString& caption, const QString& dir, const QString& filter,
                                     bool bConfirmOverwrite)
 {
-    return QFileDialog::getSaveFileName(this, caption, dir, filter, nullptr,
-                                        bConfirmOverwrite ? QFileDialog::Options()
-                                                          : QFileDialog::Options(QFileDialog::DontConfirmOverwrite));
+    // A dialog of its own rather than the static one, to give it the filter's suffix: a name
+    // typed without one gets it, and the overwrite question (when asked) is about that name.
+    const QFileInfo start(dir);
+    const bool startIsFile = !dir.isEmpty() && !start.isDir();
+    QFileDialog dialog(this, caption, startIsFile ? start.absolutePath() : dir, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !bConfirmOverwrite);
+    dialog.setDefaultSuffix(firstFilterSuffix(filter));
+    if (startIsFile)
+        dialog.selectFile(start.fileName());
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 QString MWRuvoBase::askExistingDirectory(const QString& caption, const QString& dir)
@@ -119,7 +154,8 @@ void MWRuvoBase::slotFileSaveAsName(bool bSaveAs, bool bConfirmOverwrite, int iS
         } else if (!suffix.isEmpty() && path.endsWith(suffix)) {
             path.chop(suffix.size());
         }
-        path = askSaveFileName(tr("Save file name"), path, dataFileFilter(), false);
+        // a name typed without a suffix gets the entry's, so that the load dialog lists it
+        path = addDefaultSuffix(askSaveFileName(tr("Save file name"), path, dataFileFilter(), false), suffix);
         if (!suffix.isEmpty() && path.endsWith(suffix + suffix))
             path.chop(suffix.size());
     }
@@ -283,7 +319,8 @@ void MWRuvoBase::slotFileSimResult()
     Frm* frm = currentFrame();
     if (!frm || !frm->data() || refuseWhileBusy())
         return;
-    const QString fpath = askSaveFileName(tr("Save file name"), QString(), tr("csv (*.csv);;All (*)"), true);
+    const QString fpath = addDefaultSuffix(
+        askSaveFileName(tr("Save file name"), QString(), tr("csv (*.csv);;All (*)"), true), QStringLiteral("csv"));
     if (fpath.isEmpty())
         return;
     slotMWMenuLock_addTarget();
@@ -299,7 +336,8 @@ void MWRuvoBase::slotFileJudgeSim()
 {
     if (refuseWhileBusy())
         return;
-    const QString out = askSaveFileName(tr("Save file name"), QString(), tr("csv (*.csv);;All (*)"), true);
+    const QString out = addDefaultSuffix(
+        askSaveFileName(tr("Save file name"), QString(), tr("csv (*.csv);;All (*)"), true), QStringLiteral("csv"));
     if (out.isEmpty())
         return;
     const QString result = askOpenFileName(tr("Result file name"), QString(), QString());

@@ -1,11 +1,13 @@
 // The "&Help" commands: the manual in a browser, the licence texts in the desktop's viewer,
-// and the version box. The files lie in the program's folder; the window never reads them.
+// and the version box. The files lie beside the program or in its installed data folder
+// (Platform::programDocument); the window never reads them.
 #include "core/AuxLog.h"
 #include "core/IniMng.h"
 #include "core/Platform.h"
+#include "core/StartUp.h"
 #include "gui/mainwindow/MWRuvoBase.h"
 
-#include <QFile>
+#include <QLocale>
 #include <QSysInfo>
 
 void MWRuvoBase::launch(const QString& program, const QStringList& args)
@@ -16,7 +18,14 @@ void MWRuvoBase::launch(const QString& program, const QStringList& args)
 
 void MWRuvoBase::slotHelpDocHtml()
 {
-    const QString path = IniMng::getString(IniKey::BIN_DIR) + QStringLiteral("/doc/index.html");
+    // the Japanese manual where the texts are Japanese, the English one otherwise or when the
+    // Japanese one is missing
+    const QString binDir = IniMng::getString(IniKey::BIN_DIR);
+    QString path;
+    if (StartUp::catalogueFor(IniMng::getString(IniKey::LANG), QLocale::system()) == QLatin1String(":/ruvo_ja.qm"))
+        path = Platform::programDocument(binDir, QStringLiteral("doc/index_ja.html"));
+    if (path.isEmpty())
+        path = Platform::programDocument(binDir, QStringLiteral("doc/index.html"));
     QString program = IniMng::getString(IniKey::BROWSER_PATH);
     QStringList args = IniMng::getStringList(IniKey::BROWSER_ARG_LIST);
     if (args.size() == 1 && args.first().isEmpty())
@@ -26,7 +35,7 @@ void MWRuvoBase::slotHelpDocHtml()
     if (program.isEmpty() || program == QLatin1String("rundll32"))
         program = Platform::defaultExplorer();
     args << path;
-    if (!QFile::exists(path)) {
+    if (path.isEmpty()) {
         showMessage(QMessageBox::Information, tr("Help"), tr("Not Found doc/index.html"));
         return;
     }
@@ -35,8 +44,8 @@ void MWRuvoBase::slotHelpDocHtml()
 
 void MWRuvoBase::openHelpFile(const QString& name)
 {
-    const QString path = IniMng::getString(IniKey::BIN_DIR) + QLatin1Char('/') + name;
-    if (!QFile::exists(path)) {
+    const QString path = Platform::programDocument(IniMng::getString(IniKey::BIN_DIR), name);
+    if (path.isEmpty()) {
         showMessage(QMessageBox::Information, tr("Help"), tr("Not Found %1").arg(name));
         return;
     }

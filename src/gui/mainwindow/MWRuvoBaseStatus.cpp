@@ -15,20 +15,82 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include <climits>
+
 namespace {
 constexpr int kMessageMSec = 180000;
+
+// A status-bar message of no time-out stays until the next one.
+QDeadlineTimer messageDeadline(int timeoutMSec)
+{
+    return timeoutMSec > 0 ? QDeadlineTimer(timeoutMSec) : QDeadlineTimer(QDeadlineTimer::Forever);
+}
+} // namespace
+
+MWRuvoBase::PageStatus* MWRuvoBase::reportingPage(bool* shown)
+{
+    *shown = true;
+    auto* frm = qobject_cast<Frm*>(sender());
+    const int n = frm ? frmList.indexOf(frm) : -1;
+    if (n < 0)
+        return nullptr;
+    *shown = n == imode;
+    return &pageStatus[frm];
+}
+
+void MWRuvoBase::showPageStatus()
+{
+    // a conversion's progress stays whatever page is chosen meanwhile
+    if (threadDataTr)
+        return;
+    QMutexLocker lock(&mutexProgress);
+    const PageStatus page = pageStatus.value(currentFrame());
+    if (IniMng::getBool(IniKey::ALWAYS_VIEW_DATA_INFO))
+        labelInfo->setText(page.info);
+    if (page.progress) {
+        labelInfo->hide();
+        progressMess = page.progressMess;
+        progressMax = page.max;
+        progressStep = qBound(1, page.max / 200, 100);
+        progressNext = 0;
+        progressBar->setRange(page.min, page.max);
+        progressBar->setValue(page.val);
+        progressBar->show();
+        buttonStop->show();
+        statusBar()->showMessage(progressMess);
+        return;
+    }
+    progressBar->hide();
+    buttonStop->hide();
+    labelInfo->setVisible(IniMng::getBool(IniKey::ALWAYS_VIEW_DATA_INFO));
+    if (!page.message.isEmpty() && !page.messageUntil.hasExpired())
+        statusBar()->showMessage(page.message, int(qMin<qint64>(page.messageUntil.remainingTime(), INT_MAX)));
+    else
+        statusBar()->clearMessage();
 }
 
 void MWRuvoBase::slotStatusDataInfo(QString mess)
 {
     QMutexLocker lock(&mutexProgress);
-    if (IniMng::getBool(IniKey::ALWAYS_VIEW_DATA_INFO))
+    bool shown;
+    if (PageStatus* page = reportingPage(&shown))
+        page->info = mess;
+    if (shown && IniMng::getBool(IniKey::ALWAYS_VIEW_DATA_INFO))
         labelInfo->setText(mess);
 }
 
 void MWRuvoBase::slotStatusProgressStart(QString mess)
 {
     QMutexLocker lock(&mutexProgress);
+    bool shown;
+    if (PageStatus* page = reportingPage(&shown)) {
+        page->progress = true;
+        page->progressMess = mess;
+        page->min = page->max = page->val = 0;
+        page->clock.start();
+    }
+    if (!shown)
+        return;
     labelInfo->hide();
     progressMess = mess;
     statusBar()->showMessage(mess);
@@ -41,6 +103,13 @@ void MWRuvoBase::slotStatusProgressStart(QString mess)
 void MWRuvoBase::slotStatusProgressRange(int min, int max)
 {
     QMutexLocker lock(&mutexProgress);
+    bool shown;
+    if (PageStatus* page = reportingPage(&shown)) {
+        page->min = min;
+        page->max = max;
+    }
+    if (!shown)
+        return;
     progressBar->setRange(min, max);
     progressMax = max;
     progressStep = qBound(1, max / 200, 100);
@@ -49,11 +118,19 @@ void MWRuvoBase::slotStatusProgressRange(int min, int max)
 void MWRuvoBase::slotStatusProgressSetVal(int val)
 {
     QMutexLocker lock(&mutexProgress);
+    bool shown;
+    PageStatus* page = reportingPage(&shown);
+    if (page)
+        page->val = val;
+    if (!shown)
+        return;
     progressBar->setValue(val);
     if (val < progressNext)
         return;
     progressNext += progressStep;
-    const double past = AuxTime::progressElapsedSec();
+    // a page's progress may have started while another page was shown
+    const double past =
+        page && page->clock.isValid() ? double(page->clock.elapsed()) / 1000.0 : AuxTime::progressElapsedSec();
     double rest = val > 0 ? double(progressMax) * past / val - past : -past;
     if (rest < 0)
         rest = 0;
@@ -72,6 +149,14 @@ void MWRuvoBase::slotStatusProgressSetVal(int val)
 
 void MWRuvoBase::slotStatusProgressEnd(QString mess, int timeoutMSec)
 {
+    bool shown;
+    if (PageStatus* page = reportingPage(&shown)) {
+        page->progress = false;
+        page->message = mess;
+        page->messageUntil = messageDeadline(timeoutMSec);
+    }
+    if (!shown)
+        return;
     statusBar()->showMessage(mess, timeoutMSec);
     progressBar->hide();
     buttonStop->hide();
@@ -85,6 +170,13 @@ void MWRuvoBase::slotStatusProgressEnd(QString mess)
 
 void MWRuvoBase::slotStatusMessage(QString mess, int timeoutMSec)
 {
+    bool shown;
+    if (PageStatus* page = reportingPage(&shown)) {
+        page->message = mess;
+        page->messageUntil = messageDeadline(timeoutMSec);
+    }
+    if (!shown)
+        return;
     statusBar()->showMessage(mess, timeoutMSec);
 }
 
@@ -201,6 +293,8 @@ void MWRuvoBase::slotSearchMode(QAction* qAction)
     if (old != imode)
         leaveFrame(old);
     enterFrame();
+    if (old != imode)
+        showPageStatus();
     if (tbdMenuMatchMode)
         tbdMenuMatchMode->setTitle(currentModeName());
     IniMng::instance()->setInt(IniKey::I_MODE, imode);

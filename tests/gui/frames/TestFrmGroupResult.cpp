@@ -702,6 +702,55 @@ private slots:
         f->stopThumbnailLoader();
     }
 
+    // A sort by a header click brings rows into view that had no thumbnails: they are asked
+    // for at once, without a scroll, also after sorting has been switched off and on again by
+    // the thumbnails that arrived before
+    void sortBringsThumbsIntoView()
+    {
+        ini()->setBool(IniKey::TABLE_SORT, true);
+        ini()->setBool(IniKey::VIEW_COL_THUMB_A, true);
+        ini()->setBool(IniKey::VIEW_COL_THUMB_B, true);
+        ini()->setInt(IniKey::VIEW_THUMBNAIL_SIZE_W, 16);
+        ini()->setInt(IniKey::VIEW_THUMBNAIL_SIZE_H, 16);
+        ini()->setInt(IniKey::VIEW_LIMIT_EDGE, 0);
+        ini()->setBool(IniKey::VIEW_THUMBNAIL, true);
+        const QString root = dir("sorted");
+        auto f = newFrame(int(MatchMode::AVGHASH_GROUP));
+        f->resize(600, 320);
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        QStringList dirs;
+        for (int i = 0; i < 60; ++i) {
+            dirs << root + QString("/n%1").arg(i, 2, 10, QChar('0'));
+            QVERIFY(QDir().mkpath(dirs.last()));
+            QVERIFY(PhotoFixture::photo(32, 32, quint32(i + 2)).save(dirs.last() + "/a.png"));
+        }
+        // pairs n00-n30, n01-n31, ...
+        for (int i = 0; i < 30; ++i)
+            addEdge(*f, addNode(*f, dirs.at(i)), addNode(*f, dirs.at(i + 30)), okKey(int(MatchMode::AVGHASH_GROUP)));
+        f->slotViewThumb(true);
+        f->slotReView();
+        QTableWidget* t = f->ui.table;
+        QCOMPARE(t->rowCount(), 30);
+        const auto icon = [t](int row, int column) {
+            QTableWidgetItem* item = t->item(row, column);
+            return item && !item->icon().isNull();
+        };
+        t->horizontalHeader()->setSortIndicator(FrmColumn::NameNA, Qt::AscendingOrder);
+        QTRY_VERIFY(icon(0, FrmColumn::ThumbNA) && icon(0, FrmColumn::ThumbNB));
+        const int inView = t->rowAt(t->viewport()->height() - 1);
+        QVERIFY(inView > 0 && inView < 20);
+        QTest::qWait(300);
+        QVERIFY(!icon(29, FrmColumn::ThumbNA));
+        const QString last = t->item(29, FrmColumn::NameNA)->text();
+
+        t->horizontalHeader()->setSortIndicator(FrmColumn::NameNA, Qt::DescendingOrder);
+        QCOMPARE(t->item(0, FrmColumn::NameNA)->text(), last);
+        QTRY_VERIFY(icon(0, FrmColumn::ThumbNA) && icon(0, FrmColumn::ThumbNB));
+        QTRY_VERIFY(icon(inView, FrmColumn::ThumbNA));
+        f->stopThumbnailLoader();
+    }
+
     // ---- a search of folders and archives ----
 
     void searchFillsTheTable_data() { addGroupModeColumn(); }

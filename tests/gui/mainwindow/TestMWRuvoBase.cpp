@@ -273,6 +273,32 @@ private slots:
         QVERIFY(w.centralWidget() == w.frames().last());
     }
 
+    // "&MatchMode" is on no menu bar and its drop-down on no tool bar that starts shown: the
+    // categoriser's entry is reached from "&Search" > "Mode", after the six
+    void folderCategoriserInTheSearchMenu()
+    {
+        ini()->setBool(IniKey::FRM_RE_DIRE, true);
+        Window w;
+        QMenu* mode = menuTitled(&w, "Mode");
+        QVERIFY(mode);
+        QVERIFY(w.menuBar()->actions().contains(w.menuSearch->menuAction()));
+        QVERIFY(w.menuSearch->actions().contains(mode->menuAction()));
+        // the six with their separator, then the categoriser
+        QCOMPARE(texts(mode->actions()).mid(7), QStringList({"--", "ReFolder"}));
+        mode->actions().last()->trigger();
+        QCOMPARE(w.currentMode(), 6);
+        QVERIFY(w.centralWidget() == w.frames().last());
+        QVERIFY(w.modeActions().last()->isChecked());
+        w.modeActions().first()->trigger();
+        QCOMPARE(w.currentMode(), 0);
+
+        // without the switch the menu holds the six alone
+        ini()->setBool(IniKey::FRM_RE_DIRE, false);
+        Window plain;
+        QCOMPARE(texts(menuTitled(&plain, "Mode")->actions()).size(), 7);
+        QVERIFY(!menuTitled(&plain, "Mode")->actions().contains(plain.actReFolder));
+    }
+
     void storedModeOutOfRangeFallsBack()
     {
         ini()->setInt(IniKey::I_MODE, 99);
@@ -886,6 +912,66 @@ private slots:
         w.buttonStop->click();
         QCOMPARE(frm->calls.count("slotProgressStop"), 1);
         QCOMPARE(other->calls.count("slotProgressStop"), 1);
+    }
+
+    // A search goes on in one page while another is shown: its figures stay out of the shown
+    // page's status bar, and come back with its page.
+    void eachPageShowsItsOwnStatus_data()
+    {
+        QTest::addColumn<bool>("endsWhileAway");
+        QTest::newRow("search ends while another page is shown") << true;
+        QTest::newRow("search still running on return") << false;
+    }
+    void eachPageShowsItsOwnStatus()
+    {
+        QFETCH(bool, endsWhileAway);
+        ini()->setBool(IniKey::ALWAYS_VIEW_DATA_INFO, true);
+        Window w;
+        auto* file = static_cast<FakeFrm*>(w.frames().at(0));
+        auto* group = static_cast<FakeFrm*>(w.frames().at(4));
+        emit file->sig_StatusDataInfo("N:3 / E:1 / V:1 ");
+        entriesOf(w).at(4)->trigger();
+        QVERIFY(w.labelInfo->text().isEmpty()); // the group page has reported nothing yet
+        group->report("add target...");
+        emit group->sig_StatusProgressRange(0, 100);
+        emit group->sig_StatusProgressSetVal(10);
+
+        entriesOf(w).at(0)->trigger(); // during the search
+        QVERIFY(w.progressBar->isHidden());
+        QVERIFY(w.buttonStop->isHidden());
+        QCOMPARE(w.labelInfo->text(), QStringLiteral("N:3 / E:1 / V:1 "));
+        QVERIFY(!w.labelInfo->isHidden());
+        QVERIFY(w.statusBar()->currentMessage().isEmpty());
+        emit group->sig_StatusProgressSetVal(50);
+        emit group->sig_StatusDataInfo("N:2,635 / E:24,407 / V:1,000 ");
+        emit group->sig_StatusMessage("N:2,635 / E:24,407 / V:1,000");
+        if (endsWhileAway)
+            emit group->sig_StatusProgressEnd("3.614 [sec]");
+        QVERIFY(w.progressBar->isHidden());
+        QCOMPARE(w.labelInfo->text(), QStringLiteral("N:3 / E:1 / V:1 "));
+        QVERIFY(w.statusBar()->currentMessage().isEmpty());
+        // the shown page's own reports are shown
+        emit file->sig_StatusMessage("N:3 / E:1 / V:1");
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("N:3 / E:1 / V:1"));
+
+        entriesOf(w).at(4)->trigger();
+        QCOMPARE(w.labelInfo->text(), QStringLiteral("N:2,635 / E:24,407 / V:1,000 "));
+        if (endsWhileAway) {
+            QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("3.614 [sec]"));
+            QVERIFY(w.progressBar->isHidden());
+            QVERIFY(!w.labelInfo->isHidden());
+        } else {
+            QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("add target..."));
+            QVERIFY(!w.progressBar->isHidden());
+            QVERIFY(!w.buttonStop->isHidden());
+            QCOMPARE(w.progressBar->maximum(), 100);
+            QCOMPARE(w.progressBar->value(), 50);
+            emit group->sig_StatusProgressSetVal(60);
+            QVERIFY(w.statusBar()->currentMessage().startsWith("add target...  60 / 100, rest "));
+            emit group->sig_StatusProgressEnd("3.614 [sec]");
+            QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("3.614 [sec]"));
+            QVERIFY(w.progressBar->isHidden());
+        }
     }
 
     // ---- busy lock ----

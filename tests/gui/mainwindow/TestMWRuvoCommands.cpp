@@ -274,9 +274,18 @@ private slots:
         QTest::newRow("suffix twice saved once") << ""
                                                  << "x.bf.ruvo.bf.ruvo"
                                                  << "" << false << true << "x.bf.ruvo";
-        QTest::newRow("name without suffix saved as typed") << ""
-                                                            << "plain"
-                                                            << "" << false << true << "plain";
+        QTest::newRow("name without suffix gets the entry's") << ""
+                                                              << "plain"
+                                                              << "" << false << true << "plain.bf.ruvo";
+        QTest::newRow("name with a suffix of its own saved as typed") << ""
+                                                                      << "walk1.old"
+                                                                      << "" << false << true << "walk1.old";
+        QTest::newRow("name with the entry's suffix saved as typed") << ""
+                                                                     << "walk1.bf.ruvo"
+                                                                     << "" << false << true << "walk1.bf.ruvo";
+        QTest::newRow("suffix added before the overwrite question") << ""
+                                                                    << "old"
+                                                                    << "" << true << true << "old.bf.ruvo";
         QTest::newRow("dialog cancelled") << ""
                                           << ""
                                           << "" << false << true << "";
@@ -310,6 +319,57 @@ private slots:
         const QStringList expected = saved.isEmpty() ? QStringList() : QStringList{"0:slotSave:" + path(saved)};
         QCOMPARE(g_calls.filter(":slotSave"), expected);
         QCOMPARE(IniMng::getStringList(IniKey::RECENT_FILE_LIST).value(0), saved.isEmpty() ? "" : path(saved));
+    }
+
+    void addDefaultSuffix_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("bare name") << "/d/walk1"
+                                   << ".ah_f.ruvo"
+                                   << "/d/walk1.ah_f.ruvo";
+        QTest::newRow("entry's suffix not doubled") << "/d/walk1.ah_f.ruvo"
+                                                    << ".ah_f.ruvo"
+                                                    << "/d/walk1.ah_f.ruvo";
+        QTest::newRow("last part of the suffix alone") << "/d/walk1.ruvo"
+                                                       << ".ah_f.ruvo"
+                                                       << "/d/walk1.ruvo";
+        QTest::newRow("another suffix kept") << "/d/walk1.csv"
+                                             << ".ah_f.ruvo"
+                                             << "/d/walk1.csv";
+        QTest::newRow("dot in a folder name only") << "/d.x/walk1"
+                                                   << ".bf.ruvo"
+                                                   << "/d.x/walk1.bf.ruvo";
+        QTest::newRow("suffix without its dot") << "/d/report"
+                                                << "csv"
+                                                << "/d/report.csv";
+        QTest::newRow("hidden name kept") << "/d/.walk"
+                                          << ".bf.ruvo"
+                                          << "/d/.walk";
+        QTest::newRow("cancelled stays empty") << ""
+                                               << ".bf.ruvo"
+                                               << "";
+        QTest::newRow("no suffix to add") << "/d/walk1"
+                                          << ""
+                                          << "/d/walk1";
+    }
+    void addDefaultSuffix()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, suffix);
+        QFETCH(QString, saved);
+        QCOMPARE(MWRuvoBase::addDefaultSuffix(typed, suffix), saved);
+    }
+
+    // the report's name typed without a suffix is written as a .csv
+    void reportGetsCsvSuffix()
+    {
+        Window w;
+        w.answers << path("judge") << path("no-result.csv") << path("no-right.txt") << QString();
+        w.slotFileJudgeSim();
+        QCOMPARE(w.fileDialogs.size(), 4);
+        QCOMPARE(w.messages, QStringList{"Failed save file|Failed save file, " + path("judge.csv")});
     }
 
     void saveAsTypes_data()
@@ -956,6 +1016,72 @@ private slots:
         launched.replace("@", tmp.path());
         launched.replace("%opener", Platform::defaultExplorer());
         QCOMPARE(w.launched, launched.isEmpty() ? QStringList() : QStringList{launched});
+    }
+
+    // The documents lie beside the program or, for an installed copy, in P/share/ruvo beside
+    // P/bin; the Japanese manual is opened where the texts are Japanese.
+    void helpDocumentsFound_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("bin");       // BIN_DIR below the temp folder
+        QTest::addColumn<QStringList>("files"); // written below the temp folder
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("opened"); // below the temp folder; "" a "Not Found" box
+        const QString manual = "Doc(HTML) ...";
+        const QString lgpl = "License Agreement (Qt/LGPL) ...";
+        QTest::newRow("Japanese manual") << "ja"
+                                         << "p" << QStringList{"p/doc/index.html", "p/doc/index_ja.html"} << manual
+                                         << "p/doc/index_ja.html";
+        QTest::newRow("English manual") << "en"
+                                        << "p" << QStringList{"p/doc/index.html", "p/doc/index_ja.html"} << manual
+                                        << "p/doc/index.html";
+        QTest::newRow("English when the Japanese one is missing")
+            << "ja"
+            << "p" << QStringList{"p/doc/index.html"} << manual << "p/doc/index.html";
+        QTest::newRow("installed manual")
+            << "ja"
+            << "i/bin" << QStringList{"i/share/ruvo/doc/index_ja.html"} << manual << "i/share/ruvo/doc/index_ja.html";
+        QTest::newRow("installed licence")
+            << "en"
+            << "i/bin" << QStringList{"i/share/ruvo/license_LGPL.txt"} << lgpl << "i/share/ruvo/license_LGPL.txt";
+        QTest::newRow("beside the program first")
+            << "en"
+            << "i/bin" << QStringList{"i/bin/license_LGPL.txt", "i/share/ruvo/license_LGPL.txt"} << lgpl
+            << "i/bin/license_LGPL.txt";
+        QTest::newRow("a folder of that name is no document")
+            << "en"
+            << "i/bin" << QStringList{"i/bin/license_LGPL.txt/"} << lgpl << "";
+    }
+    void helpDocumentsFound()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, bin);
+        QFETCH(QStringList, files);
+        QFETCH(QString, action);
+        QFETCH(QString, opened);
+        QTemporaryDir root;
+        for (const QString& f : files) {
+            if (f.endsWith('/'))
+                QVERIFY(QDir().mkpath(root.filePath(f)));
+            else
+                writeFile(root.filePath(f));
+        }
+        QVERIFY(QDir().mkpath(root.filePath(bin)));
+        ini()->setString(IniKey::LANG, lang);
+        ini()->setString(IniKey::BIN_DIR, root.filePath(bin));
+        ini()->setString(IniKey::BROWSER_PATH, "");
+        ini()->setStringList(IniKey::BROWSER_ARG_LIST, {});
+        Window w;
+        for (QAction* a : w.menuHelp->actions())
+            if (a->text() == action)
+                a->trigger();
+        if (opened.isEmpty()) {
+            QCOMPARE(w.messages, QStringList{"Help|Not Found license_LGPL.txt"});
+            QVERIFY(w.launched.isEmpty());
+        } else {
+            QVERIFY(w.messages.isEmpty());
+            QCOMPARE(w.launched, QStringList{Platform::defaultExplorer() + "|" + root.filePath(opened)});
+        }
     }
 
     // ---- the program's batch start ----
