@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -83,6 +84,11 @@ QString DlgFileViewCore::askText(const QString& title, const QString& label, con
 int DlgFileViewCore::askInt(const QString& title, const QString& label, int value, int min, int max, bool* ok)
 {
     return QInputDialog::getInt(this, title, label, value, min, max, 1, ok);
+}
+
+void DlgFileViewCore::tellRefusal(const QString& title, const QString& text)
+{
+    QMessageBox::warning(this, title, text);
 }
 
 bool DlgFileViewCore::runRenumber(const QString& dpath, QStringList& from, QStringList& to)

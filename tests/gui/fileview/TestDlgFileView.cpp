@@ -40,7 +40,9 @@ class View : public DlgFileViewBin2
 public:
     QStringList answers; // the input box's answers in turn; none left: Cancel
     QStringList titles;  // the titles it was asked under
+    QStringList refusals; // "title: text" of each refusal box
     bool renumberAccepts = false;
+    int intAnswer = -1; // the integer box's answer; below 0: Cancel
     std::function<void(QStringList& from, QStringList& to)> renumberEdit;
     using DlgFileViewCore::fillPairCells;
 
@@ -50,6 +52,12 @@ protected:
         titles << title;
         *ok = !answers.isEmpty();
         return *ok ? answers.takeFirst() : QString();
+    }
+    void tellRefusal(const QString& title, const QString& text) override { refusals << title + ": " + text; }
+    int askInt(const QString&, const QString&, int, int, int, bool* ok) override
+    {
+        *ok = intAnswer >= 0;
+        return *ok ? intAnswer : 0;
     }
     bool runRenumber(const QString&, QStringList& from, QStringList& to) override
     {
@@ -464,36 +472,46 @@ private slots:
         QTest::addColumn<QString>("pathA");
         QTest::addColumn<QString>("typed"); // "-" for no typing
         QTest::addColumn<QString>("want");  // empty: no request
+        QTest::addColumn<QString>("told");  // the refusal box, empty for none
         QTest::newRow("unchanged") << "p/x"
                                    << "-"
+                                   << ""
                                    << "";
         QTest::newRow("unchanged with & and blanks") << "p/a & b  c"
                                                      << "-"
+                                                     << ""
                                                      << "";
         QTest::newRow("typed the same") << "p/x"
                                         << "x"
+                                        << ""
                                         << "";
         QTest::newRow("new name") << "p/x"
                                   << "y"
-                                  << "p/y";
+                                  << "p/y"
+                                  << "";
         QTest::newRow("zip gets its suffix") << "p/x.zip"
                                              << "new"
-                                             << "p/new.zip";
+                                             << "p/new.zip"
+                                             << "";
         QTest::newRow("zip suffix typed") << "p/x.zip"
                                           << "new.zip"
-                                          << "p/new.zip";
+                                          << "p/new.zip"
+                                          << "";
         QTest::newRow("a path is no name") << "p/x"
                                            << "../y"
-                                           << "";
+                                           << ""
+                                           << "Rename(invalid name): A file name cannot hold \"/\".";
         QTest::newRow("dot dot") << "p/x"
                                  << ".."
-                                 << "";
+                                 << ""
+                                 << "Rename(invalid name): \"..\" is not a file name.";
     }
     void apply()
     {
         QFETCH(QString, pathA);
         QFETCH(QString, typed);
         QFETCH(QString, want);
+        QFETCH(QString, told);
         QString a = root + "/" + pathA;
         if (pathA.endsWith(".zip")) {
             QDir().mkpath(QFileInfo(a).path());
@@ -515,6 +533,7 @@ private slots:
             QCOMPARE(spy.count(), 1);
             QCOMPARE(spy.at(0).at(1).toString(), root + "/" + want);
         }
+        QCOMPARE(v.refusals, told.isEmpty() ? QStringList() : QStringList{told});
     }
 
     void nameFieldsEscaped()
@@ -539,11 +558,11 @@ private slots:
         v.setData({NODE_A, NODE_B}, a, {"p1.jpg", "p2.jpg"}, digests("ab"), b, {}, {});
         v.tableA->setCurrentCell(0, DlgFileViewCore::COL_NAME);
         QSignalSpy spy(&v, &DlgFileViewCore::sig_renameFile);
-        // a path, a name with "/", an empty name and a taken name are asked again
+        // a path, a name with "/" and an empty name are refused, a taken name is asked again
         v.answers = QStringList{"../x.jpg", "a/b.jpg", "  ", "p2.jpg", " new.jpg "};
         v.tableA->actRename->trigger();
-        QCOMPARE(v.titles,
-                 (QStringList{"Rename", "Rename(overlap)", "Rename(overlap)", "Rename(overlap)", "Rename(overlap)"}));
+        const QString bad = "Rename(invalid name)";
+        QCOMPARE(v.titles, (QStringList{"Rename", bad, bad, bad, "Rename(overlap)"}));
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0).at(0).value<void*>(), NODE_A);
         QCOMPARE(spy.at(0).at(1).toString(), QString("p1.jpg"));
