@@ -200,6 +200,21 @@ void FrmGroupResult::fileViewFollows(Node* deleted)
     slotDlgFileViewSet();
 }
 
+FrmGroupResult::FileViewPair FrmGroupResult::fileViewPair() const
+{
+    QTableWidget* table = ui.table;
+    if (iIVRow < 0 || iIVRow >= table->rowCount())
+        return {};
+    return {mItemNode.value(table->item(iIVRow, NameNA), nullptr),
+            mItemNode.value(table->item(iIVRow, NameNB), nullptr)};
+}
+
+void FrmGroupResult::findFileViewRow(const FileViewPair& shown)
+{
+    if (shown.first && shown.second)
+        iIVRow = rowOfNodePair(shown.first, shown.second);
+}
+
 // ---- the walk ----
 
 void FrmGroupResult::walkFileView(int r, bool afterDelete)

@@ -309,6 +309,77 @@ private slots:
         QCOMPARE(CmdMng::undoCount(), 1);
     }
 
+    // After a rename or a swap in a table sorted by A's name, the dialog still shows its pair,
+    // at the row the sort moved it to; the next edit in the dialog acts on that pair.
+    void fileViewFollowsItsPairInASortedTable_data()
+    {
+        QTest::addColumn<bool>("swap");
+        QTest::newRow("rename") << false;
+        QTest::newRow("swap") << true;
+    }
+    void fileViewFollowsItsPairInASortedTable()
+    {
+        QFETCH(bool, swap);
+        auto f = searched();
+        QVERIFY(f);
+        QTableWidget* t = f->ui.table;
+        t->setSortingEnabled(true);
+        t->sortByColumn(FrmColumn::NameNA, Qt::AscendingOrder);
+        View* v = open(*f, 0);
+        QVERIFY(v);
+        Node* a = f->mItemNode.value(t->item(0, FrmColumn::NameNA));
+        Node* b = f->mItemNode.value(t->item(0, FrmColumn::NameNB));
+        const QString pathA = v->strDpathA, pathB = v->strDpathB;
+        if (swap) {
+            v->ui.swapNameButton->click();
+        } else {
+            // a name that sorts after every other folder
+            v->ui.teditDname2A->setFocus();
+            v->ui.teditDname2A->selectAll();
+            QTest::keyClicks(v->ui.teditDname2A, "~last");
+            v->ui.renameDirA2Button->click();
+        }
+        QCOMPARE(CmdMng::undoCount(), 1);
+        const int row = f->rowOfNodePair(a, b);
+        QVERIFY(row > 0); // the sort moved the pair's row
+        QCOMPARE(f->iIVRow, row);
+        QCOMPARE(v->nodeList, (QList<void*>{a, b}));
+        if (swap) {
+            QCOMPARE(QFileInfo(v->strDpathA).fileName(), QFileInfo(pathB).fileName());
+            QCOMPARE(QFileInfo(v->strDpathB).fileName(), QFileInfo(pathA).fileName());
+        } else {
+            QCOMPARE(v->strDpathA, QFileInfo(pathA).path() + "/~last");
+            QCOMPARE(v->strDpathB, pathB);
+        }
+        // so an undo from the Edit menu brings the dialog back to the pair's old names
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(v->nodeList, (QList<void*>{a, b}));
+        QCOMPARE(v->strDpathA, pathA);
+        QCOMPARE(v->strDpathB, pathB);
+    }
+
+    // Moving every file of A into B ends the pair: its row goes and the dialog is hidden, not
+    // filled with the next pair. The undo brings the files and the row back.
+    void moveThatEndsThePairHidesTheDialog()
+    {
+        auto f = searched();
+        QVERIFY(f);
+        View* v = open(*f, 0);
+        QVERIFY(v && v->isVisible());
+        Node* a = static_cast<Node*>(v->nodeList.value(0));
+        Node* b = static_cast<Node*>(v->nodeList.value(1));
+        const QString dirA = v->strDpathA;
+        v->tableA->selectAll();
+        v->ui.moveFileRight->click();
+        QCOMPARE(CmdMng::undoCount(), 1);
+        QVERIFY(TestSupport::filesBelow(dirA).isEmpty());
+        QCOMPARE(f->rowOfNodePair(a, b), -1);
+        QVERIFY(!v->isVisible());
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(TestSupport::filesBelow(dirA).size(), 3);
+        QVERIFY(f->rowOfNodePair(a, b) >= 0);
+    }
+
     // Members in a sub-folder of a group are named by their path inside it ("sub/p4.png"):
     // the file view deletes and renames them; a new name that leaves the folder is asked again.
     void subFolderMembersAreEdited()
