@@ -283,6 +283,7 @@ void DlgFileViewCore::init()
                                                                            : actThumbSizeCustom;
         act->setChecked(true);
     }
+    thumbSizeTicked = agThumbSize->checkedAction();
     agDCView->actions().at(iImgViewMode - 1)->setChecked(true);
     connect(tableA, &QTableWidget::cellDoubleClicked, this, &DlgFileViewCore::slotViewActIndexA, Qt::UniqueConnection);
     connect(tableB, &QTableWidget::cellDoubleClicked, this, &DlgFileViewCore::slotViewActIndexB, Qt::UniqueConnection);
@@ -318,8 +319,10 @@ void DlgFileViewCore::loadSettings()
         for (DFVTableWidget* t : {tableA, tableB}) {
             QHeaderView* header = t->horizontalHeader();
             for (int c = 0; c <= COL_ANOTHER; ++c) {
-                const int to = qBound(0, p.value(c).toInt(), int(COL_ANOTHER));
-                header->moveSection(header->visualIndex(c), to);
+                // a position outside the header changes nothing
+                const int to = p.value(c).toInt();
+                if (to >= 0 && to <= COL_ANOTHER)
+                    header->moveSection(header->visualIndex(c), to);
             }
             for (int i = 0; i < wl.size() && i <= COL_ANOTHER; ++i)
                 t->setColumnWidth(i, wl.at(i).toInt());
@@ -533,9 +536,16 @@ void DlgFileViewCore::slotViewThumbSize(QAction* qAction)
     } else if (qAction == actThumbSizeCustom) {
         bool ok = false;
         const int v = askInt(trd("Thumbnail Size"), trd("val="), thumbSize.width(), 0, 2147483647, &ok);
-        if (ok)
+        if (ok) {
             edge = v;
+        } else {
+            // cancelled: the entry ticked before stays ticked (none when none was)
+            actThumbSizeCustom->setChecked(false);
+            if (thumbSizeTicked)
+                thumbSizeTicked->setChecked(true);
+        }
     }
+    thumbSizeTicked = agThumbSize->checkedAction();
     const QSize old = thumbSize;
     thumbSize = QSize(edge, edge);
     tableA->setIconSize(thumbSize);
@@ -669,10 +679,10 @@ void DlgFileViewCore::slotTrFrmImageSetImage(QString fpath, QImage image)
             cell = new QTableWidgetItem();
             t->setItem(r, COL_THUMB, cell);
         }
-        if (cell->icon().isNull()) {
+        if (cell->icon().isNull())
             cell->setIcon(icon);
-            t->resizeRowToContents(r);
-        }
+        // also when the icon was there: the row may have been refilled at another height
+        t->resizeRowToContents(r);
     }
 }
 

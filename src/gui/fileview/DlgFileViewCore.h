@@ -285,6 +285,9 @@ private:
     // The viewer's load count right after this dialog's last load: a delete the viewer asks
     // for is this dialog's only while they agree.
     quint64 viewerLoadSerial = 0;
+    // The "Thumbnail Size" entry ticked after the last choice (null for none): a cancelled
+    // "Custom Size ..." ticks it again.
+    QAction* thumbSizeTicked = nullptr;
     // The raw names of the fields (makeNameDiffHtml).
     QString rawParentA, rawParentB, rawNameA, rawNameB;
 };

@@ -293,15 +293,15 @@ void DlgFileViewCore::on_btnClose_clicked(bool)
 
 void DlgFileViewCore::viewFile(int s)
 {
+    Side d = side(s);
+    const QString name = currentFileName(d.table);
+    if (name.isEmpty())
+        return;
     if (!actDlgImageViewer->isChecked()) {
         actDlgImageViewer->setChecked(true);
         slotPopupDlgImageViewer();
         return;
     }
-    Side d = side(s);
-    const QString name = currentFileName(d.table);
-    if (name.isEmpty())
-        return;
     const int r = d.table->currentRow();
     QString path;
     ZipEntryInfo entry;

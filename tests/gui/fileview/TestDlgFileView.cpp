@@ -781,6 +781,103 @@ private slots:
         QVERIFY(v.actDCViewSameIndex->isChecked());
     }
 
+    // A stored position outside the six columns moves nothing.
+    void storedPositionOutsideTheHeader_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QList<int>>("visual"); // visual index of columns 0 to 5
+        QTest::newRow("above the last column") << "0,6,2,3,4,5//" << QList<int>{0, 1, 2, 3, 4, 5};
+        QTest::newRow("below the first column") << "0,1,-1,3,4,5//" << QList<int>{0, 1, 2, 3, 4, 5};
+    }
+    void storedPositionOutsideTheHeader()
+    {
+        QFETCH(QString, state);
+        QFETCH(QList<int>, visual);
+        ini()->setString(IniKey::DLG_FILE_VIEW_TABLE_STATE, state);
+        View v;
+        v.show();
+        for (DFVTableWidget* t : {v.tableA, v.tableB}) {
+            QList<int> got;
+            for (int c = 0; c <= DlgFileViewCore::COL_ANOTHER; ++c)
+                got << t->horizontalHeader()->visualIndex(c);
+            QCOMPARE(got, visual);
+        }
+    }
+
+    // "View" with no current row does nothing: the viewer is neither ticked nor shown.
+    void viewWithoutCurrentRow()
+    {
+        const QString a = mkdir("a"), b = mkdir("b");
+        files(a, {"p1.jpg"});
+        View v;
+        v.setData({NODE_A, NODE_B}, a, {"p1.jpg"}, digests("a"), b, {}, {});
+        v.hideDlgImageViewer();
+        v.tableA->setCurrentItem(nullptr);
+        QCOMPARE(v.tableA->currentRow(), -1);
+        v.tableA->actView->trigger();
+        QVERIFY(!v.actDlgImageViewer->isChecked());
+        QVERIFY(!existsDlgImageViewer() || !getDlgImageViewer()->isVisible());
+        // with a current row it ticks and shows the viewer
+        v.tableA->setCurrentCell(0, DlgFileViewCore::COL_NAME);
+        v.tableA->actView->trigger();
+        QVERIFY(v.actDlgImageViewer->isChecked());
+        v.hideDlgImageViewer();
+    }
+
+    // "Custom Size ...": confirmed, it is ticked with its size; cancelled, the entry ticked
+    // before stays ticked and the size stays.
+    void customThumbSize_data()
+    {
+        QTest::addColumn<int>("answer"); // below 0: Cancel
+        QTest::addColumn<int>("edge");
+        QTest::addColumn<bool>("customTicked");
+        QTest::newRow("confirmed") << 50 << 50 << true;
+        QTest::newRow("cancelled") << -1 << 64 << false;
+    }
+    void customThumbSize()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, edge);
+        QFETCH(bool, customTicked);
+        ini()->setInt(IniKey::VIEW_THUMBNAIL_SIZE_W, 64);
+        ini()->setInt(IniKey::VIEW_THUMBNAIL_SIZE_H, 64);
+        View v;
+        QVERIFY(v.actThumbSize2->isChecked());
+        v.intAnswer = answer;
+        v.actThumbSizeCustom->trigger();
+        QCOMPARE(v.thumbSize, QSize(edge, edge));
+        QCOMPARE(v.actThumbSizeCustom->isChecked(), customTicked);
+        QCOMPARE(v.actThumbSize2->isChecked(), !customTicked);
+        // a second cancel keeps what the first choice ticked
+        v.intAnswer = -1;
+        v.actThumbSizeCustom->trigger();
+        QCOMPARE(v.actThumbSizeCustom->isChecked(), customTicked);
+        QCOMPARE(v.actThumbSize2->isChecked(), !customTicked);
+    }
+
+    // A thumbnail that arrives for a row whose icon is already there still fits the row's height.
+    void thumbnailRefitsTheRow()
+    {
+        const QString a = mkdir("a"), b = mkdir("b");
+        files(a, {"p1.jpg"});
+        View v;
+        v.setData({NODE_A, NODE_B}, a, {"p1.jpg"}, digests("a"), b, {}, {});
+        v.show();
+        QImage image(40, 40, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        auto* cell = new QTableWidgetItem;
+        cell->setIcon(QIcon(QPixmap::fromImage(image)));
+        v.tableA->setItem(0, DlgFileViewCore::COL_THUMB, cell);
+        v.tableA->resizeRowToContents(0);
+        const int fitted = v.tableA->rowHeight(0);
+        // a row left taller by an earlier fill
+        v.tableA->setRowHeight(0, fitted + 40);
+        QCOMPARE(v.tableA->rowHeight(0), fitted + 40);
+        QVERIFY(QMetaObject::invokeMethod(&v, "slotTrFrmImageSetImage", Q_ARG(QString, a + "/p1.jpg"),
+                                          Q_ARG(QImage, image)));
+        QCOMPARE(v.tableA->rowHeight(0), fitted);
+    }
+
     void positionNeedsBothCoordinates()
     {
         // where the window system puts the dialog when nothing is stored
