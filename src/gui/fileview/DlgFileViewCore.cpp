@@ -392,17 +392,18 @@ void DlgFileViewCore::fitWidgetSizes()
                                          ui.moveDirLeft,    ui.rnDirBEButton,  ui.rnDirBSButton,  ui.rnDirAEButton,
                                          ui.rnDirASButton,  ui.swapNameButton, ui.moveFileRight,  ui.moveFileLeft};
     for (QPushButton* b : buttons) {
+        // the caption's width against the form's maximum width; the height is left to the form
         const int tw = b->fontMetrics().horizontalAdvance(b->text());
-        const int w = b->width();
-        if (w < 1.2 * tw + 4 || w > 2 * tw + 4)
-            b->setMaximumSize(int(1.5 * tw + 4), b->height());
+        const int mw = b->maximumWidth();
+        if (mw < 1.2 * tw + 4 || mw > 2 * tw + 4)
+            b->setMaximumWidth(int(1.5 * tw + 4));
     }
     for (QTextEdit* e : {ui.teditDpathOrgA, ui.teditDnamePA, ui.teditDnameA, ui.teditDname2A, ui.teditDpathOrgB,
                          ui.teditDnamePB, ui.teditDnameB, ui.teditDname2B}) {
-        // one line of text with the document's margins and the frame
-        const int h = e->fontMetrics().height() + 2 * int(e->document()->documentMargin()) + 2 * e->frameWidth();
-        e->setMinimumHeight(h);
-        e->setMaximumHeight(h);
+        // one line of the font: the field is no taller than the line and its frame need, and
+        // the document keeps no margin that would push the line out of it
+        e->document()->setDocumentMargin(0);
+        e->setMaximumHeight(e->fontMetrics().height() + 3);
     }
 }
 

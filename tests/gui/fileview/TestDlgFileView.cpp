@@ -878,6 +878,31 @@ private slots:
         QCOMPARE(v.tableA->rowHeight(0), fitted);
     }
 
+    // The fill fits the small buttons' widths to their captions and leaves their heights to the
+    // form; each name field is one line of the font high, at most, and not forced taller.
+    void fillFitsButtonsAndFields()
+    {
+        const QString a = mkdir("a"), b = mkdir("b");
+        files(a, {"p1.jpg"});
+        View v;
+        v.setData({NODE_A, NODE_B}, a, {"p1.jpg"}, digests("a"), b, {}, {});
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        v.setData({NODE_A, NODE_B}, a, {"p1.jpg"}, digests("a"), b, {}, {});
+        for (QPushButton* button : {v.ui.addDirAEButton, v.ui.setDirAButton, v.ui.rnDirAEButton, v.ui.swapNameButton,
+                                    v.ui.moveDirRight, v.ui.moveFileLeft}) {
+            const int tw = button->fontMetrics().horizontalAdvance(button->text());
+            QVERIFY2(button->maximumWidth() >= 1.2 * tw + 4 && button->maximumWidth() <= 2 * tw + 4,
+                     qPrintable(button->objectName()));
+            QCOMPARE(button->maximumHeight(), QWIDGETSIZE_MAX);
+        }
+        for (QTextEdit* field : {v.ui.teditDpathOrgA, v.ui.teditDnamePA, v.ui.teditDnameA, v.ui.teditDname2A,
+                                 v.ui.teditDpathOrgB, v.ui.teditDnamePB, v.ui.teditDnameB, v.ui.teditDname2B}) {
+            QCOMPARE(field->maximumHeight(), field->fontMetrics().height() + 3);
+            QCOMPARE(field->minimumHeight(), 0);
+        }
+    }
+
     void positionNeedsBothCoordinates()
     {
         // where the window system puts the dialog when nothing is stored
