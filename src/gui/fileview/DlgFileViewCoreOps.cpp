@@ -211,6 +211,9 @@ void DlgFileViewCore::on_swapNameButton_clicked(bool)
 {
     if (strDpathA.isEmpty() || strDpathB.isEmpty())
         return;
+    // each name becomes the other's: both go through the name check
+    if (refuseNewName(AuxFile::fileName(strDpathB)) || refuseNewName(AuxFile::fileName(strDpathA)))
+        return;
     const QString pathA = AuxFile::parentPath(strDpathA) + QLatin1Char('/') + AuxFile::fileName(strDpathB);
     const QString pathB = AuxFile::parentPath(strDpathB) + QLatin1Char('/') + AuxFile::fileName(strDpathA);
     emit sig_renameNodeList(nodeList, {pathA, pathB});

@@ -467,6 +467,18 @@ private slots:
         QCOMPARE(spy.at(0).at(1).toStringList(), (QStringList{root + "/p/y", root + "/q/x"}));
     }
 
+    // A folder whose name the name check refuses (a "\\" in it) lends it to no swap.
+    void swapChecksBothNames()
+    {
+        const QString a = mkdir("p/x\\y"), b = mkdir("q/z");
+        View v;
+        v.setData({NODE_A, NODE_B}, a, {}, {}, b, {}, {});
+        QSignalSpy spy(&v, &DlgFileViewCore::sig_renameNodeList);
+        v.ui.swapNameButton->click();
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(v.refusals, QStringList{"Rename(invalid name): A file name cannot hold \"\\\"."});
+    }
+
     void apply_data()
     {
         QTest::addColumn<QString>("pathA");
