@@ -2,6 +2,44 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>AuxFile</name>
+    <message>
+        <location filename="../src/core/AuxFile.cpp"/>
+        <source>The name is empty.</source>
+        <translation>名前が空です。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/AuxFile.cpp"/>
+        <source>&quot;%1&quot; is not a file name.</source>
+        <translation>&quot;%1&quot; はファイル名として使えません。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/AuxFile.cpp"/>
+        <source>A file name cannot hold &quot;/&quot;.</source>
+        <translation>ファイル名に &quot;/&quot; は使えません。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/AuxFile.cpp"/>
+        <source>A file name cannot hold &quot;\&quot;.</source>
+        <translation>ファイル名に &quot;\&quot; は使えません。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/AuxFile.cpp"/>
+        <source>A file name cannot hold a NUL character.</source>
+        <translation>ファイル名に NUL 文字は使えません。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/AuxFile.cpp"/>
+        <source>The name must stay inside the group's folder.</source>
+        <translation>名前はグループのフォルダの中になければなりません。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/AuxFile.cpp"/>
+        <source>The name holds an empty folder name.</source>
+        <translation>名前に空のフォルダ名が含まれています。</translation>
+    </message>
+</context>
+<context>
     <name>DFVTableWidget</name>
     <message>
         <location filename="../src/gui/fileview/DFVTableWidget.cpp" line="19"/>
@@ -636,6 +674,16 @@
         <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="331"/>
         <source>Rename(overlap)</source>
         <translation>改名(重複)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp"/>
+        <source>Rename(invalid name)</source>
+        <translation>改名(無効な名前)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp"/>
+        <source>The file stays in its folder &quot;%1&quot;.</source>
+        <translation>ファイルはフォルダ &quot;%1&quot; の中に残ります。</translation>
     </message>
 </context>
 <context>
@@ -2082,6 +2130,11 @@
         <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="40"/>
         <source>the archive could not be written whole</source>
         <translation>ZIPを完全には書き込めませんでした</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp"/>
+        <source>Rename(invalid name)</source>
+        <translation>改名(無効な名前)</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include "core/Platform.h"
 #include "core/PlatformFile.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -479,11 +480,40 @@ bool isImageFile(const QString& path)
     return suffixes.contains(suffixLower(path));
 }
 
+QString refusedNewName(const QString& name)
+{
+    if (name.isEmpty())
+        return QCoreApplication::translate("AuxFile", "The name is empty.");
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QCoreApplication::translate("AuxFile", "\"%1\" is not a file name.").arg(name);
+    if (name.contains(QLatin1Char('/')))
+        return QCoreApplication::translate("AuxFile", "A file name cannot hold \"/\".");
+    if (name.contains(QLatin1Char('\\')))
+        return QCoreApplication::translate("AuxFile", "A file name cannot hold \"\\\".");
+    if (name.contains(QChar(0)))
+        return QCoreApplication::translate("AuxFile", "A file name cannot hold a NUL character.");
+    return QString();
+}
+
+QString refusedMemberPath(const QString& path)
+{
+    if (path.startsWith(QLatin1Char('/')))
+        return QCoreApplication::translate("AuxFile", "The name must stay inside the group's folder.");
+    if (path.isEmpty())
+        return refusedNewName(path);
+    for (const QString& part : path.split(QLatin1Char('/'))) {
+        if (part.isEmpty())
+            return QCoreApplication::translate("AuxFile", "The name holds an empty folder name.");
+        const QString refusal = refusedNewName(part);
+        if (!refusal.isEmpty())
+            return refusal;
+    }
+    return QString();
+}
+
 bool isPlainName(const QString& name)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
-    return !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+    return refusedNewName(name).isEmpty();
 }
 
 QString absolutePath(const QString& path)

@@ -52,8 +52,17 @@ QString suffixLower(const QString& path);
 bool isSuffix(const QString& path, const QString& suffix);
 // The suffix is one of jpg, png, jpeg, gif, bmp, pbm, pgm, tiff, xbm, xpm (any case).
 bool isImageFile(const QString& path);
-// A plain name of one file or folder inside its folder: not empty, neither "." nor "..", and
-// without "/" or NUL, so that a rename to it keeps the entry where it is.
+// The one check of a new name a user typed for a file or folder. Why name cannot be the new
+// name of an entry inside its folder, as a sentence to show the user (translated in the
+// "AuxFile" context); empty when it can. Refused: empty, "." and "..", a "/" or "\" (a path
+// here, or on the system a data file or archive came from) and NUL, so that a rename to it
+// keeps the entry where it is.
+QString refusedNewName(const QString& name);
+// The same for the path of a group member relative to its group folder ("sub/p1.png"): not
+// absolute, and each "/"-part passes refusedNewName (no empty, "." or ".." part), so that the
+// member stays inside the group folder.
+QString refusedMemberPath(const QString& path);
+// refusedNewName(name) is empty.
 bool isPlainName(const QString& name);
 // The path cleaned ("." and ".." parts, doubled separators) and made absolute against the
 // current folder, with "/" separators.

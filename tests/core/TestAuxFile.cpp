@@ -561,7 +561,8 @@ private slots:
         QTest::addColumn<bool>("plain");
         QTest::newRow("a name") << "a.jpg" << true;
         QTest::newRow("blanks and dots inside") << "a b..c" << true;
-        QTest::newRow("a backslash is a character here") << "a\\b" << true;
+        // a separator where data files and archives may come from, and for the group sources
+        QTest::newRow("a backslash") << "a\\b" << false;
         QTest::newRow("empty") << "" << false;
         QTest::newRow("dot") << "." << false;
         QTest::newRow("dot dot") << ".." << false;
@@ -574,6 +575,49 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, plain);
         QCOMPARE(AuxFile::isPlainName(name), plain);
+    }
+
+    // The name check's reasons, and the member-path form that lets a name reach into a
+    // sub-folder of its group but never out of it.
+    void refusedNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("asName");   // refusedNewName, empty: accepted
+        QTest::addColumn<QString>("asMember"); // refusedMemberPath
+        const QString slash = "A file name cannot hold \"/\".";
+        const QString empty = "The name is empty.";
+        const QString emptyPart = "The name holds an empty folder name.";
+        const QString outside = "The name must stay inside the group's folder.";
+        QTest::newRow("plain") << "p1.png"
+                               << ""
+                               << "";
+        QTest::newRow("member of a sub-folder") << "sub/p1.png" << slash << "";
+        QTest::newRow("deeper member") << "a/b/p1.png" << slash << "";
+        QTest::newRow("empty") << "" << empty << empty;
+        QTest::newRow("dot") << "."
+                             << "\".\" is not a file name."
+                             << "\".\" is not a file name.";
+        QTest::newRow("up") << "../p1.png" << slash << "\"..\" is not a file name.";
+        QTest::newRow("up inside") << "sub/../../p1.png" << slash << "\"..\" is not a file name.";
+        QTest::newRow("dot part") << "sub/./p1.png" << slash << "\".\" is not a file name.";
+        QTest::newRow("absolute") << "/etc/p1.png" << slash << outside;
+        QTest::newRow("doubled slash") << "sub//p1.png" << slash << emptyPart;
+        QTest::newRow("trailing slash") << "sub/" << slash << emptyPart;
+        QTest::newRow("backslash") << "sub\\p1.png"
+                                   << "A file name cannot hold \"\\\"."
+                                   << "A file name cannot hold \"\\\".";
+        QTest::newRow("NUL") << QString("p") + QChar(0) + "1.png"
+                             << "A file name cannot hold a NUL character."
+                             << "A file name cannot hold a NUL character.";
+    }
+    void refusedNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, asName);
+        QFETCH(QString, asMember);
+        QCOMPARE(AuxFile::refusedNewName(name), asName);
+        QCOMPARE(AuxFile::refusedMemberPath(name), asMember);
+        QCOMPARE(AuxFile::isPlainName(name), asName.isEmpty());
     }
 
     void moveUnique_data()

@@ -39,9 +39,7 @@ DlgDirEdit::DlgDirEdit(QWidget* parent) : QDialog(parent)
 
 bool DlgDirEdit::isValidName(const QString& name)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
-    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+    return AuxFile::isPlainName(name);
 }
 
 void DlgDirEdit::setDir(const QString& dpath, const QString& root)

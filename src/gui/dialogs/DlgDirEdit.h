@@ -27,8 +27,7 @@ public:
     const QString& dirPath() const { return dpath; }
     const QString& rootPath() const { return dpathRoot; }
 
-    // True when name can become a folder's last path part: not empty, not "." or "..", and
-    // free of "/", "\" and NUL.
+    // True when name can become a folder's last path part (AuxFile::isPlainName).
     static bool isValidName(const QString& name);
 
 signals:

@@ -148,8 +148,8 @@ void DlgFileRenameDetailBase::sortList()
 
 void DlgFileRenameDetailBase::refillTable()
 {
-    // after a refill row i shows entry i: a sort the user chose for viewing is dropped
-    const bool sorting = table->isSortingEnabled();
+    // after a refill row i shows entry i: a sort the user chose for viewing is dropped, and a
+    // click on a header sorts again (setData has turned sorting off for the fill)
     table->setSortingEnabled(false);
     table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     table->clearContents();
@@ -169,7 +169,7 @@ void DlgFileRenameDetailBase::refillTable()
         table->setItem(
             i, 3, new QTableWidgetItem(t.isValid() ? t.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")) : QString()));
     }
-    table->setSortingEnabled(sorting);
+    table->setSortingEnabled(true);
 }
 
 int DlgFileRenameDetailBase::rowOfEntry(int i) const

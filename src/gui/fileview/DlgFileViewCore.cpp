@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -83,6 +84,11 @@ QString DlgFileViewCore::askText(const QString& title, const QString& label, con
 int DlgFileViewCore::askInt(const QString& title, const QString& label, int value, int min, int max, bool* ok)
 {
     return QInputDialog::getInt(this, title, label, value, min, max, 1, ok);
+}
+
+void DlgFileViewCore::tellRefusal(const QString& title, const QString& text)
+{
+    QMessageBox::warning(this, title, text);
 }
 
 bool DlgFileViewCore::runRenumber(const QString& dpath, QStringList& from, QStringList& to)
@@ -277,6 +283,7 @@ void DlgFileViewCore::init()
                                                                            : actThumbSizeCustom;
         act->setChecked(true);
     }
+    thumbSizeTicked = agThumbSize->checkedAction();
     agDCView->actions().at(iImgViewMode - 1)->setChecked(true);
     connect(tableA, &QTableWidget::cellDoubleClicked, this, &DlgFileViewCore::slotViewActIndexA, Qt::UniqueConnection);
     connect(tableB, &QTableWidget::cellDoubleClicked, this, &DlgFileViewCore::slotViewActIndexB, Qt::UniqueConnection);
@@ -312,8 +319,10 @@ void DlgFileViewCore::loadSettings()
         for (DFVTableWidget* t : {tableA, tableB}) {
             QHeaderView* header = t->horizontalHeader();
             for (int c = 0; c <= COL_ANOTHER; ++c) {
-                const int to = qBound(0, p.value(c).toInt(), int(COL_ANOTHER));
-                header->moveSection(header->visualIndex(c), to);
+                // a position outside the header changes nothing
+                const int to = p.value(c).toInt();
+                if (to >= 0 && to <= COL_ANOTHER)
+                    header->moveSection(header->visualIndex(c), to);
             }
             for (int i = 0; i < wl.size() && i <= COL_ANOTHER; ++i)
                 t->setColumnWidth(i, wl.at(i).toInt());
@@ -383,17 +392,18 @@ void DlgFileViewCore::fitWidgetSizes()
                                          ui.moveDirLeft,    ui.rnDirBEButton,  ui.rnDirBSButton,  ui.rnDirAEButton,
                                          ui.rnDirASButton,  ui.swapNameButton, ui.moveFileRight,  ui.moveFileLeft};
     for (QPushButton* b : buttons) {
+        // the caption's width against the form's maximum width; the height is left to the form
         const int tw = b->fontMetrics().horizontalAdvance(b->text());
-        const int w = b->width();
-        if (w < 1.2 * tw + 4 || w > 2 * tw + 4)
-            b->setMaximumSize(int(1.5 * tw + 4), b->height());
+        const int mw = b->maximumWidth();
+        if (mw < 1.2 * tw + 4 || mw > 2 * tw + 4)
+            b->setMaximumWidth(int(1.5 * tw + 4));
     }
     for (QTextEdit* e : {ui.teditDpathOrgA, ui.teditDnamePA, ui.teditDnameA, ui.teditDname2A, ui.teditDpathOrgB,
                          ui.teditDnamePB, ui.teditDnameB, ui.teditDname2B}) {
-        // one line of text with the document's margins and the frame
-        const int h = e->fontMetrics().height() + 2 * int(e->document()->documentMargin()) + 2 * e->frameWidth();
-        e->setMinimumHeight(h);
-        e->setMaximumHeight(h);
+        // one line of the font: the field is no taller than the line and its frame need, and
+        // the document keeps no margin that would push the line out of it
+        e->document()->setDocumentMargin(0);
+        e->setMaximumHeight(e->fontMetrics().height() + 3);
     }
 }
 
@@ -527,9 +537,16 @@ void DlgFileViewCore::slotViewThumbSize(QAction* qAction)
     } else if (qAction == actThumbSizeCustom) {
         bool ok = false;
         const int v = askInt(trd("Thumbnail Size"), trd("val="), thumbSize.width(), 0, 2147483647, &ok);
-        if (ok)
+        if (ok) {
             edge = v;
+        } else {
+            // cancelled: the entry ticked before stays ticked (none when none was)
+            actThumbSizeCustom->setChecked(false);
+            if (thumbSizeTicked)
+                thumbSizeTicked->setChecked(true);
+        }
     }
+    thumbSizeTicked = agThumbSize->checkedAction();
     const QSize old = thumbSize;
     thumbSize = QSize(edge, edge);
     tableA->setIconSize(thumbSize);
@@ -663,10 +680,10 @@ void DlgFileViewCore::slotTrFrmImageSetImage(QString fpath, QImage image)
             cell = new QTableWidgetItem();
             t->setItem(r, COL_THUMB, cell);
         }
-        if (cell->icon().isNull()) {
+        if (cell->icon().isNull())
             cell->setIcon(icon);
-            t->resizeRowToContents(r);
-        }
+        // also when the icon was there: the row may have been refilled at another height
+        t->resizeRowToContents(r);
     }
 }
 

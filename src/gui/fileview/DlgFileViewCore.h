@@ -165,6 +165,8 @@ protected:
     // ---- prompts; tests answer them ----
     virtual QString askText(const QString& title, const QString& label, const QString& text, bool* ok);
     virtual int askInt(const QString& title, const QString& label, int value, int min, int max, bool* ok);
+    // Tells the user why a request was refused (a warning box).
+    virtual void tellRefusal(const QString& title, const QString& text);
     // Runs the renumbering dialog over the side's folder: from and to as it leaves them; true
     // when it was accepted.
     virtual bool runRenumber(const QString& dpath, QStringList& from, QStringList& to);
@@ -269,6 +271,9 @@ private:
     QString currentName(int s);
     // The name of a group without the ".zip" of an archive (the name B or A lends the other).
     QString lentName(int s);
+    // Whether name, typed or lent for the new name of a group, is refused by the name check;
+    // a refusal is logged, told to the user, and the name fields are drawn again.
+    bool refuseNewName(const QString& name);
     // Reads a zip side's image entries when its list is empty (wait cursor).
     void ensureZipEntries(int s);
     void viewActIndex(int s, int irow);
@@ -280,6 +285,9 @@ private:
     // The viewer's load count right after this dialog's last load: a delete the viewer asks
     // for is this dialog's only while they agree.
     quint64 viewerLoadSerial = 0;
+    // The "Thumbnail Size" entry ticked after the last choice (null for none): a cancelled
+    // "Custom Size ..." ticks it again.
+    QAction* thumbSizeTicked = nullptr;
     // The raw names of the fields (makeNameDiffHtml).
     QString rawParentA, rawParentB, rawNameA, rawNameB;
 };

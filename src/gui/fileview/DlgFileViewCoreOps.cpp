@@ -82,6 +82,18 @@ QString DlgFileViewCore::lentName(int s)
     return AuxFile::isDir(d.dpath) ? name : AuxFile::completeBaseName(name);
 }
 
+bool DlgFileViewCore::refuseNewName(const QString& name)
+{
+    const QString refusal = AuxFile::refusedNewName(name);
+    if (refusal.isEmpty())
+        return false;
+    AuxLog::info(
+        QStringLiteral("file view: \"%1\" cannot be part of a new name, nothing renamed: %2").arg(name, refusal));
+    tellRefusal(trd("Rename(invalid name)"), refusal);
+    makeNameDiffHtml();
+    return true;
+}
+
 // ---- the folder-name buttons ----
 
 void DlgFileViewCore::renameWithParent(int s, int how)
@@ -90,6 +102,8 @@ void DlgFileViewCore::renameWithParent(int s, int how)
     if (d.dpath.isEmpty())
         return;
     const QString p = parentName(s);
+    if (refuseNewName(p))
+        return;
     QString target;
     if (how == 0)
         target = AuxFile::prefixFileName(d.dpath, p + QLatin1Char('_'));
@@ -105,7 +119,10 @@ void DlgFileViewCore::renameWithOther(int s, bool atStart)
     Side d = side(s);
     if (d.dpath.isEmpty())
         return;
+    // the other side's name as typed there: it must be a name, not a path
     const QString m = lentName(1 - s);
+    if (refuseNewName(m))
+        return;
     const QString target = atStart ? AuxFile::prefixFileName(d.dpath, m + QLatin1Char('_'))
                                    : AuxFile::suffixFileName(d.dpath, QLatin1Char('_') + m);
     emit sig_renameNode(nodeList.value(s, nullptr), uniqueFor(d.dpath, target));
@@ -170,11 +187,8 @@ void DlgFileViewCore::applyName(int s)
         return;
     const QString name = currentName(s);
     // a plain name only: the group stays in its parent folder
-    if (!AuxFile::isPlainName(name)) {
-        AuxLog::info(QStringLiteral("file view: \"%1\" is no plain name, nothing renamed").arg(name));
-        makeNameDiffHtml();
+    if (refuseNewName(name))
         return;
-    }
     const QString target = keepZipSuffix(d.dpath, AuxFile::parentPath(d.dpath) + QLatin1Char('/') + name);
     if (target == d.dpath) {
         makeNameDiffHtml();
@@ -197,6 +211,9 @@ void DlgFileViewCore::on_swapNameButton_clicked(bool)
 {
     if (strDpathA.isEmpty() || strDpathB.isEmpty())
         return;
+    // each name becomes the other's: both go through the name check
+    if (refuseNewName(AuxFile::fileName(strDpathB)) || refuseNewName(AuxFile::fileName(strDpathA)))
+        return;
     const QString pathA = AuxFile::parentPath(strDpathA) + QLatin1Char('/') + AuxFile::fileName(strDpathB);
     const QString pathB = AuxFile::parentPath(strDpathB) + QLatin1Char('/') + AuxFile::fileName(strDpathA);
     emit sig_renameNodeList(nodeList, {pathA, pathB});
@@ -209,6 +226,8 @@ void DlgFileViewCore::moveDirToOther(int s)
     if (me.dpath.isEmpty() || other.dpath.isEmpty())
         return;
     if (AuxFile::parentPath(me.dpath) == AuxFile::parentPath(other.dpath))
+        return;
+    if (refuseNewName(AuxFile::fileName(me.dpath)))
         return;
     const QString target = AuxFile::replaceFileName(other.dpath, AuxFile::fileName(me.dpath));
     // the other group may lie inside this one: a folder never moves into its own tree
@@ -277,15 +296,15 @@ void DlgFileViewCore::on_btnClose_clicked(bool)
 
 void DlgFileViewCore::viewFile(int s)
 {
+    Side d = side(s);
+    const QString name = currentFileName(d.table);
+    if (name.isEmpty())
+        return;
     if (!actDlgImageViewer->isChecked()) {
         actDlgImageViewer->setChecked(true);
         slotPopupDlgImageViewer();
         return;
     }
-    Side d = side(s);
-    const QString name = currentFileName(d.table);
-    if (name.isEmpty())
-        return;
     const int r = d.table->currentRow();
     QString path;
     ZipEntryInfo entry;
@@ -313,25 +332,46 @@ void DlgFileViewCore::renameFile(int s)
     const QString old = currentFileName(d.table);
     if (old.isEmpty())
         return;
-    // A name is taken when it is no plain name, when it is the old name itself, or when the
-    // side holds it already: a file or folder of that name in the folder, an entry of that
-    // name in the archive.
+    // A name is taken when it is the old name itself, or when the side holds it already: a
+    // file or folder of that name in the folder, an entry of that name in the archive.
     auto taken = [&](const QString& name) {
-        if (!AuxFile::isPlainName(name) || name == old)
+        if (name == old)
             return true;
         return d.zip ? d.names.contains(name) : QFileInfo::exists(d.dpath + QLatin1Char('/') + name);
     };
+    // A new name renames the file where it is: a member of a sub-folder ("sub/p1.png") keeps
+    // its sub-folder, any other file its group's folder.
+    const QString folder = AuxFile::parentPath(old);
+    auto refused = [&](const QString& name) {
+        if (folder.isEmpty())
+            return AuxFile::refusedNewName(name);
+        QString refusal = AuxFile::refusedMemberPath(name);
+        if (refusal.isEmpty() && AuxFile::parentPath(name) != folder)
+            refusal = trd("The file stays in its folder \"%1\".").arg(folder);
+        return refusal;
+    };
     QString edit = old;
     QString title = trd("Rename");
-    bool ok = true;
+    QString label = trd("FileName=");
     // asked at least once (the file may have gone, or lie in an archive), then again until
     // the name is free or the user cancels
-    do {
-        edit = askText(title, trd("FileName="), edit, &ok).trimmed();
+    for (;;) {
+        bool ok = true;
+        edit = askText(title, label, edit, &ok).trimmed();
+        if (!ok)
+            return;
+        label = trd("FileName=");
+        const QString refusal = refused(edit);
+        if (!refusal.isEmpty()) {
+            title = trd("Rename(invalid name)");
+            label = refusal + QLatin1Char('\n') + label;
+            continue;
+        }
+        if (!taken(edit))
+            break;
         title = trd("Rename(overlap)");
-    } while (ok && taken(edit));
-    if (ok && !edit.isEmpty() && edit != old)
-        emit sig_renameFile(nodeList.value(s, nullptr), old, edit);
+    }
+    emit sig_renameFile(nodeList.value(s, nullptr), old, edit);
 }
 
 void DlgFileViewCore::deleteFile(int s)

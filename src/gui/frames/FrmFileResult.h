@@ -45,7 +45,7 @@ public:
     void renameNodePair(Node* a, Node* b, const QStringList& newPathList);
 
     // Why a new file name typed for a rename cannot be used (a message for the user), empty
-    // when it can: empty, ".", "..", or holding "/" or a NUL.
+    // when it can: AuxFile::refusedNewName.
     QString refusedFileName(const QString& name) const;
 
 protected:

@@ -98,15 +98,7 @@ void FrmFileResult::slotPopupNodeDelete()
 
 QString FrmFileResult::refusedFileName(const QString& name) const
 {
-    if (name.isEmpty())
-        return trc("The name is empty.");
-    if (name == QLatin1String(".") || name == QLatin1String(".."))
-        return trc("\"%1\" is not a file name.").arg(name);
-    if (name.contains(QLatin1Char('/')))
-        return trc("A file name cannot hold \"/\".");
-    if (name.contains(QChar(0)))
-        return trc("A file name cannot hold a NUL character.");
-    return QString();
+    return AuxFile::refusedNewName(name);
 }
 
 QString FrmFileResult::askNewName(const QString& title, const QString& label, const QString& text, bool* ok)

@@ -17,6 +17,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPair>
 
 class DataBinGroup;
 class DataAvgHashGroup;
@@ -131,6 +132,12 @@ protected:
     // After an undo target changed files or names of groups: the dialog shows the pair again.
     // A deleted group that the dialog shows empties it. The caller does not hold `mutex`.
     void fileViewFollows(Node* deleted = nullptr);
+    // The two nodes of the file-view row (nulls for none), taken before an edit; after it,
+    // findFileViewRow sets the file-view row to that pair's row again, wherever a sorted table
+    // has put it (-1 when the pair lost its row). Both under `mutex`.
+    using FileViewPair = QPair<Node*, Node*>;
+    FileViewPair fileViewPair() const;
+    void findFileViewRow(const FileViewPair& shown);
 
 public:
     // "N:%1 / E:%2 / V:%3" for the self side whatever COMP_TYPE says, unless the frame shows

@@ -13,6 +13,7 @@
 #include "gui/undo/CmdMng.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QShortcut>
@@ -199,6 +200,21 @@ void FrmGroupResult::fileViewFollows(Node* deleted)
     slotDlgFileViewSet();
 }
 
+FrmGroupResult::FileViewPair FrmGroupResult::fileViewPair() const
+{
+    QTableWidget* table = ui.table;
+    if (iIVRow < 0 || iIVRow >= table->rowCount())
+        return {};
+    return {mItemNode.value(table->item(iIVRow, NameNA), nullptr),
+            mItemNode.value(table->item(iIVRow, NameNB), nullptr)};
+}
+
+void FrmGroupResult::findFileViewRow(const FileViewPair& shown)
+{
+    if (shown.first && shown.second)
+        iIVRow = rowOfNodePair(shown.first, shown.second);
+}
+
 // ---- the walk ----
 
 void FrmGroupResult::walkFileView(int r, bool afterDelete)
@@ -323,6 +339,12 @@ void FrmGroupResult::slotRenameNode(void* node_, QString dpath)
     const QString path = copyNode(node)->path;
     if (path == dpath)
         return;
+    // a new path with "." or ".." parts, or a last part the name check refuses, is no request
+    // the dialog makes: nothing leaves its tree by way of a typed name
+    if (QDir::cleanPath(dpath) != dpath || !AuxFile::isPlainName(AuxFile::fileName(dpath))) {
+        AuxLog::warning(QStringLiteral("file view rename refused: \"%1\" is no clean path").arg(dpath));
+        return;
+    }
     Data* ds = data();
     CmdMng::pushDirRename(ds->modeNumber(), path, dpath, ds->imode);
 }
@@ -343,7 +365,8 @@ void FrmGroupResult::slotRenameNodeList(QList<void*> nodeList_, QStringList)
 void FrmGroupResult::slotDeleteFile(void* node_, QString fname)
 {
     Node* node = heldNode(node_);
-    if (!node || !AuxFile::isPlainName(fname))
+    // a member of a sub-folder ("sub/p1.png") is named by its path inside the group's folder
+    if (!node || !AuxFile::refusedMemberPath(fname).isEmpty())
         return;
     Data* ds = data();
     CmdMng::pushFileDelete(ds->modeNumber(), copyNode(node)->path, fname, ds->imode, ds->sideOfNode(node));
@@ -352,7 +375,8 @@ void FrmGroupResult::slotDeleteFile(void* node_, QString fname)
 void FrmGroupResult::slotRenameFile(void* node_, QString fnameFrom, QString fnameTo)
 {
     Node* node = heldNode(node_);
-    if (!node || fnameFrom == fnameTo || !AuxFile::isPlainName(fnameFrom) || !AuxFile::isPlainName(fnameTo)) {
+    if (!node || fnameFrom == fnameTo || !AuxFile::refusedMemberPath(fnameFrom).isEmpty() ||
+        !AuxFile::refusedMemberPath(fnameTo).isEmpty()) {
         if (node)
             AuxLog::info(QStringLiteral("file view rename refused: \"%1\" to \"%2\"").arg(fnameFrom, fnameTo));
         return;
@@ -381,8 +405,8 @@ void FrmGroupResult::slotRenameFileAll(void* node_, QStringList fnameList)
         const QString& n = fnameList.at(i);
         if (n.isEmpty() || n == names.at(i))
             continue;
-        if (!AuxFile::isPlainName(n)) {
-            AuxLog::info(QStringLiteral("file view renumbering refused: \"%1\" is no plain name").arg(n));
+        if (!AuxFile::refusedMemberPath(n).isEmpty()) {
+            AuxLog::info(QStringLiteral("file view renumbering refused: \"%1\" leaves the group's folder").arg(n));
             return;
         }
         from.append(names.at(i));

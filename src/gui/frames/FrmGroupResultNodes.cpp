@@ -79,8 +79,7 @@ QString FrmGroupResult::renameTarget(const QString& oldPath, const QString& type
 {
     const QString name = typed.trimmed();
     // a plain name only: the group stays in its parent folder
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
-        name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+    if (!AuxFile::isPlainName(name))
         return {};
     QString target = AuxFile::parentPath(oldPath) + QLatin1Char('/') + name;
     if (AuxFile::isSuffix(oldPath, QStringLiteral("zip")) && AuxFile::suffixLower(target) != QLatin1String("zip"))
@@ -101,12 +100,22 @@ void FrmGroupResult::slotPopupNodeRename()
         return;
     }
     QString title = trc("Rename");
+    QString label = trc("NewName=");
     QString text = oldPath.mid(oldPath.lastIndexOf(QLatin1Char('/')) + 1);
     for (;;) {
         bool ok = false;
-        const QString answer = askText(title, trc("NewName="), text, &ok);
+        const QString answer = askText(title, label, text, &ok);
         if (!ok)
             return;
+        label = trc("NewName=");
+        const QString refusal = AuxFile::refusedNewName(answer.trimmed());
+        if (!refusal.isEmpty()) {
+            AuxLog::info(QStringLiteral("Rename refused: \"%1\" is no plain name").arg(answer));
+            title = trc("Rename(invalid name)");
+            label = refusal + QLatin1Char('\n') + label;
+            text = answer.trimmed();
+            continue;
+        }
         const QString target = renameTarget(oldPath, answer);
         if (target == oldPath)
             return;
@@ -116,8 +125,6 @@ void FrmGroupResult::slotPopupNodeRename()
                 pushRenameCommand(oldPath, target);
             return;
         }
-        if (target.isEmpty())
-            AuxLog::info(QStringLiteral("Rename refused: \"%1\" is no plain name").arg(answer));
         title = trc("Rename(overlap)");
         text = answer.trimmed();
     }

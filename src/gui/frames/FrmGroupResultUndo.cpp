@@ -162,6 +162,7 @@ bool FrmGroupResult::redoDirRename(const QString& oldPath, QString& newPath)
         return false;
     if (oldPath == newPath)
         return true;
+    const FileViewPair shown = fileViewPair();
     QString wanted = newPath;
     if (!groupRenameNode(node, wanted)) {
         emit sig_StatusMessage(trc("cannot rename %1").arg(oldPath));
@@ -169,6 +170,7 @@ bool FrmGroupResult::redoDirRename(const QString& oldPath, QString& newPath)
     }
     newPath = wanted;
     syncEditedRows_unlock({node});
+    findFileViewRow(shown);
     lock.unlock();
     fileViewFollows();
     return true;
@@ -195,6 +197,7 @@ bool FrmGroupResult::redoDirSwap(const QString& pathA, const QString& pathB, QSt
     Node* b = a ? undoTargetNode(pathB, "redoDirSwap") : nullptr;
     if (!a || !b || a == b)
         return false;
+    const FileViewPair shown = fileViewPair();
     QString finalA = swappedA;
     QString finalB = swappedB;
     bool ok;
@@ -225,6 +228,7 @@ bool FrmGroupResult::redoDirSwap(const QString& pathA, const QString& pathB, QSt
         AuxLog::warning(QStringLiteral("redoDirSwap: %1 and %2 keep their names").arg(pathA, pathB));
         emit sig_StatusMessage(trc("cannot swap the names of %1 and %2").arg(pathA, pathB));
         syncEditedRows_unlock({a, b});
+        findFileViewRow(shown);
         lock.unlock();
         fileViewFollows();
         return false;
@@ -232,6 +236,7 @@ bool FrmGroupResult::redoDirSwap(const QString& pathA, const QString& pathB, QSt
     swappedA = finalA;
     swappedB = finalB;
     syncEditedRows_unlock({a, b});
+    findFileViewRow(shown);
     lock.unlock();
     fileViewFollows();
     return true;
@@ -250,6 +255,7 @@ bool FrmGroupResult::redoFileDelete(const QString& dpath, const QString& fname, 
     Node* node = undoTargetNode(dpath, "redoFileDelete");
     if (!node)
         return false;
+    const FileViewPair shown = fileViewPair();
     QString dust;
     if (!groupMoveFileToDust(node, fname, dust)) {
         emit sig_StatusMessage(trc("cannot move into the dust box: %1").arg(dpath + QLatin1Char('/') + fname));
@@ -257,6 +263,7 @@ bool FrmGroupResult::redoFileDelete(const QString& dpath, const QString& fname, 
     }
     dustPath = dust;
     syncEditedRows_unlock({node});
+    findFileViewRow(shown);
     lock.unlock();
     fileViewFollows();
     return true;
@@ -268,6 +275,7 @@ bool FrmGroupResult::undoFileDelete(const QString& dpath, QString& fname, const 
     Node* node = undoTargetNode(dpath, "undoFileDelete");
     if (!node)
         return false;
+    const FileViewPair shown = fileViewPair();
     QString name = fname;
     if (dustPath.isEmpty() || !QFileInfo::exists(dustPath) || !groupRestoreFile(node, dustPath, name)) {
         tellRestoreFailed(dustPath, dpath + QLatin1Char('/') + fname);
@@ -275,6 +283,7 @@ bool FrmGroupResult::undoFileDelete(const QString& dpath, QString& fname, const 
     }
     fname = name;
     syncEditedRows_unlock({node});
+    findFileViewRow(shown);
     lock.unlock();
     fileViewFollows();
     return true;
@@ -286,6 +295,7 @@ bool FrmGroupResult::redoFileListRename(const QString& dpath, const QStringList&
     Node* node = undoTargetNode(dpath, "redoFileListRename");
     if (!node)
         return false;
+    const FileViewPair shown = fileViewPair();
     QStringList names = newNames;
     const bool ok = groupRenameFileList(node, oldNames, names);
     if (ok)
@@ -293,6 +303,7 @@ bool FrmGroupResult::redoFileListRename(const QString& dpath, const QStringList&
     else
         emit sig_StatusMessage(trc("cannot rename the files of %1").arg(dpath));
     syncEditedRows_unlock({node});
+    findFileViewRow(shown);
     lock.unlock();
     fileViewFollows();
     return ok;
@@ -311,6 +322,7 @@ bool FrmGroupResult::redoFileMoveBetweenDir(const QString& fromPath, const QStri
     Node* b = a ? undoTargetNode(toPath, "redoFileMoveBetweenDir") : nullptr;
     if (!a || !b || a == b)
         return false;
+    const FileViewPair shown = fileViewPair();
     QStringList to = movedNames.size() == names.size() ? movedNames : names;
     const bool ok = groupMoveFiles(a, b, names, to);
     // the files that moved are where `to` says, also after a partial failure
@@ -318,8 +330,14 @@ bool FrmGroupResult::redoFileMoveBetweenDir(const QString& fromPath, const QStri
     if (!ok)
         emit sig_StatusMessage(trc("cannot move the files of %1").arg(fromPath));
     syncEditedRows_unlock({a, b});
+    findFileViewRow(shown);
+    // files moved so that the two groups are no pair any more: the dialog goes
+    const bool pairEnded = !data()->edgeBetween(a, b, 0);
     lock.unlock();
-    fileViewFollows();
+    if (pairEnded)
+        hideFileView();
+    else
+        fileViewFollows();
     return ok;
 }
 
@@ -331,14 +349,21 @@ bool FrmGroupResult::undoFileMoveBetweenDir(const QString& fromPath, const QStri
     Node* b = a ? undoTargetNode(toPath, "undoFileMoveBetweenDir") : nullptr;
     if (!a || !b || a == b)
         return false;
+    const FileViewPair shown = fileViewPair();
     QStringList back = names.size() == movedNames.size() ? names : movedNames;
     const bool ok = groupMoveFiles(b, a, movedNames, back);
     names = back;
     if (!ok)
         emit sig_StatusMessage(trc("cannot move the files of %1").arg(toPath));
     syncEditedRows_unlock({a, b});
+    findFileViewRow(shown);
+    // files moved so that the two groups are no pair any more: the dialog goes
+    const bool pairEnded = !data()->edgeBetween(a, b, 0);
     lock.unlock();
-    fileViewFollows();
+    if (pairEnded)
+        hideFileView();
+    else
+        fileViewFollows();
     return ok;
 }
 
@@ -348,6 +373,7 @@ bool FrmGroupResult::redoFileRename(const QString& dpath, const QString& oldName
     Node* node = undoTargetNode(dpath, "redoFileRename");
     if (!node)
         return false;
+    const FileViewPair shown = fileViewPair();
     QString name = newName;
     if (!groupRenameFile(node, oldName, name)) {
         emit sig_StatusMessage(trc("cannot rename %1").arg(dpath + QLatin1Char('/') + oldName));
@@ -355,6 +381,7 @@ bool FrmGroupResult::redoFileRename(const QString& dpath, const QString& oldName
     }
     newName = name;
     syncEditedRows_unlock({node});
+    findFileViewRow(shown);
     lock.unlock();
     fileViewFollows();
     return true;

@@ -234,7 +234,8 @@ private slots:
         QTest::newRow("taken then free") << false << false << QStringList{"a2.jpg", "c.jpg"}
                                          << QStringList{"Rename", "Rename(overlap)"} << "c.jpg";
         QTest::newRow("no plain name") << false << false << QStringList{"../c.jpg", "  ", "c.jpg"}
-                                       << QStringList{"Rename", "Rename(overlap)", "Rename(overlap)"} << "c.jpg";
+                                       << QStringList{"Rename", "Rename(invalid name)", "Rename(invalid name)"}
+                                       << "c.jpg";
         QTest::newRow("vanished file") << false << true << QStringList{} << QStringList{"Rename"} << "";
         QTest::newRow("vanished, unchanged")
             << false << true << QStringList{"a1.jpg"} << QStringList{"Rename", "Rename(overlap)"} << "";

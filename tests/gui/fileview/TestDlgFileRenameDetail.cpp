@@ -9,6 +9,7 @@
 
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -118,6 +119,42 @@ private slots:
         QCOMPARE(t, to);
         for (int i = 0; i < f.size(); ++i)
             QCOMPARE(dlg.table->item(i, 0)->text(), f.at(i));
+    }
+
+    // A click on a column header sorts the preview for viewing, right after the fill and after
+    // a sort by type alike; the lists keep their order, and each row keeps its new name.
+    void headerClickSorts_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("after the fill") << 0;
+        QTest::newRow("after a sort by type") << int(DlgFileRenameDetailBase::SORT_NUM);
+    }
+    void headerClickSorts()
+    {
+        QFETCH(int, type);
+        QStringList f{"p2.jpg", "p3.jpg", "p1.jpg"}, t;
+        DlgFileRenameDetailBase dlg;
+        dlg.setData(tmp.path(), &f, &t);
+        if (type != 0) {
+            dlg.iSortType = type;
+            dlg.bSortAsc = false;
+            dlg.sortList();
+            dlg.makeNewNames();
+        }
+        const QStringList from = f, to = t;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QHeaderView* header = dlg.table->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(0) + header->sectionSize(0) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QStringList shown;
+        for (int r = 0; r < dlg.table->rowCount(); ++r) {
+            shown << dlg.table->item(r, 0)->text();
+            QCOMPARE(dlg.table->item(r, 1)->text(), to.at(from.indexOf(shown.last())));
+        }
+        QCOMPARE(shown, (QStringList{"p1.jpg", "p2.jpg", "p3.jpg"}));
+        QCOMPARE(f, from);
+        QCOMPARE(t, to);
     }
 
     void sizeSortsByWholeSize()

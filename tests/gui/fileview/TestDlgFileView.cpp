@@ -40,7 +40,9 @@ class View : public DlgFileViewBin2
 public:
     QStringList answers; // the input box's answers in turn; none left: Cancel
     QStringList titles;  // the titles it was asked under
+    QStringList refusals; // "title: text" of each refusal box
     bool renumberAccepts = false;
+    int intAnswer = -1; // the integer box's answer; below 0: Cancel
     std::function<void(QStringList& from, QStringList& to)> renumberEdit;
     using DlgFileViewCore::fillPairCells;
 
@@ -50,6 +52,12 @@ protected:
         titles << title;
         *ok = !answers.isEmpty();
         return *ok ? answers.takeFirst() : QString();
+    }
+    void tellRefusal(const QString& title, const QString& text) override { refusals << title + ": " + text; }
+    int askInt(const QString&, const QString&, int, int, int, bool* ok) override
+    {
+        *ok = intAnswer >= 0;
+        return *ok ? intAnswer : 0;
     }
     bool runRenumber(const QString&, QStringList& from, QStringList& to) override
     {
@@ -459,41 +467,63 @@ private slots:
         QCOMPARE(spy.at(0).at(1).toStringList(), (QStringList{root + "/p/y", root + "/q/x"}));
     }
 
+    // A folder whose name the name check refuses (a "\\" in it) lends it to no swap.
+    void swapChecksBothNames()
+    {
+        const QString a = mkdir("p/x\\y"), b = mkdir("q/z");
+        View v;
+        v.setData({NODE_A, NODE_B}, a, {}, {}, b, {}, {});
+        QSignalSpy spy(&v, &DlgFileViewCore::sig_renameNodeList);
+        v.ui.swapNameButton->click();
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(v.refusals, QStringList{"Rename(invalid name): A file name cannot hold \"\\\"."});
+    }
+
     void apply_data()
     {
         QTest::addColumn<QString>("pathA");
         QTest::addColumn<QString>("typed"); // "-" for no typing
         QTest::addColumn<QString>("want");  // empty: no request
+        QTest::addColumn<QString>("told");  // the refusal box, empty for none
         QTest::newRow("unchanged") << "p/x"
                                    << "-"
+                                   << ""
                                    << "";
         QTest::newRow("unchanged with & and blanks") << "p/a & b  c"
                                                      << "-"
+                                                     << ""
                                                      << "";
         QTest::newRow("typed the same") << "p/x"
                                         << "x"
+                                        << ""
                                         << "";
         QTest::newRow("new name") << "p/x"
                                   << "y"
-                                  << "p/y";
+                                  << "p/y"
+                                  << "";
         QTest::newRow("zip gets its suffix") << "p/x.zip"
                                              << "new"
-                                             << "p/new.zip";
+                                             << "p/new.zip"
+                                             << "";
         QTest::newRow("zip suffix typed") << "p/x.zip"
                                           << "new.zip"
-                                          << "p/new.zip";
+                                          << "p/new.zip"
+                                          << "";
         QTest::newRow("a path is no name") << "p/x"
                                            << "../y"
-                                           << "";
+                                           << ""
+                                           << "Rename(invalid name): A file name cannot hold \"/\".";
         QTest::newRow("dot dot") << "p/x"
                                  << ".."
-                                 << "";
+                                 << ""
+                                 << "Rename(invalid name): \"..\" is not a file name.";
     }
     void apply()
     {
         QFETCH(QString, pathA);
         QFETCH(QString, typed);
         QFETCH(QString, want);
+        QFETCH(QString, told);
         QString a = root + "/" + pathA;
         if (pathA.endsWith(".zip")) {
             QDir().mkpath(QFileInfo(a).path());
@@ -515,6 +545,7 @@ private slots:
             QCOMPARE(spy.count(), 1);
             QCOMPARE(spy.at(0).at(1).toString(), root + "/" + want);
         }
+        QCOMPARE(v.refusals, told.isEmpty() ? QStringList() : QStringList{told});
     }
 
     void nameFieldsEscaped()
@@ -539,11 +570,11 @@ private slots:
         v.setData({NODE_A, NODE_B}, a, {"p1.jpg", "p2.jpg"}, digests("ab"), b, {}, {});
         v.tableA->setCurrentCell(0, DlgFileViewCore::COL_NAME);
         QSignalSpy spy(&v, &DlgFileViewCore::sig_renameFile);
-        // a path, a name with "/", an empty name and a taken name are asked again
+        // a path, a name with "/" and an empty name are refused, a taken name is asked again
         v.answers = QStringList{"../x.jpg", "a/b.jpg", "  ", "p2.jpg", " new.jpg "};
         v.tableA->actRename->trigger();
-        QCOMPARE(v.titles,
-                 (QStringList{"Rename", "Rename(overlap)", "Rename(overlap)", "Rename(overlap)", "Rename(overlap)"}));
+        const QString bad = "Rename(invalid name)";
+        QCOMPARE(v.titles, (QStringList{"Rename", bad, bad, bad, "Rename(overlap)"}));
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0).at(0).value<void*>(), NODE_A);
         QCOMPARE(spy.at(0).at(1).toString(), QString("p1.jpg"));
@@ -760,6 +791,128 @@ private slots:
         v.show();
         QCOMPARE(v.iImgViewMode, 1);
         QVERIFY(v.actDCViewSameIndex->isChecked());
+    }
+
+    // A stored position outside the six columns moves nothing.
+    void storedPositionOutsideTheHeader_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QList<int>>("visual"); // visual index of columns 0 to 5
+        QTest::newRow("above the last column") << "0,6,2,3,4,5//" << QList<int>{0, 1, 2, 3, 4, 5};
+        QTest::newRow("below the first column") << "0,1,-1,3,4,5//" << QList<int>{0, 1, 2, 3, 4, 5};
+    }
+    void storedPositionOutsideTheHeader()
+    {
+        QFETCH(QString, state);
+        QFETCH(QList<int>, visual);
+        ini()->setString(IniKey::DLG_FILE_VIEW_TABLE_STATE, state);
+        View v;
+        v.show();
+        for (DFVTableWidget* t : {v.tableA, v.tableB}) {
+            QList<int> got;
+            for (int c = 0; c <= DlgFileViewCore::COL_ANOTHER; ++c)
+                got << t->horizontalHeader()->visualIndex(c);
+            QCOMPARE(got, visual);
+        }
+    }
+
+    // "View" with no current row does nothing: the viewer is neither ticked nor shown.
+    void viewWithoutCurrentRow()
+    {
+        const QString a = mkdir("a"), b = mkdir("b");
+        files(a, {"p1.jpg"});
+        View v;
+        v.setData({NODE_A, NODE_B}, a, {"p1.jpg"}, digests("a"), b, {}, {});
+        v.hideDlgImageViewer();
+        v.tableA->setCurrentItem(nullptr);
+        QCOMPARE(v.tableA->currentRow(), -1);
+        v.tableA->actView->trigger();
+        QVERIFY(!v.actDlgImageViewer->isChecked());
+        QVERIFY(!existsDlgImageViewer() || !getDlgImageViewer()->isVisible());
+        // with a current row it ticks and shows the viewer
+        v.tableA->setCurrentCell(0, DlgFileViewCore::COL_NAME);
+        v.tableA->actView->trigger();
+        QVERIFY(v.actDlgImageViewer->isChecked());
+        v.hideDlgImageViewer();
+    }
+
+    // "Custom Size ...": confirmed, it is ticked with its size; cancelled, the entry ticked
+    // before stays ticked and the size stays.
+    void customThumbSize_data()
+    {
+        QTest::addColumn<int>("answer"); // below 0: Cancel
+        QTest::addColumn<int>("edge");
+        QTest::addColumn<bool>("customTicked");
+        QTest::newRow("confirmed") << 50 << 50 << true;
+        QTest::newRow("cancelled") << -1 << 64 << false;
+    }
+    void customThumbSize()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, edge);
+        QFETCH(bool, customTicked);
+        ini()->setInt(IniKey::VIEW_THUMBNAIL_SIZE_W, 64);
+        ini()->setInt(IniKey::VIEW_THUMBNAIL_SIZE_H, 64);
+        View v;
+        QVERIFY(v.actThumbSize2->isChecked());
+        v.intAnswer = answer;
+        v.actThumbSizeCustom->trigger();
+        QCOMPARE(v.thumbSize, QSize(edge, edge));
+        QCOMPARE(v.actThumbSizeCustom->isChecked(), customTicked);
+        QCOMPARE(v.actThumbSize2->isChecked(), !customTicked);
+        // a second cancel keeps what the first choice ticked
+        v.intAnswer = -1;
+        v.actThumbSizeCustom->trigger();
+        QCOMPARE(v.actThumbSizeCustom->isChecked(), customTicked);
+        QCOMPARE(v.actThumbSize2->isChecked(), !customTicked);
+    }
+
+    // A thumbnail that arrives for a row whose icon is already there still fits the row's height.
+    void thumbnailRefitsTheRow()
+    {
+        const QString a = mkdir("a"), b = mkdir("b");
+        files(a, {"p1.jpg"});
+        View v;
+        v.setData({NODE_A, NODE_B}, a, {"p1.jpg"}, digests("a"), b, {}, {});
+        v.show();
+        QImage image(40, 40, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        auto* cell = new QTableWidgetItem;
+        cell->setIcon(QIcon(QPixmap::fromImage(image)));
+        v.tableA->setItem(0, DlgFileViewCore::COL_THUMB, cell);
+        v.tableA->resizeRowToContents(0);
+        const int fitted = v.tableA->rowHeight(0);
+        // a row left taller by an earlier fill
+        v.tableA->setRowHeight(0, fitted + 40);
+        QCOMPARE(v.tableA->rowHeight(0), fitted + 40);
+        QVERIFY(QMetaObject::invokeMethod(&v, "slotTrFrmImageSetImage", Q_ARG(QString, a + "/p1.jpg"),
+                                          Q_ARG(QImage, image)));
+        QCOMPARE(v.tableA->rowHeight(0), fitted);
+    }
+
+    // The fill fits the small buttons' widths to their captions and leaves their heights to the
+    // form; each name field is one line of the font high, at most, and not forced taller.
+    void fillFitsButtonsAndFields()
+    {
+        const QString a = mkdir("a"), b = mkdir("b");
+        files(a, {"p1.jpg"});
+        View v;
+        v.setData({NODE_A, NODE_B}, a, {"p1.jpg"}, digests("a"), b, {}, {});
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        v.setData({NODE_A, NODE_B}, a, {"p1.jpg"}, digests("a"), b, {}, {});
+        for (QPushButton* button : {v.ui.addDirAEButton, v.ui.setDirAButton, v.ui.rnDirAEButton, v.ui.swapNameButton,
+                                    v.ui.moveDirRight, v.ui.moveFileLeft}) {
+            const int tw = button->fontMetrics().horizontalAdvance(button->text());
+            QVERIFY2(button->maximumWidth() >= 1.2 * tw + 4 && button->maximumWidth() <= 2 * tw + 4,
+                     qPrintable(button->objectName()));
+            QCOMPARE(button->maximumHeight(), QWIDGETSIZE_MAX);
+        }
+        for (QTextEdit* field : {v.ui.teditDpathOrgA, v.ui.teditDnamePA, v.ui.teditDnameA, v.ui.teditDname2A,
+                                 v.ui.teditDpathOrgB, v.ui.teditDnamePB, v.ui.teditDnameB, v.ui.teditDname2B}) {
+            QCOMPARE(field->maximumHeight(), field->fontMetrics().height() + 3);
+            QCOMPARE(field->minimumHeight(), 0);
+        }
     }
 
     void positionNeedsBothCoordinates()

@@ -344,18 +344,21 @@ private slots:
         QTest::addColumn<QStringList>("answers");
         QTest::addColumn<int>("prompts");
         QTest::addColumn<QString>("pushed"); // the new name, empty for none
+        QTest::addColumn<QString>("again");  // the title of every later prompt
+        const QString taken = "Rename(overlap)", invalid = "Rename(invalid name)";
         for (int mode : kGroupModes) {
             const QString m = modeName(mode) + " ";
-            QTest::newRow(qPrintable(m + "free")) << mode << QStringList{"y"} << 1 << "y";
-            QTest::newRow(qPrintable(m + "unchanged")) << mode << QStringList{" x "} << 1 << "";
-            QTest::newRow(qPrintable(m + "cancel")) << mode << QStringList{} << 1 << "";
-            QTest::newRow(qPrintable(m + "taken folder")) << mode << QStringList{"taken"} << 2 << "";
-            QTest::newRow(qPrintable(m + "taken file, then free")) << mode << QStringList{"file.jpg", "y"} << 2 << "y";
-            QTest::newRow(qPrintable(m + "broken link")) << mode << QStringList{"link"} << 2 << "";
+            QTest::newRow(qPrintable(m + "free")) << mode << QStringList{"y"} << 1 << "y" << taken;
+            QTest::newRow(qPrintable(m + "unchanged")) << mode << QStringList{" x "} << 1 << "" << taken;
+            QTest::newRow(qPrintable(m + "cancel")) << mode << QStringList{} << 1 << "" << taken;
+            QTest::newRow(qPrintable(m + "taken folder")) << mode << QStringList{"taken"} << 2 << "" << taken;
+            QTest::newRow(qPrintable(m + "taken file, then free"))
+                << mode << QStringList{"file.jpg", "y"} << 2 << "y" << taken;
+            QTest::newRow(qPrintable(m + "broken link")) << mode << QStringList{"link"} << 2 << "" << taken;
             QTest::newRow(qPrintable(m + "escapes refused"))
-                << mode << QStringList{"../y", "a/b", "..", "y"} << 4 << "y";
-            QTest::newRow(qPrintable(m + "empty")) << mode << QStringList{""} << 2 << "";
-            QTest::newRow(qPrintable(m + "case only")) << mode << QStringList{"X"} << 1 << "X";
+                << mode << QStringList{"../y", "a/b", "..", "y"} << 4 << "y" << invalid;
+            QTest::newRow(qPrintable(m + "empty")) << mode << QStringList{""} << 2 << "" << invalid;
+            QTest::newRow(qPrintable(m + "case only")) << mode << QStringList{"X"} << 1 << "X" << taken;
         }
     }
     void renameLoop()
@@ -364,6 +367,7 @@ private slots:
         QFETCH(QStringList, answers);
         QFETCH(int, prompts);
         QFETCH(QString, pushed);
+        QFETCH(QString, again);
         QVERIFY(QDir().mkpath(path("x")) && QDir().mkpath(path("taken")) && QDir().mkpath(path("other")));
         QVERIFY(TestSupport::writeFile(path("file.jpg"), "f"));
         QVERIFY(QFile::link(path("nowhere"), path("link")));
@@ -378,7 +382,7 @@ private slots:
         QCOMPARE(script.titles.first(), QString("Rename"));
         QCOMPARE(script.texts.first(), QString("x"));
         for (int i = 1; i < prompts; ++i) {
-            QCOMPARE(script.titles.at(i), QString("Rename(overlap)"));
+            QCOMPARE(script.titles.at(i), again);
             QCOMPARE(script.texts.at(i), answers.at(i - 1).trimmed());
         }
         QCOMPARE(asked, pushed.isEmpty()

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -41,8 +42,16 @@ class View : public DlgFileViewBin2
 {
 public:
     std::function<void(QStringList& from, QStringList& to)> renumberEdit;
+    QStringList answers;  // the input box's answers in turn; none left: Cancel
+    QStringList refusals; // "title: text" of each refusal box
 
 protected:
+    QString askText(const QString&, const QString&, const QString&, bool* ok) override
+    {
+        *ok = !answers.isEmpty();
+        return *ok ? answers.takeFirst() : QString();
+    }
+    void tellRefusal(const QString& title, const QString& text) override { refusals << title + ": " + text; }
     bool runRenumber(const QString&, QStringList& from, QStringList& to) override
     {
         if (!renumberEdit)
@@ -233,6 +242,180 @@ private slots:
         QVERIFY(CmdMng::undo(1));
         QVERIFY(QFileInfo::exists(a + "/p1.png"));
         QVERIFY(!QFileInfo::exists(b + "/p1(1).png"));
+    }
+
+    // A name typed in one side's field and lent to the other side by "┌>", "‹┐", "└>" or
+    // "‹┘", or used by Apply, goes through the one name check: a path or a dot name renames
+    // nothing, pushes no command, and the user is told why.
+    void typedNamesAreChecked_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        const QString slash = "Rename(invalid name): A file name cannot hold \"/\".";
+        QTest::newRow("B's text lent at A's start") << "rnDirAEButton"
+                                                    << "teditDname2B"
+                                                    << "../../escape" << slash;
+        QTest::newRow("B's text lent at A's end") << "rnDirASButton"
+                                                  << "teditDname2B"
+                                                  << "../../escape" << slash;
+        QTest::newRow("A's text lent at B's start") << "rnDirBEButton"
+                                                    << "teditDname2A"
+                                                    << "../../escape" << slash;
+        QTest::newRow("A's text lent at B's end") << "rnDirBSButton"
+                                                  << "teditDname2A"
+                                                  << "../../escape" << slash;
+        QTest::newRow("Apply of a path") << "renameDirB2Button"
+                                         << "teditDname2B"
+                                         << "x/y" << slash;
+        QTest::newRow("Apply of dot dot") << "renameDirA2Button"
+                                          << "teditDname2A"
+                                          << ".."
+                                          << "Rename(invalid name): \"..\" is not a file name.";
+        QTest::newRow("a backslash") << "rnDirAEButton"
+                                     << "teditDname2B"
+                                     << "a\\b"
+                                     << "Rename(invalid name): A file name cannot hold \"\\\".";
+    }
+    void typedNamesAreChecked()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        auto f = searched();
+        QVERIFY(f);
+        View* v = open(*f, 0);
+        QVERIFY(v);
+        const QMap<QString, QByteArray> before = TestSupport::filesBelow(tmp.path());
+        auto* edit = v->findChild<QTextEdit*>(field);
+        auto* push = v->findChild<QPushButton*>(button);
+        QVERIFY(edit && push);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        push->click();
+        QCOMPARE(v->refusals, QStringList{refusal});
+        QCOMPARE(CmdMng::undoCount(), 0);
+        QCOMPARE(TestSupport::filesBelow(tmp.path()), before);
+        // a plain name typed there is lent as it stands
+        v->refusals.clear();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, "plain");
+        push->click();
+        QCOMPARE(v->refusals, QStringList());
+        QCOMPARE(CmdMng::undoCount(), 1);
+    }
+
+    // After a rename or a swap in a table sorted by A's name, the dialog still shows its pair,
+    // at the row the sort moved it to; the next edit in the dialog acts on that pair.
+    void fileViewFollowsItsPairInASortedTable_data()
+    {
+        QTest::addColumn<bool>("swap");
+        QTest::newRow("rename") << false;
+        QTest::newRow("swap") << true;
+    }
+    void fileViewFollowsItsPairInASortedTable()
+    {
+        QFETCH(bool, swap);
+        auto f = searched();
+        QVERIFY(f);
+        QTableWidget* t = f->ui.table;
+        t->setSortingEnabled(true);
+        t->sortByColumn(FrmColumn::NameNA, Qt::AscendingOrder);
+        View* v = open(*f, 0);
+        QVERIFY(v);
+        Node* a = f->mItemNode.value(t->item(0, FrmColumn::NameNA));
+        Node* b = f->mItemNode.value(t->item(0, FrmColumn::NameNB));
+        const QString pathA = v->strDpathA, pathB = v->strDpathB;
+        if (swap) {
+            v->ui.swapNameButton->click();
+        } else {
+            // a name that sorts after every other folder
+            v->ui.teditDname2A->setFocus();
+            v->ui.teditDname2A->selectAll();
+            QTest::keyClicks(v->ui.teditDname2A, "~last");
+            v->ui.renameDirA2Button->click();
+        }
+        QCOMPARE(CmdMng::undoCount(), 1);
+        const int row = f->rowOfNodePair(a, b);
+        QVERIFY(row > 0); // the sort moved the pair's row
+        QCOMPARE(f->iIVRow, row);
+        QCOMPARE(v->nodeList, (QList<void*>{a, b}));
+        if (swap) {
+            QCOMPARE(QFileInfo(v->strDpathA).fileName(), QFileInfo(pathB).fileName());
+            QCOMPARE(QFileInfo(v->strDpathB).fileName(), QFileInfo(pathA).fileName());
+        } else {
+            QCOMPARE(v->strDpathA, QFileInfo(pathA).path() + "/~last");
+            QCOMPARE(v->strDpathB, pathB);
+        }
+        // so an undo from the Edit menu brings the dialog back to the pair's old names
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(v->nodeList, (QList<void*>{a, b}));
+        QCOMPARE(v->strDpathA, pathA);
+        QCOMPARE(v->strDpathB, pathB);
+    }
+
+    // Moving every file of A into B ends the pair: its row goes and the dialog is hidden, not
+    // filled with the next pair. The undo brings the files and the row back.
+    void moveThatEndsThePairHidesTheDialog()
+    {
+        auto f = searched();
+        QVERIFY(f);
+        View* v = open(*f, 0);
+        QVERIFY(v && v->isVisible());
+        Node* a = static_cast<Node*>(v->nodeList.value(0));
+        Node* b = static_cast<Node*>(v->nodeList.value(1));
+        const QString dirA = v->strDpathA;
+        v->tableA->selectAll();
+        v->ui.moveFileRight->click();
+        QCOMPARE(CmdMng::undoCount(), 1);
+        QVERIFY(TestSupport::filesBelow(dirA).isEmpty());
+        QCOMPARE(f->rowOfNodePair(a, b), -1);
+        QVERIFY(!v->isVisible());
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(TestSupport::filesBelow(dirA).size(), 3);
+        QVERIFY(f->rowOfNodePair(a, b) >= 0);
+    }
+
+    // Members in a sub-folder of a group are named by their path inside it ("sub/p4.png"):
+    // the file view deletes and renames them; a new name that leaves the folder is asked again.
+    void subFolderMembersAreEdited()
+    {
+        for (const char* d : {"photos/trip", "backup/trip_copy"})
+            QVERIFY(TestSupport::makeImage(QString("%1/%2/sub/p4.png").arg(root, d), 24, 24, 4));
+        auto f = searched();
+        QVERIFY(f);
+        int r0 = -1;
+        for (int r = 0; r < f->ui.table->rowCount() && r0 < 0; ++r) {
+            View* v = open(*f, r);
+            if (v && v->fnameListA.contains("sub/p4.png") && v->fnameListB.contains("sub/p4.png"))
+                r0 = r;
+        }
+        QVERIFY(r0 >= 0);
+        View* v = open(*f, r0);
+        const QString dirA = v->strDpathA, dirB = v->strDpathB;
+        const QByteArray content = TestSupport::filesBelow(dirA).value("sub/p4.png");
+        QVERIFY(!content.isEmpty());
+        // rename: a path out of the group is refused first, then a name inside its sub-folder
+        v->tableA->setCurrentCell(v->fnameListA.indexOf("sub/p4.png"), DlgFileViewCore::COL_NAME);
+        v->answers = QStringList{"../p4.png", "sub/p5.png"};
+        v->tableA->actRename->trigger();
+        QCOMPARE(CmdMng::undoCount(), 1);
+        QCOMPARE(TestSupport::filesBelow(dirA).value("sub/p5.png"), content);
+        QVERIFY(!QFileInfo::exists(dirA + "/sub/p4.png"));
+        QVERIFY(!QFileInfo::exists(QFileInfo(dirA).path() + "/p4.png"));
+        QVERIFY(v->fnameListA.contains("sub/p5.png"));
+        // delete: into the dust box, and back with the undo
+        v->tableB->setCurrentCell(v->fnameListB.indexOf("sub/p4.png"), DlgFileViewCore::COL_NAME);
+        v->tableB->actDelete->trigger();
+        QCOMPARE(CmdMng::undoCount(), 2);
+        QVERIFY(!QFileInfo::exists(dirB + "/sub/p4.png"));
+        QCOMPARE(TestSupport::filesBelow(dust).size(), 1);
+        QVERIFY(CmdMng::undo(1));
+        QVERIFY(QFileInfo::exists(dirB + "/sub/p4.png"));
     }
 
     void answersWalkToTheNextRow()
