@@ -26,7 +26,12 @@ QString FrmAvgHashGroupResultBase::firstFeatureLine(const Node& copy) const
     const auto& group = static_cast<const NodeAvgHashGroup&>(copy);
     if (group.features.isEmpty())
         return QString();
-    return QStringLiteral("\\nfeature[0].nBit:%1").arg(group.features.first().hashBytes.size() * 8);
+    return QStringLiteral("\nfeature[0].nBit:%1").arg(group.features.first().hashBytes.size() * 8);
+}
+
+int FrmAvgHashGroupResultBase::edgeLevelStartSide() const
+{
+    return Data::SIDE_SELF;
 }
 
 ThreadPipeline* FrmAvgHashGroupResultBase::newAddTargetWorker(const QStringList& targets, bool bUpdate)

@@ -28,6 +28,9 @@ protected:
     void fillFileView(DlgFileViewCore* dlg, Node* a, Node* b) override;
 
     QString firstFeatureLine(const Node& copy) const override;
+    // "Edge Level ..." without a selection starts from the first self-side edge, whichever
+    // side is compared.
+    int edgeLevelStartSide() const override;
     // The workers of the mode; the re-edge prompt offers the tree's buckets and the edges of
     // the compared side.
     ThreadPipeline* newAddTargetWorker(const QStringList& targets, bool bUpdate) override;

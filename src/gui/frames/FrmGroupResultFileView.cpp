@@ -437,3 +437,9 @@ void FrmGroupResult::slotWindowFileView()
     if (dlgFileView)
         showFileView();
 }
+
+void FrmGroupResult::slotWindowImageView()
+{
+    if (dlgFileView)
+        dlgFileView->slotPopupDlgImageViewer();
+}

@@ -26,7 +26,12 @@ QString FrmOpenCVGroupResultBase::firstFeatureLine(const Node& copy) const
     const auto& group = static_cast<const NodeOpenCVGroup&>(copy);
     if (group.features.isEmpty())
         return QString();
-    return QStringLiteral("\\nfeature[0].mapSize:%1").arg(group.features.first().bins.size());
+    return QStringLiteral("\nfeature[0].mapSize:%1").arg(group.features.first().bins.size());
+}
+
+int FrmOpenCVGroupResultBase::edgeLevelStartSide() const
+{
+    return Data::SIDE_SELF;
 }
 
 ThreadPipeline* FrmOpenCVGroupResultBase::newAddTargetWorker(const QStringList& targets, bool bUpdate)

@@ -394,6 +394,9 @@ protected:
     // The nodes of the menu entries; the edges with their rows (no rows for the fall-back).
     QList<Node*> levelNodes();
     void levelEdges(QList<Edge*>& edges, QList<int>& rows);
+    // The side whose first edge gives "Edge Level ..." its starting value when no row is
+    // selected; by default the side COMP_TYPE names.
+    virtual int edgeLevelStartSide() const;
     // Sets the level of each node (with step: adds level), kept within 0 to 255. The caller
     // holds `mutex`.
     void writeNodeLevels_unlock(const QList<Node*>& nodes, int level, bool step);
