@@ -9,7 +9,6 @@
 #include "features/ImgFeatureOpenCV.h"
 #include "gui/fileview/DlgFileViewAvgHash.h"
 #include "gui/frames/FrmFeatureFileView.h"
-#include "modes/ThreadFeatureGroupLoad.h"
 
 FrmAvgHashGroupResultBase::FrmAvgHashGroupResultBase(int frameId, QWidget* parent) : FrmGroupResultOf(parent)
 {
@@ -52,11 +51,6 @@ ThreadPipeline* FrmAvgHashGroupResultBase::newReNodeWorker(const QList<Node*>& n
 int FrmAvgHashGroupResultBase::reEdgePromptMax()
 {
     return dataSet.countBuckets() + dataSet.edgeCount(IniMng::getInt(IniKey::COMP_TYPE));
-}
-
-ThreadDataFile* FrmAvgHashGroupResultBase::newOlderReader(const QString& fpath)
-{
-    return new ThreadAvgHashGroupLoad(&dataSet, fpath);
 }
 
 bool FrmAvgHashGroupResultBase::exportsCsv(const QString&) const

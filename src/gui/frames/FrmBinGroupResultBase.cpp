@@ -9,7 +9,6 @@
 #include "features/ImgFeatureAvgHash.h"
 #include "features/ImgFeatureOpenCV.h"
 #include "gui/fileview/DlgFileViewBin2.h"
-#include "modes/ThreadBinGroupLoad.h"
 
 #include <QBrush>
 #include <QMutexLocker>
@@ -203,11 +202,6 @@ bool FrmBinGroupResultBase::pairStillMatches(Node* a, Node* b)
 bool FrmBinGroupResultBase::logsEdgeLimit() const
 {
     return false;
-}
-
-ThreadDataFile* FrmBinGroupResultBase::newOlderReader(const QString& fpath)
-{
-    return new ThreadBinGroupLoad(&dataSet, fpath);
 }
 
 bool FrmBinGroupResultBase::exportsCsv(const QString&) const

@@ -60,7 +60,6 @@ protected:
     bool reEdgeSendsViewPairs() const override;
     bool pairStillMatches(Node* a, Node* b) override;
     bool logsEdgeLimit() const override;
-    // Its older data files; no CSV export ("x.csv" is a data file).
-    ThreadDataFile* newOlderReader(const QString& fpath) override;
+    // No CSV export ("x.csv" is a data file).
     bool exportsCsv(const QString& fpath) const override;
 };

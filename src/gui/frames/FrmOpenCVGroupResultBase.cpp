@@ -9,7 +9,6 @@
 #include "features/ImgFeatureOpenCV.h"
 #include "gui/fileview/DlgFileViewOpenCV2.h"
 #include "gui/frames/FrmFeatureFileView.h"
-#include "modes/ThreadFeatureGroupLoad.h"
 
 FrmOpenCVGroupResultBase::FrmOpenCVGroupResultBase(int frameId, QWidget* parent) : FrmGroupResultOf(parent)
 {
@@ -52,11 +51,6 @@ ThreadPipeline* FrmOpenCVGroupResultBase::newReNodeWorker(const QList<Node*>& no
 int FrmOpenCVGroupResultBase::reEdgePromptMax()
 {
     return dataSet.countBuckets() + dataSet.edgeCount(IniMng::getInt(IniKey::COMP_TYPE));
-}
-
-ThreadDataFile* FrmOpenCVGroupResultBase::newOlderReader(const QString& fpath)
-{
-    return new ThreadOpenCVGroupLoad(&dataSet, fpath);
 }
 
 bool FrmOpenCVGroupResultBase::exportsCsv(const QString&) const

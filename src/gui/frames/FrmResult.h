@@ -333,8 +333,6 @@ public:
 
 protected:
     // ---- what the mode gives to loading and saving ----
-    // The mode's reader of data files older than version 5.
-    virtual ThreadDataFile* newOlderReader(const QString& fpath) = 0;
     // Whether a save to fpath is a CSV export; by default for a "csv" suffix in any case.
     virtual bool exportsCsv(const QString& fpath) const;
     // The detail of the "Save" log line; by default the flag as 1 or 0.

@@ -24,6 +24,7 @@
 #include "modes/NodeOpenCVGroup.h"
 
 #include "support/GroupTree.h"
+#include "support/OldDataFiles.h"
 #include "support/StderrCapture.h"
 #include "support/TestSupport.h"
 
@@ -806,7 +807,7 @@ private slots:
         QCOMPARE(rowsOf(*f), rowsOf(*fresh));
     }
 
-    // ---- window entries, re-edge lists, saves, query failures, level dialogs ----
+    // ---- window entries, re-edge lists, saves, query failures, level dialogs, older files ----
 
     // Window > ImageView shows the file view's pair in the image viewer once the file view is
     // open; before that it does nothing.
@@ -974,6 +975,43 @@ private slots:
         QCOMPARE(script.intValues, QList<int>{start});
         QCOMPARE(int(query->level), start);
         QCOMPARE(int(self->level), 5);
+    }
+
+    // An older group data file ("5_0", a layout of its own) loads into its frame.
+    void olderGroupFileLoads_data()
+    {
+        QTest::addColumn<int>("mode");
+        for (int mode : kGroupModes)
+            QTest::newRow(qPrintable(modeName(mode))) << mode;
+    }
+    void olderGroupFileLoads()
+    {
+        QFETCH(int, mode);
+        TestSupport::OldContents c;
+        c.total = 10;
+        c.base = path("old");
+        c.nodes = {TestSupport::oldGroupRecord(mode, 5, "g1", {"a.jpg", "b.jpg"}, 'a', 1, true),
+                   TestSupport::oldGroupRecord(mode, 7, "g2", {"c.jpg"}, 'a', 2, true)};
+        c.edges = {{3, "1:0", 4}};
+        if (mode == int(MatchMode::BIN_GROUP))
+            c.digests = {{QByteArray(16, 'a'), 5}, {QByteArray(16, 'b'), 5}, {QByteArray(16, 'a'), 7}};
+        c.links = {{3, 5, 7}};
+        const QString file = path("old.ruvo");
+        QVERIFY(TestSupport::writeFile(file, TestSupport::oldDataFile(TestSupport::groupLayout(mode), c).bytes));
+        auto f = newFrame(mode);
+        QSignalSpy ends(f.get(), &FrmResult::sig_StatusProgressEnd);
+        QVERIFY(f->slotLoadAdd(file));
+        QCOMPARE(ends.value(0).value(0).toString(), QString("old.ruvo load end"));
+        Data* d = f->data();
+        QCOMPARE(d->nodeCount(1), 2);
+        Node* g1 = d->findNode(path("old/g1"), 1);
+        Node* g2 = d->findNode(path("old/g2"), 1);
+        QVERIFY(g1 && g2);
+        Edge* e = d->edgeBetween(g1, g2, 1);
+        QVERIFY(e);
+        QCOMPARE(e->key, QByteArray("1:0"));
+        QCOMPARE(int(e->level), 4);
+        QCOMPARE(f->strDataPath, file);
     }
 
     // ---- loading and saving ----
