@@ -212,10 +212,10 @@ public:
     // digest. Snapshots taken under the locks that guard them; empty for a data set without
     // such groups.
     virtual QList<QList<Node*>> nodeBuckets();
-    // The text of a pair and the value that the re-edge and re-node pipelines weigh against
-    // VIEW_SIM_VAL_LIMIT_EDGE when they make an edge: simTextLocked's by default; the group data
-    // sets weigh the second of their three ratios. Locked.
-    virtual QByteArray limitTextLocked(Node* a, Node* b, float* value);
+    // The text of a pair and whether the re-edge and re-node pipelines join it by an edge
+    // (joins): by default when simTextLocked's value reaches limit (VIEW_SIM_VAL_LIMIT_EDGE);
+    // the group data sets join a pair as their search does, whatever the limit. Locked.
+    virtual QByteArray joinTextLocked(Node* a, Node* b, float limit, bool* joins);
     // Writes the key of an edge that is still in the data set; false, nothing written, when it
     // is gone. Sets bModified. Locked.
     bool setEdgeKey(Edge* edge, const QByteArray& key);

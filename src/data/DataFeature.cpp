@@ -111,9 +111,12 @@ QList<QList<Node*>> Data::nodeBuckets()
     return {};
 }
 
-QByteArray Data::limitTextLocked(Node* a, Node* b, float* value)
+QByteArray Data::joinTextLocked(Node* a, Node* b, float limit, bool* joins)
 {
-    return simTextLocked(a, b, value);
+    float value = 0.0f;
+    const QByteArray text = simTextLocked(a, b, &value);
+    *joins = value >= limit;
+    return text;
 }
 
 bool Data::setEdgeKey(Edge* edge, const QByteArray& key)

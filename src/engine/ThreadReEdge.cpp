@@ -43,15 +43,13 @@ bool PairEdgeWriter::ratePair(Node* x, Node* y, Result& result)
     // either node may have left since the pair was proposed (the other stage, the GUI)
     if (!data->containsNodeLocked(a, 0) || !data->containsNodeLocked(b, 0))
         return true;
-    float value = 0.0f;
     QByteArray text;
-    bool makes;
+    bool makes = false;
     if (rule == RULE_MATCH) {
         text = data->matchTextLocked(a, b);
         makes = !text.isEmpty();
     } else {
-        text = data->limitTextLocked(a, b, &value);
-        makes = value >= limit;
+        text = data->joinTextLocked(a, b, limit, &makes);
     }
     result = NO_EDGE;
     if (Edge* e = data->edgeBetween(a, b, 0)) {

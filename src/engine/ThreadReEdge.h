@@ -7,9 +7,10 @@
 // sig_deleteNode use the pointer only as a key).
 //
 // Rating rules:
-//   similarity (average hash, keypoints): text and value := Data::limitTextLocked (the
-//     similarity of two files, the second ratio m1 of two groups); a pair without an edge
-//     gets one when the value reaches VIEW_SIM_VAL_LIMIT_EDGE;
+//   similarity (average hash, keypoints): text and whether the pair joins :=
+//     Data::joinTextLocked (two files join when their similarity reaches
+//     VIEW_SIM_VAL_LIMIT_EDGE, two groups as the group search joins them: when their group
+//     ratio r is not 0); a pair without an edge gets one when it joins;
 //   match (MD5): text := Data::matchTextLocked; a pair gets an edge when the text is not empty.
 // An existing edge gets the new text. Edges are filed on the pair's side (query pairs on the
 // query side) in the same hold that tests that both nodes are still in the data set, so no

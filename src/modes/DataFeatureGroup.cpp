@@ -94,9 +94,12 @@ QByteArray DataFeatureGroup::simTextLocked(Node* a, Node* b, float* value)
     return simText3Locked(a, b, value, nullptr, nullptr);
 }
 
-QByteArray DataFeatureGroup::limitTextLocked(Node* a, Node* b, float* value)
+QByteArray DataFeatureGroup::joinTextLocked(Node* a, Node* b, float, bool* joins)
 {
-    return simText3Locked(a, b, nullptr, value, nullptr);
+    float r = 0.0f;
+    const QByteArray text = simText3Locked(a, b, &r, nullptr, nullptr);
+    *joins = !text.isEmpty() && r != 0.0f;
+    return text;
 }
 
 QByteArray DataFeatureGroup::simText(Node* a, Node* b, float* value)

@@ -51,9 +51,10 @@ public:
     bool isSimilar(Node* a, Node* b, QByteArray& text) override;
     // The three-ratio text under the own lock, value receiving r.
     QByteArray simTextLocked(Node* a, Node* b, float* value) override;
-    // The three-ratio text under the own lock, value receiving m1: the ratio the re-edge and
-    // re-node pipelines weigh against the edge limit.
-    QByteArray limitTextLocked(Node* a, Node* b, float* value) override;
+    // The three-ratio text under the own lock; a pair joins when its group ratio r is not 0
+    // (a NaN counts as not 0), the rule of the search, so that a re-edge or re-node of an
+    // unchanged tree keeps the search's pairs. The edge limit does not apply.
+    QByteArray joinTextLocked(Node* a, Node* b, float limit, bool* joins) override;
     // The full rating without the own lock (completion included), value receiving r.
     QByteArray simText(Node* a, Node* b, float* value) override;
     // r of the features as the nodes hold them: no completion, no index change. No lock: the

@@ -1,13 +1,15 @@
 // The re-edge pipelines over the data sets of the three group modes, on a small tree of photo
 // groups (a folder, its copy, a resized copy, a zip of it, a folder sharing half its photos, an
 // unrelated folder): with one group picture indexed the tree has one bucket, so every pair is
-// proposed; edges removed by hand come back exactly for the pairs whose second ratio m1
-// reaches the edge limit (the MD5 groups: exactly the pairs a fresh search joins), a raised
-// limit keeps every edge whose groups still match (the test answers sig_updateEdgeView as the
-// result frame does), and a stop ends the run within a bound. (TestThreadReEdge shows that a
+// proposed; edges removed by hand come back exactly for the pairs a fresh search joins, at
+// any edge limit (a digest match, a group ratio that is not 0), a raised limit keeps every
+// edge whose groups still match (the test answers sig_updateEdgeView as the result frame
+// does), and a stop ends the run within a bound. (TestThreadReEdge shows that a
 // group leaving while its pair waits in the queue gets no edge.)
 #include "core/AuxLog.h"
 #include "data/GrpSim.h"
+#include "modes/DataFeatureGroup.h"
+#include "modes/ModeTable.h"
 
 #include "support/GroupModeRuns.h"
 #include "support/PhotoFixture.h"
@@ -111,23 +113,56 @@ private slots:
                 ReRuns::dropAllEdges(data.get());
                 QVERIFY(reEdge(kind, data.get()));
                 const QStringList edges = edgesOf(data.get(), 1, root);
-                if (kind == MD5) {
-                    // a digest match makes an edge at any limit
-                    QCOMPARE(edges, searchEdges);
-                    continue;
-                }
-                QCOMPARE(edges, ReRuns::pairsAtLimit(data.get(), limit, root));
-                std::unique_ptr<Data> fresh = searched(kind, root);
-                QVERIFY(fresh);
-                for (const QString& e : edgesOf(fresh.get(), 1, root)) {
-                    float m1 = 0.0f;
-                    const QStringList ab = e.split('|');
-                    data->limitTextLocked(data->findNode(root + "/" + ab[0], 1), data->findNode(root + "/" + ab[1], 1),
-                                          &m1);
-                    QVERIFY2(edges.contains(e) == (m1 >= float(limit)), qPrintable(e));
-                }
+                // the search's rule joins the pairs whatever the limit
+                QCOMPARE(edges, searchEdges);
+                if (kind != MD5)
+                    QCOMPARE(edges, ReRuns::pairsAtLimit(data.get(), limit, root));
             }
         }
+    }
+
+    // On a tree that has not changed since the search, a re-edge of every pair and a re-node
+    // that rates every group again join exactly the search's pairs. The folder sharing two of
+    // its four photos with the album is joined by the search although its second ratio stays
+    // below the (high) edge limit.
+    void sameEdgesAsSearch_data()
+    {
+        QTest::addColumn<int>("kind");
+        for (int kind : {int(MD5), int(AVGHASH), int(KEYPOINT)})
+            QTest::newRow(kindName(kind)) << kind;
+    }
+    void sameEdgesAsSearch()
+    {
+        QFETCH(int, kind);
+        const float limit = 0.95f;
+        ini()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE, double(limit));
+        std::unique_ptr<Data> data = searched(kind, root);
+        QVERIFY(data);
+        const QStringList searchEdges = edgesOf(data.get(), 1, root);
+        QVERIFY(searchEdges.contains("album|half"));
+        if (auto* features = dynamic_cast<DataFeatureGroup*>(data.get())) {
+            float r = 0.0f, m1 = 0.0f;
+            features->simText3Locked(data->findNode(root + "/album", 1), data->findNode(root + "/half", 1), &r, &m1,
+                                     nullptr);
+            QVERIFY2(r > 0.0f && m1 < limit, qPrintable(QString("r %1 m1 %2").arg(r).arg(m1)));
+        }
+
+        ReRuns::dropAllEdges(data.get());
+        QVERIFY(reEdge(kind, data.get()));
+        QCOMPARE(edgesOf(data.get(), 1, root), searchEdges);
+
+        // every stored group names a file more than its folder holds, so that the repairing
+        // re-node reads each one again, as the search read it, and rates it afresh
+        ReRuns::dropAllEdges(data.get());
+        for (Node* n : data->sNs) {
+            std::unique_ptr<Node> copy(newNodeForMode(data->modeNumber()));
+            data->getNode(n, copy.get());
+            copy->setFileNames(copy->fileNames() << "gone.png");
+            data->setNode(n, copy.get());
+        }
+        std::unique_ptr<ThreadPipeline> t(newReNode(kind, data.get(), true));
+        QVERIFY(runInPlace(t.get()) && t->bNormalEnd);
+        QCOMPARE(edgesOf(data.get(), 1, root), searchEdges);
     }
 
     void stopEndsReEdge_data()

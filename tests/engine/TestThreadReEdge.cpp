@@ -203,12 +203,25 @@ private slots:
         QVERIFY(data->edgesOfNodes({probe->gone}, 0).isEmpty());
         const QStringList edges = edgesOf(data, 1, groups ? groupRoot : root);
         QVERIFY2(!edges.join(' ').contains("edge with"), qPrintable(edges.join(' ')));
-        // every other pair of the bucket was joined at the limit 0 (a group whose pictures
-        // cannot be read has no leaf)
+        // every other pair of the bucket that the data set joins has its edge: at the limit 0
+        // every pair of files, the pairs of groups whose group ratio is not 0 (a group whose
+        // pictures cannot be read has no leaf)
         const QList<QList<Node*>> buckets = data->nodeBuckets();
         QCOMPARE(buckets.size(), 1);
-        const int n = QSet<Node*>(buckets[0].begin(), buckets[0].end()).size();
-        QCOMPARE(edges.size(), n * (n - 1) / 2);
+        const QSet<Node*> inBucket(buckets[0].begin(), buckets[0].end());
+        const QList<Node*> nodes(inBucket.begin(), inBucket.end());
+        const int n = nodes.size();
+        int joined = 0;
+        for (int i = 0; i < n; ++i) {
+            for (int j = i + 1; j < n; ++j) {
+                bool joins = false;
+                data->joinTextLocked(nodes[i], nodes[j], 0.0f, &joins);
+                joined += joins ? 1 : 0;
+            }
+        }
+        QCOMPARE(edges.size(), joined);
+        if (!groups)
+            QCOMPARE(joined, n * (n - 1) / 2);
         delete probe->gone;
     }
 

@@ -46,7 +46,7 @@ inline bool reNodeCollectingDeleted(ThreadPipeline* t, Data* data, const QString
     return true;
 }
 
-// Every pair of self nodes whose limit value (Data::limitTextLocked) reaches the limit, as
+// Every pair of self nodes that the data set joins at the limit (Data::joinTextLocked), as
 // FileModeRuns::edgesOf shows them.
 inline QStringList pairsAtLimit(Data* data, double limit, const QString& root)
 {
@@ -54,9 +54,9 @@ inline QStringList pairsAtLimit(Data* data, double limit, const QString& root)
     const QList<Node*> nodes(data->sNs.begin(), data->sNs.end());
     for (int i = 0; i < nodes.size(); ++i) {
         for (int j = i + 1; j < nodes.size(); ++j) {
-            float value = 0.0f;
-            data->limitTextLocked(nodes[i], nodes[j], &value);
-            if (value < float(limit))
+            bool joins = false;
+            data->joinTextLocked(nodes[i], nodes[j], float(limit), &joins);
+            if (!joins)
                 continue;
             QString a = FileModeRuns::rel(root, nodes[i]->path), b = FileModeRuns::rel(root, nodes[j]->path);
             if (b < a)
@@ -89,13 +89,13 @@ struct LeaveProbe
 template <class D> class LeavingData : public D, public LeaveProbe
 {
 public:
-    QByteArray limitTextLocked(Node* a, Node* b, float* value) override
+    QByteArray joinTextLocked(Node* a, Node* b, float limit, bool* joins) override
     {
         if (armed && !gone) {
             gone = b;
             this->removeNode(b);
         }
-        return D::limitTextLocked(a, b, value);
+        return D::joinTextLocked(a, b, limit, joins);
     }
 };
 

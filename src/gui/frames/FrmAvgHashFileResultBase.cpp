@@ -7,7 +7,6 @@
 #include "engine/ThreadAvgHashReEdge.h"
 #include "features/ImgFeatureAvgHash.h"
 #include "features/ImgFeatureOpenCV.h"
-#include "modes/ThreadAvgHashFileLoad.h"
 
 FrmAvgHashFileResultBase::FrmAvgHashFileResultBase(int frameId, QWidget* parent) : FrmFileResultOf(parent)
 {
@@ -43,9 +42,4 @@ ThreadPipeline* FrmAvgHashFileResultBase::newReNodeWorker(const QList<Node*>& no
 int FrmAvgHashFileResultBase::reEdgePromptMax()
 {
     return dataSet.countBuckets() + dataSet.edgeCount(IniMng::getInt(IniKey::COMP_TYPE));
-}
-
-ThreadDataFile* FrmAvgHashFileResultBase::newOlderReader(const QString& fpath)
-{
-    return new ThreadAvgHashFileLoad(&dataSet, fpath);
 }

@@ -9,7 +9,6 @@
 #include "features/ImgFeatureOpenCV.h"
 #include "gui/fileview/DlgFileViewAvgHash.h"
 #include "gui/frames/FrmFeatureFileView.h"
-#include "modes/ThreadFeatureGroupLoad.h"
 
 FrmAvgHashGroupResultBase::FrmAvgHashGroupResultBase(int frameId, QWidget* parent) : FrmGroupResultOf(parent)
 {
@@ -26,7 +25,12 @@ QString FrmAvgHashGroupResultBase::firstFeatureLine(const Node& copy) const
     const auto& group = static_cast<const NodeAvgHashGroup&>(copy);
     if (group.features.isEmpty())
         return QString();
-    return QStringLiteral("\\nfeature[0].nBit:%1").arg(group.features.first().hashBytes.size() * 8);
+    return QStringLiteral("\nfeature[0].nBit:%1").arg(group.features.first().hashBytes.size() * 8);
+}
+
+int FrmAvgHashGroupResultBase::edgeLevelStartSide() const
+{
+    return Data::SIDE_SELF;
 }
 
 ThreadPipeline* FrmAvgHashGroupResultBase::newAddTargetWorker(const QStringList& targets, bool bUpdate)
@@ -47,11 +51,6 @@ ThreadPipeline* FrmAvgHashGroupResultBase::newReNodeWorker(const QList<Node*>& n
 int FrmAvgHashGroupResultBase::reEdgePromptMax()
 {
     return dataSet.countBuckets() + dataSet.edgeCount(IniMng::getInt(IniKey::COMP_TYPE));
-}
-
-ThreadDataFile* FrmAvgHashGroupResultBase::newOlderReader(const QString& fpath)
-{
-    return new ThreadAvgHashGroupLoad(&dataSet, fpath);
 }
 
 bool FrmAvgHashGroupResultBase::exportsCsv(const QString&) const

@@ -7,7 +7,6 @@
 #include "engine/ThreadBinReEdge.h"
 #include "features/ImgFeatureAvgHash.h"
 #include "features/ImgFeatureOpenCV.h"
-#include "modes/ThreadBinFileLoad.h"
 
 #include <QBrush>
 #include <QHeaderView>
@@ -133,11 +132,6 @@ int FrmBinFileResultBase::reEdgePromptMax()
 bool FrmBinFileResultBase::reEdgeSendsViewPairs() const
 {
     return false;
-}
-
-ThreadDataFile* FrmBinFileResultBase::newOlderReader(const QString& fpath)
-{
-    return new ThreadBinFileLoad(&dataSet, fpath);
 }
 
 bool FrmBinFileResultBase::exportsCsv(const QString&) const

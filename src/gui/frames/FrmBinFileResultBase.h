@@ -22,9 +22,8 @@ public:
 
 protected:
     QString featureLine(const Node* copy) const override;
-    // Loading and saving: its older files, no CSV export ("x.csv" is a data file), and the
+    // Loading and saving: no CSV export ("x.csv" is a data file), and the
     // save's log detail "comp" or "cach".
-    ThreadDataFile* newOlderReader(const QString& fpath) override;
     bool exportsCsv(const QString& fpath) const override;
     QString saveDetail(bool bCompData) const override;
     bool simPasses(const QByteArray& key, int compType) const override;

@@ -9,7 +9,6 @@
 #include "features/ImgFeatureAvgHash.h"
 #include "features/ImgFeatureOpenCV.h"
 #include "gui/fileview/DlgFileViewBin2.h"
-#include "modes/ThreadBinGroupLoad.h"
 
 #include <QBrush>
 #include <QMutexLocker>
@@ -171,12 +170,15 @@ void FrmBinGroupResultBase::reEdgeListOf(const QList<Edge*>& selected, ReEdgeLis
     for (Edge* edge : selected) {
         QList<Node*> nodes;
         dataSet.edgeNodes(edge, nodes, dataSet.sideOfEdge(edge));
-        if (nodes.isEmpty())
+        if (nodes.size() != 2)
             continue;
-        NodeBinGroup copy;
-        dataSet.getNode(nodes.first(), &copy);
-        for (const QByteArray& digest : qAsConst(copy.md5)) {
-            if (!out.keys.contains(digest))
+        // the digests the two folders share, in the first folder's order
+        NodeBinGroup a, b;
+        dataSet.getNode(nodes.at(0), &a);
+        dataSet.getNode(nodes.at(1), &b);
+        const QSet<QByteArray> inB(b.md5.cbegin(), b.md5.cend());
+        for (const QByteArray& digest : qAsConst(a.md5)) {
+            if (inB.contains(digest) && !out.keys.contains(digest))
                 out.keys.append(digest);
         }
     }
@@ -200,11 +202,6 @@ bool FrmBinGroupResultBase::pairStillMatches(Node* a, Node* b)
 bool FrmBinGroupResultBase::logsEdgeLimit() const
 {
     return false;
-}
-
-ThreadDataFile* FrmBinGroupResultBase::newOlderReader(const QString& fpath)
-{
-    return new ThreadBinGroupLoad(&dataSet, fpath);
 }
 
 bool FrmBinGroupResultBase::exportsCsv(const QString&) const

@@ -48,8 +48,9 @@ protected:
     // whose pair has no edge any more goes.
     void refreshPairCells_unlock(const QList<Node*>& held, const QHash<QTableWidgetItem*, int>* rows) override;
 
-    // The workers of the MD5 group mode. Its re-edge walks digests: the list holds the first
-    // digest of each selected row's first group; a pair matches while it has a match code.
+    // The workers of the MD5 group mode. Its re-edge walks digests: the list holds the digests
+    // the two groups of each selected row share, each once; a pair matches while it has a
+    // match code.
     ThreadPipeline* newAddTargetWorker(const QStringList& targets, bool bUpdate) override;
     ThreadPipeline* newReEdgeWorker(const ReEdgeList& list, int skip) override;
     ThreadPipeline* newReNodeWorker(const QList<Node*>& nodes, int skip, bool repair) override;
@@ -59,7 +60,6 @@ protected:
     bool reEdgeSendsViewPairs() const override;
     bool pairStillMatches(Node* a, Node* b) override;
     bool logsEdgeLimit() const override;
-    // Its older data files; no CSV export ("x.csv" is a data file).
-    ThreadDataFile* newOlderReader(const QString& fpath) override;
+    // No CSV export ("x.csv" is a data file).
     bool exportsCsv(const QString& fpath) const override;
 };

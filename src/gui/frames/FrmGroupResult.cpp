@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QBrush>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLinearGradient>
 #include <QMenu>
@@ -32,6 +33,11 @@ void FrmGroupResult::buildViewerEntry()
 {
     actDlgFileView = addMenuAction(QT_TR_NOOP("DlgFileView"), nullptr, false);
     actDlgFileView->setEnabled(false);
+}
+
+bool FrmGroupResult::slotSave(QString fpath)
+{
+    return slotSaveAsComp(fpath);
 }
 
 bool FrmGroupResult::zipCopyOrder() const
@@ -60,7 +66,14 @@ QString FrmGroupResult::thumbRequestPath(Node* stored)
     const std::unique_ptr<Node> copy = copyNode(stored);
     if (!isFolderNode(*copy))
         return copy->path; // the loader takes the archive's first image entry
+    // the first file of the folder that is still there: one removed from the disk since the
+    // search leaves its folder a thumbnail
     const QStringList names = copy->fileNames();
+    for (const QString& name : names) {
+        const QString fpath = copy->path + QLatin1Char('/') + name;
+        if (QFileInfo::exists(fpath))
+            return fpath;
+    }
     return names.isEmpty() ? QString() : copy->path + QLatin1Char('/') + names.first();
 }
 

@@ -68,6 +68,13 @@ public:
     void showSubWindows() override;
     void hideSubWindows() override;
     void slotWindowFileView() override;
+    // The file view's pair in the image viewer, as the file view's own "DlgImageViewer" shows
+    // it; nothing before the file view was first opened.
+    void slotWindowImageView() override;
+
+    // A group frame saves every node in full, whatever B_CACHE_MEM says.
+    using FrmResult::slotSave;
+    bool slotSave(QString fpath) override;
 
 public slots:
     // Opens the file view on the current row (row 0 without one): a group whose folder or
@@ -228,6 +235,8 @@ protected:
     // The key of a new query edge between q and its candidate c; false when the pair gets no
     // edge under the edge limit.
     virtual bool queryEdgeKey(Node* q, Node* c, float limit, QByteArray& key) = 0;
+    // A new query edge; tests make it fail.
+    virtual Edge* newQueryEdge(int eid, const QByteArray& key, quint8 level);
     // Whether the copy of a stored node is a folder (false: a zip archive).
     virtual bool isFolderNode(const Node& copy) const = 0;
     // The feature line of a node box for a copy that has at least one feature; empty without.

@@ -461,3 +461,9 @@ void FrmGroupResult::slotWindowFileView()
     if (dlgFileView)
         showFileView();
 }
+
+void FrmGroupResult::slotWindowImageView()
+{
+    if (dlgFileView)
+        dlgFileView->slotPopupDlgImageViewer();
+}

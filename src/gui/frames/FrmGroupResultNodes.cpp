@@ -25,7 +25,9 @@
 #include <QMutexLocker>
 #include <QTableWidget>
 
+#include <iostream>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -181,6 +183,7 @@ void FrmGroupResult::slotSearchQuery(QStringList pathList)
     }
     slotDeleteQueryInfo();
     const float limit = float(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE));
+    const QByteArray source = QByteArray("src\\") + metaObject()->className();
     for (const QString& path : qAsConst(pathList)) {
         Node* q = newQueryNode(path);
         if (!q)
@@ -196,11 +199,25 @@ void FrmGroupResult::slotSearchQuery(QStringList pathList)
             QByteArray key;
             if (!queryEdgeKey(q, c, limit, key))
                 continue;
-            ds->addEdge(q, c, new Edge(ds->newEID(), key, LevelDefaults::edgeLevelDef()), side);
+            Edge* edge = nullptr;
+            try {
+                edge = newQueryEdge(ds->newEID(), key, LevelDefaults::edgeLevelDef());
+            } catch (const std::bad_alloc&) {
+                // that edge is lost; the next candidate may still get one
+                AuxLog::error(QStringLiteral("Failed new Edge()"));
+                std::cerr << "ERR: BAD ALLOC " << source.constData() << " L:" << __LINE__ << std::endl;
+                continue;
+            }
+            ds->addEdge(q, c, edge, side);
         }
     }
     ds->sortEdgesLocked(side);
     slotReView();
+}
+
+Edge* FrmGroupResult::newQueryEdge(int eid, const QByteArray& key, quint8 level)
+{
+    return new Edge(eid, key, level);
 }
 
 namespace GroupQuery {

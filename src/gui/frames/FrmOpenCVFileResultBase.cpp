@@ -7,7 +7,6 @@
 #include "engine/ThreadOpenCVReEdge.h"
 #include "features/ImgFeatureAvgHash.h"
 #include "features/ImgFeatureOpenCV.h"
-#include "modes/ThreadOpenCVFileLoad.h"
 
 FrmOpenCVFileResultBase::FrmOpenCVFileResultBase(int frameId, QWidget* parent) : FrmFileResultOf(parent)
 {
@@ -42,9 +41,4 @@ ThreadPipeline* FrmOpenCVFileResultBase::newReNodeWorker(const QList<Node*>& nod
 int FrmOpenCVFileResultBase::reEdgePromptMax()
 {
     return dataSet.countBuckets() + dataSet.edgeCount(IniMng::getInt(IniKey::COMP_TYPE));
-}
-
-ThreadDataFile* FrmOpenCVFileResultBase::newOlderReader(const QString& fpath)
-{
-    return new ThreadOpenCVFileLoad(&dataSet, fpath);
 }

@@ -37,5 +37,4 @@ protected:
     ThreadPipeline* newReEdgeWorker(const ReEdgeList& list, int skip) override;
     ThreadPipeline* newReNodeWorker(const QList<Node*>& nodes, int skip, bool repair) override;
     int reEdgePromptMax() override;
-    ThreadDataFile* newOlderReader(const QString& fpath) override;
 };

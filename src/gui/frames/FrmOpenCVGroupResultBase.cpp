@@ -9,7 +9,6 @@
 #include "features/ImgFeatureOpenCV.h"
 #include "gui/fileview/DlgFileViewOpenCV2.h"
 #include "gui/frames/FrmFeatureFileView.h"
-#include "modes/ThreadFeatureGroupLoad.h"
 
 FrmOpenCVGroupResultBase::FrmOpenCVGroupResultBase(int frameId, QWidget* parent) : FrmGroupResultOf(parent)
 {
@@ -26,7 +25,12 @@ QString FrmOpenCVGroupResultBase::firstFeatureLine(const Node& copy) const
     const auto& group = static_cast<const NodeOpenCVGroup&>(copy);
     if (group.features.isEmpty())
         return QString();
-    return QStringLiteral("\\nfeature[0].mapSize:%1").arg(group.features.first().bins.size());
+    return QStringLiteral("\nfeature[0].mapSize:%1").arg(group.features.first().bins.size());
+}
+
+int FrmOpenCVGroupResultBase::edgeLevelStartSide() const
+{
+    return Data::SIDE_SELF;
 }
 
 ThreadPipeline* FrmOpenCVGroupResultBase::newAddTargetWorker(const QStringList& targets, bool bUpdate)
@@ -47,11 +51,6 @@ ThreadPipeline* FrmOpenCVGroupResultBase::newReNodeWorker(const QList<Node*>& no
 int FrmOpenCVGroupResultBase::reEdgePromptMax()
 {
     return dataSet.countBuckets() + dataSet.edgeCount(IniMng::getInt(IniKey::COMP_TYPE));
-}
-
-ThreadDataFile* FrmOpenCVGroupResultBase::newOlderReader(const QString& fpath)
-{
-    return new ThreadOpenCVGroupLoad(&dataSet, fpath);
 }
 
 bool FrmOpenCVGroupResultBase::exportsCsv(const QString&) const

@@ -28,12 +28,14 @@ protected:
     void fillFileView(DlgFileViewCore* dlg, Node* a, Node* b) override;
 
     QString firstFeatureLine(const Node& copy) const override;
+    // "Edge Level ..." without a selection starts from the first self-side edge, whichever
+    // side is compared.
+    int edgeLevelStartSide() const override;
     // The workers of the mode; the re-edge prompt offers the tree's buckets and the edges of
     // the compared side.
     ThreadPipeline* newAddTargetWorker(const QStringList& targets, bool bUpdate) override;
     ThreadPipeline* newReEdgeWorker(const ReEdgeList& list, int skip) override;
     ThreadPipeline* newReNodeWorker(const QList<Node*>& nodes, int skip, bool repair) override;
     int reEdgePromptMax() override;
-    ThreadDataFile* newOlderReader(const QString& fpath) override;
     bool exportsCsv(const QString& fpath) const override;
 };

@@ -333,8 +333,6 @@ public:
 
 protected:
     // ---- what the mode gives to loading and saving ----
-    // The mode's reader of data files older than version 5.
-    virtual ThreadDataFile* newOlderReader(const QString& fpath) = 0;
     // Whether a save to fpath is a CSV export; by default for a "csv" suffix in any case.
     virtual bool exportsCsv(const QString& fpath) const;
     // The detail of the "Save" log line; by default the flag as 1 or 0.
@@ -394,6 +392,9 @@ protected:
     // The nodes of the menu entries; the edges with their rows (no rows for the fall-back).
     QList<Node*> levelNodes();
     void levelEdges(QList<Edge*>& edges, QList<int>& rows);
+    // The side whose first edge gives "Edge Level ..." its starting value when no row is
+    // selected; by default the side COMP_TYPE names.
+    virtual int edgeLevelStartSide() const;
     // Sets the level of each node (with step: adds level), kept within 0 to 255. The caller
     // holds `mutex`.
     void writeNodeLevels_unlock(const QList<Node*>& nodes, int level, bool step);

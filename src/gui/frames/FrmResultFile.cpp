@@ -16,7 +16,6 @@
 #include "data/AuxData.h"
 #include "data/Data.h"
 #include "data/ThreadDataLoad.h"
-#include "data/ThreadDataLoad_5_0.h"
 #include "data/ThreadDataSave.h"
 #include "data/ThreadDataSaveCSV.h"
 
@@ -155,15 +154,13 @@ bool FrmResult::loadFile(const QString& fpath, bool add)
     const QString name = AuxFile::fileName(fpath);
     emit sig_StatusProgressStart(trc("%1 loading...").arg(name));
     emit sig_StatusProgressRange(0, 0);
-    // a file that cannot be opened, or whose magic has no number, has version 0: the mode's
-    // reader of older files tells which it is
+    // The reader is the one the file's exact magic names for the frame's mode (a group
+    // mode's "5_0" file has a layout of its own); a magic no reader knows reaches the current
+    // reader, which refuses it, as it tells a file that cannot be opened. Between 5 and 6 no
+    // version was ever written: no reader is tried.
     ThreadDataFile* thread = nullptr;
-    if (v < 5)
-        thread = newOlderReader(fpath);
-    else if (v == 5)
-        thread = new ThreadDataLoad_5_0(ds, fpath);
-    else if (v >= 6)
-        thread = new ThreadDataLoad(ds, fpath);
+    if (!(v > 5 && v < 6))
+        thread = ThreadDataLoad::readerFor(ds, fpath);
     bool ok = false;
     if (thread) {
         ok = runFileJob(thread);

@@ -59,6 +59,11 @@ void FrmResult::levelEdges(QList<Edge*>& edges, QList<int>& rows)
         edges = data()->edges(side);
 }
 
+int FrmResult::edgeLevelStartSide() const
+{
+    return IniMng::getInt(IniKey::COMP_TYPE);
+}
+
 void FrmResult::writeNodeLevels_unlock(const QList<Node*>& nodes, int level, bool step)
 {
     Data* ds = data();
@@ -173,7 +178,12 @@ void FrmResult::slotPopupEdgeLevelCustom()
         QMutexLocker lock(&mutex);
         QList<Edge*> edges;
         QList<int> rows;
-        levelEdges(edges, rows);
+        selectedEdges(edges, rows);
+        if (edges.isEmpty()) {
+            const int side = edgeLevelStartSide();
+            if (side == Data::SIDE_SELF || side == Data::SIDE_QUERY)
+                edges = data()->edges(side);
+        }
         if (!edges.isEmpty())
             value = edges.first()->level;
     }

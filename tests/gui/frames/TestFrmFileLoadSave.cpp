@@ -375,7 +375,7 @@ private slots:
             QCOMPARE(ranges.size(), 1); // only the frame's own busy range: no thread ran
     }
 
-    // A file that cannot be opened has version 0 and goes to the mode's older reader.
+    // A file that cannot be opened reaches the current reader, which tells so.
     void missingFile_data() { addModeRows(); }
     void missingFile()
     {

@@ -3,6 +3,8 @@
 // failures, and the level bounds.
 
 #include "core/AuxEnum.h"
+#include "core/AuxFile.h"
+#include "core/AuxLog.h"
 #include "core/AuxZip.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
@@ -11,6 +13,8 @@
 #include "data/NodeBinGroup.h"
 #include "features/ImgFeatureAvgHash.h"
 #include "features/ImgFeatureOpenCV.h"
+#include "gui/dialogs/DlgImageViewer.h"
+#include "gui/fileview/DlgFileViewCore.h"
 #include "gui/frames/FrmAvgHashGroupResultBase.h"
 #include "gui/frames/FrmBinGroupResultBase.h"
 #include "gui/frames/FrmOpenCVGroupResultBase.h"
@@ -20,9 +24,12 @@
 #include "modes/NodeOpenCVGroup.h"
 
 #include "support/GroupTree.h"
+#include "support/OldDataFiles.h"
 #include "support/RawFs.h"
+#include "support/StderrCapture.h"
 #include "support/TestSupport.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,7 +38,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -54,7 +63,12 @@ struct Script
     QStringList titles, texts;
     bool confirm = true;
     QStringList confirms, told;
-    int calls = 0; // number prompts
+    int calls = 0;                // number prompts
+    QList<int> intValues;         // the starting values of the number prompts
+    QList<QByteArray> reEdgeKeys; // the digests the last re-edge worker was given
+    bool recordSaves = false;     // saves only note their flag
+    QList<bool> saveFlags;
+    int failEdges = 0; // query edges still to fail as out of memory
 };
 Script script;
 
@@ -80,8 +94,34 @@ protected:
     int askInt(const QString&, const QString&, int value, int, int, bool* ok) override
     {
         ++script.calls;
+        script.intValues << value;
         *ok = true;
         return value;
+    }
+    ThreadPipeline* newReEdgeWorker(const typename F::ReEdgeList& list, int skip) override
+    {
+        script.reEdgeKeys = list.keys;
+        return F::newReEdgeWorker(list, skip);
+    }
+
+public:
+    using F::slotSave;
+    bool slotSave(QString fpath, bool bCompData) override
+    {
+        if (!script.recordSaves)
+            return F::slotSave(fpath, bCompData);
+        script.saveFlags << bCompData;
+        return true;
+    }
+
+protected:
+    Edge* newQueryEdge(int eid, const QByteArray& key, quint8 level) override
+    {
+        if (script.failEdges > 0) {
+            --script.failEdges;
+            throw std::bad_alloc();
+        }
+        return F::newQueryEdge(eid, key, level);
     }
 };
 
@@ -821,6 +861,213 @@ private slots:
         f->slotReView();
         fresh->slotReView();
         QCOMPARE(rowsOf(*f), rowsOf(*fresh));
+    }
+
+    // ---- window entries, re-edge lists, saves, query failures, level dialogs, older files ----
+
+    // Window > ImageView shows the file view's pair in the image viewer once the file view is
+    // open; before that it does nothing.
+    void windowImageView_data()
+    {
+        QTest::addColumn<int>("mode");
+        for (int mode : kGroupModes)
+            QTest::newRow(qPrintable(modeName(mode))) << mode;
+    }
+    void windowImageView()
+    {
+        QFETCH(int, mode);
+        QVERIFY(TestSupport::makeGroupTree(root, TestSupport::photoPictures()));
+        auto f = newFrame(mode);
+        f->initTable();
+        f->slotAddTarget({root});
+        QVERIFY(waitIdle(*f));
+        QVERIFY(f->ui.table->rowCount() > 0);
+        DlgImageViewer* viewer = getDlgImageViewer();
+        viewer->hide();
+        f->slotWindowImageView();
+        QVERIFY(!viewer->isVisible());
+
+        f->ui.table->setCurrentCell(0, FrmColumn::NameE);
+        f->slotDlgFileView();
+        QVERIFY(f->dlgFileView && f->dlgFileView->isVisible());
+        // the file view's viewer switch is on, the user has closed the viewer window
+        f->dlgFileView->actDlgImageViewer->setChecked(true);
+        viewer->hide();
+        f->slotWindowImageView();
+        QVERIFY(viewer->isVisible());
+        f->dlgFileView->hide();
+        viewer->hide();
+    }
+
+    // The MD5 group re-edge of selected rows walks the digests each row's two folders share,
+    // each once; a row whose folders share none leaves the list empty, so the skip index is
+    // asked for.
+    void binReEdgeSharedDigests()
+    {
+        QVERIFY(TestSupport::makeGroupTree(root, TestSupport::photoPictures()));
+        auto f = newFrame(int(MatchMode::BIN_GROUP));
+        f->initTable();
+        f->slotAddTarget({root});
+        QVERIFY(waitIdle(*f));
+        Data* d = f->data();
+        Node* album = d->findNode(path("album"), 1);
+        Node* half = d->findNode(path("half"), 1);
+        Node* copy = d->findNode(path("copy/album"), 1);
+        Node* unrelated = d->findNode(path("unrelated"), 1);
+        QVERIFY(album && half && copy && unrelated);
+        const int rowA = f->rowOfNodePair(album, half), rowB = f->rowOfNodePair(half, copy);
+        QVERIFY(rowA >= 0 && rowB >= 0);
+        f->ui.table->clearSelection();
+        f->ui.table->item(rowA, FrmColumn::NameE)->setSelected(true);
+        f->ui.table->item(rowB, FrmColumn::NameE)->setSelected(true);
+        f->slotReEdge();
+        QVERIFY(waitIdle(*f));
+        QCOMPARE(script.calls, 0);
+        // album and half share a and b; half and copy/album the same two
+        QList<QByteArray> shared = {AuxFile::md5(path("album/a.png")), AuxFile::md5(path("album/b.png"))};
+        std::sort(shared.begin(), shared.end());
+        QList<QByteArray> keys = script.reEdgeKeys;
+        std::sort(keys.begin(), keys.end());
+        QCOMPARE(keys, shared);
+
+        handEdge(*f, album, unrelated);
+        const int none = f->rowOfNodePair(album, unrelated);
+        QVERIFY(none >= 0);
+        f->ui.table->clearSelection();
+        f->ui.table->item(none, FrmColumn::NameE)->setSelected(true);
+        f->slotReEdge();
+        QVERIFY(waitIdle(*f));
+        QCOMPARE(script.calls, 1);
+        QVERIFY(script.reEdgeKeys.isEmpty());
+    }
+
+    // A group frame's plain save writes every node in full, whatever B_CACHE_MEM says.
+    void plainSaveIsComplete_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("cacheMem");
+        for (int mode : kGroupModes) {
+            for (bool cacheMem : {false, true})
+                QTest::newRow(qPrintable(modeName(mode) + (cacheMem ? " cache on" : " cache off"))) << mode << cacheMem;
+        }
+    }
+    void plainSaveIsComplete()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, cacheMem);
+        ini()->setBool(IniKey::B_CACHE_MEM, cacheMem);
+        auto f = newFrame(mode);
+        script.recordSaves = true;
+        QVERIFY(f->slotSave(path("x.ruvo")));
+        QCOMPARE(script.saveFlags, QList<bool>{true});
+    }
+
+    // An edge of the query search that cannot be allocated is logged and reported on the
+    // standard error stream; the next candidate still gets its edge.
+    void queryEdgeOutOfMemory_data()
+    {
+        QTest::addColumn<int>("mode");
+        for (int mode : kGroupModes)
+            QTest::newRow(qPrintable(modeName(mode))) << mode;
+    }
+    void queryEdgeOutOfMemory()
+    {
+        QFETCH(int, mode);
+        QVERIFY(TestSupport::makeGroupTree(root, TestSupport::photoPictures()));
+        auto f = newFrame(mode);
+        Data* d = f->data();
+        QVERIFY(d->newNodeFromPath(path("album")) && d->newNodeFromPath(path("copy/album")));
+        ini()->setInt(IniKey::COMP_TYPE, 2);
+        ini()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE, 0.0);
+        f->initTable();
+        f->slotSearchQuery({path("album/a.png")});
+        QCOMPARE(d->edgeCount(2), 2);
+
+        ini()->setBool(IniKey::B_LOG, true);
+        AuxLog::init(path("log.txt"));
+        script.failEdges = 1;
+        QString err;
+        {
+            TestSupport::StderrCapture capture(path("stderr.txt"));
+            f->slotSearchQuery({path("album/a.png")});
+            err = capture.text();
+        }
+        AuxLog::close();
+        QCOMPARE(script.failEdges, 0);
+        QCOMPARE(d->nodeCount(2), 1);
+        QCOMPARE(d->edgeCount(2), 1);
+        QCOMPARE(f->ui.table->rowCount(), 1);
+        const QRegularExpression line(QString("^ERR: BAD ALLOC src\\\\%1 L:[1-9][0-9]*\n$")
+                                          .arg(QRegularExpression::escape(f->metaObject()->className())));
+        QVERIFY2(line.match(err).hasMatch(), qPrintable(err));
+        QVERIFY(QString::fromLocal8Bit(TestSupport::readFile(path("log.txt"))).contains("Failed new Edge()"));
+    }
+
+    // "Edge Level ..." with nothing selected in query mode starts from the first query-side
+    // edge in the MD5 group frame and from the first self-side edge in the other two; it sets
+    // every query-side edge.
+    void edgeLevelDialogStart_data()
+    {
+        QTest::addColumn<int>("mode");
+        for (int mode : kGroupModes)
+            QTest::newRow(qPrintable(modeName(mode))) << mode;
+    }
+    void edgeLevelDialogStart()
+    {
+        QFETCH(int, mode);
+        auto f = newFrame(mode);
+        f->initTable();
+        Node* a = handNode(*f, "/s/a");
+        Node* b = handNode(*f, "/s/b");
+        Node* q = handNode(*f, "/q/x.png", 2);
+        Edge* self = handEdge(*f, a, b);
+        Edge* query = handEdge(*f, q, a, 2);
+        self->level = 5;
+        query->level = 9;
+        ini()->setInt(IniKey::COMP_TYPE, 2);
+        f->ui.table->clearSelection();
+        f->slotPopupEdgeLevelCustom();
+        const int start = mode == int(MatchMode::BIN_GROUP) ? 9 : 5;
+        QCOMPARE(script.intValues, QList<int>{start});
+        QCOMPARE(int(query->level), start);
+        QCOMPARE(int(self->level), 5);
+    }
+
+    // An older group data file ("5_0", a layout of its own) loads into its frame.
+    void olderGroupFileLoads_data()
+    {
+        QTest::addColumn<int>("mode");
+        for (int mode : kGroupModes)
+            QTest::newRow(qPrintable(modeName(mode))) << mode;
+    }
+    void olderGroupFileLoads()
+    {
+        QFETCH(int, mode);
+        TestSupport::OldContents c;
+        c.total = 10;
+        c.base = path("old");
+        c.nodes = {TestSupport::oldGroupRecord(mode, 5, "g1", {"a.jpg", "b.jpg"}, 'a', 1, true),
+                   TestSupport::oldGroupRecord(mode, 7, "g2", {"c.jpg"}, 'a', 2, true)};
+        c.edges = {{3, "1:0", 4}};
+        if (mode == int(MatchMode::BIN_GROUP))
+            c.digests = {{QByteArray(16, 'a'), 5}, {QByteArray(16, 'b'), 5}, {QByteArray(16, 'a'), 7}};
+        c.links = {{3, 5, 7}};
+        const QString file = path("old.ruvo");
+        QVERIFY(TestSupport::writeFile(file, TestSupport::oldDataFile(TestSupport::groupLayout(mode), c).bytes));
+        auto f = newFrame(mode);
+        QSignalSpy ends(f.get(), &FrmResult::sig_StatusProgressEnd);
+        QVERIFY(f->slotLoadAdd(file));
+        QCOMPARE(ends.value(0).value(0).toString(), QString("old.ruvo load end"));
+        Data* d = f->data();
+        QCOMPARE(d->nodeCount(1), 2);
+        Node* g1 = d->findNode(path("old/g1"), 1);
+        Node* g2 = d->findNode(path("old/g2"), 1);
+        QVERIFY(g1 && g2);
+        Edge* e = d->edgeBetween(g1, g2, 1);
+        QVERIFY(e);
+        QCOMPARE(e->key, QByteArray("1:0"));
+        QCOMPARE(int(e->level), 4);
+        QCOMPARE(f->strDataPath, file);
     }
 
     // ---- loading and saving ----

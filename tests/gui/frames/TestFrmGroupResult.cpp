@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLinearGradient>
@@ -70,6 +71,14 @@ public:
     using FrmBinGroupResultBase::FrmBinGroupResultBase;
     using FrmGroupResult::thumbNodeCells;
     using FrmGroupResult::thumbRequestPath;
+};
+
+// A group frame of the mode with its node box text in reach.
+template <class F> class InfoProbe : public F
+{
+public:
+    InfoProbe() : F(0) {}
+    using FrmResult::propertyText;
 };
 
 } // namespace
@@ -653,6 +662,83 @@ private slots:
         QCOMPARE(f.thumbNodeCells(dir("t/a/b/x.jpg"), 2), QList<QTableWidgetItem*>());
         QCOMPARE(f.thumbNodeCells(dir("t/q/x.jpg"), 1), QList<QTableWidgetItem*>());
         QCOMPARE(f.sortedItemsOfNode(folder).size(), 2);
+    }
+
+    // The node box of a group: its files and the line of its first feature, each on a line of
+    // its own.
+    void nodeInfo_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("featureLine");
+        QTest::newRow("Bin") << int(MatchMode::BIN_GROUP) << "\nfeature[0]:" + QString("61").repeated(16);
+        QTest::newRow("AvgHash") << int(MatchMode::AVGHASH_GROUP) << "\nfeature[0].nBit:64";
+        QTest::newRow("OpenCV") << int(MatchMode::OPENCV_GROUP) << "\nfeature[0].mapSize:2";
+    }
+    void nodeInfo()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, featureLine);
+        std::unique_ptr<FrmGroupResult> f;
+        if (mode == int(MatchMode::BIN_GROUP))
+            f = std::make_unique<InfoProbe<FrmBinGroupResultBase>>();
+        else if (mode == int(MatchMode::AVGHASH_GROUP))
+            f = std::make_unique<InfoProbe<FrmAvgHashGroupResultBase>>();
+        else
+            f = std::make_unique<InfoProbe<FrmOpenCVGroupResultBase>>();
+        Node* a = addNode(*f, "/g/a", 3, 1, true, {"x.png", "y.png"});
+        Node* b = addNode(*f, "/g/b");
+        QVERIFY(a && b);
+        // the first feature of the stored group
+        if (auto* bin = dynamic_cast<NodeBinGroup*>(a)) {
+            bin->md5 = {QByteArray(16, 'a'), QByteArray(16, 'b')};
+        } else if (auto* avg = dynamic_cast<NodeAvgHashGroup*>(a)) {
+            FeatureAvgHash h;
+            h.hashBytes = QByteArray(8, 'a');
+            avg->features = {h, h};
+        } else if (auto* cv = dynamic_cast<NodeOpenCVGroup*>(a)) {
+            FeatureOpenCV h;
+            h.bins.insert(1, 0.5f);
+            h.bins.insert(2, 0.5f);
+            cv->features = {h};
+        }
+        addRow(*f, addEdge(*f, a, b, okKey(mode)));
+        f->ui.table->setCurrentItem(f->itemsOfNode(a).first());
+        QString title, body;
+        if (mode == int(MatchMode::BIN_GROUP))
+            QVERIFY(static_cast<InfoProbe<FrmBinGroupResultBase>*>(f.get())->propertyText(title, body));
+        else if (mode == int(MatchMode::AVGHASH_GROUP))
+            QVERIFY(static_cast<InfoProbe<FrmAvgHashGroupResultBase>*>(f.get())->propertyText(title, body));
+        else
+            QVERIFY(static_cast<InfoProbe<FrmOpenCVGroupResultBase>*>(f.get())->propertyText(title, body));
+        QCOMPARE(title, QString("Node Info"));
+        QCOMPARE(body, QString("id:%1\npath:/g/a\nlevel:3\nfile.size:2\nfname[0]:x.png").arg(a->nid) + featureLine);
+    }
+
+    // A folder's thumbnail is asked for by its first file still on the disk.
+    void thumbPathSkipsRemovedFiles_data()
+    {
+        QTest::addColumn<QStringList>("removed");
+        QTest::addColumn<QString>("asked");
+        QTest::newRow("all there") << QStringList() << "a.png";
+        QTest::newRow("first removed") << QStringList{"a.png"} << "b.png";
+        QTest::newRow("first two removed") << QStringList{"a.png", "b.png"} << "c.png";
+        // nothing is there: the request pass finds no file and asks for nothing
+        QTest::newRow("all removed") << QStringList{"a.png", "b.png", "c.png"} << "a.png";
+    }
+    void thumbPathSkipsRemovedFiles()
+    {
+        QFETCH(QStringList, removed);
+        QFETCH(QString, asked);
+        const QString d = dir(QString("removed/%1").arg(QTest::currentDataTag()).replace(' ', '_'));
+        QVERIFY(QDir().mkpath(d));
+        for (const char* name : {"a.png", "b.png", "c.png"})
+            QVERIFY(PhotoFixture::photo(16, 16, 1).save(d + "/" + name));
+        BinProbe f(0);
+        Node* n = addNode(f, d, 1, 1, true, {"a.png", "b.png", "c.png"});
+        QVERIFY(n);
+        for (const QString& name : removed)
+            QVERIFY(QFile::remove(d + "/" + name));
+        QCOMPARE(f.thumbRequestPath(n), d + "/" + asked);
     }
 
     // Requests go out for the rows in view only; an arriving image fills every cell of its node
