@@ -3845,6 +3845,11 @@ Really exit ?</source>
         <translation>%1 が見つかりません</translation>
     </message>
     <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="20"/>
+        <source>Cannot start %1</source>
+        <translation>%1 を起動できません</translation>
+    </message>
+    <message>
         <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="59"/>
         <source>Version Infomation</source>
         <translation>バージョン情報</translation>

@@ -12,8 +12,11 @@
 
 void MWRuvoBase::launch(const QString& program, const QStringList& args)
 {
-    if (!Platform::startDetached(program, args))
-        AuxLog::warning(QStringLiteral("could not start %1 %2").arg(program, args.join(QLatin1Char(' '))));
+    if (Platform::startDetached(program, args))
+        return;
+    AuxLog::warning(QStringLiteral("could not start %1 %2").arg(program, args.join(QLatin1Char(' '))));
+    // without this box a Help entry would do nothing visible on a desktop without an opener
+    showMessage(QMessageBox::Warning, tr("Help"), tr("Cannot start %1").arg(program));
 }
 
 void MWRuvoBase::slotHelpDocHtml()

@@ -172,8 +172,14 @@ protected:
     QString askExistingDirectory(const QString& caption, const QString& dir) override { return answer(caption, dir); }
     void launch(const QString& program, const QStringList& args) override
     {
-        launched << (QStringList{program} + args).join('|');
+        if (realLaunch)
+            MWRuvoBase::launch(program, args);
+        else
+            launched << (QStringList{program} + args).join('|');
     }
+
+public:
+    bool realLaunch = false;
 
 private:
     QString answer(const QString& caption, const QString& dir)
@@ -1082,6 +1088,23 @@ private slots:
             QVERIFY(w.messages.isEmpty());
             QCOMPARE(w.launched, QStringList{Platform::defaultExplorer() + "|" + root.filePath(opened)});
         }
+    }
+
+    void helpWithoutOpener()
+    {
+        // a missing opener is said, not only logged
+        QTemporaryDir root;
+        writeFile(root.filePath("p/doc/index.html"));
+        ini()->setString(IniKey::LANG, "en");
+        ini()->setString(IniKey::BIN_DIR, root.filePath("p"));
+        ini()->setString(IniKey::BROWSER_PATH, root.filePath("no-such-opener"));
+        ini()->setStringList(IniKey::BROWSER_ARG_LIST, {});
+        Window w;
+        w.realLaunch = true;
+        for (QAction* a : w.menuHelp->actions())
+            if (a->text() == "Doc(HTML) ...")
+                a->trigger();
+        QCOMPARE(w.messages, QStringList{"Help|Cannot start " + root.filePath("no-such-opener")});
     }
 
     // ---- the program's batch start ----
