@@ -91,6 +91,20 @@ QStringList imagesOnDisk(const QString& dir)
     return out;
 }
 
+// A frame whose re-node prompt is answered "update all" without a box.
+template <class F> class Unprompted : public F
+{
+public:
+    using F::F;
+
+protected:
+    int askInt(const QString&, const QString&, int value, int, int, bool* ok) override
+    {
+        *ok = true;
+        return value;
+    }
+};
+
 } // namespace
 
 class TestFrmGroupUndo : public QObject
@@ -105,16 +119,16 @@ class TestFrmGroupUndo : public QObject
         if (mode == CV) {
             auto* x = new ImgFeatureOpenCV;
             x->setPara({"FAST"}, {"256", "256", "10", "10", "8", "20", "0.5", "0"});
-            auto* f = new FrmOpenCVGroupResultBase(frameId);
+            auto* f = new Unprompted<FrmOpenCVGroupResultBase>(frameId);
             f->dataSet.setImgFeature(x);
             return std::unique_ptr<FrmGroupResult>(f);
         }
         if (mode == AVG) {
-            auto* f = new FrmAvgHashGroupResultBase(frameId);
+            auto* f = new Unprompted<FrmAvgHashGroupResultBase>(frameId);
             f->dataSet.setImgFeature(new ImgFeatureAvgHash);
             return std::unique_ptr<FrmGroupResult>(f);
         }
-        return std::unique_ptr<FrmGroupResult>(new FrmBinGroupResultBase(frameId));
+        return std::unique_ptr<FrmGroupResult>(new Unprompted<FrmBinGroupResultBase>(frameId));
     }
 
     // The frame with the groups of the tree on its self side.
@@ -395,6 +409,47 @@ private slots:
         QCOMPARE(snapshot(root).value("p/a/2.jpg"), before.value("p/a/1.jpg"));
         QVERIFY(CmdMng::undo(1));
         QCOMPARE(snapshot(root), before);
+        CmdMng::clear();
+    }
+
+    // An exchange refused while a search runs leaves nothing to undo: once the search has
+    // ended, Undo reaches the edit made before it and leaves the exchanged groups or files
+    // where they are.
+    void refusedExchangeLeavesNothingToUndo_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("edit");
+        for (int mode : {BIN, AVG, CV}) {
+            const QString name = mode == BIN ? "Bin" : mode == AVG ? "AvgHash" : "OpenCV";
+            QTest::newRow(qPrintable(name + " swap")) << mode << "swap";
+            QTest::newRow(qPrintable(name + " list rename")) << mode << "list";
+        }
+    }
+    void refusedExchangeLeavesNothingToUndo()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, edit);
+        auto f = frameOverTree(mode, 10);
+        QVERIFY(f);
+        f->initTable();
+        const QString pa = root + "/p/a";
+        const QMap<QString, QByteArray> before = snapshot(root);
+        QVERIFY(CmdMng::pushFileRename(mode, root + "/q/d", "4.jpg", "6.jpg", 10));
+        QSignalSpy told(f.get(), &FrmResult::sig_StatusMessage);
+        // the worker's end reaches the frame only through the event loop: it runs until then
+        f->slotReNode();
+        QVERIFY(f->workerRunning());
+        const bool pushed = edit == "swap"
+                                ? CmdMng::pushDirSwap(mode, pa, root + "/q/d", 10)
+                                : CmdMng::pushFileListRename(mode, pa, {"1.jpg", "2.jpg"}, {"2.jpg", "1.jpg"}, 10);
+        QVERIFY(!pushed);
+        QVERIFY(told.count() >= 1);
+        QCOMPARE(CmdMng::undoCount(), 1);
+        QVERIFY(QTest::qWaitFor([&] { return !f->workerRunning(); }, 60000));
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(snapshot(root), before);
+        QVERIFY(!CmdMng::canUndo());
+        checkAgree(*f, "undo after a refused exchange");
         CmdMng::clear();
     }
 
