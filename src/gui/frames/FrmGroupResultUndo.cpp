@@ -210,6 +210,13 @@ bool FrmGroupResult::redoDirSwap(const QString& pathA, const QString& pathB, QSt
     Node* b = a ? undoTargetNode(pathB, "redoDirSwap") : nullptr;
     if (!a || !b || a == b)
         return false;
+    // two groups of one name in different folders (x/p and y/p, or x/p.zip and y/p): each
+    // already bears the other's name, and renaming either onto itself would only give it "(1)"
+    if (swappedA == pathA && swappedB == pathB) {
+        AuxLog::info(
+            QStringLiteral("redoDirSwap: %1 and %2 bear the same name, nothing to exchange").arg(pathA, pathB));
+        return true;
+    }
     QString finalA = swappedA;
     QString finalB = swappedB;
     bool ok;

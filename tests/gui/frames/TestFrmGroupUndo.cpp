@@ -453,6 +453,45 @@ private slots:
         CmdMng::clear();
     }
 
+    // Two groups of one name in different folders already bear each other's name: the swap
+    // changes nothing, neither on disk nor in the data set, and nor does its undo.
+    void swapOfOneNameChangesNothing_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::newRow("two folders") << BIN << "x/s"
+                                     << "y/s";
+        QTest::newRow("zip and folder") << AVG << "x/s.zip"
+                                        << "y/s";
+        QTest::newRow("folder and zip") << CV << "x/s"
+                                        << "y/s.zip";
+    }
+    void swapOfOneNameChangesNothing()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        for (const QString& g : {a, b}) {
+            if (g.endsWith(".zip"))
+                QVERIFY(TestSupport::makeZip(root + "/" + g, {{"4.jpg", jpg(4), {}}, {"5.jpg", jpg(5), {}}}));
+            else
+                QVERIFY(writeFile(root + "/" + g + "/1.jpg", jpg(1)) && writeFile(root + "/" + g + "/7.jpg", jpg(7)));
+        }
+        auto f = frameOverTree(mode, 11);
+        QVERIFY(f);
+        QVERIFY(f->data()->newNodeFromPath(root + "/" + a) && f->data()->newNodeFromPath(root + "/" + b));
+        const QMap<QString, QByteArray> before = snapshot(root);
+        QVERIFY(CmdMng::pushDirSwap(mode, root + "/" + a, root + "/" + b, 11));
+        QCOMPARE(snapshot(root), before);
+        QVERIFY(f->data()->findNode(root + "/" + a, 1) && f->data()->findNode(root + "/" + b, 1));
+        checkAgree(*f, "swap of one name");
+        CmdMng::undo(1);
+        QCOMPARE(snapshot(root), before);
+        checkAgree(*f, "undo of the swap of one name");
+        CmdMng::clear();
+    }
+
     // A command of a frame that is gone changes nothing and answers false.
     void goneFrameAnswersFalse()
     {
