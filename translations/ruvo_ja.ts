@@ -1991,6 +1991,10 @@
         <translation>ごみ箱から戻せません: %1</translation>
     </message>
     <message>
+        <source>cannot rebuild the query node of %1</source>
+        <translation>%1 のクエリノードを作り直せません</translation>
+    </message>
+    <message>
         <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="120"/>
         <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="270"/>
         <source>cannot move into the dust box: %1</source>

@@ -214,6 +214,11 @@ protected:
     // The key of a new query edge between q and its candidate c; false when the pair gets no
     // edge under the edge limit.
     virtual bool queryEdgeKey(Node* q, Node* c, float limit, QByteArray& key) = 0;
+    // Builds the query node of the image at path, files it on the side (new id, default level)
+    // and joins it to each candidate whose key passes the query edge limit; the new edges are
+    // appended to made. Null, nothing filed, when the image gives no feature or the side
+    // lists the path already.
+    Node* addQueryNode(const QString& path, int side, QList<Edge*>& made);
     // Whether the copy of a stored node is a folder (false: a zip archive).
     virtual bool isFolderNode(const Node& copy) const = 0;
     // The feature line of a node box for a copy that has at least one feature; empty without.

@@ -173,27 +173,38 @@ void FrmGroupResult::slotSearchQuery(QStringList pathList)
             removeNodeRows(ds->nodeAt(i, 2));
     }
     slotDeleteQueryInfo();
-    const float limit = float(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE));
-    for (const QString& path : qAsConst(pathList)) {
-        Node* q = newQueryNode(path);
-        if (!q)
-            continue; // an unreadable image
-        q->nid = ds->newNID();
-        q->level = LevelDefaults::nodeLevelDef();
-        if (!ds->addNode(q, side)) {
-            AuxLog::info(QStringLiteral("query search: %1 is listed already").arg(path));
-            delete q;
-            continue;
-        }
-        for (Node* c : ds->candidateNodes(q, side)) {
-            QByteArray key;
-            if (!queryEdgeKey(q, c, limit, key))
-                continue;
-            ds->addEdge(q, c, new Edge(ds->newEID(), key, LevelDefaults::edgeLevelDef()), side);
-        }
-    }
+    QList<Edge*> made;
+    for (const QString& path : qAsConst(pathList))
+        addQueryNode(path, side, made);
     ds->sortEdgesLocked(side);
     slotReView();
+}
+
+Node* FrmGroupResult::addQueryNode(const QString& path, int side, QList<Edge*>& made)
+{
+    Data* ds = data();
+    Node* q = newQueryNode(path);
+    if (!q) {
+        AuxLog::info(QStringLiteral("query search: %1 gives no feature").arg(path));
+        return nullptr;
+    }
+    q->nid = ds->newNID();
+    q->level = LevelDefaults::nodeLevelDef();
+    if (!ds->addNode(q, side)) {
+        AuxLog::info(QStringLiteral("query search: %1 is listed already").arg(path));
+        delete q;
+        return nullptr;
+    }
+    const float limit = float(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE));
+    for (Node* c : ds->candidateNodes(q, side)) {
+        QByteArray key;
+        if (!queryEdgeKey(q, c, limit, key))
+            continue;
+        auto* e = new Edge(ds->newEID(), key, LevelDefaults::edgeLevelDef());
+        ds->addEdge(q, c, e, side);
+        made.append(e);
+    }
+    return q;
 }
 
 namespace GroupQuery {

@@ -146,6 +146,25 @@ bool FrmGroupResult::undoDirDelete(QString& path, const QString& dustPath, int s
     path = target;
     QMutexLocker lock(&mutex);
     Data* ds = data();
+    if (side == 2) {
+        // a query image comes back as a new query node (new id, default level) with its edges
+        QList<Edge*> made;
+        if (!addQueryNode(path, 2, made)) {
+            AuxLog::warning(QStringLiteral("undoDirDelete: %1 is back, but gives no query node").arg(path));
+            emit sig_StatusMessage(trc("cannot rebuild the query node of %1").arg(path));
+            updateAlwaysDataInfo();
+            return false;
+        }
+        ds->sortEdgesLocked(2);
+        for (Edge* e : qAsConst(made))
+            addEdge_unlock(e);
+        if (existsDlgQuery()) {
+            getDlgQuery()->addQueryFile(path);
+            getDlgQuery()->removeMissingFiles();
+        }
+        updateAlwaysDataInfo();
+        return true;
+    }
     // the group comes back as a new node of the self side (new id, default level)
     Node* node = ds->newNodeFromPath(path);
     if (!node) {
@@ -159,10 +178,6 @@ bool FrmGroupResult::undoDirDelete(QString& path, const QString& dustPath, int s
             continue;
         if (Edge* e = ds->newEdge(node, other, false))
             addEdge_unlock(e);
-    }
-    if (side == 2 && existsDlgQuery()) {
-        getDlgQuery()->addQueryFile(path);
-        getDlgQuery()->removeMissingFiles();
     }
     updateAlwaysDataInfo();
     return true;

@@ -177,6 +177,7 @@ private slots:
         QVERIFY(makeTree(root));
         IniMng::instance()->setString(IniKey::DUST_PATH, root + "/dust");
         QDir().mkpath(root + "/dust");
+        IniMng::instance()->setInt(IniKey::COMP_TYPE, 1);
         CmdMng::clear();
     }
 
@@ -489,6 +490,60 @@ private slots:
         CmdMng::undo(1);
         QCOMPARE(snapshot(root), before);
         checkAgree(*f, "undo of the swap of one name");
+        CmdMng::clear();
+    }
+
+    // A query image deleted and brought back is a query node again, with its edges and rows.
+    void undoneQueryDeleteRebuildsTheQueryNode_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("Bin") << BIN;
+        QTest::newRow("AvgHash") << AVG;
+        QTest::newRow("OpenCV") << CV;
+    }
+    void undoneQueryDeleteRebuildsTheQueryNode()
+    {
+        QFETCH(int, mode);
+        const QString img = root + "/query/1.jpg";
+        QVERIFY(writeFile(img, jpg(1)));
+        auto f = frameOverTree(mode, 12);
+        QVERIFY(f);
+        Data* ds = f->data();
+        IniMng::instance()->setInt(IniKey::COMP_TYPE, 2);
+        IniMng::instance()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE, 0.0);
+        f->initTable();
+        f->slotSearchQuery({img});
+        Node* q = ds->findNode(img, 2);
+        QVERIFY(q);
+        auto partnerPaths = [&](Node* n) {
+            QStringList out;
+            for (Node* c : ds->connectedNodes(n, 2)) {
+                auto copy = std::unique_ptr<Node>(ds->newNode());
+                ds->getNode(c, copy.get());
+                out << copy->path;
+            }
+            out.sort();
+            return out;
+        };
+        const QStringList partners = partnerPaths(q);
+        for (const char* g : {"p/a", "p/b", "q/c.zip"})
+            QVERIFY2(f->rowOfNodePair(q, ds->findNode(root + "/" + g, 1)) >= 0, g);
+
+        QVERIFY(CmdMng::pushDirDelete(mode, img, 12, 2));
+        QVERIFY(!QFileInfo::exists(img));
+        QVERIFY(!ds->findNode(img, 0));
+        QCOMPARE(f->ui.table->rowCount(), 0);
+
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(QFileInfo(img).size(), jpg(1).size());
+        Node* back = ds->findNode(img, 2);
+        QVERIFY(back);
+        QCOMPARE(ds->sideOfNode(back), 2);
+        QCOMPARE(partnerPaths(back), partners);
+        // the groups that hold the picture are shown with it again
+        for (const char* g : {"p/a", "p/b", "q/c.zip"})
+            QVERIFY2(f->rowOfNodePair(back, ds->findNode(root + "/" + g, 1)) >= 0, g);
+        IniMng::instance()->setInt(IniKey::COMP_TYPE, 1);
         CmdMng::clear();
     }
 
