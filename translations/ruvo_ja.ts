@@ -2395,6 +2395,10 @@ Skip [0 ~ %1] = </source>
 <context>
     <name>MWRuvoBase</name>
     <message>
+        <source>cannot save the settings (see the log); the ini file is unchanged</source>
+        <translation>設定を保存できません (ログを参照); ini ファイルは変更されていません</translation>
+    </message>
+    <message>
         <location filename="../src/gui/mainwindow/MWRuvoBase.cpp" line="182"/>
         <source>File-AvgHash Mode %1</source>
         <translation>ファイル - AvgHash モード %1</translation>
