@@ -637,13 +637,28 @@ void IniMng::setDefault()
 
 // ---- dust box --------------------------------------------------------------------------
 
+QString IniMng::commonDustPath(const QString& name) const
+{
+    // another program may have removed the folder since start-up: every move into it asks here
+    // first, so it is made again instead of failing every delete until a restart
+    const QString folder = stringValue(IniKey::DUST_PATH);
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+        if (QDir().mkpath(folder))
+            AuxLog::info(QStringLiteral("dust box %1 was gone, made again").arg(folder));
+        else
+            AuxLog::warning(QStringLiteral("dust box %1 is gone and cannot be made again: %2")
+                                .arg(folder, Platform::lastErrorText()));
+    }
+    return folder + QLatin1Char('/') + name;
+}
+
 QString IniMng::dustPath(const QString& fpath) const
 {
     QString p = fpath;
     while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
         p.chop(1);
     const QString name = p.mid(p.lastIndexOf(QLatin1Char('/')) + 1);
-    const QString common = stringValue(IniKey::DUST_PATH) + QLatin1Char('/') + name;
+    const QString common = commonDustPath(name);
     if (boolValue(IniKey::B_UNION_DUST))
         return common;
 

@@ -116,6 +116,10 @@ public:
     // the dust folder on the file's own file system, created when missing.
     QString dustPath(const QString& fpath) const;
     static QString getDustPath(const QString& fpath) { return instance()->dustPath(fpath); }
+    // DUST_PATH + "/" + name, the place of a file of that name in the common dust folder; the
+    // folder is made again when it is missing.
+    QString commonDustPath(const QString& name) const;
+    static QString getCommonDustPath(const QString& name) { return instance()->commonDustPath(name); }
 
     // The cache folder: CACHE_MEM_PATH as an absolute, clean path. A relative setting is taken
     // against the program's folder (BIN_DIR), or the user's cache folder when the program's

@@ -345,6 +345,32 @@ private slots:
         checkAgree(*f, "failed delete");
     }
 
+    // The dust box removed by another program meanwhile is made again: the delete works, and
+    // its undo brings the item back.
+    void removedDustBoxIsMadeAgain_data()
+    {
+        QTest::addColumn<bool>("wholeGroup");
+        QTest::newRow("a group") << true;
+        QTest::newRow("a file of a group") << false;
+    }
+    void removedDustBoxIsMadeAgain()
+    {
+        QFETCH(bool, wholeGroup);
+        auto f = frameOverTree(BIN, 13);
+        QVERIFY(f);
+        const QMap<QString, QByteArray> before = snapshot(root);
+        QVERIFY(QDir(root + "/dust").removeRecursively());
+        if (wholeGroup)
+            QVERIFY(CmdMng::pushDirDelete(BIN, root + "/q/d", 13, 1));
+        else
+            QVERIFY(CmdMng::pushFileDelete(BIN, root + "/q/d", "4.jpg", 13, 1));
+        QCOMPARE(filesIn(root + "/dust"), wholeGroup ? 2 : 1);
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(snapshot(root), before);
+        checkAgree(*f, "undo of a delete into a removed dust box");
+        CmdMng::clear();
+    }
+
     // An undo whose move back fails answers false, adds no node and tells the user.
     void failedRestoreAddsNoNode()
     {
