@@ -285,6 +285,20 @@ private slots:
                                              << "OpenCVG File Rename from a.jpg to c.jpg";
         QTest::newRow("OpenCVG move") << CmdOpenCVGFileMoveBetweenDir("/p/a", "/p/b", ab, 0).text()
                                       << "OpenCVG File Move a.jpg,b.jpg";
+        // names that hold "%1" or "%2" stay as they are
+        QTest::newRow("BG swap, %2 in a name")
+            << CmdBGDirSwap("/p/50%2", "/q/%1", 0).text() << "BG Dir Swap /p/50%2 and /q/%1";
+        QTest::newRow("OpenCVG swap, %2 in a name")
+            << CmdOpenCVGDirSwap("/p/50%2", "/q/b", 0).text() << "OpenCVG Dir Swap /p/50%2 and /q/b";
+        QTest::newRow("BG list, %2 in a name") << CmdBGFileListRename("/p/a", {"x%2.jpg"}, {"y.jpg"}, 0).text()
+                                               << "BG FileList Rename from x%2.jpg to y.jpg";
+        QTest::newRow("AvgHash list, %2 in a name")
+            << CmdAvgHashGroupFileListRename("/p/a", {"x%2.jpg"}, {"%1.jpg"}, 0).text()
+            << "OpenCVG FileList Rename from x%2.jpg to %1.jpg";
+        QTest::newRow("BG file rename, %2 in a name")
+            << CmdBGFileRename("/p/a", "a%2.jpg", "c.jpg", 0).text() << "BG File Rename from a%2.jpg to c.jpg";
+        QTest::newRow("OpenCVG file rename, %2 in a name") << CmdOpenCVGFileRename("/p/a", "a%2.jpg", "c.jpg", 0).text()
+                                                           << "OpenCVG File Rename from a%2.jpg to c.jpg";
     }
     void texts()
     {
