@@ -2047,6 +2047,10 @@
         <translation>ごみ箱から戻せません: %1</translation>
     </message>
     <message>
+        <source>cannot rebuild the query node of %1</source>
+        <translation>%1 のクエリノードを作り直せません</translation>
+    </message>
+    <message>
         <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="120"/>
         <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="270"/>
         <source>cannot move into the dust box: %1</source>
@@ -2481,6 +2485,10 @@ Skip [0 ~ %1] = </source>
 </context>
 <context>
     <name>MWRuvoBase</name>
+    <message>
+        <source>cannot save the settings (see the log); the ini file is unchanged</source>
+        <translation>設定を保存できません (ログを参照); ini ファイルは変更されていません</translation>
+    </message>
     <message>
         <location filename="../src/gui/mainwindow/MWRuvoBase.cpp" line="182"/>
         <source>File-AvgHash Mode %1</source>

@@ -3,6 +3,7 @@
 #include "core/AuxLog.h"
 #include "core/IniText.h"
 #include "core/Platform.h"
+#include "core/TargetFile.h"
 
 #include <QAtomicPointer>
 #include <QColor>
@@ -14,7 +15,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryFile>
 #include <QTextStream>
@@ -636,13 +637,28 @@ void IniMng::setDefault()
 
 // ---- dust box --------------------------------------------------------------------------
 
+QString IniMng::commonDustPath(const QString& name) const
+{
+    // another program may have removed the folder since start-up: every move into it asks here
+    // first, so it is made again instead of failing every delete until a restart
+    const QString folder = stringValue(IniKey::DUST_PATH);
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+        if (QDir().mkpath(folder))
+            AuxLog::info(QStringLiteral("dust box %1 was gone, made again").arg(folder));
+        else
+            AuxLog::warning(QStringLiteral("dust box %1 is gone and cannot be made again: %2")
+                                .arg(folder, Platform::lastErrorText()));
+    }
+    return folder + QLatin1Char('/') + name;
+}
+
 QString IniMng::dustPath(const QString& fpath) const
 {
     QString p = fpath;
     while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
         p.chop(1);
     const QString name = p.mid(p.lastIndexOf(QLatin1Char('/')) + 1);
-    const QString common = stringValue(IniKey::DUST_PATH) + QLatin1Char('/') + name;
+    const QString common = commonDustPath(name);
     if (boolValue(IniKey::B_UNION_DUST))
         return common;
 
@@ -720,15 +736,15 @@ void IniMng::load(const QString& path)
     isModified = false;
 }
 
-void IniMng::save(const QString& path)
+bool IniMng::save(const QString& path)
 {
     if (!modified())
-        return;
+        return true;
     const QString programDir =
         QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : stringValue(IniKey::BIN_DIR);
     const QString dir = Platform::ownFolder(Platform::OwnFolder::Settings, programDir);
     const QString file = resolveIniPath(path, dir + QLatin1Char('/') + kIniFileName);
-    saveGen(file);
+    return saveGen(file);
 }
 
 QString IniMng::iniFormat(const QString& path)
@@ -906,10 +922,11 @@ void IniMng::loadOrg(const QString& path)
 }
 
 // The settings class reads the file it writes to, every section of it, foreign keys
-// included. So before it opens the file, the file is rewritten from its checked entries
-// (the settings class rewrites it whole anyway); values that cannot be read safely go.
-bool IniMng::prepareRewrite(const QString& path)
+// included. So it never sees the file as it is: text receives the file's checked entries
+// (empty for no file), and the values that cannot be read safely go (with a note each).
+bool IniMng::prepareRewrite(const QString& path, QByteArray& checked)
 {
+    checked.clear();
     if (!QFileInfo::exists(path))
         return true;
     QByteArray text;
@@ -926,41 +943,90 @@ bool IniMng::prepareRewrite(const QString& path)
         else
             note(QStringLiteral("Ini %1: %2 removed (%3)").arg(path, e.key, problem));
     }
-    const QByteArray checked = IniText::compose(kept);
-    if (checked == text)
-        return true;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(checked) != checked.size() || !f.commit()) {
-        note(QStringLiteral("Ini %1 not written: %2").arg(path, f.errorString()));
+    checked = kept.isEmpty() ? QByteArray() : IniText::compose(kept);
+    return true;
+}
+
+namespace {
+
+QSet<QString> keysOf(const QByteArray& text)
+{
+    QSet<QString> out;
+    for (const IniText::Entry& e : IniText::parse(text))
+        out.insert(e.key);
+    return out;
+}
+
+} // namespace
+
+bool IniMng::composeSettings(const QString& path, const QByteArray& checked, QByteArray& out)
+{
+    // The settings class updates a scratch copy, never the file itself: its own save can
+    // commit a file whose last buffered write failed (a full disk), and the file would be cut.
+    QTemporaryFile scratch(QDir::tempPath() + QStringLiteral("/ruvo-ini-XXXXXX.ini"));
+    if (!scratch.open() || scratch.write(checked) != checked.size() || !scratch.flush()) {
+        note(QStringLiteral("Ini %1 not written: scratch copy %2: %3")
+                 .arg(path, scratch.fileName(), scratch.errorString()));
+        return false;
+    }
+    scratch.close();
+    QSet<QString> expected = keysOf(checked);
+    {
+        QSettings ini(scratch.fileName(), QSettings::IniFormat);
+        for (int id = kIniKeyFirst; id <= kIniKeyLast; ++id) {
+            const IniKey key = IniKey(id);
+            const QString name = keyName(id);
+            if (key == IniKey::VERSION || key == IniKey::BIN_DIR || key == IniKey::B_LOG) {
+                ini.remove(name);
+                expected.remove(name);
+                continue;
+            }
+            if (key == IniKey::BUN)
+                continue;
+            ini.setValue(name, value(key));
+            expected.insert(name);
+        }
+        ini.sync();
+        if (ini.status() != QSettings::NoError) {
+            note(QStringLiteral("Ini %1 not written: settings status %2").arg(path).arg(int(ini.status())));
+            return false;
+        }
+    }
+    QString why;
+    if (!readIniBytes(scratch.fileName(), out, why)) {
+        note(QStringLiteral("Ini %1 not written: read the scratch copy back: %2").arg(path, why));
+        return false;
+    }
+    // a copy cut short lacks its last keys, or ends inside a line
+    if (keysOf(out) != expected || !out.endsWith('\n')) {
+        note(QStringLiteral("Ini %1 not written: the scratch copy %2 is incomplete (%3 bytes)")
+                 .arg(path, scratch.fileName(), QString::number(out.size())));
         return false;
     }
     return true;
 }
 
-void IniMng::saveGen(const QString& path)
+bool IniMng::saveGen(const QString& path)
 {
-    // A write that failed leaves the store modified, so the next save tries again.
-    if (!prepareRewrite(path))
-        return;
-    QSettings ini(path, QSettings::IniFormat);
-    for (int id = kIniKeyFirst; id <= kIniKeyLast; ++id) {
-        const IniKey key = IniKey(id);
-        const QString name = keyName(id);
-        if (key == IniKey::VERSION || key == IniKey::BIN_DIR || key == IniKey::B_LOG) {
-            ini.remove(name);
-            continue;
-        }
-        if (key == IniKey::BUN)
-            continue;
-        ini.setValue(name, value(key));
+    // A write that failed leaves the store modified, so the next save tries again, and the
+    // file as it was, byte for byte.
+    QByteArray checked;
+    QByteArray text;
+    if (!prepareRewrite(path, checked) || !composeSettings(path, checked, text))
+        return false;
+    TargetFile target(path);
+    bool ok = target.open(false);
+    if (ok) {
+        target.file().write(text);
+        ok = target.finish() && target.replace();
     }
-    ini.sync();
-    if (ini.status() == QSettings::NoError) {
-        QMutexLocker lock(&mutex);
-        isModified = false;
-    } else {
-        note(QStringLiteral("Ini %1 not written: status %2").arg(path).arg(int(ini.status())));
+    if (!ok) {
+        note(QStringLiteral("Ini %1 not written: %2: %3").arg(path, target.failStep(), target.failCause()));
+        return false;
     }
+    QMutexLocker lock(&mutex);
+    isModified = false;
+    return true;
 }
 
 // ---- validation and migration ----------------------------------------------------------

@@ -81,8 +81,9 @@ public:
     void load(const QString& path = QString());
     // Writes the ini file when the store is modified (the given path, remembered; else the
     // remembered one; else the program's folder + "/ruvo.ini", or the user's settings folder
-    // as for load).
-    void save(const QString& path = QString());
+    // as for load). False, with a note, when the file could not be written: it then stays as it
+    // was, byte for byte, and the store stays modified.
+    bool save(const QString& path = QString());
     // "gen" for the current format, "org" for the older line format, empty for neither.
     static QString iniFormat(const QString& path);
     // Both readers give every value its setting's own type; a value that does not convert, and
@@ -93,8 +94,11 @@ public:
     void loadOrg(const QString& path);
     // Writes the current format. The file is first rewritten without the values that Qt's
     // settings class could not read safely (with a note each), since that class reads the
-    // whole file it updates; keys the program does not know stay.
-    void saveGen(const QString& path);
+    // whole file it updates; keys the program does not know stay. The new text is made in a
+    // scratch copy, checked to be whole, and put in the file's place through a fresh file
+    // beside it (TargetFile): a failed write (a full disk) leaves the file as it was. False,
+    // with a note, on failure.
+    bool saveGen(const QString& path);
     // Corrects and migrates the settings after a load: the documented checks, then limits that
     // the engine relies on (keypoint count and area rate above 0, NE_MAX not negative,
     // APP_MAX_SIZE above 0, similarity limits finite); after a layout migration the per-mode
@@ -112,6 +116,10 @@ public:
     // the dust folder on the file's own file system, created when missing.
     QString dustPath(const QString& fpath) const;
     static QString getDustPath(const QString& fpath) { return instance()->dustPath(fpath); }
+    // DUST_PATH + "/" + name, the place of a file of that name in the common dust folder; the
+    // folder is made again when it is missing.
+    QString commonDustPath(const QString& name) const;
+    static QString getCommonDustPath(const QString& name) { return instance()->commonDustPath(name); }
 
     // The cache folder: CACHE_MEM_PATH as an absolute, clean path. A relative setting is taken
     // against the program's folder (BIN_DIR), or the user's cache folder when the program's
@@ -138,7 +146,8 @@ private:
 
     QByteArray checkedSettings(const QByteArray& text, const QString& path);
     void readGenValue(const QSettings& ini, int id);
-    bool prepareRewrite(const QString& path);
+    bool prepareRewrite(const QString& path, QByteArray& checked);
+    bool composeSettings(const QString& path, const QByteArray& checked, QByteArray& out);
     QVariant orgValue(const QString& line, const QStringList& fields);
 
     void fitListLength(IniKey listKey, IniKey defKey, int n);

@@ -407,10 +407,41 @@ QMutex ownFoldersMutex;
 bool ownFoldersDecided = false;
 OwnFolders ownFoldersDecision;
 
+// The user's XDG base folder of the kind. The XDG rules hold a relative value of its variable
+// invalid, to be ignored; Qt 5 would take it against the current folder, so such a value gives
+// the default below the home folder here.
+QString xdgBaseFolder(QStandardPaths::StandardLocation base)
+{
+    const char* variable = nullptr;
+    QString fallback;
+    switch (base) {
+    case QStandardPaths::GenericConfigLocation:
+        variable = "XDG_CONFIG_HOME";
+        fallback = QStringLiteral("/.config");
+        break;
+    case QStandardPaths::GenericCacheLocation:
+        variable = "XDG_CACHE_HOME";
+        fallback = QStringLiteral("/.cache");
+        break;
+    case QStandardPaths::GenericDataLocation:
+        variable = "XDG_DATA_HOME";
+        fallback = QStringLiteral("/.local/share");
+        break;
+    default:
+        break;
+    }
+    if (variable) {
+        const QString value = QFile::decodeName(qgetenv(variable));
+        if (!value.isEmpty() && QDir::isRelativePath(value))
+            return QDir::homePath() + fallback;
+    }
+    return QStandardPaths::writableLocation(base);
+}
+
 // base + "/ruvo", created with owner-only access when missing.
 QString userFolder(QStandardPaths::StandardLocation base)
 {
-    QString root = QStandardPaths::writableLocation(base);
+    QString root = xdgBaseFolder(base);
     if (root.isEmpty())
         root = QDir::homePath();
     const QString dpath = QDir::cleanPath(root + QStringLiteral("/ruvo"));

@@ -3,9 +3,9 @@
 #include "core/AuxFile.h"
 #include "core/AuxStr.h"
 #include "core/ModeMng.h"
+#include "core/TargetFile.h"
 #include "data/AuxData.h"
 #include "data/Data.h"
-#include "data/TargetFile.h"
 #include "data/ThreadDataLoad.h"
 
 #include <QDataStream>

@@ -1,8 +1,8 @@
 #include "data/ThreadDataSaveCSV.h"
 
 #include "core/Platform.h"
+#include "core/TargetFile.h"
 #include "data/Data.h"
-#include "data/TargetFile.h"
 
 #include <QTextStream>
 

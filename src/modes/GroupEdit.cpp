@@ -225,7 +225,7 @@ bool moveMemberToDust(const QString& dpath, const QString& name, QString& dust, 
 {
     if (!isMemberName(name))
         return false;
-    QString target = IniMng::getString(IniKey::DUST_PATH) + QLatin1Char('/') + AuxFile::fileName(name);
+    QString target = IniMng::getCommonDustPath(AuxFile::fileName(name));
     if (!moveMember(join(dpath, name), target, who))
         return false;
     dust = target;

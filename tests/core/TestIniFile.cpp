@@ -8,6 +8,10 @@
 #include <QImage>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
 Q_DECLARE_METATYPE(IniKey)
 
 namespace {
@@ -101,6 +105,46 @@ QByteArray nestedLists(int levels)
 const QStringList kStageBModes{
     "BIN_FILE",  "OPENCV_FILE.2",   "OPENCV_FILE.6",   "OPENCV_FILE.7",   "OPENCV_FILE.11", "--",
     "BIN_GROUP", "OPENCV_GROUP.12", "OPENCV_GROUP.13", "OPENCV_GROUP.14", "OPENCV_GROUP.15"};
+
+// A small tmpfs mounted at dir for the life of the guard (root only); unmounted however the
+// test ends.
+class TmpfsMount
+{
+public:
+    TmpfsMount(const QString& dir, const QByteArray& size) : dir(dir)
+    {
+        QDir().mkpath(dir);
+        mounted = ::mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", 0, ("size=" + size).constData()) == 0;
+    }
+    ~TmpfsMount()
+    {
+        if (mounted)
+            ::umount2(QFile::encodeName(dir).constData(), MNT_DETACH);
+    }
+    TmpfsMount(const TmpfsMount&) = delete;
+    TmpfsMount& operator=(const TmpfsMount&) = delete;
+    bool isMounted() const { return mounted; }
+
+private:
+    QString dir;
+    bool mounted = false;
+};
+
+// Fills the file system of path with one file until a write fails, then gives back
+// freePages pages of 4096 bytes.
+bool fillDisk(const QString& path, int freePages)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return false;
+    const QByteArray chunk(4096, 'f');
+    off_t size = 0;
+    while (::write(fd, chunk.constData(), size_t(chunk.size())) == chunk.size())
+        size += chunk.size();
+    const bool ok = size >= off_t(freePages) * 4096 && ::ftruncate(fd, size - off_t(freePages) * 4096) == 0;
+    ::close(fd);
+    return ok;
+}
 
 } // namespace
 
@@ -499,6 +543,61 @@ private slots:
         ini->saveGen(good);
         QVERIFY(!ini->modified());
         QVERIFY(TestSupport::readFile(good).contains("\nN_THREAD=5"));
+    }
+
+    // A save on a full disk leaves the ini file as it was, byte for byte, says why, and keeps
+    // the store modified; once there is room, the next save writes it.
+    void fullDiskKeepsTheFile_data()
+    {
+        QTest::addColumn<int>("freePages");     // left free on the disk of the ini file
+        QTest::addColumn<bool>("unsafeEntry");  // the file holds an entry the save drops
+        QTest::addColumn<bool>("scratchThere"); // the temporary folder lies on the full disk too
+        QTest::newRow("no page free") << 0 << false << false;
+        QTest::newRow("room for part of the file") << 2 << false << false;
+        QTest::newRow("an entry to drop, no page free") << 0 << true << false;
+        QTest::newRow("an entry to drop, room for part of the file") << 2 << true << false;
+        QTest::newRow("scratch copy on the full disk, room for part of it") << 4 << false << true;
+    }
+    void fullDiskKeepsTheFile()
+    {
+        QFETCH(int, freePages);
+        QFETCH(bool, unsafeEntry);
+        QFETCH(bool, scratchThere);
+        const QString dir = tmp.filePath(QString("disk%1").arg(++serial));
+        TmpfsMount disk(dir, "1m");
+        if (!disk.isMounted())
+            QSKIP("mounting a tmpfs is not permitted here");
+        const QString path = dir + "/ruvo.ini";
+        IniMng* ini = IniMng::instance();
+        ini->setString(IniKey::FRM_DIRCATE_CTFILE, QString(3000, 'u')); // a file of a few pages
+        QVERIFY(ini->saveGen(path));
+        if (unsafeEntry) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::Append));
+            QVERIFY(f.write("[Foreign]\nA=@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)\n") > 0);
+        }
+        const QByteArray before = TestSupport::readFile(path);
+        QVERIFY(before.size() > 3 * 4096);
+        QVERIFY(fillDisk(dir + "/filler", freePages));
+        const QByteArray oldTmp = qgetenv("TMPDIR");
+        if (scratchThere)
+            qputenv("TMPDIR", QFile::encodeName(dir));
+        ini->takeLoadNotes();
+        ini->setString(IniKey::FRM_DIRCATE_CTFILE, QString(3100, 'v'));
+        const bool saved = ini->saveGen(path);
+        if (scratchThere)
+            qputenv("TMPDIR", oldTmp);
+        QVERIFY(!saved);
+        QCOMPARE(TestSupport::readFile(path), before);
+        QVERIFY(ini->modified());
+        const QStringList notes = ini->takeLoadNotes();
+        QVERIFY2(!notes.filter("not written").isEmpty(), qPrintable(notes.join('\n')));
+        // nothing is left beside it, and a save after room was made writes the new value
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "ruvo.ini"}));
+        QVERIFY(QFile::remove(dir + "/filler"));
+        QVERIFY(ini->saveGen(path));
+        QVERIFY(!ini->modified());
+        QVERIFY(TestSupport::readFile(path).contains(QByteArray(3100, 'v')));
     }
 
     void loadPathIsRememberedForTheSave()

@@ -448,21 +448,47 @@ private slots:
     void unionDustPath_data()
     {
         QTest::addColumn<QString>("fpath");
-        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("expected"); // below the dust folder
         QTest::newRow("file") << "/data/photos/a.jpg"
-                              << "/srv/app/dust/a.jpg";
+                              << "a.jpg";
         QTest::newRow("folder with trailing slash") << "/data/photos/"
-                                                    << "/srv/app/dust/photos";
+                                                    << "photos";
         QTest::newRow("bare name") << "a.jpg"
-                                   << "/srv/app/dust/a.jpg";
+                                   << "a.jpg";
     }
     void unionDustPath()
     {
         QFETCH(QString, fpath);
         QFETCH(QString, expected);
+        const QString dust = tmp.filePath("app/dust");
         IniMng::instance()->setBool(IniKey::B_UNION_DUST, true);
-        IniMng::instance()->setString(IniKey::DUST_PATH, "/srv/app/dust");
-        QCOMPARE(IniMng::getDustPath(fpath), expected);
+        IniMng::instance()->setString(IniKey::DUST_PATH, dust);
+        QCOMPARE(IniMng::getDustPath(fpath), dust + "/" + expected);
+    }
+
+    // The common dust folder, removed by another program after start-up, is made again as
+    // soon as a move asks where to go; so is it when the per-drive folder gives way to it.
+    void removedDustBoxIsMadeAgain_data()
+    {
+        QTest::addColumn<bool>("unionDust");
+        QTest::newRow("common dust box") << true;
+        QTest::newRow("per-drive box falls back to the common one") << false;
+    }
+    void removedDustBoxIsMadeAgain()
+    {
+        QFETCH(bool, unionDust);
+        const QString dust = tmp.filePath("removed/dust");
+        QVERIFY(QDir().mkpath(dust));
+        IniMng* ini = IniMng::instance();
+        ini->setBool(IniKey::B_UNION_DUST, unionDust);
+        ini->setString(IniKey::DUST_PATH, dust);
+        ini->setString(IniKey::DRIVE_DUST_PATH, "");
+        QVERIFY(QDir(tmp.filePath("removed")).removeRecursively());
+        QCOMPARE(IniMng::getDustPath(tmp.filePath("photos/a.jpg")), dust + "/a.jpg");
+        QVERIFY(QFileInfo(dust).isDir());
+        QVERIFY(QDir(dust).removeRecursively());
+        QCOMPARE(IniMng::getCommonDustPath("b.jpg"), dust + "/b.jpg");
+        QVERIFY(QFileInfo(dust).isDir());
     }
 
     void driveDustPathIsOnTheFilesMount()

@@ -103,19 +103,20 @@ private slots:
 
     // The folders of the program's own files: beside a writable program; in the user's
     // folders (owner only) as HOME or the XDG variables place them when the program's folder
-    // may not be written.
+    // may not be written; relative XDG values are invalid and give way to HOME's defaults.
     void ownFolders_data()
     {
         QTest::addColumn<bool>("writable");
-        QTest::addColumn<bool>("xdg");
-        QTest::newRow("writable program folder") << true << false;
-        QTest::newRow("read-only, by HOME") << false << false;
-        QTest::newRow("read-only, by the XDG variables") << false << true;
+        QTest::addColumn<QString>("xdg"); // the XDG variables: unset, absolute or relative
+        QTest::newRow("writable program folder") << true << "unset";
+        QTest::newRow("read-only, by HOME") << false << "unset";
+        QTest::newRow("read-only, by the XDG variables") << false << "absolute";
+        QTest::newRow("read-only, relative XDG variables ignored") << false << "relative";
     }
     void ownFolders()
     {
         QFETCH(bool, writable);
-        QFETCH(bool, xdg);
+        QFETCH(QString, xdg);
         QTemporaryDir dir;
         const QString prog = dir.filePath("prog"), home = dir.filePath("home"), x = dir.filePath("xdg");
         QVERIFY(QDir().mkpath(prog) && QDir().mkpath(home));
@@ -132,11 +133,16 @@ private slots:
         }
         qputenv("HOME", QFile::encodeName(home));
         for (int i = 1; i < 4; ++i) {
-            if (xdg)
+            if (xdg == "absolute")
                 qputenv(names[i], QFile::encodeName(x + "/" + QString::number(i)));
+            else if (xdg == "relative")
+                qputenv(names[i], "xdg-relative/" + QByteArray::number(i));
             else
                 qunsetenv(names[i]);
         }
+        // a relative value would name a folder below the current one
+        const QString cwd = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
         const Platform::OwnFolders f = Platform::ownFoldersFor(prog);
         const bool writableSeen = Platform::isWritableFolder(prog);
         Platform::decideOwnFolders(prog);
@@ -146,6 +152,7 @@ private slots:
         const bool perUser = Platform::usesUserFolders();
         Platform::decideOwnFolders(QString());
         const bool perUserAfter = Platform::usesUserFolders();
+        QDir::setCurrent(cwd);
         for (int i = 0; i < 4; ++i) {
             if (had.at(i))
                 qputenv(names[i], saved.at(i));
@@ -165,7 +172,8 @@ private slots:
             return;
         }
         const QStringList expected =
-            xdg ? QStringList({x + "/1/ruvo", x + "/2/ruvo", x + "/3/ruvo"})
+            xdg == "absolute"
+                ? QStringList({x + "/1/ruvo", x + "/2/ruvo", x + "/3/ruvo"})
                 : QStringList({home + "/.config/ruvo", home + "/.cache/ruvo", home + "/.local/share/ruvo"});
         QCOMPARE(QStringList({f.settings, f.cache, f.data}), expected);
         QCOMPARE(QStringList({settings, cache, data}), expected);
@@ -175,6 +183,7 @@ private slots:
                                                         QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
                      QFile::Permissions());
         }
+        QVERIFY(!QFileInfo::exists(dir.filePath("xdg-relative")));
     }
 
     void sameFileSystem()

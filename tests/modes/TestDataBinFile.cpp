@@ -394,8 +394,10 @@ private slots:
 
     void moveNodeToDustFails()
     {
-        // a dust folder that cannot take the file: nothing may change
-        IniMng::instance()->setString(IniKey::DUST_PATH, tmp.path() + "/no/such/dust");
+        // a dust folder that cannot take the file (a file stands where its parent should be, so
+        // it cannot be made either): nothing may change
+        QVERIFY(TestSupport::writeFile(tmp.path() + "/blocker", "a file, not a folder"));
+        IniMng::instance()->setString(IniKey::DUST_PATH, tmp.path() + "/blocker/dust");
         QTemporaryDir d;
         const QString a = d.path() + "/x.png", b = d.path() + "/y.png";
         QVERIFY(TestSupport::writeFile(a, "same"));

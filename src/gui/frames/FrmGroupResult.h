@@ -237,6 +237,11 @@ protected:
     virtual bool queryEdgeKey(Node* q, Node* c, float limit, QByteArray& key) = 0;
     // A new query edge; tests make it fail.
     virtual Edge* newQueryEdge(int eid, const QByteArray& key, quint8 level);
+    // Builds the query node of the image at path, files it on the side (new id, default level)
+    // and joins it to each candidate whose key passes the query edge limit; the new edges are
+    // appended to made. Null, nothing filed, when the image gives no feature or the side
+    // lists the path already.
+    Node* addQueryNode(const QString& path, int side, QList<Edge*>& made);
     // Whether the copy of a stored node is a folder (false: a zip archive).
     virtual bool isFolderNode(const Node& copy) const = 0;
     // The feature line of a node box for a copy that has at least one feature; empty without.

@@ -182,35 +182,9 @@ void FrmGroupResult::slotSearchQuery(QStringList pathList)
             removeNodeRows(ds->nodeAt(i, 2));
     }
     slotDeleteQueryInfo();
-    const float limit = float(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE));
-    const QByteArray source = QByteArray("src\\") + metaObject()->className();
-    for (const QString& path : qAsConst(pathList)) {
-        Node* q = newQueryNode(path);
-        if (!q)
-            continue; // an unreadable image
-        q->nid = ds->newNID();
-        q->level = LevelDefaults::nodeLevelDef();
-        if (!ds->addNode(q, side)) {
-            AuxLog::info(QStringLiteral("query search: %1 is listed already").arg(path));
-            delete q;
-            continue;
-        }
-        for (Node* c : ds->candidateNodes(q, side)) {
-            QByteArray key;
-            if (!queryEdgeKey(q, c, limit, key))
-                continue;
-            Edge* edge = nullptr;
-            try {
-                edge = newQueryEdge(ds->newEID(), key, LevelDefaults::edgeLevelDef());
-            } catch (const std::bad_alloc&) {
-                // that edge is lost; the next candidate may still get one
-                AuxLog::error(QStringLiteral("Failed new Edge()"));
-                std::cerr << "ERR: BAD ALLOC " << source.constData() << " L:" << __LINE__ << std::endl;
-                continue;
-            }
-            ds->addEdge(q, c, edge, side);
-        }
-    }
+    QList<Edge*> made;
+    for (const QString& path : qAsConst(pathList))
+        addQueryNode(path, side, made);
     ds->sortEdgesLocked(side);
     slotReView();
 }
@@ -218,6 +192,42 @@ void FrmGroupResult::slotSearchQuery(QStringList pathList)
 Edge* FrmGroupResult::newQueryEdge(int eid, const QByteArray& key, quint8 level)
 {
     return new Edge(eid, key, level);
+}
+
+Node* FrmGroupResult::addQueryNode(const QString& path, int side, QList<Edge*>& made)
+{
+    Data* ds = data();
+    Node* q = newQueryNode(path);
+    if (!q) {
+        AuxLog::info(QStringLiteral("query search: %1 gives no feature").arg(path));
+        return nullptr;
+    }
+    q->nid = ds->newNID();
+    q->level = LevelDefaults::nodeLevelDef();
+    if (!ds->addNode(q, side)) {
+        AuxLog::info(QStringLiteral("query search: %1 is listed already").arg(path));
+        delete q;
+        return nullptr;
+    }
+    const float limit = float(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE));
+    const QByteArray source = QByteArray("src\\") + metaObject()->className();
+    for (Node* c : ds->candidateNodes(q, side)) {
+        QByteArray key;
+        if (!queryEdgeKey(q, c, limit, key))
+            continue;
+        Edge* e = nullptr;
+        try {
+            e = newQueryEdge(ds->newEID(), key, LevelDefaults::edgeLevelDef());
+        } catch (const std::bad_alloc&) {
+            // that edge is lost; the next candidate may still get one
+            AuxLog::error(QStringLiteral("Failed new Edge()"));
+            std::cerr << "ERR: BAD ALLOC " << source.constData() << " L:" << __LINE__ << std::endl;
+            continue;
+        }
+        ds->addEdge(q, c, e, side);
+        made.append(e);
+    }
+    return q;
 }
 
 namespace GroupQuery {

@@ -131,6 +131,25 @@ bool FrmGroupResult::undoDirDelete(QString& path, const QString& dustPath, int s
     path = target;
     QMutexLocker lock(&mutex);
     Data* ds = data();
+    if (side == 2) {
+        // a query image comes back as a new query node (new id, default level) with its edges
+        QList<Edge*> made;
+        if (!addQueryNode(path, 2, made)) {
+            AuxLog::warning(QStringLiteral("undoDirDelete: %1 is back, but gives no query node").arg(path));
+            emit sig_StatusMessage(trc("cannot rebuild the query node of %1").arg(path));
+            updateAlwaysDataInfo();
+            return false;
+        }
+        ds->sortEdgesLocked(2);
+        for (Edge* e : qAsConst(made))
+            addEdge_unlock(e);
+        if (existsDlgQuery()) {
+            getDlgQuery()->addQueryFile(path);
+            getDlgQuery()->removeMissingFiles();
+        }
+        updateAlwaysDataInfo();
+        return true;
+    }
     // the group comes back as a new node of the self side (new id, default level)
     Node* node = ds->newNodeFromPath(path);
     if (!node) {
@@ -144,10 +163,6 @@ bool FrmGroupResult::undoDirDelete(QString& path, const QString& dustPath, int s
             continue;
         if (Edge* e = ds->newEdge(node, other, false))
             addEdge_unlock(e);
-    }
-    if (side == 2 && existsDlgQuery()) {
-        getDlgQuery()->addQueryFile(path);
-        getDlgQuery()->removeMissingFiles();
     }
     updateAlwaysDataInfo();
     return true;
@@ -197,6 +212,13 @@ bool FrmGroupResult::redoDirSwap(const QString& pathA, const QString& pathB, QSt
     Node* b = a ? undoTargetNode(pathB, "redoDirSwap") : nullptr;
     if (!a || !b || a == b)
         return false;
+    // two groups of one name in different folders (x/p and y/p, or x/p.zip and y/p): each
+    // already bears the other's name, and renaming either onto itself would only give it "(1)"
+    if (swappedA == pathA && swappedB == pathB) {
+        AuxLog::info(
+            QStringLiteral("redoDirSwap: %1 and %2 bear the same name, nothing to exchange").arg(pathA, pathB));
+        return true;
+    }
     const FileViewPair shown = fileViewPair();
     QString finalA = swappedA;
     QString finalB = swappedB;

@@ -230,7 +230,8 @@ void MWRuvoBase::slotOptFont()
 void MWRuvoBase::slotOptSave()
 {
     saveWindowState();
-    IniMng::instance()->save();
+    if (!IniMng::instance()->save())
+        slotStatusMessage(tr("cannot save the settings (see the log); the ini file is unchanged"));
 }
 
 void MWRuvoBase::slotOptDefault()

@@ -15,9 +15,4 @@ QString CmdBase::text() const
     return QString();
 }
 
-bool CmdBase::keptWhenFirstRedoFails() const
-{
-    return true;
-}
-
 CmdBase::~CmdBase() = default;

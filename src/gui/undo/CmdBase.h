@@ -18,10 +18,6 @@ public:
     virtual bool undo();
     // One line naming the change with the command's current paths or names.
     virtual QString text() const;
-    // Whether the command stays on the undo list when its first redo fails (the rule). A
-    // command that answers false is pushed only once its first redo has succeeded: a rename
-    // that could not be made leaves nothing to undo, and the lists stay as they were.
-    virtual bool keptWhenFirstRedoFails() const;
 
     virtual ~CmdBase();
 };

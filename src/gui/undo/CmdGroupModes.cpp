@@ -51,7 +51,7 @@ QString CmdBGTexts::dirRename(const QString& newPath)
 }
 QString CmdBGTexts::dirSwap(const QString& pathA, const QString& pathB)
 {
-    return QObject::tr("BG Dir Swap %1 and %2").arg(pathA).arg(pathB);
+    return QObject::tr("BG Dir Swap %1 and %2").arg(pathA, pathB);
 }
 QString CmdBGTexts::fileDelete(const QString& fname)
 {
@@ -59,7 +59,7 @@ QString CmdBGTexts::fileDelete(const QString& fname)
 }
 QString CmdBGTexts::fileListRename(const QStringList& oldNames, const QStringList& newNames)
 {
-    return QObject::tr("BG FileList Rename from %1 to %2").arg(joined(oldNames)).arg(joined(newNames));
+    return QObject::tr("BG FileList Rename from %1 to %2").arg(joined(oldNames), joined(newNames));
 }
 QString CmdBGTexts::fileMove(const QStringList& names)
 {
@@ -67,7 +67,7 @@ QString CmdBGTexts::fileMove(const QStringList& names)
 }
 QString CmdBGTexts::fileRename(const QString& oldName, const QString& newName)
 {
-    return QObject::tr("BG File Rename from %1 to %2").arg(oldName).arg(newName);
+    return QObject::tr("BG File Rename from %1 to %2").arg(oldName, newName);
 }
 
 QString CmdOpenCVGTexts::dirDelete(const QString& path)
@@ -80,7 +80,7 @@ QString CmdOpenCVGTexts::dirRename(const QString& newPath)
 }
 QString CmdOpenCVGTexts::dirSwap(const QString& pathA, const QString& pathB)
 {
-    return QObject::tr("OpenCVG Dir Swap %1 and %2").arg(pathA).arg(pathB);
+    return QObject::tr("OpenCVG Dir Swap %1 and %2").arg(pathA, pathB);
 }
 QString CmdOpenCVGTexts::fileDelete(const QString& fname)
 {
@@ -88,7 +88,7 @@ QString CmdOpenCVGTexts::fileDelete(const QString& fname)
 }
 QString CmdOpenCVGTexts::fileListRename(const QStringList& oldNames, const QStringList& newNames)
 {
-    return QObject::tr("OpenCVG FileList Rename from %1 to %2").arg(joined(oldNames)).arg(joined(newNames));
+    return QObject::tr("OpenCVG FileList Rename from %1 to %2").arg(joined(oldNames), joined(newNames));
 }
 QString CmdOpenCVGTexts::fileMove(const QStringList& names)
 {
@@ -96,5 +96,5 @@ QString CmdOpenCVGTexts::fileMove(const QStringList& names)
 }
 QString CmdOpenCVGTexts::fileRename(const QString& oldName, const QString& newName)
 {
-    return QObject::tr("OpenCVG File Rename from %1 to %2").arg(oldName).arg(newName);
+    return QObject::tr("OpenCVG File Rename from %1 to %2").arg(oldName, newName);
 }

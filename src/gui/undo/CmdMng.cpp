@@ -32,8 +32,8 @@ const CmdMaker* makerOf(int mode)
 class CmdEntry : public QUndoCommand
 {
 public:
-    // done: the command's first redo has run already (and succeeded); the push does not run it again.
-    CmdEntry(CmdBase* cmd, bool done) : cmd(cmd), skipRedo(done) {}
+    // The command's first redo has run already (and succeeded): the push does not run it again.
+    explicit CmdEntry(CmdBase* cmd) : cmd(cmd) {}
 
     void redo() override
     {
@@ -55,7 +55,7 @@ public:
 
 private:
     std::unique_ptr<CmdBase> cmd;
-    bool skipRedo = false;
+    bool skipRedo = true;
     bool ok = true;
 };
 
@@ -143,24 +143,20 @@ bool CmdMng::pushCmd(CmdBase* cmd)
         AuxLog::warning(QStringLiteral("CmdMng::push: no command"));
         return false;
     }
-    // A command that may not stay after a failed first redo runs it before anything changes.
-    bool done = false;
-    if (!cmd->keptWhenFirstRedoFails()) {
-        if (!cmd->redo()) {
-            AuxLog::warning(QStringLiteral("CmdMng: redo failed, nothing pushed: %1").arg(cmd->text()));
-            delete cmd;
-            emit sig_updateMenuEdit();
-            return false;
-        }
-        done = true;
+    // The first redo runs before the lists change: a failed one leaves nothing to undo (its
+    // target has rolled back what it began, or never began).
+    if (!cmd->redo()) {
+        AuxLog::warning(QStringLiteral("CmdMng: redo failed, nothing pushed: %1").arg(cmd->text()));
+        delete cmd;
+        emit sig_updateMenuEdit();
+        return false;
     }
-    // QUndoStack::push runs the redo, deletes the redo list, appends and trims to the limit;
-    // the limit is at least 1, so the trim never meets the new command.
-    auto* entry = new CmdEntry(cmd, done);
-    stack.push(entry);
-    const bool ok = lastResultAt(stack.index() - 1);
+    // QUndoStack::push deletes the redo list, appends and trims to the limit (the entry skips
+    // the redo that has run already); the limit is at least 1, so the trim never meets the
+    // new command.
+    stack.push(new CmdEntry(cmd));
     emit sig_updateMenuEdit();
-    return ok;
+    return true;
 }
 
 bool CmdMng::undoCmds(int n)

@@ -36,11 +36,11 @@ public:
     // instance() creates a new one.
     static void shutdown();
 
-    // Takes cmd over, runs its redo, deletes the redo list, appends cmd to the undo list and
-    // trims that to the max depth (never reaching cmd); answers the redo's result. A command whose
-    // first redo failed stays on the list all the same, unless it says otherwise
-    // (CmdBase::keptWhenFirstRedoFails): then it is deleted and both lists stay as they were. A
-    // null command is refused.
+    // Takes cmd over and runs its redo. When the redo succeeds, deletes the redo list, appends
+    // cmd to the undo list and trims that to the max depth (never reaching cmd). When it fails,
+    // cmd is deleted and both lists stay as they were: an edit that could not be made (a swap
+    // refused while a search runs, a rename onto a taken name) leaves nothing that a later
+    // Undo could perform. Answers the redo's result; a null command is refused.
     static bool push(CmdBase* cmd);
     // Undoes the n newest commands (every one for n negative or larger than the list), newest
     // first; false when any of them failed. Signals once, also for n = 0.

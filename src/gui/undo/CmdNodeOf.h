@@ -58,8 +58,6 @@ public:
         return FrmRegistry<FrmT>::call(frameId, text(),
                                        [this](FrmT& frm) { return frm.undoNodeRename(oldPath, newPath); });
     }
-    // a rename that could not be made leaves nothing to undo
-    bool keptWhenFirstRedoFails() const override { return false; }
 
     QString oldPath; // an undo writes back the path the file really got back
     QString newPath; // a redo writes back the absolute path the file really got

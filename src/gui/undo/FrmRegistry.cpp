@@ -40,8 +40,8 @@ void logBadId(int frameId)
 
 void logNoFrame(const QString& what, int frameId)
 {
-    AuxLog::warning(
-        QStringLiteral("%1: no frame at id %2 (never registered or destroyed), nothing done").arg(what).arg(frameId));
+    AuxLog::warning(QStringLiteral("%1: no frame at id %2 (never registered or destroyed), nothing done")
+                        .arg(what, QString::number(frameId)));
 }
 
 } // namespace FrmRegistries

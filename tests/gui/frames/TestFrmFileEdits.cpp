@@ -297,7 +297,7 @@ private slots:
     }
 
     // A delete whose file cannot go into the dust box keeps the node, its rows and its file,
-    // and says so; its undo has nothing to bring back and says that.
+    // and says so; nothing is left on the undo list, so Undo does not touch the file.
     void deleteIntoBrokenDustKeepsNode_data() { addFileModeColumn(); }
     void deleteIntoBrokenDustKeepsNode()
     {
@@ -320,9 +320,11 @@ private slots:
                  QStringList{"Delete failed: " + root + "/p1.png could not be moved into the dust box"});
         checkAgree(*f, root);
 
-        QVERIFY(!CmdMng::undo(1));
+        QVERIFY(!CmdMng::canUndo());
+        QVERIFY(CmdMng::undo(1));
+        QVERIFY(QFileInfo::exists(root + "/p1.png"));
         QCOMPARE(nodePaths(f->data(), 1).count(root + "/p1.png"), 1);
-        QCOMPARE(texts(message).last(), "Undo failed: " + root + "/p1.png is no longer in the dust box");
+        QVERIFY(texts(message).filter("Undo").isEmpty());
     }
 
     // An undo whose file has left the dust box (the box was emptied) adds no node and says so.

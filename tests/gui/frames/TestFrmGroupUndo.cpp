@@ -92,6 +92,20 @@ QStringList imagesOnDisk(const QString& dir)
     return out;
 }
 
+// A frame whose re-node prompt is answered "update all" without a box.
+template <class F> class Unprompted : public F
+{
+public:
+    using F::F;
+
+protected:
+    int askInt(const QString&, const QString&, int value, int, int, bool* ok) override
+    {
+        *ok = true;
+        return value;
+    }
+};
+
 } // namespace
 
 class TestFrmGroupUndo : public QObject
@@ -106,16 +120,16 @@ class TestFrmGroupUndo : public QObject
         if (mode == CV) {
             auto* x = new ImgFeatureOpenCV;
             x->setPara({"FAST"}, {"256", "256", "10", "10", "8", "20", "0.5", "0"});
-            auto* f = new FrmOpenCVGroupResultBase(frameId);
+            auto* f = new Unprompted<FrmOpenCVGroupResultBase>(frameId);
             f->dataSet.setImgFeature(x);
             return std::unique_ptr<FrmGroupResult>(f);
         }
         if (mode == AVG) {
-            auto* f = new FrmAvgHashGroupResultBase(frameId);
+            auto* f = new Unprompted<FrmAvgHashGroupResultBase>(frameId);
             f->dataSet.setImgFeature(new ImgFeatureAvgHash);
             return std::unique_ptr<FrmGroupResult>(f);
         }
-        return std::unique_ptr<FrmGroupResult>(new FrmBinGroupResultBase(frameId));
+        return std::unique_ptr<FrmGroupResult>(new Unprompted<FrmBinGroupResultBase>(frameId));
     }
 
     // The frame with the groups of the tree on its self side.
@@ -164,6 +178,7 @@ private slots:
         QVERIFY(makeTree(root));
         IniMng::instance()->setString(IniKey::DUST_PATH, root + "/dust");
         QDir().mkpath(root + "/dust");
+        IniMng::instance()->setInt(IniKey::COMP_TYPE, 1);
         CmdMng::clear();
     }
 
@@ -271,6 +286,20 @@ private slots:
                                              << "OpenCVG File Rename from a.jpg to c.jpg";
         QTest::newRow("OpenCVG move") << CmdOpenCVGFileMoveBetweenDir("/p/a", "/p/b", ab, 0).text()
                                       << "OpenCVG File Move a.jpg,b.jpg";
+        // names that hold "%1" or "%2" stay as they are
+        QTest::newRow("BG swap, %2 in a name")
+            << CmdBGDirSwap("/p/50%2", "/q/%1", 0).text() << "BG Dir Swap /p/50%2 and /q/%1";
+        QTest::newRow("OpenCVG swap, %2 in a name")
+            << CmdOpenCVGDirSwap("/p/50%2", "/q/b", 0).text() << "OpenCVG Dir Swap /p/50%2 and /q/b";
+        QTest::newRow("BG list, %2 in a name") << CmdBGFileListRename("/p/a", {"x%2.jpg"}, {"y.jpg"}, 0).text()
+                                               << "BG FileList Rename from x%2.jpg to y.jpg";
+        QTest::newRow("AvgHash list, %2 in a name")
+            << CmdAvgHashGroupFileListRename("/p/a", {"x%2.jpg"}, {"%1.jpg"}, 0).text()
+            << "OpenCVG FileList Rename from x%2.jpg to %1.jpg";
+        QTest::newRow("BG file rename, %2 in a name")
+            << CmdBGFileRename("/p/a", "a%2.jpg", "c.jpg", 0).text() << "BG File Rename from a%2.jpg to c.jpg";
+        QTest::newRow("OpenCVG file rename, %2 in a name") << CmdOpenCVGFileRename("/p/a", "a%2.jpg", "c.jpg", 0).text()
+                                                           << "OpenCVG File Rename from a%2.jpg to c.jpg";
     }
     void texts()
     {
@@ -377,6 +406,32 @@ private slots:
         CmdMng::clear();
     }
 
+    // The dust box removed by another program meanwhile is made again: the delete works, and
+    // its undo brings the item back.
+    void removedDustBoxIsMadeAgain_data()
+    {
+        QTest::addColumn<bool>("wholeGroup");
+        QTest::newRow("a group") << true;
+        QTest::newRow("a file of a group") << false;
+    }
+    void removedDustBoxIsMadeAgain()
+    {
+        QFETCH(bool, wholeGroup);
+        auto f = frameOverTree(BIN, 13);
+        QVERIFY(f);
+        const QMap<QString, QByteArray> before = snapshot(root);
+        QVERIFY(QDir(root + "/dust").removeRecursively());
+        if (wholeGroup)
+            QVERIFY(CmdMng::pushDirDelete(BIN, root + "/q/d", 13, 1));
+        else
+            QVERIFY(CmdMng::pushFileDelete(BIN, root + "/q/d", "4.jpg", 13, 1));
+        QCOMPARE(filesIn(root + "/dust"), wholeGroup ? 2 : 1);
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(snapshot(root), before);
+        checkAgree(*f, "undo of a delete into a removed dust box");
+        CmdMng::clear();
+    }
+
     // An undo whose move back fails answers false, adds no node and tells the user.
     void failedRestoreAddsNoNode()
     {
@@ -442,6 +497,140 @@ private slots:
         QCOMPARE(snapshot(root).value("p/a/2.jpg"), before.value("p/a/1.jpg"));
         QVERIFY(CmdMng::undo(1));
         QCOMPARE(snapshot(root), before);
+        CmdMng::clear();
+    }
+
+    // An exchange refused while a search runs leaves nothing to undo: once the search has
+    // ended, Undo reaches the edit made before it and leaves the exchanged groups or files
+    // where they are.
+    void refusedExchangeLeavesNothingToUndo_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("edit");
+        for (int mode : {BIN, AVG, CV}) {
+            const QString name = mode == BIN ? "Bin" : mode == AVG ? "AvgHash" : "OpenCV";
+            QTest::newRow(qPrintable(name + " swap")) << mode << "swap";
+            QTest::newRow(qPrintable(name + " list rename")) << mode << "list";
+        }
+    }
+    void refusedExchangeLeavesNothingToUndo()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, edit);
+        auto f = frameOverTree(mode, 10);
+        QVERIFY(f);
+        f->initTable();
+        const QString pa = root + "/p/a";
+        const QMap<QString, QByteArray> before = snapshot(root);
+        QVERIFY(CmdMng::pushFileRename(mode, root + "/q/d", "4.jpg", "6.jpg", 10));
+        QSignalSpy told(f.get(), &FrmResult::sig_StatusMessage);
+        // the worker's end reaches the frame only through the event loop: it runs until then
+        f->slotReNode();
+        QVERIFY(f->workerRunning());
+        const bool pushed = edit == "swap"
+                                ? CmdMng::pushDirSwap(mode, pa, root + "/q/d", 10)
+                                : CmdMng::pushFileListRename(mode, pa, {"1.jpg", "2.jpg"}, {"2.jpg", "1.jpg"}, 10);
+        QVERIFY(!pushed);
+        QVERIFY(told.count() >= 1);
+        QCOMPARE(CmdMng::undoCount(), 1);
+        QVERIFY(QTest::qWaitFor([&] { return !f->workerRunning(); }, 60000));
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(snapshot(root), before);
+        QVERIFY(!CmdMng::canUndo());
+        checkAgree(*f, "undo after a refused exchange");
+        CmdMng::clear();
+    }
+
+    // Two groups of one name in different folders already bear each other's name: the swap
+    // changes nothing, neither on disk nor in the data set, and nor does its undo.
+    void swapOfOneNameChangesNothing_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::newRow("two folders") << BIN << "x/s"
+                                     << "y/s";
+        QTest::newRow("zip and folder") << AVG << "x/s.zip"
+                                        << "y/s";
+        QTest::newRow("folder and zip") << CV << "x/s"
+                                        << "y/s.zip";
+    }
+    void swapOfOneNameChangesNothing()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        for (const QString& g : {a, b}) {
+            if (g.endsWith(".zip"))
+                QVERIFY(TestSupport::makeZip(root + "/" + g, {{"4.jpg", jpg(4), {}}, {"5.jpg", jpg(5), {}}}));
+            else
+                QVERIFY(writeFile(root + "/" + g + "/1.jpg", jpg(1)) && writeFile(root + "/" + g + "/7.jpg", jpg(7)));
+        }
+        auto f = frameOverTree(mode, 11);
+        QVERIFY(f);
+        QVERIFY(f->data()->newNodeFromPath(root + "/" + a) && f->data()->newNodeFromPath(root + "/" + b));
+        const QMap<QString, QByteArray> before = snapshot(root);
+        QVERIFY(CmdMng::pushDirSwap(mode, root + "/" + a, root + "/" + b, 11));
+        QCOMPARE(snapshot(root), before);
+        QVERIFY(f->data()->findNode(root + "/" + a, 1) && f->data()->findNode(root + "/" + b, 1));
+        checkAgree(*f, "swap of one name");
+        CmdMng::undo(1);
+        QCOMPARE(snapshot(root), before);
+        checkAgree(*f, "undo of the swap of one name");
+        CmdMng::clear();
+    }
+
+    // A query image deleted and brought back is a query node again, with its edges and rows.
+    void undoneQueryDeleteRebuildsTheQueryNode_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("Bin") << BIN;
+        QTest::newRow("AvgHash") << AVG;
+        QTest::newRow("OpenCV") << CV;
+    }
+    void undoneQueryDeleteRebuildsTheQueryNode()
+    {
+        QFETCH(int, mode);
+        const QString img = root + "/query/1.jpg";
+        QVERIFY(writeFile(img, jpg(1)));
+        auto f = frameOverTree(mode, 12);
+        QVERIFY(f);
+        Data* ds = f->data();
+        IniMng::instance()->setInt(IniKey::COMP_TYPE, 2);
+        IniMng::instance()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE, 0.0);
+        f->initTable();
+        f->slotSearchQuery({img});
+        Node* q = ds->findNode(img, 2);
+        QVERIFY(q);
+        auto partnerPaths = [&](Node* n) {
+            QStringList out;
+            for (Node* c : ds->connectedNodes(n, 2)) {
+                auto copy = std::unique_ptr<Node>(ds->newNode());
+                ds->getNode(c, copy.get());
+                out << copy->path;
+            }
+            out.sort();
+            return out;
+        };
+        const QStringList partners = partnerPaths(q);
+        for (const char* g : {"p/a", "p/b", "q/c.zip"})
+            QVERIFY2(f->rowOfNodePair(q, ds->findNode(root + "/" + g, 1)) >= 0, g);
+
+        QVERIFY(CmdMng::pushDirDelete(mode, img, 12, 2));
+        QVERIFY(!QFileInfo::exists(img));
+        QVERIFY(!ds->findNode(img, 0));
+        QCOMPARE(f->ui.table->rowCount(), 0);
+
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(QFileInfo(img).size(), jpg(1).size());
+        Node* back = ds->findNode(img, 2);
+        QVERIFY(back);
+        QCOMPARE(ds->sideOfNode(back), 2);
+        QCOMPARE(partnerPaths(back), partners);
+        // the groups that hold the picture are shown with it again
+        for (const char* g : {"p/a", "p/b", "q/c.zip"})
+            QVERIFY2(f->rowOfNodePair(back, ds->findNode(root + "/" + g, 1)) >= 0, g);
+        IniMng::instance()->setInt(IniKey::COMP_TYPE, 1);
         CmdMng::clear();
     }
 

@@ -29,19 +29,22 @@ QStringList deletesIn(const QStringList& lines)
     return lines.filter(QRegularExpression("^delete "));
 }
 
-// A command that only writes down what happens to it.
+// A command that only writes down what happens to it. redoOk answers every redo after the
+// first, which answers firstRedoOk.
 class CmdProbe : public CmdBase
 {
 public:
-    explicit CmdProbe(const QString& name, bool redoOk = true, bool undoOk = true)
-        : name(name), redoOk(redoOk), undoOk(undoOk)
+    explicit CmdProbe(const QString& name, bool redoOk = true, bool undoOk = true, bool firstRedoOk = true)
+        : name(name), redoOk(redoOk), undoOk(undoOk), firstRedoOk(firstRedoOk)
     {
     }
     ~CmdProbe() override { journal << "delete " + name; }
     bool redo() override
     {
         journal << "redo " + name;
-        return redoOk;
+        const bool ok = redone ? redoOk : firstRedoOk;
+        redone = true;
+        return ok;
     }
     bool undo() override
     {
@@ -54,6 +57,8 @@ private:
     QString name;
     bool redoOk;
     bool undoOk;
+    bool firstRedoOk;
+    bool redone = false;
 };
 
 // A result frame as its commands see it: a list of paths that they add and take away.
@@ -317,11 +322,13 @@ private slots:
         }
     }
 
+    // A command that was made once and fails a later undo or redo moves between the lists all
+    // the same.
     void failedCommandsStillMove()
     {
         pushAll({"a"});
-        QVERIFY(!CmdMng::push(new CmdProbe("b", false, false)));
-        QCOMPARE(CmdMng::undoCount(), 2); // kept although its first redo failed
+        QVERIFY(CmdMng::push(new CmdProbe("b", false, false)));
+        QCOMPARE(CmdMng::undoCount(), 2);
         pushAll({"c"});
         journal.clear();
         QVERIFY(!CmdMng::undo(-1));
@@ -334,6 +341,24 @@ private slots:
         QVERIFY(CmdMng::undo(1)); // c alone succeeds
         QVERIFY(!CmdMng::push(nullptr));
         QCOMPARE(CmdMng::undoCount(), 2);
+    }
+
+    // An edit whose first redo fails leaves nothing to undo: it is deleted at once, the undo
+    // list and the redo list stay as they were, and a later Undo reaches the edit before it.
+    void failedFirstRedoPushesNothing()
+    {
+        pushAll({"a", "b"});
+        QVERIFY(CmdMng::undo(1));
+        journal.clear();
+        QSignalSpy spy(CmdMng::instance(), &CmdMng::sig_updateMenuEdit);
+        QVERIFY(!CmdMng::push(new CmdProbe("x", true, true, false)));
+        QCOMPARE(journal, QStringList({"redo x", "delete x"}));
+        QCOMPARE(CmdMng::undoCount(), 1);
+        QCOMPARE(CmdMng::redoCount(), 1);
+        QCOMPARE(spy.count(), 1);
+        journal.clear();
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(journal, entries("undo", {"a"}));
     }
 
     void clearDeletesBothLists()

@@ -1,4 +1,4 @@
-#include "data/TargetFile.h"
+#include "core/TargetFile.h"
 
 #include "core/AuxFile.h"
 #include "core/AuxLog.h"
