@@ -35,6 +35,18 @@ bool trailingNumber(const QString& name, int& value, int* digits = nullptr)
     return true;
 }
 
+// A member of a sub-folder is named by its path inside the folder ("sub/p1.png"): its number,
+// prefix and suffix are those of the file-name part, and a new name keeps the sub-folder part.
+int fileNameStart(const QString& name)
+{
+    return name.lastIndexOf(QLatin1Char('/')) + 1;
+}
+
+QString fileNamePart(const QString& name)
+{
+    return name.mid(fileNameStart(name));
+}
+
 } // namespace
 
 DlgFileRenameDetailBase::DlgFileRenameDetailBase(QWidget* parent) : QDialog(parent)
@@ -71,7 +83,7 @@ void DlgFileRenameDetailBase::setData(const QString& dpath, QStringList* from, Q
     iDigit = 3;
     iStart = 1;
     if (from && !from->isEmpty()) {
-        const QString& first = from->first();
+        const QString first = fileNamePart(from->first());
         int value = 0, digits = 0;
         if (trailingNumber(first, value, &digits)) {
             iStart = value;
@@ -110,7 +122,7 @@ void DlgFileRenameDetailBase::sortList()
         break;
     case SORT_NUM: {
         // numbered names by their number, then the others
-        auto key = [](const QString& n, int& v) { return trailingNumber(n, v); };
+        auto key = [](const QString& n, int& v) { return trailingNumber(fileNamePart(n), v); };
         std::stable_sort(list.begin(), list.end(), [&](const QString& a, const QString& b) {
             int va = 0, vb = 0;
             const bool ha = key(a, va), hb = key(b, vb);
@@ -191,10 +203,13 @@ void DlgFileRenameDetailBase::makeNewNames()
     const bool sorting = table->isSortingEnabled();
     table->setSortingEnabled(false);
     for (int i = 0; i < fromList->size(); ++i) {
-        const QString& old = fromList->at(i);
+        const QString& path = fromList->at(i);
+        const int start = fileNameStart(path);
+        const QString old = path.mid(start);
         // the number in full past the 32-bit range, zero-padded to iDigit digits
         const qint64 number = qint64(iStart) + i;
-        QString name = strPrefix + QString::number(number).rightJustified(qMax(0, iDigit), QLatin1Char('0'));
+        QString name =
+            path.left(start) + strPrefix + QString::number(number).rightJustified(qMax(0, iDigit), QLatin1Char('0'));
         const int dot = old.lastIndexOf(QLatin1Char('.'));
         if (dot >= 0)
             name += QLatin1Char('.') + old.mid(dot + 1);

@@ -405,6 +405,13 @@ void DlgFileViewCore::fitWidgetSizes()
         e->document()->setDocumentMargin(0);
         e->setMaximumHeight(e->fontMetrics().height() + 3);
     }
+    // every button stands as high as a field and its own frame: a style's taller buttons would
+    // otherwise take the rows of the file tables
+    const QList<QPushButton*> all = findChildren<QPushButton*>();
+    for (QPushButton* b : all) {
+        if (b->window() == this)
+            b->setMaximumHeight(b->fontMetrics().height() + 5);
+    }
 }
 
 // ---- scroll coupling ----

@@ -10,12 +10,14 @@
 #include "gui/dialogs/DlgImageViewer.h"
 #include "gui/fileview/DFVTableWidget.h"
 #include "gui/fileview/DlgFileViewAvgHash.h"
+#include "gui/fileview/DlgFileViewBin2.h"
 #include "gui/fileview/DlgFileViewOpenCV2.h"
 
 #include "support/PhotoFixture.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -311,6 +313,78 @@ private slots:
         emit viewer->sigDeleteFile(0);
         QCOMPARE(spySecond.count(), 1);
         viewer->hide();
+    }
+
+    // Opened at its built size with fresh settings, each kind of file view shows at least six
+    // whole rows in each file table at the desktop's usual font: the top block's buttons, fields
+    // and spacing leave the tables their room.
+    void defaultSizeShowsSixRows_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("Bin") << "Bin";
+        QTest::newRow("AvgHash") << "AvgHash";
+        QTest::newRow("OpenCV") << "OpenCV";
+    }
+    void defaultSizeShowsSixRows()
+    {
+        QFETCH(QString, kind);
+        // the offscreen platform's own font is larger than a desktop's
+        const QFont appFont = QApplication::font();
+        QApplication::setFont(QFont("Sans Serif", 9));
+        struct RestoreFont
+        {
+            QFont font;
+            ~RestoreFont() { QApplication::setFont(font); }
+        } restore{appFont};
+        for (IniKey k : {IniKey::DLG_FILE_VIEW_X, IniKey::DLG_FILE_VIEW_Y, IniKey::DLG_FILE_VIEW_WIDTH,
+                         IniKey::DLG_FILE_VIEW_HEIGHT})
+            IniMng::instance()->setInt(k, -1);
+        IniMng::instance()->setString(IniKey::DLG_FILE_VIEW_TABLE_STATE, "");
+        QStringList namesA, namesB;
+        QList<QByteArray> digests;
+        QList<FeatureAvgHash> hashes;
+        for (int i = 1; i <= 12; ++i) {
+            namesA << QString("a%1.jpg").arg(i);
+            namesB << QString("b%1.jpg").arg(i);
+            QVERIFY(writeFile(dirA + "/" + namesA.last(), "x") && writeFile(dirB + "/" + namesB.last(), "x"));
+            digests << QByteArray(16, char('a' + i));
+            hashes << hash(quint64(i));
+        }
+        int a = 1, b = 2;
+        std::unique_ptr<DlgFileViewCore> dlg;
+        if (kind == "Bin") {
+            auto* d = new DlgFileViewBin2;
+            dlg.reset(d);
+            d->setData({&a, &b}, dirA, namesA, digests, dirB, namesB, digests);
+        } else if (kind == "AvgHash") {
+            auto* d = new DlgFileViewAvgHash;
+            dlg.reset(d);
+            d->setData({&a, &b}, dirA, namesA, hashes, dirB, namesB, hashes, nullptr);
+        } else {
+            auto* d = new DlgFileViewOpenCV2;
+            dlg.reset(d);
+            d->setData({&a, &b}, dirA, namesA, {}, dirB, namesB, {}, nullptr);
+        }
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        QCOMPARE(dlg->size(), QSize(510, 441));
+        // nothing of the form is squeezed below its own minimum
+        QVERIFY2(dlg->minimumSizeHint().height() <= dlg->height(),
+                 qPrintable(QString::number(dlg->minimumSizeHint().height())));
+        for (QTableWidget* t : {static_cast<QTableWidget*>(dlg->tableA), static_cast<QTableWidget*>(dlg->tableB)}) {
+            QTRY_VERIFY(t->viewport()->height() > 0);
+            // the rows wholly inside the visible part of the table
+            const QRect seen = t->viewport()->rect();
+            int whole = 0;
+            for (int r = 0; r < t->rowCount(); ++r) {
+                if (seen.contains(t->visualItemRect(t->item(r, DlgFileViewCore::COL_NAME))))
+                    ++whole;
+            }
+            QVERIFY2(
+                whole >= 6,
+                qPrintable(
+                    QString("%1 rows of %2 px in %3 px").arg(whole).arg(t->rowHeight(0)).arg(t->viewport()->height())));
+        }
     }
 };
 

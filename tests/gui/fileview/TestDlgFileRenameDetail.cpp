@@ -46,6 +46,11 @@ private slots:
         QTest::newRow("digit in the suffix")
             << QStringList{"a12.jp2"} << "a12.jp" << 1 << 2 << QStringList{"a12.jp2.jp2"};
         QTest::newRow("empty") << QStringList{} << "" << 3 << 1 << QStringList{};
+        // members of sub-folders keep their own sub-folder; only the file-name part is numbered
+        QTest::newRow("sub-folders") << QStringList{"sub/p1.png", "p2.png", "a/b/cover.jpg"} << "p" << 1 << 1
+                                     << QStringList{"sub/p1.png", "p2.png", "a/b/p3.jpg"};
+        QTest::newRow("digits only in the folder")
+            << QStringList{"sub2/cover.png", "x.d/y"} << "" << 3 << 1 << QStringList{"sub2/001.png", "x.d/002"};
     }
     void fromFirstName()
     {
@@ -98,6 +103,9 @@ private slots:
                                    << QStringList{"001.jpg", "002.png"};
         QTest::newRow("ascii by code unit") << QStringList{"a.jpg", "B.jpg"} << 1 << true
                                             << QStringList{"B.jpg", "a.jpg"} << QStringList{"001.jpg", "002.jpg"};
+        QTest::newRow("num of the file-name part") << QStringList{"d9/p2.jpg", "d1/p10.jpg", "d5/cover.jpg"} << 2
+                                                   << true << QStringList{"d9/p2.jpg", "d1/p10.jpg", "d5/cover.jpg"}
+                                                   << QStringList{"d9/p2.jpg", "d1/p3.jpg", "d5/p4.jpg"};
         QTest::newRow("order before any type") << QStringList{"b.jpg", "a.jpg"} << 0 << false
                                                << QStringList{"b.jpg", "a.jpg"} << QStringList{"001.jpg", "002.jpg"};
     }

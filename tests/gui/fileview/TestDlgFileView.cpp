@@ -890,8 +890,9 @@ private slots:
         QCOMPARE(v.tableA->rowHeight(0), fitted);
     }
 
-    // The fill fits the small buttons' widths to their captions and leaves their heights to the
-    // form; each name field is one line of the font high, at most, and not forced taller.
+    // The fill fits the small buttons' widths to their captions and their heights to a field's
+    // (not to the height they had before the first layout); each name field is one line of the
+    // font high, at most, and not forced taller.
     void fillFitsButtonsAndFields()
     {
         const QString a = mkdir("a"), b = mkdir("b");
@@ -906,7 +907,7 @@ private slots:
             const int tw = button->fontMetrics().horizontalAdvance(button->text());
             QVERIFY2(button->maximumWidth() >= 1.2 * tw + 4 && button->maximumWidth() <= 2 * tw + 4,
                      qPrintable(button->objectName()));
-            QCOMPARE(button->maximumHeight(), QWIDGETSIZE_MAX);
+            QCOMPARE(button->maximumHeight(), button->fontMetrics().height() + 5);
         }
         for (QTextEdit* field : {v.ui.teditDpathOrgA, v.ui.teditDnamePA, v.ui.teditDnameA, v.ui.teditDname2A,
                                  v.ui.teditDpathOrgB, v.ui.teditDnamePB, v.ui.teditDnameB, v.ui.teditDname2B}) {
