@@ -199,6 +199,10 @@ void FileEdgeStage::dropVanished(QList<Node*>& cands)
         emit search->sig_deleteNode(c);
         cands.removeAt(i);
         // a later node at the same address must not find this one's pairs rated
+        filedNow.remove(c);
+        metNow.remove(c);
+        if (searching == c)
+            searching = nullptr;
         for (auto it = mPair.begin(); it != mPair.end();) {
             if (it->first == c || it->second == c)
                 it = mPair.erase(it);
@@ -231,6 +235,16 @@ bool FileEdgeStage::firstRating(Node* n, Node* c, Node*& a, Node*& b)
     const bool nFirst = nodeIdLess(n, c);
     a = nFirst ? n : c;
     b = nFirst ? c : n;
+    if (n != searching) {
+        searching = n;
+        metNow.clear();
+    }
+    if (filedNow.contains(n) && filedNow.contains(c)) {
+        if (metNow.contains(c))
+            return false;
+        metNow.insert(c);
+        return true;
+    }
     const QPair<Node*, Node*> pair(a, b);
     if (mPair.contains(pair))
         return false;

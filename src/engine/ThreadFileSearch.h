@@ -109,11 +109,20 @@ protected:
     // it differs; emits sig_newEdge or sig_updateEdge. False after a caught failure.
     bool putEdge(Node* a, Node* b, const QByteArray& text);
 
+    void filed(Node* node) override { filedNow.insert(node); }
+
     int compType = 1;
 
 private:
-    QSet<QPair<Node*, Node*>> mPair; // the pairs rated in this run; only the edge stage's thread uses it
-    QSet<Node*> present;             // nodes whose file was found or read in this run; only this stage removes nodes
+    // The pairs rated in this run, but for a pair of two nodes filed in this run: those are
+    // searched in walk order, so only the later one's search meets the earlier one, and
+    // metNow (the partners met in the current node's search) keeps them from being rated
+    // twice. Only the edge stage's thread uses these sets.
+    QSet<QPair<Node*, Node*>> mPair;
+    QSet<Node*> filedNow;      // nodes filed in this run
+    QSet<Node*> metNow;        // partners met in the search of searching
+    Node* searching = nullptr; // the node whose search runs
+    QSet<Node*> present;       // nodes whose file was found or read in this run; only this stage removes nodes
 };
 
 // Stage 4 of the searches that rate by a similarity (average hash, keypoints). Per node, up to

@@ -365,8 +365,10 @@ Node* SearchEdgeStage::admit(const FoundNode& item)
     // the id is given here, in walk order, and only to a node the data set takes
     if (!data->containsPath(node->path, item.side)) {
         node->nid = data->newNID();
-        if (data->addNode(node.get(), item.side))
+        if (data->addNode(node.get(), item.side)) {
+            filed(node.get());
             return node.release();
+        }
     }
     refused(node.get());
     return nullptr;

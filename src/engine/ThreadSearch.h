@@ -233,6 +233,8 @@ protected:
     // A new node that the data set did not take (its path was filed meanwhile): deleted
     // after this call.
     virtual void refused(Node* node) {}
+    // A new node was filed (its search follows).
+    virtual void filed(Node* node) {}
     // Writes the recomputed copy into the stored node (still in the data set).
     virtual void storeChanged(Node* stored, Node* fresh);
     // The stage's status word to THREAD_STAT_PUT, after each edge it makes or updates.

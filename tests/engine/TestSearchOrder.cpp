@@ -250,7 +250,7 @@ private slots:
             std::unique_ptr<ThreadPipeline> t(FileModeRuns::newSearch(kind, data.get(), fileRoot));
             QVERIFY(TestSupport::stopWhenBusy(*t, *data) >= 0);
         }
-        QVERIFY2(data->sNs.size() < expected.nodes.size(), "the stop came after the search had ended");
+        QVERIFY2(data->sNs.size() < expected.nodes.size(), "every node was filed before the stop took effect");
         {
             std::unique_ptr<ThreadPipeline> t(FileModeRuns::newSearch(kind, data.get(), fileRoot));
             QVERIFY(FileModeRuns::runInPlace(t.get()));
