@@ -26,6 +26,13 @@
 //                           and the hashes of the same files
 //   --workers N             (with any of them) N workers for the BUN-on searches instead of
 //                           one per core
+//   bench_search --order    the 1,000 images searched 5 times each with 1, 2 and 8 workers:
+//                           each run's edge count, true pairs (a copy and its original joined),
+//                           the digest of its edge list (ids, keys) and of its saved data file
+//   bench_search --scale [N]
+//                           N (100,000 by default) small pictures (64 x 48) in 100 folders, then
+//                           1,000 of the large ones in one folder: each searched with 1 and with
+//                           8 workers (time, speed-up, working set per node)
 //   bench_search --repeat [N]
 //                           N searches (20 by default) of the 1,000 images with BUN on, one after
 //                           another: each run's time, then the median, the slowest and how far the
@@ -34,16 +41,19 @@
 #include "core/AuxImg.h"
 #include "core/IniMng.h"
 #include "core/Platform.h"
+#include "data/ThreadDataSave.h"
 #include "engine/ThreadAvgHashFile.h"
 #include "features/ImgFeatureAvgHash.h"
 #include "modes/DataAvgHashFile.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QSet>
 #include <QThread>
 
 #include <opencv2/core.hpp>
@@ -53,6 +63,7 @@
 #include <atomic>
 #include <cstdio>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -191,10 +202,59 @@ struct SearchRun
     int workers = 0;
     int nodes = 0;
     int edges = 0;
+    int truePairs = 0;      // edges between a byte copy and its original
     double rssPerImage = 0; // bytes
+    QByteArray edgeDigest;  // of the sorted edge list: both node ids, the key
+    QByteArray fileDigest;  // of the saved data file (only when asked for)
 };
 
-SearchRun timeSearch(const QStringList& targets, bool bun)
+// The picture number of a generated file ("…/00123.jpg" gives 123), -1 for another name.
+int pictureNumber(const QString& path)
+{
+    bool ok = false;
+    const int i = QFileInfo(path).completeBaseName().toInt(&ok);
+    return ok ? i : -1;
+}
+
+// Edges, true pairs and the edge list's digest.
+void readEdges(Data& data, SearchRun& r)
+{
+    QStringList lines;
+    for (Edge* e : data.edges(1)) {
+        QList<Node*> ns;
+        data.nodesOfEdge(e, ns, 1);
+        if (ns.size() != 2)
+            continue;
+        lines << QStringLiteral("%1 %2 %3 %4").arg(e->eid).arg(ns[0]->nid).arg(ns[1]->nid).arg(QString(e->key));
+        const int a = pictureNumber(ns[0]->path), b = pictureNumber(ns[1]->path);
+        const int hi = std::max(a, b), lo = std::min(a, b);
+        if (lo >= 0 && hi % 8 == 7 && lo == hi - 1)
+            ++r.truePairs;
+    }
+    lines.sort();
+    r.edgeDigest = QCryptographicHash::hash(lines.join('\n').toUtf8(), QCryptographicHash::Md5).toHex().left(12);
+}
+
+// The digest of the data set saved to a file.
+QByteArray savedDigest(Data& data)
+{
+    const QString file = QDir::tempPath() + "/ruvo_bench_search_order.ruvo";
+    {
+        ThreadDataSave save(&data, file, true);
+        save.start();
+        while (!save.wait(10))
+            QCoreApplication::processEvents();
+    }
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return "unreadable";
+    const QByteArray digest = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5).toHex().left(12);
+    f.close();
+    QFile::remove(file);
+    return digest;
+}
+
+SearchRun timeSearch(const QStringList& targets, bool bun, bool withFile = false)
 {
     IniMng::instance()->setBool(IniKey::BUN, bun);
     SearchRun r;
@@ -224,19 +284,109 @@ SearchRun timeSearch(const QStringList& targets, bool bun)
         r.nodes = data.nodeCount(1);
         r.edges = data.edgeCount(1);
         r.rssPerImage = r.nodes ? double(qint64(Platform::workingSetSize()) - qint64(rss0)) / r.nodes : 0.0;
+        readEdges(data, r);
+        if (withFile)
+            r.fileDigest = savedDigest(data);
     }
     return r;
+}
+
+// The order mode: 5 searches each with 1, 2 and 8 workers; 0 when every run gave the same
+// edge list and the same data file.
+int sameOrder(const QString& cache)
+{
+    const QStringList small{cache + "/a"};
+    timeFullDecode(filesOf(cache, SMALL));
+    QSet<QByteArray> edgeDigests, fileDigests;
+    for (int workers : {1, 2, 8}) {
+        IniMng::instance()->setInt(IniKey::N_THREAD, workers);
+        for (int run = 0; run < 5; ++run) {
+            const SearchRun s = timeSearch(small, workers > 1, true);
+            edgeDigests.insert(s.edgeDigest);
+            fileDigests.insert(s.fileDigest);
+            std::printf("%d workers, run %d: %6lld ms, %d nodes, %d edges, %d true pairs, edge list %s, data file %s\n",
+                        workers, run + 1, (long long)s.ms, s.nodes, s.edges, s.truePairs, s.edgeDigest.constData(),
+                        s.fileDigest.constData());
+            std::fflush(stdout);
+        }
+    }
+    const bool same = edgeDigests.size() == 1 && fileDigests.size() == 1;
+    std::printf("%s: %d edge lists, %d data files among 15 runs\n", same ? "identical" : "DIFFERENT",
+                int(edgeDigests.size()), int(fileDigests.size()));
+    return same ? 0 : 2;
+}
+
+// 1 and 8 workers over the targets: times, speed-up, working set per node.
+void oneAgainstEight(const char* what, const QStringList& targets)
+{
+    IniMng::instance()->setInt(IniKey::N_THREAD, 1);
+    const SearchRun one = timeSearch(targets, false);
+    IniMng::instance()->setInt(IniKey::N_THREAD, 8);
+    const SearchRun eight = timeSearch(targets, true);
+    std::printf("%s: 1 worker %lld ms, 8 workers %lld ms, speed-up %.2f; %d nodes, %d edges (%s / %s); working set "
+                "+%.0f / +%.0f bytes per node\n",
+                what, (long long)one.ms, (long long)eight.ms, eight.ms ? double(one.ms) / eight.ms : 0.0, eight.nodes,
+                eight.edges, one.edgeDigest.constData(), eight.edgeDigest.constData(), one.rssPerImage,
+                eight.rssPerImage);
+    std::fflush(stdout);
+}
+
+// The scale mode: n small pictures in 100 folders, and 1,000 large ones in one folder.
+int scale(const QString& cache, int n)
+{
+    const QString smallDir = QDir::tempPath() + QStringLiteral("/ruvo_bench_search_small_%1").arg(n);
+    if (!QFile::exists(smallDir + "/complete")) {
+        std::fprintf(stderr, "making %d small pictures in %s\n", n, qPrintable(smallDir));
+        for (int f = 0; f < 100; ++f)
+            QDir().mkpath(QStringLiteral("%1/%2").arg(smallDir).arg(f, 3, 10, QLatin1Char('0')));
+        std::atomic<int> failed{0};
+        const int w = WIDTH, h = HEIGHT;
+        WIDTH = 160; // photo() needs room for its shapes; the picture is then reduced
+        HEIGHT = 120;
+        onAllCores(n, [&](int i) {
+            const QString file = QStringLiteral("%1/%2/%3.jpg")
+                                     .arg(smallDir)
+                                     .arg(i % 100, 3, 10, QLatin1Char('0'))
+                                     .arg(i, 6, 10, QLatin1Char('0'));
+            if (!photo(i).scaled(64, 48, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(file, "JPG", 90))
+                ++failed;
+        });
+        WIDTH = w;
+        HEIGHT = h;
+        QFile mark(smallDir + "/complete");
+        if (failed || !mark.open(QIODevice::WriteOnly))
+            return 1;
+    }
+    const QString oneDir = cache + "/one";
+    if (!QFile::exists(oneDir + "/complete")) {
+        QDir().mkpath(oneDir);
+        for (const QString& f : filesOf(cache, SMALL)) {
+            const QString to = oneDir + "/" + QFileInfo(f).fileName();
+            if (!QFile::exists(to) && ::link(QFile::encodeName(f).constData(), QFile::encodeName(to).constData()) != 0)
+                return 1;
+        }
+        QFile mark(oneDir + "/complete");
+        if (!mark.open(QIODevice::WriteOnly))
+            return 1;
+    }
+    QStringList smallFolders;
+    for (int f = 0; f < 100; ++f)
+        smallFolders << QStringLiteral("%1/%2").arg(smallDir).arg(f, 3, 10, QLatin1Char('0'));
+    oneAgainstEight(qPrintable(QStringLiteral("%1 small pictures in 100 folders").arg(n)), smallFolders);
+    timeFullDecode(filesOf(cache, SMALL));
+    oneAgainstEight("1,000 pictures in one folder", {oneDir});
+    return 0;
 }
 
 void printRun(int n, qint64 decode, qint64 hashes, const SearchRun& s)
 {
     std::printf("%5d images, %2d workers: full decode %6lld ms, hashes %6lld ms (ratio %.2f), search %6lld ms "
                 "(ratio %.2f), idle tail %5lld ms, search without tail %6lld ms (ratio %.2f); %d nodes, %d edges, "
-                "working set +%.0f bytes per image\n",
+                "%d true pairs, working set +%.0f bytes per image\n",
                 n, s.workers, (long long)decode, (long long)hashes, decode ? double(hashes) / decode : 0.0,
                 (long long)s.ms, decode ? double(s.ms) / decode : 0.0, (long long)s.tailMs,
                 (long long)(s.ms - s.tailMs), decode ? double(s.ms - s.tailMs) / decode : 0.0, s.nodes, s.edges,
-                s.rssPerImage);
+                s.truePairs, s.rssPerImage);
     std::fflush(stdout);
 }
 
@@ -315,6 +465,10 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("%d cores, %dx%d JPEG, one in eight a copy\n", cores, WIDTH, HEIGHT);
+    if (args.size() > 1 && args.at(1) == QLatin1String("--order"))
+        return sameOrder(cache);
+    if (args.size() > 1 && args.at(1) == QLatin1String("--scale"))
+        return scale(cache, args.size() > 2 ? std::max(100, args.at(2).toInt()) : 100000);
     if (args.size() > 1 && args.at(1) == QLatin1String("--repeat")) {
         const int runs = args.size() > 2 ? std::max(1, args.at(2).toInt()) : 20;
         return repeatSmall(cache, runs);

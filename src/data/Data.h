@@ -133,6 +133,9 @@ public:
     virtual Node* newNodeFromPath(const QString& path);
     virtual Edge* newEdge(Node* a, Node* b, bool force);
     virtual QList<Node*> candidateNodes(Node* node, int compType) = 0;
+    // Every candidate the data set's index proposes, not cut to NE_MAX (the file searches and
+    // the file re-node rate them all); candidateNodes where the mode has no such cut.
+    virtual QList<Node*> allCandidateNodes(Node* node, int compType) { return candidateNodes(node, compType); }
     virtual bool isSimilar(Node* a, Node* b, QByteArray& text) = 0;
     virtual QByteArray keyTextLocked(Node* a, Node* b);
     virtual QByteArray simTextLocked(Node* a, Node* b, float* value);

@@ -63,6 +63,14 @@ public:
     void copyDataTo(Node* to) const;
 };
 
+// An order of nodes that does not depend on where they lie in memory: by id, and only for
+// equal ids by address. The searches order their candidates and pairs by it, so that a search
+// gives the same result at every run.
+inline bool nodeIdLess(const Node* a, const Node* b)
+{
+    return a->nid != b->nid ? a->nid < b->nid : a < b;
+}
+
 // Memory estimates built on the allocated capacity of each container.
 qint64 memSizeOfBytes(const QByteArray& bytes);           // capacity + 67
 qint64 memSizeOfString(const QString& text);              // 8 when empty, else 2 x capacity + 68

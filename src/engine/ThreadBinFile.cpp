@@ -47,9 +47,8 @@ void _TBF_Node2NewEdge::handleNode(Node* n)
         reEdge(n);
         QList<Node*> cands = data->candidateNodes(n, compType);
         dropVanished(cands);
+        // a stop does not cut the node's search short: it takes effect at the next node
         for (Node* c : cands) {
-            if (stopped())
-                break;
             Node* a = nullptr;
             Node* b = nullptr;
             if (!data->containsNodeLocked(c, 0) || !firstRating(n, c, a, b))

@@ -56,7 +56,11 @@ void FileWalkStage::walkTarget(const QString& target)
             }
             const QStringList files = AuxFile::getFileListAll(p, true);
             co->raiseProgMax(files.size());
-            deal(DirInfo{p, files}, search->dealCounters.dir);
+            // a large folder goes out in runs of files, so that every worker takes part
+            for (int k = 0; k < files.size() && !stopped(); k += FILES_PER_ITEM) {
+                if (!deal(DirInfo{p, files.mid(k, FILES_PER_ITEM)}, search->dealCounters.dir))
+                    break;
+            }
         }
     }
 }
@@ -72,11 +76,9 @@ void FileWorkerStage::begin()
 {
     // a failure here ends the run; the worker then puts nothing and ends
     guard(__LINE__, texts.msgAlloc, texts.msgOther, [this] {
-        proto.reset(newNodeForMode(search->data->modeNumber()));
-        if (!proto) {
-            // a data set outside the mode table (a derived class) still names its node type
-            proto.reset(search->data->newNode());
-        }
+        if (pipe->protoError)
+            std::rethrow_exception(pipe->protoError);
+        proto.reset(pipe->proto ? cloneNode(pipe->proto.get()) : nullptr);
     });
 }
 
@@ -121,7 +123,6 @@ FileWorkerStage::Outcome FileWorkerStage::handleNew(const QString& f)
         empty = featureSize(node.get()) == 0;
         if (empty)
             return;
-        node->nid = data->newNID();
         node->level = quint8(IniMng::getInt(IniKey::NODE_LEVEL_DEF));
     });
     if (!ok)
@@ -130,12 +131,8 @@ FileWorkerStage::Outcome FileWorkerStage::handleNew(const QString& f)
         co->stepProgress();
         return Outcome::Empty;
     }
-    if (!data->addNode(node.get(), 1)) {
-        // another target listed the same file and its worker filed it first
-        co->stepProgress();
-        return Outcome::Counted;
-    }
-    if (!putNode(node.release()))
+    // the edge stage gives the id and files the node, in walk order
+    if (!putNew(node.release(), 1))
         return Outcome::Failed;
     return Outcome::Queued;
 }
@@ -178,8 +175,8 @@ FileWorkerStage::Outcome FileWorkerStage::handleKnown(const QString& f)
         co->stepProgress();
         return Outcome::Counted;
     }
-    data->updateNodeFeature(stored, fresh.get());
-    return putNode(stored) ? Outcome::Queued : Outcome::Failed;
+    // the edge stage stores it, in walk order
+    return putChanged(stored, fresh.release()) ? Outcome::Queued : Outcome::Failed;
 }
 
 // ---------------------------------------------------------------- edge stage helpers
@@ -210,6 +207,10 @@ void FileEdgeStage::dropVanished(QList<Node*>& cands)
         emit search->sig_deleteNode(c);
         cands.removeAt(i);
         // a later node at the same address must not find this one's pairs rated
+        filedNow.remove(c);
+        metNow.remove(c);
+        if (searching == c)
+            searching = nullptr;
         for (auto it = mPair.begin(); it != mPair.end();) {
             if (it->first == c || it->second == c)
                 it = mPair.erase(it);
@@ -229,10 +230,29 @@ bool FileEdgeStage::reEdge(Node* n)
     return !partners.isEmpty();
 }
 
+void FileEdgeStage::refused(Node*)
+{
+    // another target listed the same file, and its node was filed first
+    co->stepProgress();
+}
+
 bool FileEdgeStage::firstRating(Node* n, Node* c, Node*& a, Node*& b)
 {
-    a = n < c ? n : c;
-    b = n < c ? c : n;
+    // by id, not by address: the edge's order of nodes (and a group pair's ratios) must not
+    // depend on where the nodes happen to lie in memory
+    const bool nFirst = nodeIdLess(n, c);
+    a = nFirst ? n : c;
+    b = nFirst ? c : n;
+    if (n != searching) {
+        searching = n;
+        metNow.clear();
+    }
+    if (filedNow.contains(n) && filedNow.contains(c)) {
+        if (metNow.contains(c))
+            return false;
+        metNow.insert(c);
+        return true;
+    }
     const QPair<Node*, Node*> pair(a, b);
     if (mPair.contains(pair))
         return false;
@@ -281,8 +301,10 @@ void SimilarityEdgeStage::handleNode(Node* n)
 {
     if (n && search->data->containsNodeLocked(n, 0)) {
         markPresent(n);
+        // a node's search is not cut short by a stop: the node is in the data set, and it
+        // keeps its whole search (a stop takes effect at the next node)
         const int nLoop = IniMng::getInt(IniKey::KDTREE_NLOOP_SEARCH);
-        for (int loop = 0; loop < nLoop && !stopped(); ++loop) {
+        for (int loop = 0; loop < nLoop; ++loop) {
             if (!searchLoop(n))
                 break;
         }
@@ -293,20 +315,18 @@ void SimilarityEdgeStage::handleNode(Node* n)
 bool SimilarityEdgeStage::searchLoop(Node* n)
 {
     Data* data = search->data;
-    QList<Node*> cands = data->candidateNodes(n, compType);
+    QList<Node*> cands = data->allCandidateNodes(n, compType);
     if (cands.isEmpty())
         return false;
     dropVanished(cands);
     if (reEdge(n)) {
-        cands = data->candidateNodes(n, compType);
+        cands = data->allCandidateNodes(n, compType);
         if (cands.isEmpty())
             return false;
     }
     const int total = cands.size();
     int similar = 0;
     for (Node* c : cands) {
-        if (stopped())
-            return false;
         Node* a = nullptr;
         Node* b = nullptr;
         if (!data->containsNodeLocked(c, 0) || !firstRating(n, c, a, b))

@@ -95,7 +95,6 @@ void GroupWorkerStage::handleDirInfo(const DirInfo& info)
 
 bool GroupWorkerStage::handleNew(const DirInfo& info)
 {
-    Data* data = search->data;
     std::unique_ptr<Node> node;
     const bool ok = guard(__LINE__, texts.msgAlloc, texts.msgOther, [&] {
         GroupInput in;
@@ -104,14 +103,14 @@ bool GroupWorkerStage::handleNew(const DirInfo& info)
         node.reset(newGroup(in));
         if (!node)
             return;
-        node->nid = data->newNID();
         node->level = quint8(IniMng::getInt(IniKey::NODE_LEVEL_DEF));
     });
     if (!ok)
         return false;
-    // a group that another worker filed first (an overlapping target) is not filed twice
-    if (node && data->addNode(node.get(), workSide()))
-        putNode(node.release());
+    // the edge stage gives the id and files the group, in walk order; a group filed before
+    // (an overlapping target) is not filed twice
+    if (node)
+        putNew(node.release(), workSide());
     return true;
 }
 
@@ -146,8 +145,8 @@ bool GroupWorkerStage::handleKnown(const DirInfo& info)
     fresh->nid = copy->nid;
     fresh->level = copy->level;
     fresh->path = copy->path;
-    data->setNode(stored, fresh.get());
-    return putNode(stored);
+    // the edge stage stores it, in walk order
+    return putChanged(stored, fresh.release());
 }
 
 // ---------------------------------------------------------------- edge stage
@@ -155,6 +154,13 @@ bool GroupWorkerStage::handleKnown(const DirInfo& info)
 GroupEdgeStage::GroupEdgeStage(ThreadSearch* search, SearchPipe* pipe, bool countEveryItem)
     : FileEdgeStage(search, pipe), countEveryItem(countEveryItem)
 {
+}
+
+void GroupEdgeStage::refused(Node*) {}
+
+void GroupEdgeStage::storeChanged(Node* stored, Node* fresh)
+{
+    search->data->setNode(stored, fresh);
 }
 
 void GroupEdgeStage::handleNode(Node* n)
@@ -181,9 +187,8 @@ void GroupEdgeStage::rateCandidates(Node* n)
         if (!cands.contains(p))
             cands.append(p);
     }
+    // a stop does not cut the group's rating short: it takes effect at the next group
     for (Node* c : cands) {
-        if (stopped())
-            return;
         Node* a = nullptr;
         Node* b = nullptr;
         if (!data->containsNodeLocked(c, 0) || !firstRating(n, c, a, b))

@@ -59,8 +59,9 @@ struct GroupWorkerTexts
 };
 
 // Stage 3. For each DirInfo (one group): a group the data set knows is only counted, or with
-// bUpdate recomputed and, when its names or features changed, written into the stored node
-// and queued; a new group with features gets a node on the worker's side, which is queued.
+// bUpdate recomputed and, when its names or features changed, the recomputed copy queued; a
+// new group with features gets a node (without an id) for the worker's side, which is queued.
+// The edge stage files and stores them.
 // After each new group, node or not, the worker marks its word and tests the memory limit.
 class GroupWorkerStage : public SearchWorkerStage
 {
@@ -109,7 +110,11 @@ public:
 
 protected:
     void handleNode(Node* n) override;
-    // Rates the pair (lower address first): text receives the edge key; true when the pair is
+    // A group filed before by an overlapping target counts nothing.
+    void refused(Node* node) override;
+    // Data::setNode: names and features of the recomputed group.
+    void storeChanged(Node* stored, Node* fresh) override;
+    // Rates the pair (lower id first): text receives the edge key; true when the pair is
     // joined.
     virtual bool rate(Node* a, Node* b, QByteArray& text) = 0;
 

@@ -204,7 +204,7 @@ bool FileReNodeStage::searchAgain(Node* n)
 {
     Data* data = rn->data;
     for (int loop = 0; loop < nLoop && !stopped(); ++loop) {
-        const QList<Node*> cands = data->candidateNodes(n, compType);
+        const QList<Node*> cands = data->allCandidateNodes(n, compType);
         if (cands.isEmpty())
             return true;
         int made = 0;

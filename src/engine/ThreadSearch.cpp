@@ -4,6 +4,8 @@
 #include "core/IniMng.h"
 #include "core/Platform.h"
 
+#include <QMutexLocker>
+
 #include <algorithm>
 
 namespace {
@@ -24,6 +26,12 @@ bool hasDied(ThreadStage* stage, const ThreadStatus& word, bool& running)
 
 } // namespace
 
+void FoundNode::discard(const FoundNode& item)
+{
+    if (item.kind == New || item.kind == Changed)
+        delete item.node;
+}
+
 SearchPipe::SearchPipe(int n)
     : nThread(std::max(1, n)), targetBuf(ThreadPipeline::queueCapacity(IniKey::THREAD_BUFSIZE_TARGET)),
       nodeBuf(ThreadPipeline::queueCapacity(IniKey::THREAD_BUFSIZE_EDGE))
@@ -34,6 +42,14 @@ SearchPipe::SearchPipe(int n)
         dirInfoStats.emplace_back(new ThreadStatus);
         workerStats.emplace_back(new ThreadStatus);
     }
+    // the items the DirInfo queues hold, one in each worker's hands, one a node-queue slot
+    window.release(cap * nThread + nThread + nodeBuf.capacity());
+}
+
+SearchPipe::~SearchPipe()
+{
+    while (!nodeBuf.isEmpty())
+        FoundNode::discard(nodeBuf.take());
 }
 
 ThreadSearch::ThreadSearch(Data* data, const QStringList& targets, bool bUpdate, DealCounters& classCounters)
@@ -52,6 +68,24 @@ void ThreadSearch::runStages()
     runStarts(nThread);
     SearchPipe pipe(nThread);
     pipe.targetListBuf.put(targetList);
+    try {
+        pipe.proto.reset(newNodeForMode(data->modeNumber()));
+        if (!pipe.proto) {
+            // a data set outside the mode table (a derived class) still names its node type;
+            // the id its newNode draws is given back, so that the run's ids stay its nodes'
+            int before;
+            {
+                QMutexLocker lock(&data->mutex);
+                before = data->uniNID;
+            }
+            pipe.proto.reset(data->newNode());
+            QMutexLocker lock(&data->mutex);
+            if (data->uniNID == before + 1)
+                data->uniNID = before;
+        }
+    } catch (...) {
+        pipe.protoError = std::current_exception(); // the workers that need it report it
+    }
 
     std::vector<std::unique_ptr<ThreadStage>> owned;
     owned.emplace_back(new _TSearch_TargetList2Target(this, &pipe));
@@ -174,8 +208,14 @@ void SearchWalkStage::work()
     }
 }
 
-bool SearchWalkStage::deal(const DirInfo& info, std::atomic<int>& counter)
+bool SearchWalkStage::deal(const DirInfo& dealt, std::atomic<int>& counter)
 {
+    while (!pipe->window.tryAcquire(1, THREAD_POLL_MS)) {
+        if (stopped())
+            return false;
+    }
+    DirInfo info = dealt;
+    info.seq = nextSeq++;
     const int n = pipe->nThread;
     int last = counter.load();
     int i = 0;
@@ -209,11 +249,48 @@ void SearchWorkerStage::work()
     begin();
     DirInfo info;
     while (in.next(info)) {
-        if (!info.isEnd())
+        if (!info.isEnd()) {
+            seq = info.seq;
             handleDirInfo(info);
+            // the item's end is bookkeeping, not a node: the status word does not change, so
+            // a worker that queued no node still puts its null end item
+            if (!stopped())
+                pipe->nodeBuf.push(FoundNode{FoundNode::ItemDone, nullptr, nullptr, 0, seq}, co->stopFlag());
+        }
         in.done();
     }
-    out.finish(nullptr);
+    out.finish(FoundNode());
+}
+
+bool SearchWorkerStage::putItem(const FoundNode& item)
+{
+    if (out.put(item))
+        return true;
+    FoundNode::discard(item);
+    return false;
+}
+
+bool SearchWorkerStage::putNode(Node* node)
+{
+    return putItem(FoundNode{FoundNode::Filed, node, nullptr, 0, seq});
+}
+
+bool SearchWorkerStage::putNew(Node* node, int side)
+{
+    return putItem(FoundNode{FoundNode::New, node, nullptr, side, seq});
+}
+
+bool SearchWorkerStage::putChanged(Node* stored, Node* fresh)
+{
+    return putItem(FoundNode{FoundNode::Changed, fresh, stored, 0, seq});
+}
+
+SearchEdgeStage::~SearchEdgeStage()
+{
+    for (const auto& held : early) {
+        for (const FoundNode& item : held.second)
+            FoundNode::discard(item);
+    }
 }
 
 void SearchEdgeStage::work()
@@ -221,13 +298,83 @@ void SearchEdgeStage::work()
     QVector<const ThreadStatus*> workers;
     for (const auto& w : pipe->workerStats)
         workers.append(w.get());
-    ThreadConsumer<Node*> in(&pipe->nodeBuf, workers, co->stopFlag());
+    ThreadConsumer<FoundNode> in(&pipe->nodeBuf, workers, co->stopFlag());
     in.waitStart();
     begin();
-    Node* node = nullptr;
-    while (in.next(node)) {
-        handleNode(node);
+    qint64 next = 0; // the work item whose results are taken now
+    FoundNode item;
+    while (in.next(item)) {
+        if (item.kind == FoundNode::End) {
+            handleNode(nullptr);
+        } else if (item.seq != next) {
+            early[item.seq].push_back(item);
+        } else if (!take(item)) {
+            advance(next);
+        }
         in.done();
     }
     pipe->edgeStat.set(THREAD_STAT_END);
+}
+
+void SearchEdgeStage::advance(qint64& next)
+{
+    for (;;) {
+        pipe->window.release();
+        ++next;
+        auto it = early.find(next);
+        if (it == early.end())
+            return;
+        std::vector<FoundNode> held;
+        held.swap(it->second);
+        early.erase(it);
+        bool complete = false;
+        for (const FoundNode& h : held) {
+            if (stopped())
+                FoundNode::discard(h);
+            else if (!take(h))
+                complete = true; // an item's end is its last result
+        }
+        if (!complete)
+            return;
+    }
+}
+
+bool SearchEdgeStage::take(const FoundNode& item)
+{
+    if (item.kind == FoundNode::ItemDone)
+        return false;
+    if (item.kind == FoundNode::Filed) {
+        handleNode(item.node);
+        return true;
+    }
+    if (Node* n = admit(item))
+        handleNode(n);
+    return true;
+}
+
+Node* SearchEdgeStage::admit(const FoundNode& item)
+{
+    Data* data = search->data;
+    std::unique_ptr<Node> node(item.node);
+    if (item.kind == FoundNode::Changed) {
+        // a stored node that left the data set meanwhile is not brought back
+        if (data->containsNodeLocked(item.stored, 0))
+            storeChanged(item.stored, node.get());
+        return item.stored;
+    }
+    // the id is given here, in walk order, and only to a node the data set takes
+    if (!data->containsPath(node->path, item.side)) {
+        node->nid = data->newNID();
+        if (data->addNode(node.get(), item.side)) {
+            filed(node.get());
+            return node.release();
+        }
+    }
+    refused(node.get());
+    return nullptr;
+}
+
+void SearchEdgeStage::storeChanged(Node* stored, Node* fresh)
+{
+    search->data->updateNodeFeature(stored, fresh);
 }

@@ -12,6 +12,15 @@
 // and status words (SearchPipe), starts the stages, supervises them every 500 ms, waits for
 // them and frees everything.
 //
+// A fixed order: the walk numbers the work items it deals (DirInfo::seq); the workers only
+// read and compute, and hand on what they found tagged with its item's number; the edge stage
+// takes the items in that order whatever worker finished first (holding back the ones that
+// come early), gives each new node its id, files it and searches it at once. So a search
+// gives the same nodes, ids, edges and keys for any number of workers and any timing: what
+// one worker gives when it takes the files in walk order. A node enters the data set only
+// with its search, so a stopped run leaves no node without its edges. How many items may be
+// on their way at once is bounded (SearchPipe::window), which bounds the held-back ones.
+//
 // Supervision: a stage that no longer runs while its status word says THREAD_STAT_PUT has
 // died inside its loop (every way out of a stage's loop sets THREAD_STAT_END); the run then
 // stops and ends with END_REASON_ABNORMAL.
@@ -23,10 +32,13 @@
 #include "engine/ThreadStage.h"
 #include "engine/ThreadStatus.h"
 
+#include <QSemaphore>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
+#include <exception>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -40,10 +52,34 @@ struct DealCounters
     std::atomic<int> dir{-1};  // folders and zip groups
 };
 
+// What a worker hands on to the edge stage, tagged with the number of the work item it
+// belongs to.
+struct FoundNode
+{
+    enum Kind : quint8
+    {
+        End,      // a worker's end item (it put no node): node is null, seq -1
+        Filed,    // node is in the data set already
+        New,      // node is not filed yet (no id): the edge stage files it on side, or deletes it
+        Changed,  // node is a recomputed copy of stored (id, level, path set): the edge stage stores it and deletes it
+        ItemDone, // the work item seq is complete
+    };
+    Kind kind = End;
+    Node* node = nullptr;
+    Node* stored = nullptr; // Changed only
+    int side = 1;           // New only
+    qint64 seq = -1;
+
+    // Deletes what the item owns (the node of New and Changed), for an item never taken.
+    static void discard(const FoundNode& item);
+};
+
 // The queues and status words of one run, built by ThreadSearch::runStages from the settings.
 struct SearchPipe
 {
     explicit SearchPipe(int nThread);
+    // Discards the items left in the node queue (a stopped run).
+    ~SearchPipe();
     SearchPipe(const SearchPipe&) = delete;
     SearchPipe& operator=(const SearchPipe&) = delete;
 
@@ -54,9 +90,17 @@ struct SearchPipe
     ThreadStatus targetStat;                                      // stage 1's
     std::vector<std::unique_ptr<ThreadBuf<DirInfo>>> dirInfoBufs; // stage 2 -> worker i
     std::vector<std::unique_ptr<ThreadStatus>> dirInfoStats;      // stage 2's word for queue i
-    ThreadBuf<Node*> nodeBuf;                                     // workers -> stage 4
+    ThreadBuf<FoundNode> nodeBuf;                                 // workers -> stage 4
     std::vector<std::unique_ptr<ThreadStatus>> workerStats;       // worker i's
     ThreadStatus edgeStat;                                        // stage 4's (read by the coordinator)
+    // The work items dealt and not yet complete in the edge stage: the walk takes one per item
+    // it deals, the edge stage gives it back when it has taken the item's last result. As
+    // many as the queues could hold at once, so the order costs the walk no parallelism.
+    QSemaphore window;
+    // An empty node of the data set's type, made once before the stages start (workers clone
+    // it), or null; protoError holds what making it threw.
+    std::unique_ptr<Node> proto;
+    std::exception_ptr protoError;
 };
 
 class ThreadSearch : public ThreadPipeline
@@ -128,13 +172,16 @@ public:
 
 protected:
     virtual void walkTarget(const QString& target) = 0;
-    // Deals info to a worker: the one after the worker counter names (the counter moves there),
-    // and while that worker's queue stays full for DEAL_TRY_MS, the next one in turn. False,
-    // nothing dealt, when the run is stopped before a queue took it.
+    // Deals info, numbered next in the walk, to a worker: the one after the worker counter
+    // names (the counter moves there), and while that worker's queue stays full for
+    // DEAL_TRY_MS, the next one in turn. Waits first while the window is full. False, nothing
+    // dealt, when the run is stopped before a queue took it.
     bool deal(const DirInfo& info, std::atomic<int>& counter);
 
 private:
     void work() final;
+
+    qint64 nextSeq = 0;
 };
 
 // Stage 3, one of N workers. Takes the DirInfo items of its own queue and hands each (not the
@@ -149,31 +196,58 @@ protected:
     // Once, when the first DirInfo can come (reading settings at the start of the worker).
     virtual void begin() {}
     virtual void handleDirInfo(const DirInfo& info) = 0;
-    // Queues a node for the edge stage. False, not queued, when the run was stopped first.
-    bool putNode(Node* node) { return out.put(node); }
+    // Queues a node of the data set for the edge stage. False, not queued, when the run was
+    // stopped first.
+    bool putNode(Node* node);
+    // Queues a new node (no id yet) for the edge stage, which files it on the side. The queue
+    // owns it from here: on a stop it is deleted. False when the run was stopped first.
+    bool putNew(Node* node, int side);
+    // Queues the recomputed copy fresh of a stored node; the queue owns fresh as putNew does.
+    bool putChanged(Node* stored, Node* fresh);
 
     const int index;
-    ThreadProducer<Node*> out; // into the node queue, with this worker's status word
+    ThreadProducer<FoundNode> out; // into the node queue, with this worker's status word
 
 private:
     void work() final;
+    bool putItem(const FoundNode& item);
+
+    qint64 seq = -1; // the work item being handled
 };
 
-// Stage 4, the consumer of the N workers. Hands every node item (the workers' null end items
-// too) to handleNode, which counts its own progress. It ends as soon as every worker has ended
-// and the node queue is empty.
+// Stage 4, the consumer of the N workers. Takes the workers' results in walk order (see the
+// head of this file): a new node is filed (admit), a changed one stored, and each then goes to
+// handleNode, which searches it and counts its own progress; the workers' null end items go
+// to handleNode as they come. It ends as soon as every worker has ended and the node queue is
+// empty; what it still holds back then (a stopped run) is discarded.
 class SearchEdgeStage : public SearchStage
 {
 public:
     using SearchStage::SearchStage;
+    ~SearchEdgeStage() override;
 
 protected:
     // Once, after the first worker has left THREAD_STAT_INIT.
     virtual void begin() {}
     virtual void handleNode(Node* node) = 0;
+    // A new node that the data set did not take (its path was filed meanwhile): deleted
+    // after this call.
+    virtual void refused(Node* node) {}
+    // A new node was filed (its search follows).
+    virtual void filed(Node* node) {}
+    // Writes the recomputed copy into the stored node (still in the data set).
+    virtual void storeChanged(Node* stored, Node* fresh);
     // The stage's status word to THREAD_STAT_PUT, after each edge it makes or updates.
     void markEdge() { pipe->edgeStat.set(THREAD_STAT_PUT); }
 
 private:
     void work() final;
+    // One result in walk order; false when it completes its work item.
+    bool take(const FoundNode& item);
+    // The work item next is complete: on to the following ones, taking what was held back.
+    void advance(qint64& next);
+    // Files a new node or stores a changed one: the node to search, or null.
+    Node* admit(const FoundNode& item);
+
+    std::map<qint64, std::vector<FoundNode>> early; // results of later work items, held back
 };

@@ -292,7 +292,8 @@ void DataBinGroup::findNeighbours(Node* node, QList<Node*>& out, int compType)
     }
     found.remove(node);
     out = found.values();
-    std::sort(out.begin(), out.end(), std::less<Node*>());
+    // in filing order, so that the cut keeps the same candidates at every run
+    std::sort(out.begin(), out.end(), nodeIdLess);
     if (neMax > 0 && out.size() > neMax)
         out.erase(out.begin() + neMax, out.end());
     filterBySide(node, out, compType);

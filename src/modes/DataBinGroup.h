@@ -111,8 +111,8 @@ public:
     void insertFN(const QByteArray& digest, Node* node); // unless the pair is filed already
     bool containsFN(const QByteArray& digest, Node* node);
     void removeFN(const QByteArray& digest, Node* node); // every such pair
-    // The candidates of a group: the other groups filed under any digest of its list, in
-    // node-identity order, cut to NE_MAX, then filtered by side (compType 1: no query groups;
+    // The candidates of a group: the other groups filed under any digest of its list, in id
+    // order (nodeIdLess), cut to NE_MAX, then filtered by side (compType 1: no query groups;
     // otherwise a self group keeps query groups and a query group keeps the others).
     void findNeighbours(Node* node, QList<Node*>& out, int compType);
     // In node-identity order.

@@ -457,6 +457,13 @@ QList<Node*> DataFeatureFile::candidateNodes(Node* node, int compType)
     return out;
 }
 
+QList<Node*> DataFeatureFile::allCandidateNodes(Node* node, int compType)
+{
+    QList<Node*> out;
+    findCandidates(node, out, compType);
+    return out;
+}
+
 // ---------------------------------------------------------------- re-edge
 
 QList<Edge*> DataFeatureFile::edgesToRecheckNoLock(Node* node, int side, const QList<Node*>& near) const

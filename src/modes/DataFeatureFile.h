@@ -58,6 +58,8 @@ public:
     // with an empty feature, or below the limit unless forced. One hold of the own lock.
     Edge* newEdge(Node* a, Node* b, bool force) override;
     QList<Node*> candidateNodes(Node* node, int compType) override;
+    // findCandidates.
+    QList<Node*> allCandidateNodes(Node* node, int compType) override;
     // text := the pair's similarity text; true when it reaches the edge limit (equal counts).
     bool isSimilar(Node* a, Node* b, QByteArray& text) override;
     QByteArray simTextLocked(Node* a, Node* b, float* value) override;

@@ -45,24 +45,17 @@ class StopAtFirstEdge : public DataBinGroup
 {
 public:
     ThreadPipeline* search = nullptr;
-    int groups = 0;
+    QString stopAt; // the path of the group whose first rated pair stops the search
     QMutex mutex;
     QSet<QPair<Node*, Node*>> pairs;
 
-    QList<Node*> candidateNodes(Node* node, int compType) override
-    {
-        for (int i = 0; i < 250 && nodeCount(1) < groups; ++i)
-            QThread::msleep(20);
-        return DataBinGroup::candidateNodes(node, compType);
-    }
     QByteArray matchTextLocked(Node* a, Node* b) override
     {
         const QByteArray text = DataBinGroup::matchTextLocked(a, b);
         QMutexLocker lock(&mutex);
         pairs.insert(qMakePair(std::min(a, b), std::max(a, b)));
-        if (!text.isEmpty())
+        if (a->path == stopAt || b->path == stopAt)
             search->slotStop();
-        QThread::msleep(5);
         return text;
     }
 };
@@ -134,7 +127,8 @@ private:
     }
 
 private slots:
-    // A stop after the first edge of a group with many candidates rates no further candidate.
+    // A stop while a group with many candidates is rated lets it rate them all (a group is
+    // filed only together with its search) and files no further group.
     void stopBetweenCandidates()
     {
         const QString many = dir->path() + "/many";
@@ -144,13 +138,14 @@ private slots:
         for (int i = 1; i < groups; ++i)
             QVERIFY(writeFile(QString("%1/g%2/a.png").arg(many).arg(i, 2, 10, QLatin1Char('0')), bytes));
         StopAtFirstEdge data;
-        data.groups = groups;
+        data.stopAt = many + "/g25";
         ThreadBinGroup t(&data, {many}, false);
         data.search = &t;
         QVERIFY(runSearch(t));
-        QCOMPARE(data.nodeCount(1), groups);
-        QCOMPARE(data.pairs.size(), 1);
-        QVERIFY(data.edgeCount(1) <= 1);
+        // g00 to g25 filed, every pair among them rated and joined
+        QCOMPARE(data.nodeCount(1), 26);
+        QCOMPARE(data.pairs.size(), 26 * 25 / 2);
+        QCOMPARE(data.edgeCount(1), 26 * 25 / 2);
     }
 
     void init()

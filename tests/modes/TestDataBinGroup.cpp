@@ -317,7 +317,7 @@ private slots:
         Node* g = group(d, "g", {"a.png=1"});
         for (int i = 0; i < 15; ++i)
             others << group(d, QString("o%1").arg(i), {"a.png=1"});
-        std::sort(others.begin(), others.end());
+        std::sort(others.begin(), others.end(), nodeIdLess);
         QList<Node*> out;
         d.findNeighbours(g, out, 1);
         QCOMPARE(out, others.mid(0, 10));
