@@ -2079,6 +2079,11 @@
         <translation>%1 のファイルを移動できません</translation>
     </message>
     <message>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="377"/>
+        <source>cannot move some files of %1: %2</source>
+        <translation>%1 の一部のファイルを移動できません: %2</translation>
+    </message>
+    <message>
         <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="61"/>
         <source>zip confirm</source>
         <translation>ZIP圧縮の確認</translation>

@@ -278,11 +278,14 @@ public:
     bool redoFileListRename(const QString& dpath, const QStringList& oldNames, QStringList& newNames);
     bool undoFileListRename(const QString& dpath, QStringList& oldNames, const QStringList& newNames);
     // Files moved from one group folder into another; movedNames receives their final names
-    // there, and the undo writes the names they got back into names.
-    bool redoFileMoveBetweenDir(const QString& fromPath, const QString& toPath, const QStringList& names,
+    // there, and the undo writes the names they got back into names. When only some files
+    // move, both lists are narrowed to the files that did (so that the reverse step moves
+    // those and never a file that already stood there) and the user is told about the rest;
+    // the redo is true once any file moved, the undo only when every file came back.
+    bool redoFileMoveBetweenDir(const QString& fromPath, const QString& toPath, QStringList& names,
                                 QStringList& movedNames);
     bool undoFileMoveBetweenDir(const QString& fromPath, const QString& toPath, QStringList& names,
-                                const QStringList& movedNames);
+                                QStringList& movedNames);
     // One file of a group renamed inside its folder.
     bool redoFileRename(const QString& dpath, const QString& oldName, QString& newName);
     bool undoFileRename(const QString& dpath, QString& oldName, const QString& newName);
@@ -308,6 +311,11 @@ private:
     void syncEditedRows_unlock(const QList<Node*>& nodes);
     // Renames node to wanted (made free), written back; rolled-back steps are logged.
     bool renameGroupStep(Node* node, QString& wanted);
+    // Moves the files names of group a (folder aPath) into group b (folder bPath) under toNames
+    // and narrows both lists to the files that really moved, as the disk shows it; the files
+    // that stayed are logged and told. The number of files that moved; the caller holds `mutex`.
+    int moveFilesStep(Node* a, const QString& aPath, Node* b, const QString& bPath, QStringList& names,
+                      QStringList& toNames);
     // A failed move back out of the dust box: logged and told.
     void tellRestoreFailed(const QString& dustPath, const QString& target);
 };

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QTableWidget>
+#include <QVector>
 
 #include <algorithm>
 
@@ -37,6 +38,13 @@ QString temporaryPathFor(const QString& wanted)
     if (AuxFile::isSuffix(wanted, QStringLiteral("zip")))
         return AuxFile::uniquePath(wanted.left(wanted.size() - 4) + QStringLiteral("_") + wanted.right(4));
     return AuxFile::uniquePath(wanted + QStringLiteral("_"));
+}
+
+// Something stands at path: a file, a folder or a link (also a broken one).
+bool standsAt(const QString& path)
+{
+    const QFileInfo fi(path);
+    return fi.exists() || fi.isSymLink();
 }
 
 } // namespace
@@ -336,7 +344,44 @@ bool FrmGroupResult::undoFileListRename(const QString& dpath, QStringList& oldNa
     return redoFileListRename(dpath, newNames, oldNames);
 }
 
-bool FrmGroupResult::redoFileMoveBetweenDir(const QString& fromPath, const QString& toPath, const QStringList& names,
+int FrmGroupResult::moveFilesStep(Node* a, const QString& aPath, Node* b, const QString& bPath, QStringList& names,
+                                  QStringList& toNames)
+{
+    const auto in = [](const QString& dir, const QString& name) { return dir + QLatin1Char('/') + name; };
+    QVector<bool> stood(names.size());
+    for (int i = 0; i < names.size(); ++i)
+        stood[i] = standsAt(in(aPath, names.at(i)));
+    QStringList to = toNames.size() == names.size() ? toNames : names;
+    groupMoveFiles(a, b, names, to);
+    // a file moved when it has left its place and stands under its new name; a name given
+    // twice moves once
+    QStringList movedFrom, movedTo, stayed;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString& n = names.at(i);
+        if (names.indexOf(n) == i && stood.at(i) && !standsAt(in(aPath, n)) && standsAt(in(bPath, to.at(i)))) {
+            movedFrom.append(n);
+            movedTo.append(to.at(i));
+        } else {
+            stayed.append(n);
+        }
+    }
+    if (movedFrom.isEmpty()) {
+        AuxLog::warning(QStringLiteral("%1: no file moved from %2 to %3").arg(QLatin1String(kWho), aPath, bPath));
+        emit sig_StatusMessage(trc("cannot move the files of %1").arg(aPath));
+        return 0;
+    }
+    if (!stayed.isEmpty()) {
+        const QString list = stayed.join(QStringLiteral(", "));
+        AuxLog::warning(QStringLiteral("%1: of the files moved from %2 to %3 these stayed: %4")
+                            .arg(QLatin1String(kWho), aPath, bPath, list));
+        emit sig_StatusMessage(trc("cannot move some files of %1: %2").arg(aPath, list));
+    }
+    names = movedFrom;
+    toNames = movedTo;
+    return int(movedFrom.size());
+}
+
+bool FrmGroupResult::redoFileMoveBetweenDir(const QString& fromPath, const QString& toPath, QStringList& names,
                                             QStringList& movedNames)
 {
     QMutexLocker lock(&mutex);
@@ -345,12 +390,8 @@ bool FrmGroupResult::redoFileMoveBetweenDir(const QString& fromPath, const QStri
     if (!a || !b || a == b)
         return false;
     const FileViewPair shown = fileViewPair();
-    QStringList to = movedNames.size() == names.size() ? movedNames : names;
-    const bool ok = groupMoveFiles(a, b, names, to);
-    // the files that moved are where `to` says, also after a partial failure
-    movedNames = to;
-    if (!ok)
-        emit sig_StatusMessage(trc("cannot move the files of %1").arg(fromPath));
+    // the command keeps only the files that moved, with the names they got
+    const bool ok = moveFilesStep(a, fromPath, b, toPath, names, movedNames) > 0;
     syncEditedRows_unlock({a, b});
     findFileViewRow(shown);
     // files moved so that the two groups are no pair any more: the dialog goes
@@ -364,7 +405,7 @@ bool FrmGroupResult::redoFileMoveBetweenDir(const QString& fromPath, const QStri
 }
 
 bool FrmGroupResult::undoFileMoveBetweenDir(const QString& fromPath, const QString& toPath, QStringList& names,
-                                            const QStringList& movedNames)
+                                            QStringList& movedNames)
 {
     QMutexLocker lock(&mutex);
     Node* a = undoTargetNode(fromPath, "undoFileMoveBetweenDir");
@@ -372,11 +413,9 @@ bool FrmGroupResult::undoFileMoveBetweenDir(const QString& fromPath, const QStri
     if (!a || !b || a == b)
         return false;
     const FileViewPair shown = fileViewPair();
-    QStringList back = names.size() == movedNames.size() ? names : movedNames;
-    const bool ok = groupMoveFiles(b, a, movedNames, back);
-    names = back;
-    if (!ok)
-        emit sig_StatusMessage(trc("cannot move the files of %1").arg(toPath));
+    const int wanted = int(movedNames.size());
+    // only what came back is moved out again by a redo
+    const int back = moveFilesStep(b, toPath, a, fromPath, movedNames, names);
     syncEditedRows_unlock({a, b});
     findFileViewRow(shown);
     // files moved so that the two groups are no pair any more: the dialog goes
@@ -386,7 +425,7 @@ bool FrmGroupResult::undoFileMoveBetweenDir(const QString& fromPath, const QStri
         hideFileView();
     else
         fileViewFollows();
-    return ok;
+    return back > 0 && back == wanted;
 }
 
 bool FrmGroupResult::redoFileRename(const QString& dpath, const QString& oldName, QString& newName)

@@ -174,6 +174,7 @@ public:
 
     QString fromPath;
     QString toPath;
+    // Both narrowed to the files that really moved when a step moves only some of them.
     QStringList names;      // in the source folder; an undo writes back the names they got there
     QStringList movedNames; // in the target folder; a redo writes back the names they got there
     int frameId;

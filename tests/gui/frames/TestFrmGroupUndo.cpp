@@ -634,6 +634,66 @@ private slots:
         CmdMng::clear();
     }
 
+    // A move between two groups of which one file cannot move (a read-only mount on it): the
+    // files that moved can be undone, exactly those, and the namesake of the stuck file in the
+    // target is never touched; when no file moves, nothing is pushed.
+    void partialMoveUndoesTheMovedFiles_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("moved"); // their names in the target
+        const QStringList three{"1.jpg", "2.jpg", "3.jpg"};
+        QTest::newRow("Bin, two of three") << BIN << three << QStringList{"1(1).jpg", "3(1).jpg"};
+        QTest::newRow("AvgHash, two of three") << AVG << three << QStringList{"1(1).jpg", "3(1).jpg"};
+        QTest::newRow("OpenCV, two of three") << CV << three << QStringList{"1(1).jpg", "3(1).jpg"};
+        QTest::newRow("Bin, the stuck one alone") << BIN << QStringList{"2.jpg"} << QStringList();
+        QTest::newRow("OpenCV, the stuck one alone") << CV << QStringList{"2.jpg"} << QStringList();
+    }
+    void partialMoveUndoesTheMovedFiles()
+    {
+        QFETCH(int, mode);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, moved);
+        const QString pa = root + "/p/a", pb = root + "/p/b";
+        // the target's 2.jpg is another picture than the stuck source file of that name
+        QVERIFY(writeFile(pb + "/2.jpg", jpg(7)));
+        TestSupport::ReadOnlyBind pin(pa + "/2.jpg", pa + "/2.jpg");
+        if (!pin.isMounted())
+            QSKIP("a read-only bind mount is not permitted here");
+        auto f = frameOverTree(mode, 14);
+        QVERIFY(f);
+        const QMap<QString, QByteArray> before = snapshot(root);
+        QSignalSpy told(f.get(), &FrmResult::sig_StatusMessage);
+
+        const bool pushed = CmdMng::pushFileMoveBetweenDir(mode, pa, pb, names, 14);
+        QCOMPARE(pushed, !moved.isEmpty());
+        QCOMPARE(CmdMng::undoCount(), moved.isEmpty() ? 0 : 1);
+        QVERIFY(told.count() >= 1);
+        QVERIFY(told.last().first().toString().contains("2.jpg") || moved.isEmpty());
+        QVERIFY(QFileInfo::exists(pa + "/2.jpg"));
+        QCOMPARE(snapshot(root).value("p/b/2.jpg"), before.value("p/b/2.jpg"));
+        QVERIFY(!QFileInfo::exists(pb + "/2(1).jpg"));
+        for (const QString& m : moved)
+            QVERIFY2(QFileInfo::exists(pb + "/" + m), qPrintable(m));
+        checkAgree(*f, "partial move");
+        if (moved.isEmpty()) {
+            QCOMPARE(snapshot(root), before);
+            return;
+        }
+
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(snapshot(root), before);
+        checkAgree(*f, "undo of a partial move");
+        // the redo moves those files again, and its undo brings them back once more
+        QVERIFY(CmdMng::redo(1));
+        for (const QString& m : moved)
+            QVERIFY2(QFileInfo::exists(pb + "/" + m), qPrintable(m));
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(snapshot(root), before);
+        checkAgree(*f, "second undo");
+        CmdMng::clear();
+    }
+
     // A command of a frame that is gone changes nothing and answers false.
     void goneFrameAnswersFalse()
     {
