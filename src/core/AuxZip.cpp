@@ -419,9 +419,11 @@ bool unpackEntries(QuaZip& archive, Unpacking& job)
     return true;
 }
 
-// The files to pack: every entry of the folder as the file system holds it must be a file
-// or a folder with a name that is text; anything else refuses the packing.
-bool listForZip(const QString& folder, QList<Platform::RawEntry>& files, AuxZip::ZipRefusal& refusal)
+// What to pack: the files of the folder tree and its empty sub-folders, which become folder
+// entries, so that the archive holds the whole tree. Every entry of the folder as the file
+// system holds it must be a file or a folder with a name that is text; anything else refuses
+// the packing.
+bool listForZip(const QString& folder, QList<Platform::RawEntry>& packed, AuxZip::ZipRefusal& refusal)
 {
     using Platform::RawEntry;
     QList<RawEntry> entries;
@@ -445,14 +447,45 @@ bool listForZip(const QString& folder, QList<Platform::RawEntry>& files, AuxZip:
         // the classic format holds 32-bit sizes only
         if (e.kind == RawEntry::File && e.size > qint64(0xFFFFFFFFLL))
             return refuse(AuxZip::ZipRefusal::TooLarge, e.rel, QStringLiteral("over 4 GiB: ") + shown);
-        if (e.kind == RawEntry::File)
-            files.append(e);
     }
     if (!whole) {
         // the walk stopped at what it could not read; the entry is named in the cause
         refusal.kind = AuxZip::ZipRefusal::Unreadable;
         refusal.entry = why;
         AuxLog::warning(QStringLiteral("Zip %1 refused: cannot read all of it: %2").arg(folder, why));
+        return false;
+    }
+    QSet<QByteArray> holding; // the folders that hold an entry
+    for (int i = 1; i < entries.size(); ++i) {
+        const QByteArray& rel = entries.at(i).rel;
+        const int slash = rel.lastIndexOf('/');
+        holding.insert(slash < 0 ? QByteArray() : rel.left(slash));
+    }
+    for (int i = 1; i < entries.size(); ++i) {
+        const RawEntry& e = entries.at(i);
+        if (e.kind == RawEntry::File || (e.kind == RawEntry::Dir && !holding.contains(e.rel)))
+            packed.append(e);
+    }
+    return true;
+}
+
+// Stores an empty folder as a folder entry (name ending in "/", no contents) of the open
+// archive, with its times in the extended field. False, with the cause logged, on failure.
+bool storeFolder(QuaZip& archive, const QString& dpath, const QString& name)
+{
+    const QFileInfo fi(dpath);
+    QuaZipNewInfo info(name, dpath);
+    info.setFileNTFSmTime(fi.lastModified());
+    info.setFileNTFSaTime(fi.lastRead());
+    QuaZipFile zf(&archive);
+    // stored, not deflated: there is nothing to compress
+    if (!zf.open(QIODevice::WriteOnly, info, nullptr, 0, 0, 0)) {
+        AuxLog::warning(QStringLiteral("Zip: open folder entry %1: zip error %2").arg(name).arg(zf.getZipError()));
+        return false;
+    }
+    zf.close();
+    if (zf.getZipError() != ZIP_OK) {
+        AuxLog::warning(QStringLiteral("Zip: close folder entry %1: zip error %2").arg(name).arg(zf.getZipError()));
         return false;
     }
     return true;
@@ -643,8 +676,8 @@ bool zip(const QString& dpath, QString& zpath, ZipRefusal* refusal)
         return false; // never replace an existing file
     }
 
-    QList<Platform::RawEntry> files;
-    if (!listForZip(folder, files, why))
+    QList<Platform::RawEntry> packed;
+    if (!listForZip(folder, packed, why))
         return false;
 
     QuaZip archive(zpath);
@@ -659,16 +692,19 @@ bool zip(const QString& dpath, QString& zpath, ZipRefusal* refusal)
     const QByteArray zipRel = QFile::encodeName(QDir(folder).relativeFilePath(zpath));
     QHash<QString, qint64> stored;
     bool ok = true;
-    for (const Platform::RawEntry& e : qAsConst(files)) {
+    for (const Platform::RawEntry& e : qAsConst(packed)) {
         if (e.rel == zipRel)
             continue;
-        const QString name = QFile::decodeName(e.rel);
-        if (!storeFile(archive, folder + QLatin1Char('/') + name, name, e.size)) {
-            why.entry = name;
+        const QString rel = QFile::decodeName(e.rel);
+        const QString source = folder + QLatin1Char('/') + rel;
+        const bool bFolder = e.kind == Platform::RawEntry::Dir;
+        const QString name = bFolder ? rel + QLatin1Char('/') : rel;
+        if (bFolder ? !storeFolder(archive, source, name) : !storeFile(archive, source, name, e.size)) {
+            why.entry = rel;
             ok = false;
             break;
         }
-        stored.insert(name, e.size);
+        stored.insert(name, bFolder ? 0 : e.size);
     }
     archive.close();
     if (archive.getZipError() != ZIP_OK) {

@@ -64,9 +64,10 @@ QByteArray entryData(const ZipEntryInfo& entry);
 
 // Unpacks the archive into dpath. An empty dpath is chosen and written back: the archive's
 // folder, with bSubDir that folder + "/" + the archive's base name, made free as "%1(%2)".
-// Existing files are never overwritten (a copy gets "(n)" before its suffix). Entry times are
-// restored (the extended time where the archive holds one). fpathList (cleared first)
-// receives the paths written. True only when every entry was extracted.
+// Existing files are never overwritten (a copy gets "(n)" before its suffix). A folder entry
+// makes its folder, an empty one too. Entry times of files are restored (the extended time
+// where the archive holds one). fpathList (cleared first) receives the paths written. True
+// only when every entry was extracted.
 // An archive whose entries declare more than maxSize bytes together, or more than the target's
 // file system has free, is refused before anything is written. An entry name that would leave
 // the target, or lead through a link or a file, is refused: the other entries are still
@@ -93,15 +94,16 @@ struct ZipRefusal
     QString entry; // the entry concerned, relative to the folder (bytes that are no text escaped)
 };
 
-// Packs every file of the folder tree (hidden files included) into a new archive, entry
-// names relative to the folder, each with its modification time to the millisecond in the
-// extended (NTFS) time field besides the 2-second time of the classic format. An empty zpath
-// becomes folder + ".zip", or the first free "%1(%2).zip", and is written back; an existing
-// archive is never replaced. The folder is read first as the file system holds it: a name
-// that is no text, a link, a fifo, socket or device, or anything that cannot be read refuses
-// the packing before the archive is made. True only when every file was stored and the
-// archive, read back, lists each of them with its size; a failed archive is removed, and
-// refusal (when given) says why.
+// Packs every file of the folder tree (hidden files included) into a new archive, and every
+// empty sub-folder as a folder entry ("sub/empty/"), so that unpacking gives the whole tree
+// back. Entry names are relative to the folder, each with its modification time to the
+// millisecond in the extended (NTFS) time field besides the 2-second time of the classic
+// format. An empty zpath becomes folder + ".zip", or the first free "%1(%2).zip", and is
+// written back; an existing archive is never replaced. The folder is read first as the file
+// system holds it: a name that is no text, a link, a fifo, socket or device, or anything that
+// cannot be read refuses the packing before the archive is made. True only when every file
+// and empty folder was stored and the archive, read back, lists exactly these entries, the
+// files with their sizes; a failed archive is removed, and refusal (when given) says why.
 bool zip(const QString& dpath, QString& zpath, ZipRefusal* refusal = nullptr);
 
 // Natural order of entry names: trailing numbers compared as numbers when the text before

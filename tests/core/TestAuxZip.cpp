@@ -495,7 +495,7 @@ private slots:
             QCOMPARE(zpath, expected);
             QStringList names = TestSupport::zipEntryNames(zpath);
             names.sort();
-            QCOMPARE(names, QStringList({".hidden", "a.jpg", "s/b.jpg"}));
+            QCOMPARE(names, QStringList({".hidden", "a.jpg", "empty/", "s/b.jpg"}));
         }
         QList<ZipEntryInfo> list;
         QVERIFY(AuxZip::getEntryList(tmp.path() + "/f.zip", list, true, true));
@@ -597,11 +597,50 @@ private slots:
     void zipEmptyFolder()
     {
         QTemporaryDir tmp;
-        QVERIFY(QDir().mkpath(tmp.path() + "/e/sub"));
+        QVERIFY(QDir().mkpath(tmp.path() + "/e"));
         QString zpath;
         QVERIFY(AuxZip::zip(tmp.path() + "/e", zpath));
         QVERIFY(QFileInfo(zpath).isFile());
         QVERIFY(TestSupport::zipEntryNames(zpath).isEmpty());
+    }
+
+    // An empty sub-folder becomes a folder entry, so that the archive holds the whole tree and
+    // unpacking gives it back as it was; a listing of the files leaves folder entries out.
+    void zipKeepsEmptyFolders_data()
+    {
+        QTest::addColumn<QStringList>("tree");    // files, and folders ending in "/"
+        QTest::addColumn<QStringList>("entries"); // the archive's entries, sorted
+        QTest::newRow("empty sub-folder beside files")
+            << QStringList{"a.jpg", "s/b.jpg", "empty/"} << QStringList{"a.jpg", "empty/", "s/b.jpg"};
+        QTest::newRow("nested empty folder")
+            << QStringList{"s/b.jpg", "s/x/y/", "s/x/z/"} << QStringList{"s/b.jpg", "s/x/y/", "s/x/z/"};
+        QTest::newRow("hidden empty folder") << QStringList{"a.jpg", ".cache/"} << QStringList{".cache/", "a.jpg"};
+        QTest::newRow("only empty folders") << QStringList{"sub/", "a/b/c/"} << QStringList{"a/b/c/", "sub/"};
+    }
+    void zipKeepsEmptyFolders()
+    {
+        QFETCH(QStringList, tree);
+        QFETCH(QStringList, entries);
+        QTemporaryDir tmp;
+        const QString f = tmp.path() + "/f";
+        QVERIFY(QDir().mkpath(f));
+        for (const QString& t : tree)
+            QVERIFY(t.endsWith('/') ? QDir().mkpath(f + "/" + t) : writeFile(f + "/" + t, t.toUtf8()));
+        const QStringList before = TestSupport::rawTree(f, false);
+        QString zpath;
+        QVERIFY(AuxZip::zip(f, zpath));
+        QStringList names = TestSupport::zipEntryNames(zpath);
+        names.sort();
+        QCOMPARE(names, entries);
+        QList<ZipEntryInfo> files;
+        QVERIFY(AuxZip::getEntryList(zpath, files, true, true));
+        QStringList fileNames = namesOf(files);
+        fileNames.sort();
+        QCOMPARE(fileNames, entries.filter(QRegularExpression("[^/]$")));
+        QString dpath = tmp.path() + "/back";
+        QVERIFY(AuxZip::unzip(zpath, dpath, false));
+        QCOMPARE(TestSupport::rawTree(dpath, false), before);
+        QCOMPARE(TestSupport::rawTree(f, false), before);
     }
 
     void zipRefusals()

@@ -524,8 +524,11 @@ private slots:
         QVERIFY(TestSupport::makeGroupTree(root, TestSupport::photoPictures()));
         if (zipTaken)
             QVERIFY(TestSupport::writeFile(path("album.zip"), "not mine"));
+        // an empty folder is part of the tree too: it goes into the archive and comes back
+        QVERIFY(QDir().mkpath(path("album/empty/deeper")));
         const QMap<QString, QByteArray> original = filesBelow(path("album"));
         QVERIFY(original.size() == 4);
+        const QStringList originalTree = TestSupport::rawTree(path("album"), false);
         auto f = newFrame(mode);
         Data* d = f->data();
         Node* album = d->newNodeFromPath(path("album"));
@@ -549,6 +552,7 @@ private slots:
         const QString zpath = path(zipTaken ? "album(1).zip" : "album.zip");
         QVERIFY(!QFileInfo::exists(path("album")));
         QCOMPARE(entriesOf(zpath), original);
+        QVERIFY(TestSupport::zipEntryNames(zpath).contains("empty/deeper/"));
         QCOMPARE(filesBelow(path("dust/album")), original);
         if (zipTaken)
             QCOMPARE(TestSupport::readFile(path("album.zip")), QByteArray("not mine"));
@@ -569,6 +573,7 @@ private slots:
         const QString folder = zpath.left(zpath.size() - 4);
         QVERIFY(!QFileInfo::exists(zpath));
         QCOMPARE(filesBelow(folder), original);
+        QCOMPARE(TestSupport::rawTree(folder, false), originalTree);
         QCOMPARE(entriesOf(path("dust/" + QFileInfo(zpath).fileName())), original);
         Node* back = d->findNode(folder, 1);
         QVERIFY(back);
