@@ -11,8 +11,8 @@
 // Then the marginal time per image from 1,000 to 4,000 images, search against full decode: the
 // tail is a constant and drops out there.
 //
-// The pictures are made once and kept in <temp>/ruvo_bench_search2 (for another size or other
-// counts in <temp>/ruvo_bench_search2_<W>x<H>_<SMALL>_<LARGE>; delete it to make them again): a
+// The pictures are made once and kept in <temp>/ruvo_bench_search3 (for another size or other
+// counts in <temp>/ruvo_bench_search3_<W>x<H>_<SMALL>_<LARGE>; delete it to make them again): a
 // smooth random colour field, shapes with edges and corners, sensor noise and a light blur, so
 // that their hashes differ as real photographs' do. One in eight is a byte copy of the picture
 // before it.
@@ -20,8 +20,10 @@
 //   bench_search            the runs above
 //   bench_search --size WxH [--count SMALL LARGE]
 //                           the same with pictures of W x H and SMALL and LARGE images (whole
-//                           folders of 125; for 12-megapixel photographs: --size 4000x3000
-//                           --count 125 500)
+//                           folders of 100; for 12-megapixel photographs: --size 4000x3000
+//                           --count 100 500)
+//   --one-folder            (with the runs above) SMALL and LARGE images each in one folder
+//                           (hard links to the same files) instead of folders of 100
 //   bench_search --dir DIR  one search of the image files below DIR, against the full decode
 //                           and the hashes of the same files
 //   --workers N             (with any of them) N workers for the BUN-on searches instead of
@@ -116,7 +118,7 @@ QImage photo(int seed)
     return QImage(img.data, img.cols, img.rows, int(img.step), QImage::Format_RGB888).copy();
 }
 
-constexpr int PER_FOLDER = 125;
+constexpr int PER_FOLDER = 100;
 
 // The pictures lie in folders of PER_FOLDER, as a collection does: the search deals one folder
 // to a worker at a time. The first SMALL below a/, the others below b/.
@@ -132,7 +134,7 @@ QString fileOf(const QString& cache, int i)
 // The cached pictures; made when the folder lacks its completion mark. Empty on failure.
 QString pictures()
 {
-    QString cache = QDir::tempPath() + "/ruvo_bench_search2";
+    QString cache = QDir::tempPath() + "/ruvo_bench_search3";
     if (WIDTH != 1280 || HEIGHT != 960 || SMALL != 1000 || LARGE != 4000)
         cache += QStringLiteral("_%1x%2_%3_%4").arg(WIDTH).arg(HEIGHT).arg(SMALL).arg(LARGE);
     const QString mark = cache + "/complete";
@@ -331,6 +333,24 @@ void oneAgainstEight(const char* what, const QStringList& targets)
     std::fflush(stdout);
 }
 
+// The first n pictures as hard links in one folder cache/name; empty on failure.
+QString oneFolder(const QString& cache, const QString& name, int n)
+{
+    const QString dir = cache + "/" + name;
+    if (QFile::exists(dir + "/complete"))
+        return dir;
+    QDir().mkpath(dir);
+    for (const QString& f : filesOf(cache, n)) {
+        const QString to = dir + "/" + QFileInfo(f).fileName();
+        if (!QFile::exists(to) && ::link(QFile::encodeName(f).constData(), QFile::encodeName(to).constData()) != 0)
+            return QString();
+    }
+    QFile mark(dir + "/complete");
+    if (!mark.open(QIODevice::WriteOnly))
+        return QString();
+    return dir;
+}
+
 // The scale mode: n small pictures in 100 folders, and 1,000 large ones in one folder.
 int scale(const QString& cache, int n)
 {
@@ -357,18 +377,9 @@ int scale(const QString& cache, int n)
         if (failed || !mark.open(QIODevice::WriteOnly))
             return 1;
     }
-    const QString oneDir = cache + "/one";
-    if (!QFile::exists(oneDir + "/complete")) {
-        QDir().mkpath(oneDir);
-        for (const QString& f : filesOf(cache, SMALL)) {
-            const QString to = oneDir + "/" + QFileInfo(f).fileName();
-            if (!QFile::exists(to) && ::link(QFile::encodeName(f).constData(), QFile::encodeName(to).constData()) != 0)
-                return 1;
-        }
-        QFile mark(oneDir + "/complete");
-        if (!mark.open(QIODevice::WriteOnly))
-            return 1;
-    }
+    const QString oneDir = oneFolder(cache, "one", SMALL);
+    if (oneDir.isEmpty())
+        return 1;
     QStringList smallFolders;
     for (int f = 0; f < 100; ++f)
         smallFolders << QStringLiteral("%1/%2").arg(smallDir).arg(f, 3, 10, QLatin1Char('0'));
@@ -474,7 +485,16 @@ int main(int argc, char** argv)
         return repeatSmall(cache, runs);
     }
 
-    const QStringList small{cache + "/a"}, large{cache + "/a", cache + "/b"};
+    QStringList small{cache + "/a"}, large{cache + "/a", cache + "/b"};
+    if (args.contains(QLatin1String("--one-folder"))) {
+        small = QStringList{oneFolder(cache, "one", SMALL)};
+        large = QStringList{oneFolder(cache, QStringLiteral("one_%1").arg(LARGE), LARGE)};
+        if (small.first().isEmpty() || large.first().isEmpty()) {
+            std::fprintf(stderr, "the one-folder links could not be made\n");
+            return 1;
+        }
+        std::printf("each set in one folder\n");
+    }
     const QStringList smallFiles = filesOf(cache, SMALL), largeFiles = filesOf(cache, LARGE);
     timeFullDecode(largeFiles); // every file read once, so that each run finds them in memory
     const qint64 decodeSmall = timeFullDecode(smallFiles);
