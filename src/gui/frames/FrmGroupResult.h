@@ -145,6 +145,12 @@ protected:
     using FileViewPair = QPair<Node*, Node*>;
     FileViewPair fileViewPair() const;
     void findFileViewRow(const FileViewPair& shown);
+    // The end of an undo target's edit of the edited nodes, entered with `mutex` held by lock:
+    // their rows follow the data, the dialog finds the shown pair again, then lock is released
+    // and the dialog follows; with bMayEndPair (edited is the pair a, b) a pair that lost its
+    // edge hides the dialog instead.
+    void followEdit(QMutexLocker& lock, const QList<Node*>& edited, const FileViewPair& shown,
+                    bool bMayEndPair = false);
 
 public:
     // "N:%1 / E:%2 / V:%3" for the self side whatever COMP_TYPE says, unless the frame shows

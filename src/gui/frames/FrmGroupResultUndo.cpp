@@ -69,6 +69,20 @@ Node* FrmGroupResult::undoTargetNode(const QString& path, const char* target, in
     return node;
 }
 
+void FrmGroupResult::followEdit(QMutexLocker& lock, const QList<Node*>& edited, const FileViewPair& shown,
+                                bool bMayEndPair)
+{
+    syncEditedRows_unlock(edited);
+    findFileViewRow(shown);
+    // files moved so that the two groups are no pair any more: the dialog goes
+    const bool pairEnded = bMayEndPair && !data()->edgeBetween(edited.at(0), edited.at(1), 0);
+    lock.unlock();
+    if (pairEnded)
+        hideFileView();
+    else
+        fileViewFollows();
+}
+
 void FrmGroupResult::syncEditedRows_unlock(const QList<Node*>& nodes)
 {
     Data* ds = data();
@@ -192,10 +206,7 @@ bool FrmGroupResult::redoDirRename(const QString& oldPath, QString& newPath)
         return false;
     }
     newPath = wanted;
-    syncEditedRows_unlock({node});
-    findFileViewRow(shown);
-    lock.unlock();
-    fileViewFollows();
+    followEdit(lock, {node}, shown);
     return true;
 }
 
@@ -257,18 +268,12 @@ bool FrmGroupResult::redoDirSwap(const QString& pathA, const QString& pathB, QSt
     if (!ok) {
         AuxLog::warning(QStringLiteral("redoDirSwap: %1 and %2 keep their names").arg(pathA, pathB));
         emit sig_StatusMessage(trc("cannot swap the names of %1 and %2").arg(pathA, pathB));
-        syncEditedRows_unlock({a, b});
-        findFileViewRow(shown);
-        lock.unlock();
-        fileViewFollows();
+        followEdit(lock, {a, b}, shown);
         return false;
     }
     swappedA = finalA;
     swappedB = finalB;
-    syncEditedRows_unlock({a, b});
-    findFileViewRow(shown);
-    lock.unlock();
-    fileViewFollows();
+    followEdit(lock, {a, b}, shown);
     return true;
 }
 
@@ -292,10 +297,7 @@ bool FrmGroupResult::redoFileDelete(const QString& dpath, const QString& fname, 
         return false;
     }
     dustPath = dust;
-    syncEditedRows_unlock({node});
-    findFileViewRow(shown);
-    lock.unlock();
-    fileViewFollows();
+    followEdit(lock, {node}, shown);
     return true;
 }
 
@@ -312,10 +314,7 @@ bool FrmGroupResult::undoFileDelete(const QString& dpath, QString& fname, const 
         return false;
     }
     fname = name;
-    syncEditedRows_unlock({node});
-    findFileViewRow(shown);
-    lock.unlock();
-    fileViewFollows();
+    followEdit(lock, {node}, shown);
     return true;
 }
 
@@ -332,10 +331,7 @@ bool FrmGroupResult::redoFileListRename(const QString& dpath, const QStringList&
         newNames = names;
     else
         emit sig_StatusMessage(trc("cannot rename the files of %1").arg(dpath));
-    syncEditedRows_unlock({node});
-    findFileViewRow(shown);
-    lock.unlock();
-    fileViewFollows();
+    followEdit(lock, {node}, shown);
     return ok;
 }
 
@@ -392,15 +388,7 @@ bool FrmGroupResult::redoFileMoveBetweenDir(const QString& fromPath, const QStri
     const FileViewPair shown = fileViewPair();
     // the command keeps only the files that moved, with the names they got
     const bool ok = moveFilesStep(a, fromPath, b, toPath, names, movedNames) > 0;
-    syncEditedRows_unlock({a, b});
-    findFileViewRow(shown);
-    // files moved so that the two groups are no pair any more: the dialog goes
-    const bool pairEnded = !data()->edgeBetween(a, b, 0);
-    lock.unlock();
-    if (pairEnded)
-        hideFileView();
-    else
-        fileViewFollows();
+    followEdit(lock, {a, b}, shown, true);
     return ok;
 }
 
@@ -416,15 +404,7 @@ bool FrmGroupResult::undoFileMoveBetweenDir(const QString& fromPath, const QStri
     const int wanted = int(movedNames.size());
     // only what came back is moved out again by a redo
     const int back = moveFilesStep(b, toPath, a, fromPath, movedNames, names);
-    syncEditedRows_unlock({a, b});
-    findFileViewRow(shown);
-    // files moved so that the two groups are no pair any more: the dialog goes
-    const bool pairEnded = !data()->edgeBetween(a, b, 0);
-    lock.unlock();
-    if (pairEnded)
-        hideFileView();
-    else
-        fileViewFollows();
+    followEdit(lock, {a, b}, shown, true);
     return back > 0 && back == wanted;
 }
 
@@ -441,10 +421,7 @@ bool FrmGroupResult::redoFileRename(const QString& dpath, const QString& oldName
         return false;
     }
     newName = name;
-    syncEditedRows_unlock({node});
-    findFileViewRow(shown);
-    lock.unlock();
-    fileViewFollows();
+    followEdit(lock, {node}, shown);
     return true;
 }
 
