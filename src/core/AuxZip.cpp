@@ -469,14 +469,22 @@ bool listForZip(const QString& folder, QList<Platform::RawEntry>& packed, AuxZip
     return true;
 }
 
+// The entry record of the file or folder at path, with its times also in the extended (NTFS)
+// field, which keeps them to the millisecond where the classic one rounds to 2 seconds.
+QuaZipNewInfo newEntryInfo(const QString& name, const QString& path)
+{
+    const QFileInfo fi(path);
+    QuaZipNewInfo info(name, path);
+    info.setFileNTFSmTime(fi.lastModified());
+    info.setFileNTFSaTime(fi.lastRead());
+    return info;
+}
+
 // Stores an empty folder as a folder entry (name ending in "/", no contents) of the open
 // archive, with its times in the extended field. False, with the cause logged, on failure.
 bool storeFolder(QuaZip& archive, const QString& dpath, const QString& name)
 {
-    const QFileInfo fi(dpath);
-    QuaZipNewInfo info(name, dpath);
-    info.setFileNTFSmTime(fi.lastModified());
-    info.setFileNTFSaTime(fi.lastRead());
+    const QuaZipNewInfo info = newEntryInfo(name, dpath);
     QuaZipFile zf(&archive);
     // stored, not deflated: there is nothing to compress
     if (!zf.open(QIODevice::WriteOnly, info, nullptr, 0, 0, 0)) {
@@ -501,10 +509,7 @@ bool storeFile(QuaZip& archive, const QString& fpath, const QString& name, qint6
         AuxLog::warning(QStringLiteral("Zip: open %1: %2").arg(fpath, why));
         return false;
     }
-    const QFileInfo fi(fpath);
-    QuaZipNewInfo info(name, fpath);
-    info.setFileNTFSmTime(fi.lastModified());
-    info.setFileNTFSaTime(fi.lastRead());
+    const QuaZipNewInfo info = newEntryInfo(name, fpath);
     QuaZipFile zf(&archive);
     if (!zf.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, Z_DEFAULT_COMPRESSION)) {
         AuxLog::warning(QStringLiteral("Zip: open entry %1: zip error %2").arg(name).arg(zf.getZipError()));
