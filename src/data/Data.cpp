@@ -410,7 +410,7 @@ int resolveSide(const IndexedList<Node>& sNs, Node* a, Node* b, int side)
 Edge* Data::edgeBetweenNoLock(Node* a, Node* b, int side, int* foundSide)
 {
     // the searches ask this of every candidate, and most have no edge at all
-    if (!foundSide && !mNEs.hasEdges(b) && !mNEq.hasEdges(b))
+    if (!foundSide && ((!mNEs.hasEdges(a) && !mNEq.hasEdges(a)) || (!mNEs.hasEdges(b) && !mNEq.hasEdges(b))))
         return nullptr;
     const int s = resolveSide(sNs, a, b, side);
     if (foundSide)
@@ -515,6 +515,22 @@ bool usesValue(int filter)
 
 } // namespace
 
+namespace {
+
+// Whether an edge key's similarity (its text up to a "/") lies outside the view limits.
+bool keyOutside(const QByteArray& key, float low, float high)
+{
+    const QString text = AuxData::bytesToText(key);
+    const int slash = text.indexOf(QLatin1Char('/'));
+    bool ok = false;
+    float sim = (slash < 0 ? text : text.left(slash)).trimmed().toFloat(&ok);
+    if (!ok)
+        sim = 0.0f;
+    return sim < low || sim > high;
+}
+
+} // namespace
+
 bool Data::isFilteredOut(Node* a, Node* b)
 {
     if (!a || !b)
@@ -543,15 +559,37 @@ bool Data::isFilteredOut(Node* a, Node* b)
     const int edgeVal = usesValue(edgeFilter) ? IniMng::getInt(IniKey::VIEW_EDGE_FILTER_LEVEL_VAL) : 0;
     if (!edgeFilterShows(edgeFilter, edgeVal, edgeLevel))
         return true;
-    const float high = float(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_HIGH));
-    const float low = float(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_LOW));
-    const QString text = AuxData::bytesToText(key);
-    const int slash = text.indexOf(QLatin1Char('/'));
-    bool ok = false;
-    float sim = (slash < 0 ? text : text.left(slash)).trimmed().toFloat(&ok);
-    if (!ok)
-        sim = 0.0f;
-    return sim < low || sim > high;
+    return keyOutside(key, float(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_LOW)),
+                      float(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_HIGH)));
+}
+
+Data::SearchSettings Data::SearchSettings::read()
+{
+    SearchSettings s;
+    s.neMax = IniMng::getInt(IniKey::NE_MAX);
+    s.nodeFilter = IniMng::getInt(IniKey::VIEW_NODE_FILTER_LEVEL_ENUM);
+    s.nodeVal = usesValue(s.nodeFilter) ? IniMng::getInt(IniKey::VIEW_NODE_FILTER_LEVEL_VAL) : 0;
+    s.edgeFilter = IniMng::getInt(IniKey::VIEW_EDGE_FILTER_LEVEL_ENUM);
+    s.edgeVal = usesValue(s.edgeFilter) ? IniMng::getInt(IniKey::VIEW_EDGE_FILTER_LEVEL_VAL) : 0;
+    s.high = float(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_HIGH));
+    s.low = float(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_LOW));
+    return s;
+}
+
+bool Data::isFilteredOutFrozen(Node* a, Node* b, const SearchSettings& s)
+{
+    if (!a || !b)
+        return true;
+    if (sNq.contains(a) && sNq.contains(b))
+        return true;
+    if (!nodeFilterShows(s.nodeFilter, s.nodeVal, int(a->level), int(b->level)))
+        return true;
+    const Edge* e = edgeBetweenNoLock(a, b, SIDE_BOTH);
+    if (!e)
+        return false;
+    if (!edgeFilterShows(s.edgeFilter, s.edgeVal, int(e->level)))
+        return true;
+    return keyOutside(e->key, s.low, s.high);
 }
 
 void Data::indexLoadedNodes(const QMap<int, Node*>&) {}

@@ -46,6 +46,7 @@
 #include <atomic>
 
 class ImgFeatureOpenCV;
+class SearchIndexAsOf;
 struct ZipEntryInfo;
 
 class Data
@@ -241,6 +242,25 @@ public:
 
     // The name of isFilteredOut in the pipelines: true when the view filters leave the pair out.
     bool passLevelFilter(Node* a, Node* b) { return isFilteredOut(a, b); }
+
+    // ---- the searches that a run's edge stage runs side by side ----
+    // The settings a neighbour search reads, taken once for many candidates.
+    struct SearchSettings
+    {
+        int neMax = 0;                                              // NE_MAX
+        int nodeFilter = 0, nodeVal = 0, edgeFilter = 0, edgeVal = 0; // the view's level filters
+        float high = 1.0f, low = 0.0f;                              // VIEW_SIM_VAL_LIMIT_HIGH, _LOW
+        static SearchSettings read();
+    };
+    // isFilteredOut under the settings given and without the lock, for callers that know that
+    // no thread changes the data set meanwhile.
+    bool isFilteredOutFrozen(Node* a, Node* b, const SearchSettings& settings);
+    // similarity under the same condition, without a lock; the locked one unless a data set
+    // has its own.
+    virtual float similarityFrozen(Node* a, Node* b) { return similarityLocked(a, b); }
+    // The index of a data set that can search a node as of its filing (see SearchIndexAsOf);
+    // null for the others.
+    virtual SearchIndexAsOf* indexAsOf() { return nullptr; }
     void edges(QList<Edge*>& out, int side) { out = edges(side); }
 
     // Copies the source into the stored node (Node::copyDataTo), then marks it dirty. Locked.
@@ -410,3 +430,32 @@ bool readNodeCacheBlock(QList<Node*>& nodes, const QString& fpath, int mode);
 // path; a zip group and a node of any other data set give null. It depends on which modes
 // exist: defined with the Bin file data set (src/modes/DataBinFile.cpp).
 Node* addTargetFromNode(Data* source, Data* destination, Node* sourceNode);
+
+// What a data set with a partition tree offers the edge stage of a search, so that it can
+// search several freshly filed nodes side by side and still get what it would get searching
+// each one right after its filing: every leaf carries its filing number, a search "as of" a
+// number does not see the leaves filed later, and a held search keeps its part of the tree
+// from being split until it has run.
+class SearchIndexAsOf
+{
+public:
+    virtual ~SearchIndexAsOf() = default;
+    // The filing number of the node's only leaf; 0 when it has not exactly one.
+    virtual quint64 filingOf(Node* node) = 0;
+    // Holds the part of the index that the node's search reads; null when it cannot (the node
+    // has not one leaf). Every hold is released with releaseSearch.
+    virtual void* holdSearch(Node* node) = 0;
+    virtual void releaseSearch(void* hold) = 0;
+    // Whether filing the new node (not filed yet) now would change a part of the index that a
+    // held search reads.
+    virtual bool filingDisturbsHeld(Node* fresh) = 0;
+    // allCandidateNodes as of a filing number. Locked.
+    virtual QList<Node*> candidatesAsOf(Node* node, int compType, quint64 asOf) = 0;
+    // The same without any lock, for callers that know that no thread changes the data set
+    // meanwhile (any number of these may run at once). False, out empty, when it cannot: the
+    // caller asks candidatesAsOf instead.
+    virtual bool candidatesFrozen(Node* node, int compType, quint64 asOf, const Data::SearchSettings& settings,
+                                  QList<Node*>& out) = 0;
+    // simText under the same condition, without a lock.
+    virtual QByteArray simTextFrozen(Node* a, Node* b, float* value) = 0;
+};

@@ -5,6 +5,7 @@
 #include "core/IniMng.h"
 #include "data/AuxData.h"
 #include "engine/DirWalk.h"
+#include "engine/ThreadHelpers.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -181,6 +182,37 @@ FileWorkerStage::Outcome FileWorkerStage::handleKnown(const QString& f)
 
 // ---------------------------------------------------------------- edge stage helpers
 
+void ShortNodeSet::insert(Node* n)
+{
+    if (!set.isEmpty()) {
+        set.insert(n);
+        return;
+    }
+    list.append(n);
+    if (list.size() > LIST_MAX) {
+        for (Node* m : list)
+            set.insert(m);
+    }
+}
+
+void ShortNodeSet::remove(Node* n)
+{
+    list.removeAll(n);
+    set.remove(n);
+}
+
+void ShortNodeSet::clear()
+{
+    list.clear();
+    set.clear();
+}
+
+FileEdgeStage::FileEdgeStage(ThreadSearch* search, SearchPipe* pipe) : SearchEdgeStage(search, pipe)
+{
+    QMutexLocker lock(&search->data->mutex);
+    firstNid = search->data->uniNID;
+}
+
 void FileEdgeStage::begin()
 {
     compType = IniMng::getInt(IniKey::COMP_TYPE);
@@ -191,7 +223,7 @@ void FileEdgeStage::dropVanished(QList<Node*>& cands)
     Data* data = search->data;
     for (int i = 0; i < cands.size();) {
         Node* c = cands.at(i);
-        if (present.contains(c)) {
+        if (filedThisRun(c) || present.contains(c)) {
             ++i;
             continue;
         }
@@ -204,10 +236,10 @@ void FileEdgeStage::dropVanished(QList<Node*>& cands)
             continue;
         }
         data->removeNode(c);
+        ++removals;
         emit search->sig_deleteNode(c);
         cands.removeAt(i);
         // a later node at the same address must not find this one's pairs rated
-        filedNow.remove(c);
         metNow.remove(c);
         if (searching == c)
             searching = nullptr;
@@ -247,7 +279,7 @@ bool FileEdgeStage::firstRating(Node* n, Node* c, Node*& a, Node*& b)
         searching = n;
         metNow.clear();
     }
-    if (filedNow.contains(n) && filedNow.contains(c)) {
+    if (filedThisRun(n) && filedThisRun(c)) {
         if (metNow.contains(c))
             return false;
         metNow.insert(c);
@@ -291,52 +323,165 @@ bool FileEdgeStage::putEdge(Node* a, Node* b, const QByteArray& text)
 
 // ---------------------------------------------------------------- similarity edge stage
 
+SimilarityEdgeStage::SimilarityEdgeStage(ThreadSearch* search, SearchPipe* pipe) : FileEdgeStage(search, pipe) {}
+
+SimilarityEdgeStage::~SimilarityEdgeStage() = default;
+
 void SimilarityEdgeStage::begin()
 {
     FileEdgeStage::begin();
     limit = float(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE));
+    nLoop = IniMng::getInt(IniKey::KDTREE_NLOOP_SEARCH);
+    if (pipe->nThread > 1) {
+        index = search->data->indexAsOf();
+        if (index)
+            helpers.reset(new ThreadHelpers(pipe->nThread - 1));
+    }
+}
+
+void SimilarityEdgeStage::filed(Node* node)
+{
+    lastFiled = node;
+}
+
+void SimilarityEdgeStage::beforeFiling(Node* node)
+{
+    // a split of a bucket that a held search reads would change what that search finds
+    if (!run.empty() && index->filingDisturbsHeld(node))
+        searchRun();
+}
+
+void SimilarityEdgeStage::storeChanged(Node* stored, Node* fresh)
+{
+    searchRun(); // a changed feature moves its leaf: the held searches go first
+    FileEdgeStage::storeChanged(stored, fresh);
 }
 
 void SimilarityEdgeStage::handleNode(Node* n)
+{
+    if (index && n && n == lastFiled) {
+        lastFiled = nullptr;
+        Held h;
+        h.node = n;
+        h.asOf = index->filingOf(n);
+        h.hold = h.asOf ? index->holdSearch(n) : nullptr;
+        if (h.hold) {
+            run.push_back(std::move(h));
+            if (int(run.size()) >= MAX_RUN)
+                searchRun();
+            return;
+        }
+    }
+    searchRun();
+    searchNode(n, nullptr, 0);
+}
+
+void SimilarityEdgeStage::searchNode(Node* n, const Held* prep, quint64 asOf)
 {
     if (n && search->data->containsNodeLocked(n, 0)) {
         markPresent(n);
         // a node's search is not cut short by a stop: the node is in the data set, and it
         // keeps its whole search (a stop takes effect at the next node)
-        const int nLoop = IniMng::getInt(IniKey::KDTREE_NLOOP_SEARCH);
         for (int loop = 0; loop < nLoop; ++loop) {
-            if (!searchLoop(n))
+            if (!searchLoop(n, loop == 0 ? prep : nullptr, asOf))
                 break;
         }
     }
     co->stepProgress();
 }
 
-bool SimilarityEdgeStage::searchLoop(Node* n)
+QList<Node*> SimilarityEdgeStage::candidatesOf(Node* n, quint64 asOf)
+{
+    if (asOf == 0 || !index)
+        return search->data->allCandidateNodes(n, compType);
+    return index->candidatesAsOf(n, compType, asOf);
+}
+
+void SimilarityEdgeStage::prepare(Held& h, const Data::SearchSettings& settings)
+{
+    try {
+        h.prepared = index->candidatesFrozen(h.node, compType, h.asOf, settings, h.cands);
+        if (!h.prepared)
+            return;
+        Data* data = search->data;
+        h.ratings.resize(size_t(h.cands.size()));
+        for (int i = 0; i < h.cands.size(); ++i) {
+            Node* c = h.cands.at(i);
+            const bool nFirst = nodeIdLess(h.node, c);
+            Node* a = nFirst ? h.node : c;
+            Node* b = nFirst ? c : h.node;
+            Held::Rating& r = h.ratings[size_t(i)];
+            r.first = data->similarityFrozen(a, b);
+            if (r.first >= limit)
+                r.text = index->simTextFrozen(a, b, &r.value);
+        }
+    } catch (...) {
+        // the node's search is then made in order, where a failure is reported
+        h.prepared = false;
+        h.cands.clear();
+        h.ratings.clear();
+    }
+}
+
+void SimilarityEdgeStage::searchRun()
+{
+    if (run.empty())
+        return;
+    // from here to the end of the side-by-side part nothing changes the data set: the
+    // workers only read it, the window's edits wait for the search to end
+    const Data::SearchSettings settings = Data::SearchSettings::read();
+    helpers->run(int(run.size()), [this, &settings](int i) { prepare(run[size_t(i)], settings); });
+    const quint64 removedBefore = removals;
+    for (Held& h : run) {
+        // a node taken out since makes the prepared searches stale
+        const bool fresh = h.prepared && removals == removedBefore;
+        searchNode(h.node, fresh ? &h : nullptr, h.asOf);
+    }
+    for (const Held& h : run)
+        index->releaseSearch(h.hold);
+    run.clear();
+}
+
+bool SimilarityEdgeStage::searchLoop(Node* n, const Held* prep, quint64 asOf)
 {
     Data* data = search->data;
-    QList<Node*> cands = data->allCandidateNodes(n, compType);
+    QList<Node*> cands = prep ? prep->cands : candidatesOf(n, asOf);
     if (cands.isEmpty())
         return false;
     dropVanished(cands);
     if (reEdge(n)) {
-        cands = data->allCandidateNodes(n, compType);
+        prep = nullptr;
+        cands = candidatesOf(n, asOf);
         if (cands.isEmpty())
             return false;
     }
     const int total = cands.size();
     int similar = 0;
+    int k = 0; // cands is what dropVanished left of prep->cands, in its order
     for (Node* c : cands) {
+        const Held::Rating* r = nullptr;
+        if (prep) {
+            while (prep->cands.at(k) != c)
+                ++k;
+            r = &prep->ratings[size_t(k++)];
+        }
         Node* a = nullptr;
         Node* b = nullptr;
-        if (!data->containsNodeLocked(c, 0) || !firstRating(n, c, a, b))
+        // a prepared candidate is still in the data set: only dropVanished took nodes out
+        if ((!r && !data->containsNodeLocked(c, 0)) || !firstRating(n, c, a, b))
             continue;
         // most pairs fall short: the text is made only for a pair that reaches the limit, and
         // its value then comes with it (a worker may have rehashed a file meanwhile)
-        if (data->similarityLocked(a, b) < limit)
+        if ((r ? r->first : data->similarityLocked(a, b)) < limit)
             continue;
         float sim = 0.0f;
-        const QByteArray text = data->simTextLocked(a, b, &sim);
+        QByteArray text;
+        if (r) {
+            sim = r->value;
+            text = r->text;
+        } else {
+            text = data->simTextLocked(a, b, &sim);
+        }
         if (sim < limit)
             continue;
         ++similar;

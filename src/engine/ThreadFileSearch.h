@@ -18,6 +18,10 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
+
+class SearchIndexAsOf;
+class ThreadHelpers;
 
 // The node's record as a data file holds it: two nodes of one type with the same id, path
 // and level have equal records exactly when their features are equal.
@@ -80,11 +84,27 @@ private:
     std::unique_ptr<Node> proto; // an empty node of the data set's type, cloned for scratch nodes
 };
 
+// A set of nodes that stays short as a rule (the partners one search meets): a list while it
+// is, a hash set beyond.
+class ShortNodeSet
+{
+public:
+    bool contains(Node* n) const { return set.isEmpty() ? list.contains(n) : set.contains(n); }
+    void insert(Node* n);
+    void remove(Node* n);
+    void clear();
+
+private:
+    static constexpr int LIST_MAX = 32;
+    QVector<Node*> list;
+    QSet<Node*> set; // all of them, once there are more than LIST_MAX
+};
+
 // Stage 4 helpers. The stage reads COMP_TYPE once at its start.
 class FileEdgeStage : public SearchEdgeStage
 {
 public:
-    using SearchEdgeStage::SearchEdgeStage;
+    FileEdgeStage(ThreadSearch* search, SearchPipe* pipe);
 
 protected:
     void begin() override;
@@ -96,7 +116,11 @@ protected:
     void dropVanished(QList<Node*>& cands);
     // The node came from its file in this run (a worker just read it): as a candidate it is
     // not looked for again.
-    void markPresent(Node* n) { present.insert(n); }
+    void markPresent(Node* n)
+    {
+        if (!filedThisRun(n))
+            present.insert(n);
+    }
     // A file listed by two targets: counted once more.
     void refused(Node* node) override;
     // Re-checks the node's edges after its feature may have changed; each dropped partner is
@@ -109,9 +133,11 @@ protected:
     // it differs; emits sig_newEdge or sig_updateEdge. False after a caught failure.
     bool putEdge(Node* a, Node* b, const QByteArray& text);
 
-    void filed(Node* node) override { filedNow.insert(node); }
+    // Whether the node was filed in this run: its id was given in it (ids only grow).
+    bool filedThisRun(const Node* n) const { return n->nid >= firstNid; }
 
     int compType = 1;
+    quint64 removals = 0; // nodes dropVanished took out in this run
 
 private:
     // The pairs rated in this run, but for a pair of two nodes filed in this run: those are
@@ -119,10 +145,12 @@ private:
     // metNow (the partners met in the current node's search) keeps them from being rated
     // twice. Only the edge stage's thread uses these sets.
     QSet<QPair<Node*, Node*>> mPair;
-    QSet<Node*> filedNow;      // nodes filed in this run
-    QSet<Node*> metNow;        // partners met in the search of searching
+    int firstNid = 0;          // the first id given in this run
+    ShortNodeSet metNow;       // partners met in the search of searching
     Node* searching = nullptr; // the node whose search runs
-    QSet<Node*> present;       // nodes whose file was found or read in this run; only this stage removes nodes
+    // nodes known before the run whose file was found in it (the nodes filed in it count as
+    // found); only this stage removes nodes
+    QSet<Node*> present;
 };
 
 // Stage 4 of the searches that rate by a similarity (average hash, keypoints). Per node, up to
@@ -132,18 +160,67 @@ private:
 // per run; a pair at or above VIEW_SIM_VAL_LIMIT_EDGE gets its edge. A further loop follows
 // while at least half of a loop's candidates were similar. A stop does not cut a node's
 // search short.
+//
+// With more than one worker and a data set whose index searches as of a filing
+// (Data::indexAsOf), the fresh nodes are taken in runs: each is filed and its search held,
+// and when the run ends (the queue is empty, a filing would split a bucket that a held
+// search reads, another kind of item comes, the run is full, the input ends) the searches of
+// the first loop and their ratings are made side by side on the workers' helpers, with
+// nothing changing the data set meanwhile; then each node's loops are finished in filing
+// order as above, with what was found. Each search sees the tree as it stood at the node's
+// filing, so the edges, their order and their keys are those of searching each node at once.
+// A node taken out meanwhile (its file gone) makes the later nodes of the run search again.
 class SimilarityEdgeStage : public FileEdgeStage
 {
 public:
-    using FileEdgeStage::FileEdgeStage;
+    SimilarityEdgeStage(ThreadSearch* search, SearchPipe* pipe);
+    ~SimilarityEdgeStage() override;
+
+    // The most nodes a run takes before it is searched.
+    static constexpr int MAX_RUN = 128;
 
 protected:
     void begin() override;
     void handleNode(Node* n) override;
+    void filed(Node* node) override;
+    void beforeFiling(Node* node) override;
+    void beforeWait() override { searchRun(); }
+    void end() override { searchRun(); }
+    void storeChanged(Node* stored, Node* fresh) override;
 
 private:
+    // A fresh node of the run, and what its first search found (prepared: the search ran).
+    struct Held
+    {
+        struct Rating
+        {
+            float first = 0.0f;  // the similarity of the pair (lower id first)
+            float value = 0.0f;  // with its text, when first reaches the limit
+            QByteArray text;
+        };
+        Node* node = nullptr;
+        quint64 asOf = 0;
+        void* hold = nullptr;
+        bool prepared = false;
+        QList<Node*> cands;
+        std::vector<Rating> ratings; // one per candidate
+    };
+
+    // The node's loops; prep, when given, holds the first loop's search. Its searches see the
+    // tree as of the filing number asOf, 0: as it stands.
+    void searchNode(Node* n, const Held* prep, quint64 asOf);
     // One search loop; true when a next loop is due.
-    bool searchLoop(Node* n);
+    bool searchLoop(Node* n, const Held* prep, quint64 asOf);
+    QList<Node*> candidatesOf(Node* n, quint64 asOf);
+    // The first search of a held node and its ratings, with no lock (see the class comment).
+    void prepare(Held& h, const Data::SearchSettings& settings);
+    // Searches and finishes the nodes of the run, in filing order.
+    void searchRun();
 
     float limit = 0.7f;
+    int nLoop = 10;
+    SearchIndexAsOf* index = nullptr; // null: every node is searched when it is filed
+    std::unique_ptr<ThreadHelpers> helpers;
+    std::vector<Held> run;
+    Node* lastFiled = nullptr;
 };

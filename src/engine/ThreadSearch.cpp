@@ -303,7 +303,11 @@ void SearchEdgeStage::work()
     begin();
     qint64 next = 0; // the work item whose results are taken now
     FoundNode item;
-    while (in.next(item)) {
+    for (;;) {
+        if (pipe->nodeBuf.usedSlots() == 0)
+            beforeWait();
+        if (!in.next(item))
+            break;
         if (item.kind == FoundNode::End) {
             handleNode(nullptr);
         } else if (item.seq != next) {
@@ -313,6 +317,7 @@ void SearchEdgeStage::work()
         }
         in.done();
     }
+    end();
     pipe->edgeStat.set(THREAD_STAT_END);
 }
 
@@ -364,6 +369,7 @@ Node* SearchEdgeStage::admit(const FoundNode& item)
     }
     // the id is given here, in walk order, and only to a node the data set takes
     if (!data->containsPath(node->path, item.side)) {
+        beforeFiling(node.get());
         node->nid = data->newNID();
         if (data->addNode(node.get(), item.side)) {
             filed(node.get());

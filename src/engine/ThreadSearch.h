@@ -235,6 +235,12 @@ protected:
     virtual void refused(Node* node) {}
     // A new node was filed (its search follows).
     virtual void filed(Node* node) {}
+    // A new node is about to be filed (it may still be refused).
+    virtual void beforeFiling(Node* node) {}
+    // The node queue is empty: the stage is about to wait for the workers.
+    virtual void beforeWait() {}
+    // The input has ended or the run was stopped: the last chance to finish the nodes taken.
+    virtual void end() {}
     // Writes the recomputed copy into the stored node (still in the data set).
     virtual void storeChanged(Node* stored, Node* fresh);
     // The stage's status word to THREAD_STAT_PUT, after each edge it makes or updates.

@@ -1,5 +1,7 @@
 #include "features/FeatureAvgHash.h"
 
+#include <cstring>
+
 QVector<int> bitCountTable;
 
 void makeBitCount()
@@ -43,7 +45,17 @@ float FeatureAvgHash::hashSim(const FeatureAvgHash& other) const
     const int* table = useTable ? bitCountTable.constData() : nullptr;
 
     int sum = 0;
-    for (int i = 0; i < n; i += 2) {
+    int i = 0;
+    if (la == lb) {
+        // hashes of one length: eight bytes at a time (the searches rate many pairs)
+        for (; i + 8 <= n; i += 8) {
+            quint64 x, y;
+            std::memcpy(&x, pa + i, 8);
+            std::memcpy(&y, pb + i, 8);
+            sum += int(qPopulationCount(x ^ y));
+        }
+    }
+    for (; i < n; i += 2) {
         // A byte at or beyond the end of its own hash counts as 0: when the lengths differ and
         // n is odd, the last pair reads one byte of the longer hash against 0.
         const uint a0 = pa[i];

@@ -15,4 +15,10 @@ bool DataAvgHashFile::treeUpdate(Node* node)
     return kdTree.updateNode(node);
 }
 
+bool DataAvgHashFile::filingDisturbsHeld(Node* fresh)
+{
+    // a node not filed yet belongs to the caller: its hash is read as it stands
+    return isModeNode(fresh) && kdTree.insertReshapesHeld(static_cast<NodeAvgHashFile*>(fresh)->feature);
+}
+
 void DataAvgHashFile::readHeader6(QDataStream&) {}

@@ -13,11 +13,28 @@
 #include "modes/NodeAvgHashFile.h"
 #include "trees/KDTreeAvgHash.h"
 
-class DataAvgHashFile : public DataFileOf<NodeAvgHashFile, KDTreeAvgHash, ImgFeatureAvgHash>
+class DataAvgHashFile : public DataFileOf<NodeAvgHashFile, KDTreeAvgHash, ImgFeatureAvgHash>, public SearchIndexAsOf
 {
 public:
     DataAvgHashFile();
     ~DataAvgHashFile() override;
+
+    // The hash tree searches a node as of its filing.
+    SearchIndexAsOf* indexAsOf() override { return this; }
+    quint64 filingOf(Node* node) override { return kdTree.birthOf(node); }
+    void* holdSearch(Node* node) override { return kdTree.holdRegion(node); }
+    void releaseSearch(void* hold) override { kdTree.releaseRegion(static_cast<KDTreeAvgHashNode*>(hold)); }
+    bool filingDisturbsHeld(Node* fresh) override;
+    QList<Node*> candidatesAsOf(Node* node, int compType, quint64 asOf) override
+    {
+        return candidatesAsOfLocked(node, compType, asOf);
+    }
+    bool candidatesFrozen(Node* node, int compType, quint64 asOf, const Data::SearchSettings& settings,
+                          QList<Node*>& out) override
+    {
+        return candidatesFrozenOf(node, compType, asOf, settings, out);
+    }
+    QByteArray simTextFrozen(Node* a, Node* b, float* value) override { return simTextFrozenOf(a, b, value); }
 
     // The AvgHash file mode has no "6_0" mode header.
     void readHeader6(QDataStream& s) override;

@@ -68,12 +68,12 @@ void applyLimit(const LimitKeys& keys, double value, int imode)
 
 // ---------------------------------------------------------------- similarity
 
-float DataFeatureFile::rateValue(Node* a, Node* b, bool* rated)
+float DataFeatureFile::rateValue(Node* a, Node* b, bool* rated, bool frozen)
 {
     float v = 0.0f;
     bool ok = false;
     if (isModeNode(a) && isModeNode(b)) {
-        ok = storedSimOf(a, b, v);
+        ok = storedSimOf(a, b, v, frozen);
         if (!ok || std::isnan(v))
             v = 0.0f;
         else if (v > 1.0f)
@@ -84,9 +84,9 @@ float DataFeatureFile::rateValue(Node* a, Node* b, bool* rated)
     return v;
 }
 
-QByteArray DataFeatureFile::rate(Node* a, Node* b, float* value, bool* rated)
+QByteArray DataFeatureFile::rate(Node* a, Node* b, float* value, bool* rated, bool frozen)
 {
-    const float v = rateValue(a, b, rated);
+    const float v = rateValue(a, b, rated, frozen);
     if (value)
         *value = v;
     // two nodes of the mode have a text, also when a feature is empty
@@ -107,6 +107,16 @@ QByteArray DataFeatureFile::simTextLocked(Node* a, Node* b, float* value)
 float DataFeatureFile::similarity(Node* a, Node* b)
 {
     return rateValue(a, b, nullptr);
+}
+
+float DataFeatureFile::similarityFrozen(Node* a, Node* b)
+{
+    return rateValue(a, b, nullptr, true);
+}
+
+QByteArray DataFeatureFile::simTextFrozenOf(Node* a, Node* b, float* value)
+{
+    return rate(a, b, value, nullptr, true);
 }
 
 float DataFeatureFile::similarityLocked(Node* a, Node* b)
@@ -403,7 +413,7 @@ bool DataFeatureFile::renameNode(Node* node, QString& newPath)
 
 // ---------------------------------------------------------------- candidates
 
-void DataFeatureFile::gatherCandidates(Node* node, QList<Node*>& out, int compType, bool cut)
+void DataFeatureFile::gatherCandidates(Node* node, QList<Node*>& out, int compType, bool cut, quint64 asOf)
 {
     out.clear();
     if (!isModeNode(node))
@@ -423,7 +433,7 @@ void DataFeatureFile::gatherCandidates(Node* node, QList<Node*>& out, int compTy
                 out.append(q);
         }
     } else if (compType == 1 || inQ) {
-        treeSearch(node, out);
+        treeSearch(node, out, asOf);
         const int neMax = IniMng::getInt(IniKey::NE_MAX);
         if (cut && neMax > 0 && out.size() > neMax)
             out.erase(out.begin() + neMax, out.end());
@@ -455,6 +465,40 @@ QList<Node*> DataFeatureFile::candidateNodes(Node* node, int compType)
     QList<Node*> out;
     findNeighbours(node, out, compType);
     return out;
+}
+
+QList<Node*> DataFeatureFile::candidatesAsOfLocked(Node* node, int compType, quint64 asOf)
+{
+    QList<Node*> out;
+    gatherCandidates(node, out, compType, false, asOf);
+    return out;
+}
+
+bool DataFeatureFile::candidatesFrozenOf(Node* node, int compType, quint64 asOf, const SearchSettings& settings,
+                                         QList<Node*>& out)
+{
+    // gatherCandidates without its locks: the same steps, read as they stand
+    out.clear();
+    if (!isModeNode(node))
+        return true;
+    const bool inS = sNs.contains(node);
+    const bool inQ = sNq.contains(node);
+    if (compType == 2 && inS)
+        return false; // the query list
+    if (compType == 1 || inQ) {
+        if (!treeSearchFrozen(node, out, asOf, settings))
+            return false;
+    }
+    auto dropped = [&](Node* c) {
+        const bool candQ = sNq.contains(c);
+        if (compType == 1)
+            return candQ;
+        if (inS)
+            return !candQ;
+        return inQ && candQ;
+    };
+    out.erase(std::remove_if(out.begin(), out.end(), dropped), out.end());
+    return true;
 }
 
 QList<Node*> DataFeatureFile::allCandidateNodes(Node* node, int compType)

@@ -21,6 +21,7 @@
 #include "data/Data.h"
 #include "features/ImgFeatureAvgHash.h"
 #include "features/ImgFeatureOpenCV.h"
+#include "trees/KDTreeElem.h"
 
 #include <QDataStream>
 #include <QList>
@@ -68,6 +69,8 @@ public:
     QByteArray simText(Node* a, Node* b, float* value) override;
     float similarityLocked(Node* a, Node* b) override;
     float similarity(Node* a, Node* b) override;
+    // similarity with no lock, for callers that know that no thread changes the data set.
+    float similarityFrozen(Node* a, Node* b) override;
     int edgeCount(int side) override;
     void sortEdgesLocked(int side) override;
     // Sorts the side's edges by key, descending byte order, unless they are sorted already.
@@ -105,6 +108,14 @@ public:
     void findCandidates(Node* node, QList<Node*>& out, int compType);
     // findCandidates with the tree's proposals cut to NE_MAX when that is above 0.
     void findNeighbours(Node* node, QList<Node*>& out, int compType);
+    // findCandidates with the tree's leaves filed after asOf unseen.
+    QList<Node*> candidatesAsOfLocked(Node* node, int compType, quint64 asOf);
+    // The same with no lock, for callers that know that no thread changes the data set
+    // meanwhile; false, out empty, where it needs the locks (the query list of compType 2,
+    // a tree that cannot search so).
+    bool candidatesFrozenOf(Node* node, int compType, quint64 asOf, const SearchSettings& settings, QList<Node*>& out);
+    // simText with no lock, under the same condition.
+    QByteArray simTextFrozenOf(Node* a, Node* b, float* value);
     // After the node's feature may have changed: its leaves follow the feature, the edges to
     // the nodes near its new place join the edges to re-check, and every re-checked edge whose
     // similarity fell below the edge limit is destroyed; out lists those partners once each.
@@ -144,13 +155,17 @@ protected:
     // The similarity of the stored features of two nodes of the mode, each read under Data's
     // base lock as Data::getNode gives it (a node without a path has none); false when either
     // is empty. No node is copied: the ranking of the tree's candidates rates many pairs.
-    virtual bool storedSimOf(Node* a, Node* b, float& value) = 0;
+    // With frozen the features are read without the lock (no thread changes them meanwhile).
+    virtual bool storedSimOf(Node* a, Node* b, float& value, bool frozen) = 0;
     virtual void treeInsert(Node* node) = 0;
     virtual bool treeHas(Node* node) = 0;
     virtual void treeRemove(Node* node) = 0;
     // True when the node's leaves changed or do not stand where its feature leads.
     virtual bool treeUpdate(Node* node) = 0;
-    virtual void treeSearch(Node* node, QList<Node*>& out) = 0;
+    // The tree's search; leaves filed after asOf are not seen.
+    virtual void treeSearch(Node* node, QList<Node*>& out, quint64 asOf = KDTREE_ALL_LEAVES) = 0;
+    // The same with no lock (see candidatesFrozenOf); false when the tree cannot.
+    virtual bool treeSearchFrozen(Node*, QList<Node*>&, quint64, const SearchSettings&) { return false; }
     virtual void treeClear() = 0;
     virtual int treeBuckets() = 0;
     virtual const char* className() const = 0;
@@ -204,10 +219,10 @@ protected:
 private:
     // Rates a pair: text and value as simText; rated false when a node is of another type or a
     // feature is empty.
-    QByteArray rate(Node* a, Node* b, float* value, bool* rated);
+    QByteArray rate(Node* a, Node* b, float* value, bool* rated, bool frozen = false);
     // The value alone, as rate gives it (the tree's ranking rates many pairs and needs no text).
-    float rateValue(Node* a, Node* b, bool* rated);
-    void gatherCandidates(Node* node, QList<Node*>& out, int compType, bool cut);
+    float rateValue(Node* a, Node* b, bool* rated, bool frozen = false);
+    void gatherCandidates(Node* node, QList<Node*>& out, int compType, bool cut, quint64 asOf = KDTREE_ALL_LEAVES);
     // Takes an edge out of its side (both filings, the list, the sorted flag) and destroys it.
     // The base lock is held.
     void destroyEdgeNoLock(Edge* e, int side);
@@ -274,7 +289,12 @@ protected:
     }
     bool treeHas(Node* node) override { return kdTree.containsData(node); }
     void treeRemove(Node* node) override { kdTree.remove(node); }
-    void treeSearch(Node* node, QList<Node*>& out) override { kdTree.search(node, out, this); }
+    void treeSearch(Node* node, QList<Node*>& out, quint64 asOf) override { kdTree.search(node, out, this, asOf); }
+    bool treeSearchFrozen(Node* node, QList<Node*>& out, quint64 asOf, const Data::SearchSettings& settings) override
+    {
+        static thread_local QVector<const typename TreeT::Elem*> queue;
+        return kdTree.searchFrozen(node, out, this, asOf, settings, queue);
+    }
     void treeClear() override { kdTree.clear(); }
     int treeBuckets() override { return kdTree.countBuckets(); }
 };
@@ -304,15 +324,21 @@ protected:
         return new NodeT(nid, path, f, level);
     }
     bool featureEmptyOf(const Node* copy) const override { return static_cast<const NodeT*>(copy)->feature.isEmpty(); }
-    bool storedSimOf(Node* a, Node* b, float& value) override
+    bool storedSimOf(Node* a, Node* b, float& value, bool frozen) override
     {
+        const auto* na = static_cast<const NodeT*>(a);
+        const auto* nb = static_cast<const NodeT*>(b);
+        if (frozen) {
+            if (na->path.isEmpty() || nb->path.isEmpty() || na->feature.isEmpty() || nb->feature.isEmpty())
+                return false;
+            value = na->feature.simVal(&nb->feature);
+            return true;
+        }
         // the features share their data with the stored ones: taking them is cheap, and the
         // rating runs without the lock
         decltype(NodeT::feature) fa, fb;
         {
             QMutexLocker ld(&this->mutex);
-            const auto* na = static_cast<const NodeT*>(a);
-            const auto* nb = static_cast<const NodeT*>(b);
             if (!na->path.isEmpty())
                 fa = na->feature;
             if (!nb->path.isEmpty())

@@ -288,7 +288,7 @@ protected:
         }
         return true;
     }
-    bool storedSimOf(Node* a, Node* b, float& value) override
+    bool storedSimOf(Node* a, Node* b, float& value, bool) override
     {
         const std::unique_ptr<Node> ca = this->copyOf(a);
         const std::unique_ptr<Node> cb = this->copyOf(b);

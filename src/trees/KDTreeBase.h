@@ -56,6 +56,7 @@ public:
         delete root;
         liveNodes.clear();
         mNodeLeaf.clear();
+        births = 0;
         root = newNodeNoLock(nullptr);
         const int n = IniMng::getInt(IniKey::KDTREE_NLEAF);
         if (n > 0)
@@ -78,6 +79,10 @@ public:
             removeLeafNoLock(leaf);
     }
 
+    // Every leaf search reads only the leaves filed up to a number (see KDTreeElemOf::born);
+    // ALL_LEAVES sees every one.
+    static constexpr quint64 ALL_LEAVES = KDTREE_ALL_LEAVES;
+
     // out := the candidate partners of the node: owners of leaves near the node's own leaves
     // that the data set still holds (either side) and whose pair with the node its view filters
     // show, each once, the node itself never. Searches the node's bucket, then the subtree one
@@ -85,11 +90,58 @@ public:
     // budget of candidates (NE_MAX, grown by NE_MAX whenever the last candidate is more than
     // 0.5 similar); the result then holds budget + 1 entries, best first (of two equally
     // similar entries the later found first). With NE_MAX <= 0 all three levels are searched
-    // and the result is in the order found.
-    void search(Node* node, QList<Node*>& out, Data* data)
+    // and the result is in the order found. Leaves filed after asOf are not seen: as long as no
+    // bucket of the subtree the search reads was split since, the result is what the search
+    // gave when the leaf asOf was the newest.
+    void search(Node* node, QList<Node*>& out, Data* data, quint64 asOf = ALL_LEAVES)
     {
         QMutexLocker lock(&mutex);
-        searchNeighbors(node, out, data);
+        const Data::SearchSettings settings = Data::SearchSettings::read();
+        searchNeighbors(node, out, data, asOf, nullptr, settings, searchQueue);
+    }
+
+    // The same search for an owner with exactly one leaf, without any lock: for callers that
+    // know that no thread changes the tree or the data set meanwhile (the searches a run's
+    // edge stage runs side by side between two filings). The data set is read through its
+    // frozen operations, with the settings given; queue is the caller's scratch. False, out
+    // empty, when the owner has not exactly one leaf.
+    bool searchFrozen(Node* node, QList<Node*>& out, Data* data, quint64 asOf, const Data::SearchSettings& settings,
+                      QVector<const Elem*>& queue)
+    {
+        out.clear();
+        const LeafT* leaf = singleLeafNoLock(node);
+        if (!leaf)
+            return false;
+        searchNeighbors(node, out, data, asOf, leaf, settings, queue);
+        return true;
+    }
+
+    // The number of the owner's leaf when it has exactly one, else 0.
+    quint64 birthOf(Node* owner)
+    {
+        QMutexLocker lock(&mutex);
+        const LeafT* leaf = singleLeafNoLock(owner);
+        return leaf ? leaf->born : 0;
+    }
+
+    // Holds the subtree that the search of an owner with exactly one leaf reads (the one two
+    // levels above its bucket, or the root): until releaseRegion, insertReshapesHeld tells
+    // every filing that would split a bucket in it. Null when the owner has not one leaf.
+    NodeT* holdRegion(Node* owner)
+    {
+        QMutexLocker lock(&mutex);
+        const LeafT* leaf = singleLeafNoLock(owner);
+        if (!leaf)
+            return nullptr;
+        auto* region = const_cast<NodeT*>(static_cast<const NodeT*>(anchorOf(leaf, 3)));
+        ++region->held;
+        return region;
+    }
+    void releaseRegion(NodeT* region)
+    {
+        QMutexLocker lock(&mutex);
+        if (region && region->held > 0)
+            --region->held;
     }
 
     // The number of buckets (types 2 and 3).
@@ -145,15 +197,60 @@ protected:
     {
         auto* n = new NodeT(parent);
         liveNodes.insert(n);
+        ++shapeVersion;
         return n;
     }
 
-    // Files a new leaf under its owner (newest first) and hangs it into the bucket.
+    // Files a new leaf under its owner (newest first) and hangs it into the bucket; the leaf
+    // gets the next number.
     void addLeafNoLock(LeafT* leaf, NodeT* bucket)
     {
+        leaf->born = ++births;
         mNodeLeaf.insert(leaf->ownerNode(), leaf);
         leaf->setParent(bucket);
     }
+
+    // Whether one more leaf in the bucket makes the insertion split it (or fix it).
+    bool wouldSplitNoLock(const NodeT* bucket) const
+    {
+        return bucket->type == KDTREE_TYPE_BUCKET && bucket->children.size() + 1 > nLeaf;
+    }
+    // Whether the element or a node above it is held (holdRegion).
+    static bool heldAtOrAbove(const Elem* e)
+    {
+        for (; e; e = e->parent) {
+            if (e->type != KDTREE_TYPE_LEAF && static_cast<const NodeT*>(e)->held > 0)
+                return true;
+        }
+        return false;
+    }
+    // The owner's leaf when it has exactly one.
+    const LeafT* singleLeafNoLock(Node* owner) const
+    {
+        auto it = mNodeLeaf.constFind(owner);
+        if (it == mNodeLeaf.constEnd())
+            return nullptr;
+        auto next = it;
+        ++next;
+        if (next != mNodeLeaf.constEnd() && next.key() == owner)
+            return nullptr;
+        return it.value();
+    }
+    // The element `levels` above the leaf, the root when the tree is not that deep.
+    const Elem* anchorOf(const Elem* leaf, int levels) const
+    {
+        const Elem* anchor = leaf;
+        for (int k = 0; k < levels; ++k) {
+            if (!anchor->parent)
+                return root;
+            anchor = anchor->parent;
+        }
+        return anchor;
+    }
+
+    // Changes whenever a split node is made or the tree is cleared: a descent found before
+    // stays valid while it is unchanged.
+    quint64 shapeVersion = 0;
 
     // Drops the leaf from the owner map and from its bucket, and deletes it.
     void removeLeafNoLock(LeafT* leaf)
@@ -204,14 +301,17 @@ private:
         }
     }
 
-    static float similarityOf(Data* data, Node* a, Node* b)
+    static float similarityOf(Data* data, Node* a, Node* b, bool frozen)
     {
-        const float s = data->similarity(a, b);
+        const float s = frozen ? data->similarityFrozen(a, b) : data->similarity(a, b);
         // A similarity is never NaN; should a data set give one, it must not break the ranking.
         return std::isnan(s) ? 0.0f : s;
     }
 
-    void searchNeighbors(Node* node, QList<Node*>& out, Data* data)
+    // The search; single is the owner's only leaf (its passes then need no marks, so that
+    // several searches may run at once), or null for the marked passes under the lock.
+    void searchNeighbors(Node* node, QList<Node*>& out, Data* data, quint64 asOf, const LeafT* single,
+                         const Data::SearchSettings& settings, QVector<const Elem*>& queue)
     {
         out.clear();
         if (!node || !data) {
@@ -219,36 +319,63 @@ private:
                 AuxLog::warning(QStringLiteral("KDTree: search without a data set"));
             return;
         }
+        const bool frozen = single != nullptr;
+        QList<LeafT*> own;
+        if (!single) {
+            own = mNodeLeaf.values(node);
+            if (own.size() == 1)
+                single = own.first();
+        }
         QSet<LeafPair> seen;
-        QSet<Node*> inOut; // the "not yet in out" test
+        QSet<Node*> inOut; // the "not yet in out" test, once out is long
         QList<Node*> found;
-        const quint32 base = nextSearchMarks();
-        int budget = IniMng::getInt(IniKey::NE_MAX);
+        const quint32 base = single ? 0 : nextSearchMarks();
+        int budget = settings.neMax;
         for (int pass = 1; pass <= 3; ++pass) {
-            searchPass(node, found, pass, seen, base);
+            if (single)
+                searchPassSingle(single, pass, found, asOf, queue);
+            else
+                searchPass(own, found, pass, seen, base, asOf);
             for (Node* c : found) {
-                if (inOut.contains(c) || !data->containsNode(c, 0) || data->passLevelFilter(node, c))
+                // a node has leaves only while it is in the data set: in a frozen search,
+                // which nothing can change meanwhile, every owner is still there
+                if (isListed(out, inOut, c) || (!frozen && !data->containsNode(c, 0)) ||
+                    (frozen ? data->isFilteredOutFrozen(node, c, settings) : data->passLevelFilter(node, c)))
                     continue;
                 out.append(c);
-                inOut.insert(c);
+                if (!inOut.isEmpty() || out.size() > SHORT_LIST)
+                    inOut.insert(c);
             }
-            if (!out.isEmpty() && similarityOf(data, node, out.last()) > 0.5f)
-                budget += IniMng::getInt(IniKey::NE_MAX);
+            if (!out.isEmpty() && similarityOf(data, node, out.last(), frozen) > 0.5f)
+                budget += settings.neMax;
             if (budget > 0 && out.size() > budget) {
-                keepBest(node, out, budget + 1, data);
+                keepBest(node, out, budget + 1, data, frozen);
                 return;
             }
         }
     }
 
+    // Up to this length the "already listed" test reads the list itself.
+    static constexpr int SHORT_LIST = 32;
+    static bool isListed(const QList<Node*>& out, QSet<Node*>& inOut, Node* c)
+    {
+        if (out.size() <= SHORT_LIST)
+            return out.contains(c);
+        if (inOut.isEmpty()) {
+            for (Node* n : out)
+                inOut.insert(n);
+        }
+        return inOut.contains(c);
+    }
+
     // Reorders out by descending similarity to the node, the later entry first among equals,
     // and keeps the first `keep` entries.
-    static void keepBest(Node* node, QList<Node*>& out, int keep, Data* data)
+    static void keepBest(Node* node, QList<Node*>& out, int keep, Data* data, bool frozen)
     {
         QVector<QPair<float, int>> rated;
         rated.reserve(out.size());
         for (int i = 0; i < out.size(); ++i)
-            rated.append(qMakePair(similarityOf(data, node, out.at(i)), i));
+            rated.append(qMakePair(similarityOf(data, node, out.at(i), frozen), i));
         keep = qMin(keep, rated.size());
         std::partial_sort(rated.begin(), rated.begin() + keep, rated.end(),
                           [](const QPair<float, int>& a, const QPair<float, int>& b) {
@@ -281,10 +408,10 @@ private:
     // search, yields its owner. A leaf visited in this pass carries the mark base + pass; with
     // a single own leaf, a leaf visited in an earlier pass of the search was reported with it
     // then, so the marks stand in for the reported pairs.
-    void searchPass(Node* node, QList<Node*>& out, int pass, QSet<LeafPair>& seen, quint32 base)
+    void searchPass(const QList<LeafT*>& own, QList<Node*>& out, int pass, QSet<LeafPair>& seen, quint32 base,
+                    quint64 asOf)
     {
         out.clear();
-        const QList<LeafT*> own = mNodeLeaf.values(node);
         if (own.isEmpty())
             return;
         const quint32 mark = base + quint32(pass);
@@ -325,13 +452,45 @@ private:
                                 continue;
                             seen.insert(key);
                         }
-                        out.append(static_cast<const LeafT*>(leaf)->ownerNode());
+                        if (leaf->born <= asOf)
+                            out.append(static_cast<const LeafT*>(leaf)->ownerNode());
                     }
                 }
             }
         }
     }
 
+    // One pass for an owner with the single leaf e, the same as searchPass gives: the subtree
+    // `pass` levels above e is walked breadth first, a split node's children last first, and
+    // yields the owner of each leaf but e that the passes before did not (the subtree the
+    // pass before walked lies inside and is skipped whole). Reads the tree only.
+    void searchPassSingle(const LeafT* e, int pass, QList<Node*>& out, quint64 asOf, QVector<const Elem*>& queue) const
+    {
+        out.clear();
+        const Elem* anchor = anchorOf(e, pass);
+        const Elem* inner = pass > 1 ? anchorOf(e, pass - 1) : nullptr;
+        if (anchor == inner)
+            return; // the root was reached before: nothing new
+        queue.clear();
+        queue.append(anchor);
+        for (int head = 0; head < queue.size(); ++head) {
+            const Elem* x = queue.at(head);
+            if (x == inner)
+                continue;
+            if (x->type == KDTREE_TYPE_SPLIT) {
+                const auto& children = static_cast<const NodeT*>(x)->children;
+                for (int c = children.size() - 1; c >= 0; --c)
+                    queue.append(children.at(c));
+            } else if (x->isBucket()) {
+                for (const Elem* leaf : static_cast<const NodeT*>(x)->children) {
+                    if (leaf != e && leaf->born <= asOf)
+                        out.append(static_cast<const LeafT*>(leaf)->ownerNode());
+                }
+            }
+        }
+    }
+
+    quint64 births = 0;               // the number of the newest leaf; see addLeafNoLock
     quint32 searchMarkBase = 0;       // see nextSearchMarks
     QVector<const Elem*> searchQueue; // the pass's walk, kept between searches
 };

@@ -20,6 +20,9 @@ enum KDTreeType
     KDTREE_TYPE_LEAF = 4
 };
 
+// A search "as of" this filing number sees every leaf.
+constexpr quint64 KDTREE_ALL_LEAVES = ~quint64(0);
+
 template <class NodeT> class KDTreeNodeOf;
 
 template <class NodeT> class KDTreeElemOf
@@ -30,6 +33,9 @@ public:
     // The neighbour search's mark on a leaf (the pass that visited it last); only the search
     // reads or writes it, under the tree's lock.
     mutable quint32 searchMark = 0;
+    // A leaf's number in the order the tree filed its leaves (1 for the first); 0 elsewhere.
+    // A search "as of" a number sees only the leaves filed up to it.
+    quint64 born = 0;
 
     // An element made with a parent that is a node goes to the end of the parent's children.
     explicit KDTreeElemOf(int type, KDTreeElemOf* parent = nullptr) : type(type) { attachTo(parent); }
@@ -68,6 +74,9 @@ public:
     using Elem = KDTreeElemOf<NodeT>;
 
     QList<Elem*> children; // owned, in order
+    // How many searches still to run hold the subtree below this node (their search reads
+    // it): while one does, no bucket below may be split. Only the tree's owner sets it.
+    int held = 0;
 
     explicit KDTreeNodeOf(Elem* parent) : Elem(KDTREE_TYPE_BUCKET, parent) {}
 

@@ -59,6 +59,18 @@ public:
     }
     void insertValue(F feature, Node* owner) { insert(&feature, owner); }
 
+    // Whether filing the feature now would split (or fix) a bucket inside a held region (see
+    // holdRegion). The bucket found is kept for the insertion of an equal feature that comes
+    // before the tree's shape changes.
+    bool insertReshapesHeld(const F& feature)
+    {
+        QMutexLocker lock(&this->mutex);
+        if (feature.isEmpty())
+            return false;
+        NodeT* bucket = probedBucketNoLock(feature);
+        return this->wouldSplitNoLock(bucket) && this->heldAtOrAbove(bucket);
+    }
+
     // Whether one of the owner's leaves holds an equal feature.
     bool contains(const F* feature, Node* owner)
     {
@@ -136,13 +148,30 @@ protected:
         if (feature.isEmpty() || !owner)
             return;
         auto* leaf = new LeafT(feature, owner);
-        NodeT* bucket = derived()->bucketFor(feature);
+        NodeT* bucket = probedBucketNoLock(feature);
         this->addLeafNoLock(leaf, bucket);
         derived()->split(bucket);
     }
 
 private:
     Selector select;
+    // The last descent of insertReshapesHeld or an insertion, valid while the shape is unchanged.
+    struct Probe
+    {
+        F feature;
+        NodeT* bucket = nullptr;
+        quint64 version = 0;
+    } probe;
+
+    NodeT* probedBucketNoLock(const F& feature)
+    {
+        if (!probe.bucket || probe.version != this->shapeVersion || !(probe.feature == feature)) {
+            probe.feature = feature;
+            probe.bucket = derived()->bucketFor(feature);
+            probe.version = this->shapeVersion;
+        }
+        return probe.bucket;
+    }
 
     Derived* derived() { return static_cast<Derived*>(this); }
 

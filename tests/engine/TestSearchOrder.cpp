@@ -126,6 +126,12 @@ public:
         QThread::msleep(3);
         return DataAvgHashFile::similarityLocked(a, b);
     }
+    // the ratings made side by side are slow too
+    float similarityFrozen(Node* a, Node* b) override
+    {
+        QThread::msleep(3);
+        return DataAvgHashFile::similarityFrozen(a, b);
+    }
 };
 
 } // namespace

@@ -1,0 +1,62 @@
+#pragma once
+
+// A fixed set of helper threads that share one job at a time with the thread that hands it
+// out: the edge stage of a search gives them the searches of the nodes it filed since its last
+// job, and each takes the next index until none is left. The caller works on the job too and
+// returns only when every index has run, so the job's data (and whatever it reads) may be
+// changed again right after run().
+//
+// Locking: `mutex` guards job, size, generation, active and quit; the next index is an atomic
+// taken outside it. Every wait is timed and looks at quit again.
+
+#include <QMutex>
+#include <QThread>
+#include <QWaitCondition>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class ThreadHelpers
+{
+public:
+    // Starts `helpers` threads (none for 0 or less).
+    explicit ThreadHelpers(int helpers);
+    // Ends and joins the threads; no job may be running.
+    ~ThreadHelpers();
+    ThreadHelpers(const ThreadHelpers&) = delete;
+    ThreadHelpers& operator=(const ThreadHelpers&) = delete;
+
+    int helperCount() const { return int(threads.size()); }
+    // Runs fn(0) to fn(n - 1), each once, on the helpers and the calling thread, and returns
+    // when every one has returned. fn must not throw. Called from one thread at a time.
+    void run(int n, const std::function<void(int)>& fn);
+
+private:
+    class Helper : public QThread
+    {
+    public:
+        explicit Helper(ThreadHelpers* pool) : pool(pool) {}
+
+    protected:
+        void run() override { pool->helperLoop(); }
+
+    private:
+        ThreadHelpers* const pool;
+    };
+
+    void helperLoop();
+    void takeIndices(const std::function<void(int)>& fn, int n);
+
+    QMutex mutex;
+    QWaitCondition wake; // a new job or quit
+    QWaitCondition done; // active reached 0
+    const std::function<void(int)>* job = nullptr;
+    int size = 0;
+    quint64 generation = 0; // one more for each job
+    int active = 0;         // helpers that have not finished the current job
+    bool quit = false;
+    std::atomic<int> next{0};
+    std::vector<std::unique_ptr<Helper>> threads;
+};
