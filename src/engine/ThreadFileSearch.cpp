@@ -359,8 +359,9 @@ void SimilarityEdgeStage::storeChanged(Node* stored, Node* fresh)
 
 void SimilarityEdgeStage::handleNode(Node* n)
 {
-    if (index && n && n == lastFiled) {
-        lastFiled = nullptr;
+    const bool fresh = n && n == lastFiled;
+    lastFiled = nullptr;
+    if (index && fresh) {
         Held h;
         h.node = n;
         h.asOf = index->filingOf(n);
@@ -373,17 +374,17 @@ void SimilarityEdgeStage::handleNode(Node* n)
         }
     }
     searchRun();
-    searchNode(n, nullptr, 0);
+    searchNode(n, nullptr, 0, fresh);
 }
 
-void SimilarityEdgeStage::searchNode(Node* n, const Held* prep, quint64 asOf)
+void SimilarityEdgeStage::searchNode(Node* n, const Held* prep, quint64 asOf, bool fresh)
 {
     if (n && search->data->containsNodeLocked(n, 0)) {
         markPresent(n);
         // a node's search is not cut short by a stop: the node is in the data set, and it
         // keeps its whole search (a stop takes effect at the next node)
         for (int loop = 0; loop < nLoop; ++loop) {
-            if (!searchLoop(n, loop == 0 ? prep : nullptr, asOf))
+            if (!searchLoop(n, loop == 0 ? prep : nullptr, asOf, fresh && loop == 0))
                 break;
         }
     }
@@ -435,21 +436,23 @@ void SimilarityEdgeStage::searchRun()
     for (Held& h : run) {
         // a node taken out since makes the prepared searches stale
         const bool fresh = h.prepared && removals == removedBefore;
-        searchNode(h.node, fresh ? &h : nullptr, h.asOf);
+        searchNode(h.node, fresh ? &h : nullptr, h.asOf, true);
     }
     for (const Held& h : run)
         index->releaseSearch(h.hold);
     run.clear();
 }
 
-bool SimilarityEdgeStage::searchLoop(Node* n, const Held* prep, quint64 asOf)
+bool SimilarityEdgeStage::searchLoop(Node* n, const Held* prep, quint64 asOf, bool fresh)
 {
     Data* data = search->data;
     QList<Node*> cands = prep ? prep->cands : candidatesOf(n, asOf);
     if (cands.isEmpty())
         return false;
     dropVanished(cands);
-    if (reEdge(n)) {
+    // a node filed since its last filing search has no edge yet, and its leaf stands where its
+    // feature leads (no bucket its search reads was split since): the re-check would find nothing
+    if (!fresh && reEdge(n)) {
         prep = nullptr;
         cands = candidatesOf(n, asOf);
         if (cands.isEmpty())

@@ -207,10 +207,11 @@ private:
     };
 
     // The node's loops; prep, when given, holds the first loop's search. Its searches see the
-    // tree as of the filing number asOf, 0: as it stands.
-    void searchNode(Node* n, const Held* prep, quint64 asOf);
+    // tree as of the filing number asOf, 0: as it stands. fresh: the node was filed in this
+    // run and this is its first search.
+    void searchNode(Node* n, const Held* prep, quint64 asOf, bool fresh);
     // One search loop; true when a next loop is due.
-    bool searchLoop(Node* n, const Held* prep, quint64 asOf);
+    bool searchLoop(Node* n, const Held* prep, quint64 asOf, bool fresh);
     QList<Node*> candidatesOf(Node* n, quint64 asOf);
     // The first search of a held node and its ratings, with no lock (see the class comment).
     void prepare(Held& h, const Data::SearchSettings& settings);
