@@ -440,11 +440,10 @@ class SearchIndexAsOf
 {
 public:
     virtual ~SearchIndexAsOf() = default;
-    // The filing number of the node's only leaf; 0 when it has not exactly one.
-    virtual quint64 filingOf(Node* node) = 0;
-    // Holds the part of the index that the node's search reads; null when it cannot (the node
-    // has not one leaf). Every hold is released with releaseSearch.
-    virtual void* holdSearch(Node* node) = 0;
+    // Holds the part of the index that the node's search reads, and gives the filing number
+    // of the node's leaf; null when it cannot (the node has not exactly one leaf). Every hold
+    // is released with releaseSearch.
+    virtual void* holdSearch(Node* node, quint64& filing) = 0;
     virtual void releaseSearch(void* hold) = 0;
     // Whether filing the new node (not filed yet) now would change a part of the index that a
     // held search reads.

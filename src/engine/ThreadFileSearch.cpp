@@ -95,7 +95,7 @@ void FileWorkerStage::handleDirInfo(const DirInfo& info)
         if (stopped())
             return;
         Outcome r;
-        if (!data->containsPath(f, 0))
+        if (pipe->emptyAtStart || !data->containsPath(f, 0))
             r = handleNew(f);
         else if (search->bUpdate)
             r = handleKnown(f);
@@ -364,8 +364,7 @@ void SimilarityEdgeStage::handleNode(Node* n)
     if (index && fresh) {
         Held h;
         h.node = n;
-        h.asOf = index->filingOf(n);
-        h.hold = h.asOf ? index->holdSearch(n) : nullptr;
+        h.hold = index->holdSearch(n, h.asOf);
         if (h.hold) {
             run.push_back(std::move(h));
             if (int(run.size()) >= MAX_RUN)

@@ -68,6 +68,7 @@ void ThreadSearch::runStages()
     runStarts(nThread);
     SearchPipe pipe(nThread);
     pipe.targetListBuf.put(targetList);
+    pipe.emptyAtStart = data->nodeCount(Data::SIDE_BOTH) == 0;
     try {
         pipe.proto.reset(newNodeForMode(data->modeNumber()));
         if (!pipe.proto) {
@@ -367,14 +368,19 @@ Node* SearchEdgeStage::admit(const FoundNode& item)
             storeChanged(item.stored, node.get());
         return item.stored;
     }
-    // the id is given here, in walk order, and only to a node the data set takes
-    if (!data->containsPath(node->path, item.side)) {
-        beforeFiling(node.get());
-        node->nid = data->newNID();
-        if (data->addNode(node.get(), item.side)) {
-            filed(node.get());
-            return node.release();
-        }
+    // the id is given here, in walk order, and only to a node the data set takes: the id of a
+    // node it refuses (its path was filed meanwhile) is given back, as only this stage gives
+    // ids during the run
+    beforeFiling(node.get());
+    node->nid = data->newNID();
+    if (data->addNode(node.get(), item.side)) {
+        filed(node.get());
+        return node.release();
+    }
+    {
+        QMutexLocker lock(&data->mutex);
+        if (data->uniNID == node->nid + 1)
+            data->uniNID = node->nid;
     }
     refused(node.get());
     return nullptr;

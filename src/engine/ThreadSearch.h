@@ -97,6 +97,9 @@ struct SearchPipe
     // it deals, the edge stage gives it back when it has taken the item's last result. As
     // many as the queues could hold at once, so the order costs the walk no parallelism.
     QSemaphore window;
+    // The data set held no node when the run started: a file can then be known only from
+    // this run, whose edge stage refuses a path filed twice, so the workers need not look.
+    bool emptyAtStart = false;
     // An empty node of the data set's type, made once before the stages start (workers clone
     // it), or null; protoError holds what making it threw.
     std::unique_ptr<Node> proto;

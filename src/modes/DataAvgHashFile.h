@@ -21,8 +21,7 @@ public:
 
     // The hash tree searches a node as of its filing.
     SearchIndexAsOf* indexAsOf() override { return this; }
-    quint64 filingOf(Node* node) override { return kdTree.birthOf(node); }
-    void* holdSearch(Node* node) override { return kdTree.holdRegion(node); }
+    void* holdSearch(Node* node, quint64& filing) override { return kdTree.holdRegion(node, filing); }
     void releaseSearch(void* hold) override { kdTree.releaseRegion(static_cast<KDTreeAvgHashNode*>(hold)); }
     bool filingDisturbsHeld(Node* fresh) override;
     QList<Node*> candidatesAsOf(Node* node, int compType, quint64 asOf) override

@@ -206,10 +206,12 @@ bool DataFeatureFile::addNodeNoLock(Node* node, int side)
         QMutexLocker ld(&mutex);
         node->path = absoluteNodePath(node->path);
         QMap<QString, Node*>& map = side == 1 ? mPathNodes : mPathNodeq;
-        if (map.contains(node->path))
+        // one look-up: the place found is where the path goes
+        const auto at = map.lowerBound(node->path);
+        if (at != map.end() && at.key() == node->path)
             return false;
         bModified = true;
-        map.insert(node->path, node);
+        map.insert(at, node->path, node);
         (side == 1 ? sNs : sNq).append(node);
     }
     if (!treeHas(node))

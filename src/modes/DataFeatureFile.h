@@ -30,6 +30,7 @@
 #include <QString>
 
 #include <memory>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 
@@ -331,7 +332,7 @@ protected:
         if (frozen) {
             if (na->path.isEmpty() || nb->path.isEmpty() || na->feature.isEmpty() || nb->feature.isEmpty())
                 return false;
-            value = na->feature.simVal(&nb->feature);
+            value = simOf(na->feature, nb->feature);
             return true;
         }
         // the features share their data with the stored ones: taking them is cheap, and the
@@ -346,7 +347,18 @@ protected:
         }
         if (fa.isEmpty() || fb.isEmpty())
             return false;
-        value = fa.simVal(&fb);
+        value = simOf(fa, fb);
         return true;
+    }
+
+private:
+    // simVal of two features of the node type's own, without its type test where the type
+    // has a direct rating
+    template <class F> static float simOf(const F& a, const F& b)
+    {
+        if constexpr (std::is_same_v<F, FeatureAvgHash>)
+            return a.hashSim(b);
+        else
+            return a.simVal(&b);
     }
 };

@@ -1,15 +1,34 @@
 #include "trees/KDTreeAvgHash.h"
 
+#include <cstring>
+
 KDTreeAvgHash::KDTreeAvgHash(int nLeaf, Selector select) : KDTreeFeatureBase(nLeaf, std::move(select)) {}
+
+void KDTreeAvgHashNode::setPivot(const FeatureAvgHash& p)
+{
+    pivot = p;
+    pivotIs64 = p.hashBytes.size() == 8;
+    pivotBits = 0;
+    if (pivotIs64)
+        std::memcpy(&pivotBits, p.hashBytes.constData(), 8);
+}
 
 KDTreeAvgHashNode* KDTreeAvgHash::bucketFor(const FeatureAvgHash& hash) const
 {
-    return descendNoLock([&hash](KDTreeAvgHashNode* split) {
+    // an eight-byte hash (the usual 8 x 8 bits) meets an eight-byte pivot as hashSim would
+    // rate it, without reading the pivot's bytes
+    const bool is64 = hash.hashBytes.size() == 8;
+    quint64 bits = 0;
+    if (is64)
+        std::memcpy(&bits, hash.hashBytes.constData(), 8);
+    return descendNoLock([&hash, is64, bits](KDTreeAvgHashNode* split) {
         KDTreeAvgHashNode* best = nullptr;
         float bestSim = 0.0f;
         for (KDTreeAvgHashElem* c : split->children) {
             auto* child = static_cast<KDTreeAvgHashNode*>(c);
-            const float s = hash.hashSim(child->pivot);
+            const float s = is64 && child->pivotIs64
+                                ? 1.0f - float(qPopulationCount(bits ^ child->pivotBits)) / float(8 * 8)
+                                : hash.hashSim(child->pivot);
             if (!best || s > bestSim) {
                 best = child;
                 bestSim = s;
@@ -55,9 +74,9 @@ bool KDTreeAvgHash::split(KDTreeAvgHashNode* bucket)
 
     bucket->type = KDTREE_TYPE_SPLIT;
     KDTreeAvgHashNode* nodeA = newNodeNoLock(bucket);
-    nodeA->pivot = a;
+    nodeA->setPivot(a);
     KDTreeAvgHashNode* nodeB = newNodeNoLock(bucket);
-    nodeB->pivot = b;
+    nodeB->setPivot(b);
     // Ties go to A, as in the descent, so every leaf stands where its hash leads.
     for (KDTreeAvgHashElem* leaf : leaves) {
         const FeatureAvgHash& h = static_cast<KDTreeAvgHashLeaf*>(leaf)->hash;

@@ -22,8 +22,12 @@ class KDTreeAvgHashNode : public KDTreeNodeOf<KDTreeAvgHashNode>
 {
 public:
     FeatureAvgHash pivot; // empty until the split that creates the node sets it
+    // The pivot's bits when it has eight bytes (the descent compares them at once)
+    quint64 pivotBits = 0;
+    bool pivotIs64 = false;
 
     explicit KDTreeAvgHashNode(KDTreeAvgHashElem* parent) : KDTreeNodeOf(parent) {}
+    void setPivot(const FeatureAvgHash& p);
 };
 
 class KDTreeAvgHashLeaf : public KDTreeAvgHashElem

@@ -116,25 +116,20 @@ public:
         return true;
     }
 
-    // The number of the owner's leaf when it has exactly one, else 0.
-    quint64 birthOf(Node* owner)
-    {
-        QMutexLocker lock(&mutex);
-        const LeafT* leaf = singleLeafNoLock(owner);
-        return leaf ? leaf->born : 0;
-    }
-
     // Holds the subtree that the search of an owner with exactly one leaf reads (the one two
-    // levels above its bucket, or the root): until releaseRegion, insertReshapesHeld tells
-    // every filing that would split a bucket in it. Null when the owner has not one leaf.
-    NodeT* holdRegion(Node* owner)
+    // levels above its bucket, or the root), and gives the leaf's number: until releaseRegion,
+    // insertReshapesHeld tells every filing that would split a bucket in it. Null when the
+    // owner has not exactly one leaf.
+    NodeT* holdRegion(Node* owner, quint64& born)
     {
         QMutexLocker lock(&mutex);
+        born = 0;
         const LeafT* leaf = singleLeafNoLock(owner);
         if (!leaf)
             return nullptr;
         auto* region = const_cast<NodeT*>(static_cast<const NodeT*>(anchorOf(leaf, 3)));
         ++region->held;
+        born = leaf->born;
         return region;
     }
     void releaseRegion(NodeT* region)
