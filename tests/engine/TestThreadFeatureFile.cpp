@@ -64,13 +64,16 @@ struct SearchResult
     int announced = 0;
     bool normalEnd = false;
     int endReason = -1;
+    int progress = -1, progressMax = -1;
+    QList<int> ids; // the nodes' ids in the order of nodes
+    int nextId = -1;
 };
 
-// Runs one search of the given kind over root to its end.
-SearchResult search(int kind, const QString& root)
+// Runs one search of the given kind over root (or the targets given) to its end.
+SearchResult search(int kind, const QString& root, const QStringList& targets = {})
 {
     std::unique_ptr<Data> data(newData(kind));
-    std::unique_ptr<ThreadSearch> t(newSearch(kind, data.get(), {root}, false));
+    std::unique_ptr<ThreadSearch> t(newSearch(kind, data.get(), targets.isEmpty() ? QStringList{root} : targets, false));
     QSignalSpy newEdges(t.get(), &ThreadPipeline::sig_newEdge);
     SearchResult r;
     if (!runSearch(*t))
@@ -80,6 +83,11 @@ SearchResult search(int kind, const QString& root)
     r.announced = newEdges.size();
     r.nodes = nodePaths(*data, root);
     r.edges = edgeSet(*data, root, false);
+    r.progress = t->progVal();
+    r.progressMax = t->progMax();
+    for (const QString& name : r.nodes)
+        r.ids.append(data->findNode(root + '/' + name, 1)->nid);
+    r.nextId = data->uniNID;
     return r;
 }
 
@@ -191,6 +199,30 @@ private slots:
                     firstEdges = r.edges;
                 QCOMPARE(r.edges, firstEdges);
             }
+        }
+    }
+
+    // Targets that list the same files twice (a folder and its sub-folder, the folder again)
+    // give every file one node, with the ids and edges of one listing, and each file listed
+    // again is counted.
+    void overlappingTargets_data() { kinds_data(); }
+    void overlappingTargets()
+    {
+        QFETCH(int, kind);
+        for (int workers : {1, 8}) {
+            ini()->setInt(IniKey::N_THREAD, workers);
+            const SearchResult once = search(kind, root);
+            const SearchResult twice = search(kind, root, {root, root + "/sub", root});
+            QVERIFY(twice.normalEnd);
+            QCOMPARE(twice.nodes, once.nodes);
+            QCOMPARE(twice.ids, once.ids);
+            QCOMPARE(twice.nextId, once.nextId);
+            QCOMPARE(twice.edges, once.edges);
+            // every file listed again is counted (a worker left without files counts its end
+            // item too, so only one worker shows the value at the maximum)
+            QVERIFY(twice.progressMax > once.progressMax);
+            if (workers == 1)
+                QCOMPARE(twice.progress, twice.progressMax);
         }
     }
 

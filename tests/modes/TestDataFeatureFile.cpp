@@ -189,6 +189,97 @@ private slots:
     }
     void cleanupTestCase() { IniMng::release(); }
 
+    // ---- searching a node as of its filing
+    // Nodes filed one by one, each searched at once, against the same nodes filed in runs: each
+    // search held at its filing and made later, with no lock, as of its filing number, and a
+    // run ended before any filing that would split a held part of the tree (and now and then
+    // for no reason). Every search finds what the search at its filing found, in the same
+    // order; the runs met such filings, and held more than one search at a time.
+    void searchAsOfFiling()
+    {
+        IniMng::instance()->setInt(IniKey::NE_MAX, 10);
+        std::mt19937_64 random(42);
+        QList<FeatureAvgHash> hashes;
+        for (int i = 0; i < 1500; ++i) {
+            // a few families of near copies beside random pictures, so that the rankings tie
+            // and the budget grows
+            const quint64 base = i % 5 == 0 ? random() : quint64(0x5a5a5a5a5a5a5a5aULL) ^ (quint64(1) << (i % 64));
+            const quint64 bits = i % 5 == 0 ? base : base ^ (random() & random() & random());
+            QByteArray bytes(8, Qt::Uninitialized);
+            std::memcpy(bytes.data(), &bits, 8);
+            FeatureAvgHash h;
+            h.hashBytes = bytes;
+            hashes.append(h);
+        }
+        auto indexes = [](const QList<Node*>& nodes, const QHash<Node*, int>& number) {
+            QList<int> out;
+            for (Node* n : nodes)
+                out.append(number.value(n, -1));
+            return out;
+        };
+
+        DataAvgHashFile atOnce;
+        QHash<Node*, int> numberA;
+        QList<QList<int>> expected;
+        for (int i = 0; i < hashes.size(); ++i) {
+            Node* n = new NodeAvgHashFile(atOnce.newNID(), QStringLiteral("/p/%1.jpg").arg(i), hashes.at(i), 1);
+            QVERIFY(atOnce.addNode(n, 1));
+            numberA.insert(n, i);
+            expected.append(indexes(atOnce.allCandidateNodes(n, 1), numberA));
+        }
+
+        DataAvgHashFile held;
+        SearchIndexAsOf* index = held.indexAsOf();
+        QVERIFY(index);
+        QHash<Node*, int> numberB;
+        QList<QList<int>> found;
+        for (int i = 0; i < hashes.size(); ++i)
+            found.append(QList<int>{-2});
+        struct Held
+        {
+            Node* node;
+            int i;
+            quint64 asOf;
+            void* hold;
+        };
+        std::vector<Held> run;
+        int disturbing = 0, longestRun = 0;
+        auto searchRun = [&] {
+            const Data::SearchSettings settings = Data::SearchSettings::read();
+            for (const Held& h : run) {
+                QList<Node*> out;
+                QVERIFY(index->candidatesFrozen(h.node, 1, h.asOf, settings, out));
+                found[h.i] = indexes(out, numberB);
+                QCOMPARE(indexes(index->candidatesAsOf(h.node, 1, h.asOf), numberB), found[h.i]);
+            }
+            for (const Held& h : run)
+                index->releaseSearch(h.hold);
+            longestRun = std::max(longestRun, int(run.size()));
+            run.clear();
+        };
+        for (int i = 0; i < hashes.size(); ++i) {
+            Node* n = new NodeAvgHashFile(held.newNID(), QStringLiteral("/p/%1.jpg").arg(i), hashes.at(i), 1);
+            if (!run.empty() && index->filingDisturbsHeld(n)) {
+                ++disturbing;
+                searchRun();
+            } else if (i % 97 == 0) {
+                searchRun();
+            }
+            QVERIFY(held.addNode(n, 1));
+            numberB.insert(n, i);
+            Held h{n, i, 0, nullptr};
+            h.hold = index->holdSearch(n, h.asOf);
+            QVERIFY(h.hold);
+            QVERIFY(h.asOf > 0);
+            run.push_back(h);
+        }
+        searchRun();
+        for (int i = 0; i < hashes.size(); ++i)
+            QCOMPARE(found.at(i), expected.at(i));
+        QVERIFY(disturbing > 10);
+        QVERIFY(longestRun > 20);
+    }
+
     // ---- similarity and the edge rule
     void edgeAtLimit_data()
     {
