@@ -272,14 +272,18 @@ bool FileEdgeStage::firstRating(Node* n, Node* c, Node*& a, Node*& b)
 {
     // by id, not by address: the edge's order of nodes (and a group pair's ratios) must not
     // depend on where the nodes happen to lie in memory
-    const bool nFirst = nodeIdLess(n, c);
+    return firstRating(n, c, nodeIdLess(n, c), filedThisRun(c), a, b);
+}
+
+bool FileEdgeStage::firstRating(Node* n, Node* c, bool nFirst, bool cFiledThisRun, Node*& a, Node*& b)
+{
     a = nFirst ? n : c;
     b = nFirst ? c : n;
     if (n != searching) {
         searching = n;
         metNow.clear();
     }
-    if (filedThisRun(n) && filedThisRun(c)) {
+    if (filedThisRun(n) && cFiledThisRun) {
         if (metNow.contains(c))
             return false;
         metNow.insert(c);
@@ -378,7 +382,8 @@ void SimilarityEdgeStage::handleNode(Node* n)
 
 void SimilarityEdgeStage::searchNode(Node* n, const Held* prep, quint64 asOf, bool fresh)
 {
-    if (n && search->data->containsNodeLocked(n, 0)) {
+    // a prepared node is still in the data set: nothing has taken a node out since
+    if (n && (prep || search->data->containsNodeLocked(n, 0))) {
         markPresent(n);
         // a node's search is not cut short by a stop: the node is in the data set, and it
         // keeps its whole search (a stop takes effect at the next node)
@@ -405,12 +410,16 @@ void SimilarityEdgeStage::prepare(Held& h, const Data::SearchSettings& settings)
             return;
         Data* data = search->data;
         h.ratings.resize(size_t(h.cands.size()));
+        h.allFiledThisRun = true;
         for (int i = 0; i < h.cands.size(); ++i) {
             Node* c = h.cands.at(i);
             const bool nFirst = nodeIdLess(h.node, c);
             Node* a = nFirst ? h.node : c;
             Node* b = nFirst ? c : h.node;
             Held::Rating& r = h.ratings[size_t(i)];
+            r.nFirst = nFirst;
+            r.cFiledThisRun = filedThisRun(c);
+            h.allFiledThisRun = h.allFiledThisRun && r.cFiledThisRun;
             r.first = data->similarityFrozen(a, b);
             if (r.first >= limit)
                 r.text = index->simTextFrozen(a, b, &r.value);
@@ -448,7 +457,9 @@ bool SimilarityEdgeStage::searchLoop(Node* n, const Held* prep, quint64 asOf, bo
     QList<Node*> cands = prep ? prep->cands : candidatesOf(n, asOf);
     if (cands.isEmpty())
         return false;
-    dropVanished(cands);
+    // candidates filed in this run are there: dropVanished would pass over every one
+    if (!prep || !prep->allFiledThisRun)
+        dropVanished(cands);
     // a node filed since its last filing search has no edge yet, and its leaf stands where its
     // feature leads (no bucket its search reads was split since): the re-check would find nothing
     if (!fresh && reEdge(n)) {
@@ -470,7 +481,8 @@ bool SimilarityEdgeStage::searchLoop(Node* n, const Held* prep, quint64 asOf, bo
         Node* a = nullptr;
         Node* b = nullptr;
         // a prepared candidate is still in the data set: only dropVanished took nodes out
-        if ((!r && !data->containsNodeLocked(c, 0)) || !firstRating(n, c, a, b))
+        if (r ? !firstRating(n, c, r->nFirst, r->cFiledThisRun, a, b)
+              : (!data->containsNodeLocked(c, 0) || !firstRating(n, c, a, b)))
             continue;
         // most pairs fall short: the text is made only for a pair that reaches the limit, and
         // its value then comes with it (a worker may have rehashed a file meanwhile)

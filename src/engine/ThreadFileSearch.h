@@ -129,6 +129,8 @@ protected:
     // The pair (a, b) of n and c, lower id first; false when it was rated before in this run
     // (each pair is rated once, whichever of its nodes comes first).
     bool firstRating(Node* n, Node* c, Node*& a, Node*& b);
+    // The same with the pair's order (nodeIdLess(n, c)) and filedThisRun(c) known.
+    bool firstRating(Node* n, Node* c, bool nFirst, bool cFiledThisRun, Node*& a, Node*& b);
     // Makes the pair's edge with the key text, or writes the text into its existing edge when
     // it differs; emits sig_newEdge or sig_updateEdge. False after a caught failure.
     bool putEdge(Node* a, Node* b, const QByteArray& text);
@@ -197,11 +199,14 @@ private:
             float first = 0.0f;  // the similarity of the pair (lower id first)
             float value = 0.0f;  // with its text, when first reaches the limit
             QByteArray text;
+            bool nFirst = false;        // nodeIdLess(node, candidate)
+            bool cFiledThisRun = false; // the candidate was filed in this run
         };
         Node* node = nullptr;
         quint64 asOf = 0;
         void* hold = nullptr;
         bool prepared = false;
+        bool allFiledThisRun = false; // every candidate was filed in this run
         QList<Node*> cands;
         std::vector<Rating> ratings; // one per candidate
     };

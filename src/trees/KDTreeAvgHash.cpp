@@ -4,31 +4,35 @@
 
 KDTreeAvgHash::KDTreeAvgHash(int nLeaf, Selector select) : KDTreeFeatureBase(nLeaf, std::move(select)) {}
 
-void KDTreeAvgHashNode::setPivot(const FeatureAvgHash& p)
+void KDTreeAvgHashNode::keepPair(KDTreeAvgHashNode* a, KDTreeAvgHashNode* b)
 {
-    pivot = p;
-    pivotIs64 = p.hashBytes.size() == 8;
-    pivotBits = 0;
-    if (pivotIs64)
-        std::memcpy(&pivotBits, p.hashBytes.constData(), 8);
+    pair[0] = a;
+    pair[1] = b;
+    pairIs64 = a->pivot.hashBytes.size() == 8 && b->pivot.hashBytes.size() == 8;
+    if (pairIs64) {
+        std::memcpy(&pairBits[0], a->pivot.hashBytes.constData(), 8);
+        std::memcpy(&pairBits[1], b->pivot.hashBytes.constData(), 8);
+    }
 }
 
 KDTreeAvgHashNode* KDTreeAvgHash::bucketFor(const FeatureAvgHash& hash) const
 {
-    // an eight-byte hash (the usual 8 x 8 bits) meets an eight-byte pivot as hashSim would
-    // rate it, without reading the pivot's bytes
+    // an eight-byte hash meets the eight-byte pivots of a split node as hashSim rates them
     const bool is64 = hash.hashBytes.size() == 8;
     quint64 bits = 0;
     if (is64)
         std::memcpy(&bits, hash.hashBytes.constData(), 8);
     return descendNoLock([&hash, is64, bits](KDTreeAvgHashNode* split) {
+        if (is64 && split->pairIs64) {
+            const float sA = 1.0f - float(qPopulationCount(bits ^ split->pairBits[0])) / float(8 * 8);
+            const float sB = 1.0f - float(qPopulationCount(bits ^ split->pairBits[1])) / float(8 * 8);
+            return sB > sA ? split->pair[1] : split->pair[0];
+        }
         KDTreeAvgHashNode* best = nullptr;
         float bestSim = 0.0f;
         for (KDTreeAvgHashElem* c : split->children) {
             auto* child = static_cast<KDTreeAvgHashNode*>(c);
-            const float s = is64 && child->pivotIs64
-                                ? 1.0f - float(qPopulationCount(bits ^ child->pivotBits)) / float(8 * 8)
-                                : hash.hashSim(child->pivot);
+            const float s = hash.hashSim(child->pivot);
             if (!best || s > bestSim) {
                 best = child;
                 bestSim = s;
@@ -74,9 +78,10 @@ bool KDTreeAvgHash::split(KDTreeAvgHashNode* bucket)
 
     bucket->type = KDTREE_TYPE_SPLIT;
     KDTreeAvgHashNode* nodeA = newNodeNoLock(bucket);
-    nodeA->setPivot(a);
+    nodeA->pivot = a;
     KDTreeAvgHashNode* nodeB = newNodeNoLock(bucket);
-    nodeB->setPivot(b);
+    nodeB->pivot = b;
+    bucket->keepPair(nodeA, nodeB);
     // Ties go to A, as in the descent, so every leaf stands where its hash leads.
     for (KDTreeAvgHashElem* leaf : leaves) {
         const FeatureAvgHash& h = static_cast<KDTreeAvgHashLeaf*>(leaf)->hash;

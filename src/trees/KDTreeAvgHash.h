@@ -22,12 +22,15 @@ class KDTreeAvgHashNode : public KDTreeNodeOf<KDTreeAvgHashNode>
 {
 public:
     FeatureAvgHash pivot; // empty until the split that creates the node sets it
-    // The pivot's bits when it has eight bytes (the descent compares them at once)
-    quint64 pivotBits = 0;
-    bool pivotIs64 = false;
+    // A split node keeps its two children and, when both pivots have eight bytes (the usual
+    // 8 x 8 bits), their bits: the descent then reads this node only.
+    KDTreeAvgHashNode* pair[2] = {nullptr, nullptr};
+    quint64 pairBits[2] = {0, 0};
+    bool pairIs64 = false;
 
     explicit KDTreeAvgHashNode(KDTreeAvgHashElem* parent) : KDTreeNodeOf(parent) {}
-    void setPivot(const FeatureAvgHash& p);
+    // After the split that made them: the children A and B with their pivots set.
+    void keepPair(KDTreeAvgHashNode* a, KDTreeAvgHashNode* b);
 };
 
 class KDTreeAvgHashLeaf : public KDTreeAvgHashElem
