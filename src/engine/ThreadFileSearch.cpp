@@ -329,7 +329,12 @@ bool FileEdgeStage::putEdge(Node* a, Node* b, const QByteArray& text)
 
 SimilarityEdgeStage::SimilarityEdgeStage(ThreadSearch* search, SearchPipe* pipe) : FileEdgeStage(search, pipe) {}
 
-SimilarityEdgeStage::~SimilarityEdgeStage() = default;
+SimilarityEdgeStage::~SimilarityEdgeStage()
+{
+    // a stage that ended inside its loop leaves no part of the tree held
+    for (const Held& h : run)
+        index->releaseSearch(h.hold);
+}
 
 void SimilarityEdgeStage::begin()
 {

@@ -338,7 +338,7 @@ private:
                     (frozen ? data->isFilteredOutFrozen(node, c, settings) : data->passLevelFilter(node, c)))
                     continue;
                 out.append(c);
-                if (!inOut.isEmpty() || out.size() > SHORT_LIST)
+                if (!inOut.isEmpty())
                     inOut.insert(c);
             }
             if (!out.isEmpty() && similarityOf(data, node, out.last(), frozen) > 0.5f)
@@ -350,13 +350,14 @@ private:
         }
     }
 
-    // Up to this length the "already listed" test reads the list itself.
+    // Up to this length the "already listed" test reads the list itself; beyond it inOut
+    // holds all of out (made at the first test beyond, kept by every append after).
     static constexpr int SHORT_LIST = 32;
     static bool isListed(const QList<Node*>& out, QSet<Node*>& inOut, Node* c)
     {
-        if (out.size() <= SHORT_LIST)
-            return out.contains(c);
         if (inOut.isEmpty()) {
+            if (out.size() <= SHORT_LIST)
+                return out.contains(c);
             for (Node* n : out)
                 inOut.insert(n);
         }

@@ -279,6 +279,31 @@ private slots:
         delete gone;
     }
 
+    // Forty groups with two leaves each in one bucket, every group's second leaf after all the
+    // first ones: each group is proposed once, also beyond the first few dozen proposals.
+    void manyGroupsEachProposedOnce()
+    {
+        IniMng::instance()->setInt(IniKey::NE_MAX, 0);
+        TreeData data;
+        KDTreeAvgHash tree(200);
+        NodeAvgHashFile* searched = data.addHash(0);
+        tree.insert(&searched->feature, searched);
+        QList<Node*> groups;
+        QList<NodeAvgHashGroup*> made;
+        for (int i = 0; i < 40; ++i) {
+            auto* g = data.add(new NodeAvgHashGroup(data.newNID(), QStringLiteral("/g%1").arg(i), {"a.jpg", "b.jpg"},
+                                                    hashes({lowBits(i % 30 + 1), lowBits(i % 30 + 2)}), 1));
+            tree.insert(&g->features[0], g);
+            groups.append(g);
+            made.append(g);
+        }
+        for (NodeAvgHashGroup* g : made)
+            tree.insert(&g->features[1], g);
+        QList<Node*> out;
+        tree.search(searched, out, &data);
+        QCOMPARE(out, groups);
+    }
+
     void removeTakesEveryLeafOfTheOwnerAndKeepsBuckets()
     {
         TreeData data;
