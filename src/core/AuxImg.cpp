@@ -465,6 +465,22 @@ QImage decode(const QString& path, const QByteArray& bytes, const DecodeRequest&
     QByteArray data = bytes.isEmpty() ? readImageFile(path) : bytes;
     if (data.isEmpty())
         return QImage();
+    if (request.sample && data.size() >= 2 && uchar(data.at(0)) == 0xFF && uchar(data.at(1)) == 0xD8) {
+        // a JPEG (the content Qt's reader takes as one) is checked as below from its own
+        // header, without the reader's plugin look-up, which every search worker would wait
+        // on; whatever this cannot decode takes the reader's way
+        QSize size;
+        QImage::Format format = QImage::Format_Invalid;
+        if (AuxJpeg::readHeader(data, &size, &format)) {
+            const JpegLayout jpeg = walkJpeg(data);
+            const qint64 cost = addCosts(pictureCost(size, format), jpeg.extraBytes);
+            if (!jpeg.complete || cost < 0 || cost > AuxImg::maxDecodeBytes)
+                return QImage();
+            QImage small;
+            if (AuxJpeg::decodeSampled(data, *request.sample, &small))
+                return small;
+        }
+    }
     QBuffer buffer(&data);
     if (!buffer.open(QIODevice::ReadOnly))
         return QImage();

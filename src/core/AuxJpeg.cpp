@@ -63,6 +63,14 @@ bool openStream(Decoder* d, const uchar* bytes, unsigned long size)
     return jpeg_read_header(&d->cinfo, TRUE) == JPEG_HEADER_OK;
 }
 
+bool calcOutput(Decoder* d)
+{
+    if (setjmp(d->err.jump))
+        return false;
+    jpeg_calc_output_dimensions(&d->cinfo);
+    return true;
+}
+
 bool startOutput(Decoder* d)
 {
     if (setjmp(d->err.jump))
@@ -122,6 +130,29 @@ enum class Colour
 } // namespace
 
 namespace AuxJpeg {
+
+bool readHeader(const QByteArray& data, QSize* size, QImage::Format* format)
+{
+    if (data.isEmpty())
+        return false;
+    Decoder d;
+    if (!openStream(&d, reinterpret_cast<const uchar*>(data.constData()), static_cast<unsigned long>(data.size())) ||
+        !calcOutput(&d))
+        return false;
+    switch (d.cinfo.output_components) {
+    case 1:
+        *format = QImage::Format_Grayscale8;
+        break;
+    case 3:
+    case 4:
+        *format = QImage::Format_RGB32;
+        break;
+    default:
+        return false;
+    }
+    *size = QSize(int(d.cinfo.output_width), int(d.cinfo.output_height));
+    return true;
+}
 
 bool decodeSampled(const QByteArray& data, const QSize& size, QImage* out)
 {

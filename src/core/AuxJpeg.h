@@ -22,4 +22,10 @@ namespace AuxJpeg {
 // once.
 bool decodeSampled(const QByteArray& data, const QSize& size, QImage* out);
 
+// The size and format that Qt's JPEG reader tells for the data before decoding it (the
+// picture's size, Format_Grayscale8 for one component, Format_RGB32 for three or four). False
+// when its header cannot be read or the reader would tell no format. Safe from several
+// threads at once.
+bool readHeader(const QByteArray& data, QSize* size, QImage::Format* format);
+
 } // namespace AuxJpeg
