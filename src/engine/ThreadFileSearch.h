@@ -158,8 +158,9 @@ private:
 // Stage 4 of the searches that rate by a similarity (average hash, keypoints). Per node, up to
 // KDTREE_NLOOP_SEARCH search loops: every candidate the tree proposes (not cut to NE_MAX:
 // 12 copies of one picture make all 66 pairs), the vanished ones dropped, the node's
-// edges re-checked (candidates again when that dropped any), then each candidate rated once
-// per run; a pair at or above VIEW_SIM_VAL_LIMIT_EDGE gets its edge. A further loop follows
+// edges re-checked (candidates again when that dropped any; a node at its first search after
+// its filing has none), then each candidate rated once per run; a pair at or above
+// VIEW_SIM_VAL_LIMIT_EDGE gets its edge. A further loop follows
 // while at least half of a loop's candidates were similar. A stop does not cut a node's
 // search short.
 //
