@@ -92,6 +92,8 @@ void FileWorkerStage::handleDirInfo(const DirInfo& info)
 {
     Data* data = search->data;
     for (const QString& f : info.files) {
+        while (pipe->sideBySide.load(std::memory_order_relaxed) && !stopped())
+            QThread::usleep(50);
         if (stopped())
             return;
         Outcome r;
@@ -444,7 +446,9 @@ void SimilarityEdgeStage::searchRun()
     // from here to the end of the side-by-side part nothing changes the data set: the
     // workers only read it, the window's edits wait for the search to end
     const Data::SearchSettings settings = Data::SearchSettings::read();
+    pipe->sideBySide = true;
     helpers->run(int(run.size()), [this, &settings](int i) { prepare(run[size_t(i)], settings); });
+    pipe->sideBySide = false;
     const quint64 removedBefore = removals;
     for (Held& h : run) {
         // a node taken out since makes the prepared searches stale

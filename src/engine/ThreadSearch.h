@@ -100,6 +100,9 @@ struct SearchPipe
     // The data set held no node when the run started: a file can then be known only from
     // this run, whose edge stage refuses a path filed twice, so the workers need not look.
     bool emptyAtStart = false;
+    // Set while the edge stage's searches run side by side on its helpers: the workers leave
+    // them the cores (the stage waits on those searches, not on the workers).
+    std::atomic<bool> sideBySide{false};
     // An empty node of the data set's type, made once before the stages start (workers clone
     // it), or null; protoError holds what making it threw.
     std::unique_ptr<Node> proto;
