@@ -441,6 +441,11 @@ void DataFeatureFile::gatherCandidates(Node* node, QList<Node*>& out, int compTy
             out.erase(out.begin() + neMax, out.end());
     }
     QMutexLocker ld(&mutex);
+    dropBySideNoLock(out, compType, inS, inQ);
+}
+
+void DataFeatureFile::dropBySideNoLock(QList<Node*>& out, int compType, bool inS, bool inQ) const
+{
     auto dropped = [&](Node* c) {
         const bool candQ = sNq.contains(c);
         if (compType == 1)
@@ -491,15 +496,7 @@ bool DataFeatureFile::candidatesFrozenOf(Node* node, int compType, quint64 asOf,
         if (!treeSearchFrozen(node, out, asOf, settings))
             return false;
     }
-    auto dropped = [&](Node* c) {
-        const bool candQ = sNq.contains(c);
-        if (compType == 1)
-            return candQ;
-        if (inS)
-            return !candQ;
-        return inQ && candQ;
-    };
-    out.erase(std::remove_if(out.begin(), out.end(), dropped), out.end());
+    dropBySideNoLock(out, compType, inS, inQ);
     return true;
 }
 

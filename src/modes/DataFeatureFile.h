@@ -224,6 +224,9 @@ private:
     // The value alone, as rate gives it (the tree's ranking rates many pairs and needs no text).
     float rateValue(Node* a, Node* b, bool* rated, bool frozen = false);
     void gatherCandidates(Node* node, QList<Node*>& out, int compType, bool cut, quint64 asOf = KDTREE_ALL_LEAVES);
+    // The side filter of the candidates (see findCandidates) for a node on the self (inS) or
+    // query (inQ) side. The base lock is held, or nothing changes the data set.
+    void dropBySideNoLock(QList<Node*>& out, int compType, bool inS, bool inQ) const;
     // Takes an edge out of its side (both filings, the list, the sorted flag) and destroys it.
     // The base lock is held.
     void destroyEdgeNoLock(Edge* e, int side);
