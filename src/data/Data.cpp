@@ -356,8 +356,7 @@ QList<Edge*> Data::edgesOfNodes(const QList<Node*>& nodes, int side)
     UniqueList<Edge> unique(out);
     auto gather = [&](const NodeEdgeMap& m) {
         for (Node* n : nodes) {
-            for (auto it = m.constFind(n); it != m.constEnd() && it.key() == n; ++it)
-                unique.add(it.value());
+            m.forEachEdgeOf(n, [&](Edge* e) { unique.add(e); });
         }
     };
     if (side != SIDE_QUERY)
@@ -376,9 +375,7 @@ QList<Node*> Data::connectedNodes(Node* node, int side)
     UniqueList<Node> unique(out);
     unique.exclude(node);
     auto gather = [&](const NodeEdgeMap& m) {
-        for (auto it = m.constFind(node); it != m.constEnd() && it.key() == node; ++it) {
-            m.forEachNodeOf(it.value(), [&](Node* other) { unique.add(other); });
-        }
+        m.forEachEdgeOf(node, [&](Edge* e) { m.forEachNodeOf(e, [&](Node* other) { unique.add(other); }); });
     };
     if (side != SIDE_QUERY)
         gather(mNEs);

@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QList>
-#include <QMultiMap>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -10,36 +9,59 @@
 class Edge;
 class Node;
 
-// The node-to-edge multimap of one side: every edge filed under each of its two nodes, a
-// node's edges newest first (QMultiMap order). It also keeps the reverse filing, so that the
-// nodes of an edge are found without walking the map. Read it as the QMultiMap it wraps;
-// change it through insert and remove.
+// The node-to-edge filing of one side: every edge filed under each of its two nodes, a node's
+// edges newest first. It also keeps the reverse filing, so that the nodes of an edge are found
+// without walking the map. A node's filings are one hash look-up away: a search of 100,000
+// images files tens of thousands of edges, and a sorted map would walk a deep tree for each.
+// Change it through insert and remove.
 class NodeEdgeMap
 {
 public:
-    using Map = QMultiMap<Node*, Edge*>;
-    using const_iterator = Map::const_iterator;
-
-    int size() const { return map.size(); }
-    int count() const { return map.size(); }
-    int count(Node* n) const { return map.count(n); }
-    int count(Node* n, Edge* e) const { return map.count(n, e); }
-    bool isEmpty() const { return map.isEmpty(); }
-    bool contains(Node* n) const { return map.contains(n); }
-    bool contains(Node* n, Edge* e) const { return map.contains(n, e); }
+    int size() const { return total; }
+    int count() const { return total; }
+    int count(Node* n) const
+    {
+        auto it = byNode.constFind(n);
+        return it == byNode.constEnd() ? 0 : it->size();
+    }
+    int count(Node* n, Edge* e) const
+    {
+        auto it = byNode.constFind(n);
+        return it == byNode.constEnd() ? 0 : int(std::count(it->cbegin(), it->cend(), e));
+    }
+    bool isEmpty() const { return total == 0; }
+    bool contains(Node* n) const { return byNode.contains(n); }
+    bool contains(Node* n, Edge* e) const { return count(n, e) > 0; }
     // The edges filed under a node, newest first.
-    QList<Edge*> values(Node* n) const { return map.values(n); }
-    QList<Edge*> values() const { return map.values(); }
-    QList<Node*> keys() const { return map.keys(); }
-    QList<Node*> uniqueKeys() const { return map.uniqueKeys(); }
-    const_iterator find(Node* n) const { return map.constFind(n); }
-    const_iterator constFind(Node* n) const { return map.constFind(n); }
-    const_iterator begin() const { return map.constBegin(); }
-    const_iterator end() const { return map.constEnd(); }
-    const_iterator constBegin() const { return map.constBegin(); }
-    const_iterator constEnd() const { return map.constEnd(); }
-    const Map& toMap() const { return map; }
-    operator const Map&() const { return map; }
+    QList<Edge*> values(Node* n) const
+    {
+        QList<Edge*> out;
+        forEachEdgeOf(n, [&out](Edge* e) { out.append(e); });
+        return out;
+    }
+    // Every filing, node by node (the nodes in no particular order), each node's newest first.
+    QList<Edge*> values() const
+    {
+        QList<Edge*> out;
+        out.reserve(total);
+        for (auto it = byNode.cbegin(); it != byNode.cend(); ++it) {
+            for (int i = it->size() - 1; i >= 0; --i)
+                out.append(it->at(i));
+        }
+        return out;
+    }
+    // The nodes with at least one filing, in no particular order.
+    QList<Node*> uniqueKeys() const { return byNode.keys(); }
+    // Calls f with each edge filed under the node, newest first (an edge filed twice under
+    // it, twice); f must not change the map.
+    template <typename F> void forEachEdgeOf(Node* n, F f) const
+    {
+        auto it = byNode.constFind(n);
+        if (it == byNode.constEnd())
+            return;
+        for (int i = it->size() - 1; i >= 0; --i)
+            f(it->at(i));
+    }
 
     // The nodes under which the edge is filed (normally its two nodes, a node twice for an
     // edge that joins it to itself); empty when the edge is not filed here.
@@ -79,56 +101,60 @@ public:
     // node that may have hundreds of edges.
     Edge* edgeBetween(Node* a, Node* b) const
     {
-        const int na = filed.value(a), nb = filed.value(b);
-        if (na == 0 || nb == 0)
+        auto ia = byNode.constFind(a);
+        if (ia == byNode.constEnd())
             return nullptr; // an edge that joins them is filed under both
-        Node* walked = na < nb ? a : b;
-        for (auto it = map.constFind(walked); it != map.constEnd() && it.key() == walked; ++it) {
-            if (joins(it.value(), a, b))
-                return it.value();
+        auto ib = a == b ? ia : byNode.constFind(b);
+        if (ib == byNode.constEnd())
+            return nullptr;
+        const Edges& walked = ia->size() < ib->size() ? *ia : *ib;
+        for (int i = walked.size() - 1; i >= 0; --i) {
+            if (joins(walked.at(i), a, b))
+                return walked.at(i);
         }
         return nullptr;
     }
     bool containsEdge(Edge* e) const { return reverse.contains(e); }
-    // Whether any edge is filed under the node: contains(n), answered by one hash look-up.
-    bool hasEdges(Node* n) const { return filed.contains(n); }
+    // Whether any edge is filed under the node.
+    bool hasEdges(Node* n) const { return byNode.contains(n); }
 
     void insert(Node* n, Edge* e)
     {
-        map.insert(n, e);
+        byNode[n].append(e);
         reverse[e].append(n);
-        ++filed[n];
+        ++total;
     }
     // Files the edge under a, then under b: the same as insert(a, e) and insert(b, e), with
     // one lookup of the reverse filing instead of two.
     void insertEdge(Node* a, Node* b, Edge* e)
     {
-        map.insert(a, e);
-        map.insert(b, e);
+        byNode[a].append(e);
+        byNode[b].append(e);
         Ends& ends = reverse[e];
         ends.append(a);
         ends.append(b);
-        ++filed[a];
-        ++filed[b];
+        total += 2;
     }
     // Removes every filing of e under n; the number removed.
     int remove(Node* n, Edge* e)
     {
-        int k = map.remove(n, e);
-        if (k > 0) {
+        const int k = unfile(n, e);
+        if (k > 0)
             forget(e, n);
-            unfile(n, k);
-        }
         return k;
     }
     // Removes every filing under n.
     int remove(Node* n)
     {
-        const QList<Edge*> es = map.values(n);
+        auto it = byNode.find(n);
+        if (it == byNode.end())
+            return 0;
+        const Edges es = *it;
+        byNode.erase(it);
         for (Edge* e : es)
             forget(e, n);
-        filed.remove(n);
-        return map.remove(n);
+        total -= es.size();
+        return es.size();
     }
     // Removes every filing of e, under whichever nodes.
     int removeEdge(Edge* e)
@@ -139,23 +165,21 @@ public:
         const Ends ends = *it;
         reverse.erase(it);
         int k = 0;
-        for (Node* n : ends) {
-            const int removed = map.remove(n, e);
-            unfile(n, removed);
-            k += removed;
-        }
+        for (Node* n : ends)
+            k += unfile(n, e);
         return k;
     }
     void clear()
     {
-        map.clear();
+        byNode.clear();
         reverse.clear();
-        filed.clear();
+        total = 0;
     }
     void reserve(int edges) { reverse.reserve(edges); }
 
 private:
     using Ends = QVarLengthArray<Node*, 2>;
+    using Edges = QVarLengthArray<Edge*, 2>; // oldest first
     void forget(Edge* e, Node* n)
     {
         auto it = reverse.find(e);
@@ -171,17 +195,24 @@ private:
         else
             *it = kept;
     }
-    // Counts off k filings under n.
-    void unfile(Node* n, int k)
+    // Takes every filing of e out of n's edges; the number taken.
+    int unfile(Node* n, Edge* e)
     {
-        auto it = filed.find(n);
-        if (it == filed.end() || k <= 0)
-            return;
-        *it -= k;
-        if (*it <= 0)
-            filed.erase(it);
+        auto it = byNode.find(n);
+        if (it == byNode.end())
+            return 0;
+        Edges& es = *it;
+        const auto kept = std::remove(es.begin(), es.end(), e);
+        const int k = int(es.end() - kept);
+        if (k == 0)
+            return 0;
+        es.resize(int(kept - es.begin()));
+        if (es.isEmpty())
+            byNode.erase(it);
+        total -= k;
+        return k;
     }
-    Map map;
+    QHash<Node*, Edges> byNode; // node -> the edges filed under it
     QHash<Edge*, Ends> reverse; // edge -> the nodes it is filed under
-    QHash<Node*, int> filed;    // node -> how many filings the map holds under it
+    int total = 0;              // the number of filings
 };

@@ -274,11 +274,11 @@ bool DataBinFile::renameNode(Node* node, QString& fpathNew)
     setNodeNoLock(node, &copy);
     for (int side = SIDE_SELF; side <= SIDE_QUERY; ++side) {
         const NodeEdgeMap& m = side == SIDE_SELF ? mNEs : mNEq;
-        for (auto it = m.constFind(node); it != m.constEnd() && it.key() == node; ++it) {
-            const QList<Node*> ns = m.nodesOf(it.value());
+        m.forEachEdgeOf(node, [&](Edge* e) {
+            const QList<Node*> ns = m.nodesOf(e);
             if (ns.size() == 2)
-                it.value()->key = matchTextNoLock(ns.at(0), ns.at(1));
-        }
+                e->key = matchTextNoLock(ns.at(0), ns.at(1));
+        });
     }
     for (QMap<QString, Node*>* map : {&mPathNodes, &mPathNodeq}) {
         auto it = map->find(oldPath);

@@ -132,12 +132,12 @@ QList<EdgePartner> edgePartners(const Data& data, Node* node)
     QList<EdgePartner> out;
     for (int side : {Data::SIDE_SELF, Data::SIDE_QUERY}) {
         const NodeEdgeMap& m = side == Data::SIDE_SELF ? data.mNEs : data.mNEq;
-        for (auto it = m.constFind(node); it != m.constEnd() && it.key() == node; ++it) {
-            m.forEachNodeOf(it.value(), [&](Node* n) {
+        m.forEachEdgeOf(node, [&](Edge* e) {
+            m.forEachNodeOf(e, [&](Node* n) {
                 if (n != node)
-                    out.append({it.value(), n, side});
+                    out.append({e, n, side});
             });
-        }
+        });
     }
     return out;
 }
