@@ -361,17 +361,11 @@ QByteArray readImageFile(const QString& path)
     if (path.isEmpty())
         return QByteArray();
     // never a fifo or a device put where an image was listed: it could block or never end
-    QFile file;
     QString why;
-    if (!Platform::openRegularFile(file, path, &why)) {
-        if (why == QLatin1String("not a regular file"))
-            AuxLog::info(QStringLiteral("Image: ") + path + QStringLiteral(" left out, not a regular file"));
-        return QByteArray();
-    }
-    const qint64 size = file.size();
-    if (size <= 0 || size > AuxImg::maxDecodeBytes)
-        return QByteArray();
-    return file.read(size);
+    const QByteArray bytes = Platform::readRegularFile(path, AuxImg::maxDecodeBytes, &why);
+    if (bytes.isEmpty() && why == QLatin1String("not a regular file"))
+        AuxLog::info(QStringLiteral("Image: ") + path + QStringLiteral(" left out, not a regular file"));
+    return bytes;
 }
 
 // One bit per pixel. Set bits are white when colour 0 is exactly opaque black, otherwise

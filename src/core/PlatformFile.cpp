@@ -135,6 +135,51 @@ bool openRegularFile(QFile& file, const QString& path, QString* why)
     return true;
 }
 
+QByteArray readRegularFile(const QString& path, qint64 maxBytes, QString* why)
+{
+    auto fail = [why](const QString& text) {
+        if (why)
+            *why = text;
+        return QByteArray();
+    };
+    if (path.isEmpty())
+        return fail(QStringLiteral("no path"));
+    // O_NONBLOCK keeps a fifo put in the file's place from holding the caller; it changes
+    // nothing for the reads of a regular file
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return fail(QStringLiteral("not a regular file"));
+    if (st.st_size <= 0)
+        return fail(QStringLiteral("empty"));
+    if (st.st_size > maxBytes || st.st_size > qint64(INT_MAX))
+        return fail(QStringLiteral("too large"));
+    // the size fstat gave, or less when the file shrank meanwhile
+    QByteArray bytes(int(st.st_size), Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < bytes.size()) {
+        const ssize_t k = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (k < 0 && errno == EINTR)
+            continue;
+        if (k < 0)
+            return fail(QString::fromLocal8Bit(std::strerror(errno)));
+        if (k == 0)
+            break;
+        got += k;
+    }
+    if (got == 0)
+        return fail(QStringLiteral("empty"));
+    bytes.truncate(int(got));
+    return bytes;
+}
+
 QList<QByteArray> rawEntryNames(const QString& dpath)
 {
     QList<QByteArray> names;

@@ -51,6 +51,13 @@ QString pseudoFileSystem(const QString& dpath);
 // then read normally. False, file closed, otherwise; why (when given) says what was found.
 bool openRegularFile(QFile& file, const QString& path, QString* why = nullptr);
 
+// The whole of a regular file, checked as openRegularFile checks it, with the fewest calls
+// to the system (open, fstat, read, close: a search reads a hundred thousand small files,
+// and each call costs as much as decoding a small picture). Empty, with why (when given)
+// saying why, when path is no regular file, cannot be read, is empty or holds more than
+// maxBytes.
+QByteArray readRegularFile(const QString& path, qint64 maxBytes, QString* why = nullptr);
+
 // The names of a folder's entries as the file system holds them, "." and ".." left out.
 QList<QByteArray> rawEntryNames(const QString& dpath);
 

@@ -1,4 +1,6 @@
 #include "core/Platform.h"
+#include "core/PlatformFile.h"
+#include "support/RawFs.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -13,6 +15,52 @@ class TestPlatform : public QObject
 {
     Q_OBJECT
 private slots:
+    // A whole regular file in one read; anything else, or a file past the limit, gives nothing
+    // and says why, without blocking on a fifo.
+    void readRegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<QString>("why");
+        const QByteArray bytes = QByteArray("\xff\xd8 small picture ").repeated(300);
+        QTest::newRow("regular file") << "file" << qint64(1 << 20) << bytes << QString();
+        QTest::newRow("exactly at the limit") << "file" << qint64(bytes.size()) << bytes << QString();
+        QTest::newRow("one byte past the limit") << "file" << qint64(bytes.size() - 1) << QByteArray() << "too large";
+        QTest::newRow("empty file") << "empty" << qint64(1 << 20) << QByteArray() << "empty";
+        QTest::newRow("fifo") << "fifo" << qint64(1 << 20) << QByteArray() << "not a regular file";
+        QTest::newRow("folder") << "dir" << qint64(1 << 20) << QByteArray() << "not a regular file";
+        QTest::newRow("missing") << "missing" << qint64(1 << 20) << QByteArray() << "No such file or directory";
+    }
+    void readRegularFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(qint64, limit);
+        QFETCH(QByteArray, expected);
+        QFETCH(QString, why);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.path() + "/x.jpg";
+        if (kind == "file" || kind == "empty") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            if (kind == "file")
+                QCOMPARE(f.write(QByteArray("\xff\xd8 small picture ").repeated(300)), qint64(17 * 300));
+        } else if (kind == "fifo") {
+            QVERIFY(TestSupport::makeFifo(path));
+        } else if (kind == "dir") {
+            QVERIFY(QDir().mkpath(path));
+        }
+        QString said = "unset";
+        QByteArray got = "unset";
+        std::unique_ptr<QThread> t(QThread::create([&] { got = Platform::readRegularFile(path, limit, &said); }));
+        t->start();
+        QVERIFY2(t->wait(5000), "the read blocked");
+        QCOMPARE(got, expected);
+        if (!why.isEmpty())
+            QCOMPARE(said, why);
+    }
+
     void memoryCountersAreConsistent()
     {
         Platform::MemoryCounters c;
