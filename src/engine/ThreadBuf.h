@@ -70,7 +70,7 @@ public:
     // once is taken. False when no slot was taken.
     bool acquireFree(const std::atomic<bool>& stop) { return acquire(semFree, stop); }
     bool tryAcquireFree(int ms) { return semFree.tryAcquire(1, ms); }
-    void releaseFree() { semFree.release(); }
+    void releaseFree(int n = 1) { semFree.release(n); }
     bool acquireUsed(const std::atomic<bool>& stop) { return acquire(semUsed, stop); }
     bool tryAcquireUsed(int ms) { return semUsed.tryAcquire(1, ms); }
     // Gives a used slot and wakes the stages waiting for one.

@@ -13,6 +13,9 @@ namespace {
 // How often the coordinator looks at its stages, in ms.
 constexpr int SUPERVISE_MS = 500;
 
+// The free slots of the node queue that the edge stage gives back at once.
+constexpr int EDGE_RELEASE_BATCH = 64;
+
 // Whether a stage has died inside its loop: it no longer runs while its word says it was
 // putting. The stage is looked at before its word: once it no longer runs, the word is final.
 bool hasDied(ThreadStage* stage, const ThreadStatus& word, bool& running)
@@ -300,6 +303,9 @@ void SearchEdgeStage::work()
     for (const auto& w : pipe->workerStats)
         workers.append(w.get());
     ThreadConsumer<FoundNode> in(&pipe->nodeBuf, workers, co->stopFlag());
+    // the workers hash faster than this stage files and searches: their queue is full as a
+    // rule, and a slot given back at once would wake one of them for every node
+    in.setReleaseBatch(EDGE_RELEASE_BATCH);
     in.waitStart();
     begin();
     qint64 next = 0; // the work item whose results are taken now

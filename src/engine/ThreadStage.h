@@ -24,6 +24,7 @@
 #include <QThread>
 #include <QVector>
 
+#include <algorithm>
 #include <atomic>
 #include <utility>
 
@@ -96,6 +97,17 @@ public:
         : buf(buf), producers(std::move(producers)), stop(stop)
     {
     }
+    ThreadConsumer(const ThreadConsumer&) = delete;
+    ThreadConsumer& operator=(const ThreadConsumer&) = delete;
+    ~ThreadConsumer() { flush(); }
+
+    // Gives the free slots of done items back in groups of up to n (at most an eighth of the
+    // capacity; 1, the default: each at once). A consumer slower than its producers otherwise
+    // wakes a waiting producer for every item it takes, a system call each. The slots held
+    // back are given before the consumer waits for an item, when its input ends and when it
+    // is destroyed, so a producer never waits on a slot of an item that is done while the
+    // consumer waits.
+    void setReleaseBatch(int n) { batch = std::max(1, std::min(n, buf->capacity() / 8)); }
 
     // Waits while every producer is still at THREAD_STAT_INIT and no item is queued; a stop
     // ends the wait.
@@ -124,12 +136,25 @@ public:
                 item = buf->take();
                 return true;
             }
+            flush();
             if (ended)
                 return false;
             buf->waitChange(seen, THREAD_POLL_MS);
         }
     }
-    void done() { buf->releaseFree(); }
+    void done()
+    {
+        if (++held >= batch)
+            flush();
+    }
+    // Gives back the free slots held for done items.
+    void flush()
+    {
+        if (held > 0) {
+            buf->releaseFree(held);
+            held = 0;
+        }
+    }
 
 private:
     bool allAt(int value) const
@@ -144,4 +169,6 @@ private:
     ThreadBuf<T>* const buf;
     const QVector<const ThreadStatus*> producers;
     const std::atomic<bool>& stop;
+    int batch = 1; // free slots given back at once
+    int held = 0;  // done items whose free slots are not given back yet
 };

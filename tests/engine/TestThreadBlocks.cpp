@@ -168,6 +168,40 @@ private slots:
         QVERIFY(!result);
     }
 
+    void batchedRelease_data()
+    {
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("batch"); // what the consumer gives back at once
+        QTest::newRow("each slot at once") << 1 << 1;
+        QTest::newRow("two at a time") << 2 << 2;
+        QTest::newRow("at most an eighth of the capacity") << 64 << 2;
+    }
+    // A consumer that gives its free slots back in groups holds no more than its group, and
+    // gives every one back when its input ends.
+    void batchedRelease()
+    {
+        QFETCH(int, asked);
+        QFETCH(int, batch);
+        ThreadBuf<int> buf(16);
+        std::atomic<bool> stop{false};
+        ThreadStatus word;
+        ThreadProducer<int> out(&buf, &word, stop);
+        for (int i = 0; i < 15; ++i) // one slot stays free
+            QVERIFY(out.put(i));
+        out.finish(-1); // its last put was an item: no end item
+        ThreadConsumer<int> in(&buf, {&word}, stop);
+        in.setReleaseBatch(asked);
+        int item = 0;
+        for (int i = 0; i < 15; ++i) {
+            QVERIFY(in.next(item));
+            QCOMPARE(item, i);
+            in.done();
+            QCOMPARE(buf.freeSlots(), 1 + (i + 1) / batch * batch);
+        }
+        QVERIFY(!in.next(item)); // the input ended: the slots held are given back
+        QCOMPARE(buf.freeSlots(), 16);
+    }
+
     void consumerEndsWithItsInput_data()
     {
         QTest::addColumn<int>("producers");
