@@ -179,8 +179,10 @@ public:
     SimilarityEdgeStage(ThreadSearch* search, SearchPipe* pipe);
     ~SimilarityEdgeStage() override;
 
-    // The most nodes a run takes before it is searched.
-    static constexpr int MAX_RUN = 128;
+    // The most nodes a run takes before it is searched. Most runs end sooner, at a filing that
+    // would split a held bucket (about a hundred nodes on 100,000 small pictures); a longer
+    // run wakes the helpers less often.
+    static constexpr int MAX_RUN = 512;
 
 protected:
     void begin() override;
