@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <stdexcept>
 
 QByteArray recordOf(const Node* node)
@@ -58,12 +59,28 @@ void FileWalkStage::walkTarget(const QString& target)
             const QStringList files = AuxFile::getFileListAll(p, true);
             co->raiseProgMax(files.size());
             // a large folder goes out in runs of files, so that every worker takes part
-            for (int k = 0; k < files.size() && !stopped(); k += FILES_PER_ITEM) {
-                if (!deal(DirInfo{p, files.mid(k, FILES_PER_ITEM)}, search->dealCounters.dir))
+            for (const QStringList& item : splitIntoItems(files)) {
+                if (stopped() || !deal(DirInfo{p, item}, search->dealCounters.dir))
                     break;
             }
         }
     }
+}
+
+QList<QStringList> FileWalkStage::splitIntoItems(const QStringList& files)
+{
+    // the workers take the items in turn: with runs of unequal size (100 files as 32, 32, 32
+    // and 4) some workers would get the short run of every folder
+    const int n = files.size();
+    const int items = (n + FILES_PER_ITEM - 1) / FILES_PER_ITEM;
+    QList<QStringList> out;
+    out.reserve(items);
+    for (int k = 0; k < items; ++k) {
+        const int from = int(qint64(n) * k / items);
+        const int to = int(qint64(n) * (k + 1) / items);
+        out.append(files.mid(from, to - from));
+    }
+    return out;
 }
 
 // ---------------------------------------------------------------- workers

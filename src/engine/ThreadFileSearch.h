@@ -30,7 +30,8 @@ QByteArray recordOf(const Node* node);
 // Stage 2. Breadth first over the folders that hold no image file of their own; the first
 // folder on each path down that holds one is dealt with every image file below it (its
 // sub-folders are not walked on their own), in DirInfo items of at most FILES_PER_ITEM files
-// in file order, so that one large folder keeps every worker busy. A single-file target is dealt as the
+// in file order, as equal in size as the folder allows, so that one large folder keeps every
+// worker busy. A single-file target is dealt as the
 // DirInfo (its folder, [the file]) whatever its type; zip archives are never opened. The
 // progress maximum grows by the image files dealt.
 class FileWalkStage : public SearchWalkStage
@@ -39,6 +40,9 @@ public:
     using SearchWalkStage::SearchWalkStage;
 
     static constexpr int FILES_PER_ITEM = 32;
+    // A folder's files in runs of at most FILES_PER_ITEM, in file order, their sizes differing
+    // by one at most (100 files: four of 25); none for no file.
+    static QList<QStringList> splitIntoItems(const QStringList& files);
 
 protected:
     void walkTarget(const QString& target) override;
@@ -199,8 +203,8 @@ private:
     {
         struct Rating
         {
-            float first = 0.0f;  // the similarity of the pair (lower id first)
-            float value = 0.0f;  // with its text, when first reaches the limit
+            float first = 0.0f; // the similarity of the pair (lower id first)
+            float value = 0.0f; // with its text, when first reaches the limit
             QByteArray text;
             bool nFirst = false;        // nodeIdLess(node, candidate)
             bool cFiledThisRun = false; // the candidate was filed in this run

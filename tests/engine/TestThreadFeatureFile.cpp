@@ -8,6 +8,7 @@
 #include "core/AuxLog.h"
 #include "core/IniMng.h"
 #include "engine/ThreadAvgHashFile.h"
+#include "engine/ThreadFileSearch.h"
 #include "engine/ThreadOpenCVFile.h"
 #include "features/ImgFeatureAvgHash.h"
 #include "features/ImgFeatureOpenCV.h"
@@ -73,7 +74,8 @@ struct SearchResult
 SearchResult search(int kind, const QString& root, const QStringList& targets = {})
 {
     std::unique_ptr<Data> data(newData(kind));
-    std::unique_ptr<ThreadSearch> t(newSearch(kind, data.get(), targets.isEmpty() ? QStringList{root} : targets, false));
+    std::unique_ptr<ThreadSearch> t(
+        newSearch(kind, data.get(), targets.isEmpty() ? QStringList{root} : targets, false));
     QSignalSpy newEdges(t.get(), &ThreadPipeline::sig_newEdge);
     SearchResult r;
     if (!runSearch(*t))
@@ -155,6 +157,40 @@ private:
     }
 
 private slots:
+    // A folder's files go to the workers in runs of at most 32, in file order, of sizes that
+    // differ by one at most.
+    void folderIntoItems_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<QList<int>>("sizes");
+        QTest::newRow("no file") << 0 << QList<int>{};
+        QTest::newRow("one file") << 1 << QList<int>{1};
+        QTest::newRow("one full run") << 32 << QList<int>{32};
+        QTest::newRow("one past a run") << 33 << QList<int>{16, 17};
+        QTest::newRow("a hundred") << 100 << QList<int>{25, 25, 25, 25};
+        QList<int> thousand;
+        for (int k = 0; k < 32; ++k)
+            thousand << (k % 4 == 3 ? 32 : 31); // 31.25 files a run
+        QTest::newRow("a thousand") << 1000 << thousand;
+    }
+    void folderIntoItems()
+    {
+        QFETCH(int, files);
+        QFETCH(QList<int>, sizes);
+        QStringList names;
+        for (int i = 0; i < files; ++i)
+            names << QStringLiteral("/f/%1.jpg").arg(i);
+        const QList<QStringList> items = FileWalkStage::splitIntoItems(names);
+        QList<int> got;
+        QStringList joined;
+        for (const QStringList& item : items) {
+            got << item.size();
+            joined += item;
+        }
+        QCOMPARE(got, sizes);
+        QCOMPARE(joined, names);
+    }
+
     void init()
     {
         dir.reset(new QTemporaryDir);
