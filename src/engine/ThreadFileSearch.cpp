@@ -463,9 +463,17 @@ void SimilarityEdgeStage::searchRun()
     // from here to the end of the side-by-side part nothing changes the data set: the
     // workers only read it, the window's edits wait for the search to end
     const Data::SearchSettings settings = Data::SearchSettings::read();
-    pipe->sideBySide = true;
-    helpers->run(int(run.size()), [this, &settings](int i) { prepare(run[size_t(i)], settings); });
-    pipe->sideBySide = false;
+    if (pipe->nodeBuf.usedSlots() >= std::min(SIDE_BY_SIDE_BACKLOG, pipe->nodeBuf.capacity() / 16)) {
+        // this stage is behind the workers: every core searches, the workers wait meanwhile
+        pipe->sideBySide = true;
+        helpers->run(int(run.size()), [this, &settings](int i) { prepare(run[size_t(i)], settings); });
+        pipe->sideBySide = false;
+    } else {
+        // the workers are behind (large pictures): their cores are worth more than the
+        // searches' (waking the helpers and holding the workers would cost more than it gives)
+        for (Held& h : run)
+            prepare(h, settings);
+    }
     const quint64 removedBefore = removals;
     for (Held& h : run) {
         // a node taken out since makes the prepared searches stale

@@ -172,9 +172,9 @@ private:
 // (Data::indexAsOf), the fresh nodes are taken in runs: each is filed and its search held,
 // and when the run ends (the queue is empty, a filing would split a bucket that a held
 // search reads, another kind of item comes, the run is full, the input ends) the searches of
-// the first loop and their ratings are made side by side on the workers' helpers, with
-// nothing changing the data set meanwhile; then each node's loops are finished in filing
-// order as above, with what was found. Each search sees the tree as it stood at the node's
+// the first loop and their ratings are made side by side on the workers' helpers (by this
+// stage alone when few nodes wait in the queue), with nothing changing the data set meanwhile; then each node's loops
+// are finished in filing order as above, with what was found. Each search sees the tree as it stood at the node's
 // filing, so the edges, their order and their keys are those of searching each node at once.
 // A node taken out meanwhile (its file gone) makes the later nodes of the run search again.
 class SimilarityEdgeStage : public FileEdgeStage
@@ -187,6 +187,10 @@ public:
     // would split a held bucket (about a hundred nodes on 100,000 small pictures); a longer
     // run wakes the helpers less often.
     static constexpr int MAX_RUN = 512;
+    // The nodes waiting in the workers' queue from which a run's searches go to the helpers
+    // (at most a sixteenth of the queue: none for a queue of less than 16 slots); with fewer,
+    // this stage makes them alone and the workers go on.
+    static constexpr int SIDE_BY_SIDE_BACKLOG = 64;
 
 protected:
     void begin() override;

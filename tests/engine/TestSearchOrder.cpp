@@ -173,15 +173,19 @@ private slots:
         QTest::newRow("average hash groups") << int(GROUPS) << int(GroupModeRuns::AVGHASH);
         QTest::newRow("keypoint groups") << int(GROUPS) << int(GroupModeRuns::KEYPOINT);
     }
-    // One worker, then eight twice: every run gives the first one's result.
+    // One worker, then eight twice (the second time with a node queue of 8 slots, so that the
+    // fresh nodes' searches go to the helpers whatever the queue holds): every run gives the
+    // first one's result.
     void sameForAnyWorkerCount()
     {
         QFETCH(int, layout);
         QFETCH(int, kind);
         const QString root = layout == FILES ? fileRoot : groupRoot;
         QList<Outcome> outcomes;
+        const int queue = IniMng::getInt(IniKey::THREAD_BUFSIZE_EDGE);
         for (int workers : {1, 8, 8}) {
             setWorkers(workers);
+            IniMng::instance()->setInt(IniKey::THREAD_BUFSIZE_EDGE, outcomes.size() == 2 ? 8 : queue);
             std::unique_ptr<Data> data(newData(layout, kind));
             std::unique_ptr<ThreadPipeline> t(newSearch(layout, kind, data.get(), root));
             QVERIFY(FileModeRuns::runInPlace(t.get()));
@@ -189,6 +193,7 @@ private slots:
             QVERIFY(outcomeOf(*data, root, dir->filePath(QStringLiteral("run%1.ruvo").arg(outcomes.size())), o));
             outcomes.append(o);
         }
+        IniMng::instance()->setInt(IniKey::THREAD_BUFSIZE_EDGE, queue);
         QVERIFY(!outcomes[0].edges.isEmpty());
         for (int i = 1; i < outcomes.size(); ++i) {
             QCOMPARE(outcomes[i].nodes, outcomes[0].nodes);
