@@ -144,8 +144,8 @@ QByteArray readRegularFile(const QString& path, qint64 maxBytes, QString* why)
     };
     if (path.isEmpty())
         return fail(QStringLiteral("no path"));
-    // O_NONBLOCK keeps a fifo put in the file's place from holding the caller; it changes
-    // nothing for the reads of a regular file
+    // O_NONBLOCK keeps a fifo put in the file's place from holding the caller; the reads of a
+    // regular file do not heed it as a rule (where they do, the read below drops it)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
@@ -168,6 +168,12 @@ QByteArray readRegularFile(const QString& path, qint64 maxBytes, QString* why)
         const ssize_t k = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
         if (k < 0 && errno == EINTR)
             continue;
+        if (k < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // a file system that heeds the flag for regular files: read it plainly
+            const int flags = ::fcntl(fd, F_GETFL);
+            if (flags != -1 && (flags & O_NONBLOCK) && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
+                continue;
+        }
         if (k < 0)
             return fail(QString::fromLocal8Bit(std::strerror(errno)));
         if (k == 0)
