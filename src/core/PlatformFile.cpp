@@ -107,30 +107,47 @@ QString pseudoFileSystem(const QString& dpath)
     return isPseudoType(type) ? QString::fromLatin1(type) : QString();
 }
 
-bool openRegularFile(QFile& file, const QString& path, QString* why)
+namespace {
+
+// The open handle of a regular file, its status in st; -1, with why (when given) saying why,
+// otherwise. It is opened without blocking, so that a fifo put in the file's place never holds
+// the caller, and checked with fstat; the handle keeps O_NONBLOCK.
+int openRegularFd(const QString& path, struct stat& st, QString* why)
 {
     auto fail = [why](const QString& text) {
         if (why)
             *why = text;
-        return false;
+        return -1;
     };
     if (path.isEmpty())
         return fail(QStringLiteral("no path"));
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return fail(QStringLiteral("not a regular file"));
     }
+    return fd;
+}
+
+} // namespace
+
+bool openRegularFile(QFile& file, const QString& path, QString* why)
+{
+    struct stat st;
+    const int fd = openRegularFd(path, st, why);
+    if (fd < 0)
+        return false;
     // reads of a regular file never block for long; a plain handle from here on
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags != -1)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return fail(file.errorString());
+        if (why)
+            *why = file.errorString();
+        return false;
     }
     return true;
 }
@@ -142,21 +159,17 @@ QByteArray readRegularFile(const QString& path, qint64 maxBytes, QString* why)
             *why = text;
         return QByteArray();
     };
-    if (path.isEmpty())
-        return fail(QStringLiteral("no path"));
-    // O_NONBLOCK keeps a fifo put in the file's place from holding the caller; the reads of a
-    // regular file do not heed it as a rule (where they do, the read below drops it)
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    // the reads of a regular file do not heed O_NONBLOCK as a rule (where they do, the read
+    // below drops it)
+    struct stat st;
+    const int fd = openRegularFd(path, st, why);
     if (fd < 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+        return QByteArray();
     struct Closer
     {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return fail(QStringLiteral("not a regular file"));
     if (st.st_size <= 0)
         return fail(QStringLiteral("empty"));
     if (st.st_size > maxBytes || st.st_size > qint64(INT_MAX))

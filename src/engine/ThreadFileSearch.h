@@ -31,9 +31,8 @@ QByteArray recordOf(const Node* node);
 // folder on each path down that holds one is dealt with every image file below it (its
 // sub-folders are not walked on their own), in DirInfo items of at most FILES_PER_ITEM files
 // in file order, as equal in size as the folder allows, so that one large folder keeps every
-// worker busy. A single-file target is dealt as the
-// DirInfo (its folder, [the file]) whatever its type; zip archives are never opened. The
-// progress maximum grows by the image files dealt.
+// worker busy. A single-file target is dealt as the DirInfo (its folder, [the file]) whatever
+// its type; zip archives are never opened. The progress maximum grows by the image files dealt.
 class FileWalkStage : public SearchWalkStage
 {
 public:
@@ -173,9 +172,10 @@ private:
 // and when the run ends (the queue is empty, a filing would split a bucket that a held
 // search reads, another kind of item comes, the run is full, the input ends) the searches of
 // the first loop and their ratings are made side by side on the workers' helpers (by this
-// stage alone when few nodes wait in the queue), with nothing changing the data set meanwhile; then each node's loops
-// are finished in filing order as above, with what was found. Each search sees the tree as it stood at the node's
-// filing, so the edges, their order and their keys are those of searching each node at once.
+// stage alone when few nodes wait in the queue), with nothing changing the data set
+// meanwhile; then each node's loops are finished in filing order as above, with what was
+// found. Each search sees the tree as it stood at the node's filing, so the edges, their order
+// and their keys are those of searching each node at once.
 // A node taken out meanwhile (its file gone) makes the later nodes of the run search again.
 class SimilarityEdgeStage : public FileEdgeStage
 {
