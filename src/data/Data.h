@@ -247,9 +247,9 @@ public:
     // The settings a neighbour search reads, taken once for many candidates.
     struct SearchSettings
     {
-        int neMax = 0;                                              // NE_MAX
+        int neMax = 0;                                                // NE_MAX
         int nodeFilter = 0, nodeVal = 0, edgeFilter = 0, edgeVal = 0; // the view's level filters
-        float high = 1.0f, low = 0.0f;                              // VIEW_SIM_VAL_LIMIT_HIGH, _LOW
+        float high = 1.0f, low = 0.0f;                                // VIEW_SIM_VAL_LIMIT_HIGH, _LOW
         static SearchSettings read();
     };
     // isFilteredOut under the settings given and without the lock, for callers that know that
@@ -433,21 +433,17 @@ Node* addTargetFromNode(Data* source, Data* destination, Node* sourceNode);
 
 // What a data set with a partition tree offers the edge stage of a search, so that it can
 // search several freshly filed nodes side by side and still get what it would get searching
-// each one right after its filing: every leaf carries its filing number, a search "as of" a
-// number does not see the leaves filed later, and a held search keeps its part of the tree
-// from being split until it has run.
+// each one right after its filing: every leaf carries its filing number, and a search "as of"
+// a number sees neither the leaves filed later nor, while it is held, the splits they caused.
 class SearchIndexAsOf
 {
 public:
     virtual ~SearchIndexAsOf() = default;
-    // Holds the part of the index that the node's search reads, and gives the filing number
-    // of the node's leaf; null when it cannot (the node has not exactly one leaf). Every hold
-    // is released with releaseSearch.
-    virtual void* holdSearch(Node* node, quint64& filing) = 0;
-    virtual void releaseSearch(void* hold) = 0;
-    // Whether filing the new node (not filed yet) now would change a part of the index that a
-    // held search reads.
-    virtual bool filingDisturbsHeld(Node* fresh) = 0;
+    // Holds the node's search as of now, and gives the filing number of the node's leaf; null
+    // when it cannot (the node has not exactly one leaf). Every hold is released with
+    // releaseSearch; while one lasts, the index keeps what its later filings change.
+    virtual const void* holdSearch(Node* node, quint64& filing) = 0;
+    virtual void releaseSearch(const void* hold) = 0;
     // allCandidateNodes as of a filing number. Locked.
     virtual QList<Node*> candidatesAsOf(Node* node, int compType, quint64 asOf) = 0;
     // The same without any lock, for callers that know that no thread changes the data set

@@ -372,13 +372,6 @@ void SimilarityEdgeStage::filed(Node* node)
     lastFiled = node;
 }
 
-void SimilarityEdgeStage::beforeFiling(Node* node)
-{
-    // a split of a bucket that a held search reads would change what that search finds
-    if (!run.empty() && index->filingDisturbsHeld(node))
-        searchRun();
-}
-
 void SimilarityEdgeStage::storeChanged(Node* stored, Node* fresh)
 {
     searchRun(); // a changed feature moves its leaf: the held searches go first

@@ -169,13 +169,13 @@ private:
 //
 // With more than one worker and a data set whose index searches as of a filing
 // (Data::indexAsOf), the fresh nodes are taken in runs: each is filed and its search held,
-// and when the run ends (the queue is empty, a filing would split a bucket that a held
-// search reads, another kind of item comes, the run is full, the input ends) the searches of
-// the first loop and their ratings are made side by side on the workers' helpers (by this
-// stage alone when few nodes wait in the queue), with nothing changing the data set
-// meanwhile; then each node's loops are finished in filing order as above, with what was
-// found. Each search sees the tree as it stood at the node's filing, so the edges, their order
-// and their keys are those of searching each node at once.
+// and when the run ends (the queue is empty, another kind of item comes, the run is full, the
+// input ends) the searches of the first loop and their ratings are made side by side on the
+// workers' helpers (by this stage alone when few nodes wait in the queue), with nothing
+// changing the data set meanwhile; then each node's loops are finished in filing order as
+// above, with what was found. Each search sees the tree as it stood at the node's filing (its
+// later leaves and the splits they made unseen), so the edges, their order and their keys are
+// those of searching each node at once.
 // A node taken out meanwhile (its file gone) makes the later nodes of the run search again.
 class SimilarityEdgeStage : public FileEdgeStage
 {
@@ -183,9 +183,8 @@ public:
     SimilarityEdgeStage(ThreadSearch* search, SearchPipe* pipe);
     ~SimilarityEdgeStage() override;
 
-    // The most nodes a run takes before it is searched. Most runs end sooner, at a filing that
-    // would split a held bucket (about a hundred nodes on 100,000 small pictures); a longer
-    // run wakes the helpers less often.
+    // The most nodes a run takes before it is searched: a longer run wakes the helpers less
+    // often, and keeps more of the tree's earlier shape meanwhile.
     static constexpr int MAX_RUN = 512;
     // The nodes waiting in the workers' queue from which a run's searches go to the helpers
     // (at most a sixteenth of the queue: none for a queue of less than 16 slots); with fewer,
@@ -196,7 +195,6 @@ protected:
     void begin() override;
     void handleNode(Node* n) override;
     void filed(Node* node) override;
-    void beforeFiling(Node* node) override;
     void beforeWait() override { searchRun(); }
     void end() override { searchRun(); }
     void storeChanged(Node* stored, Node* fresh) override;
@@ -215,7 +213,7 @@ private:
         };
         Node* node = nullptr;
         quint64 asOf = 0;
-        void* hold = nullptr;
+        const void* hold = nullptr;
         bool prepared = false;
         bool allFiledThisRun = false; // every candidate was filed in this run
         QList<Node*> cands;

@@ -377,7 +377,6 @@ Node* SearchEdgeStage::admit(const FoundNode& item)
     // the id is given here, in walk order, and only to a node the data set takes: the id of a
     // node it refuses (its path was filed meanwhile) is given back, as only this stage gives
     // ids during the run
-    beforeFiling(node.get());
     node->nid = data->newNID();
     if (data->addNode(node.get(), item.side)) {
         filed(node.get());

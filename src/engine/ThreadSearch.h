@@ -241,8 +241,6 @@ protected:
     virtual void refused(Node* node) {}
     // A new node was filed (its search follows).
     virtual void filed(Node* node) {}
-    // A new node is about to be filed (it may still be refused).
-    virtual void beforeFiling(Node* node) {}
     // The node queue is empty: the stage is about to wait for the workers.
     virtual void beforeWait() {}
     // The input has ended or the run was stopped: the last chance to finish the nodes taken.

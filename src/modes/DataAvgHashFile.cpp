@@ -15,10 +15,4 @@ bool DataAvgHashFile::treeUpdate(Node* node)
     return kdTree.updateNode(node);
 }
 
-bool DataAvgHashFile::filingDisturbsHeld(Node* fresh)
-{
-    // a node not filed yet belongs to the caller: its hash is read as it stands
-    return isModeNode(fresh) && kdTree.insertReshapesHeld(static_cast<NodeAvgHashFile*>(fresh)->feature);
-}
-
 void DataAvgHashFile::readHeader6(QDataStream&) {}

@@ -21,9 +21,8 @@ public:
 
     // The hash tree searches a node as of its filing.
     SearchIndexAsOf* indexAsOf() override { return this; }
-    void* holdSearch(Node* node, quint64& filing) override { return kdTree.holdRegion(node, filing); }
-    void releaseSearch(void* hold) override { kdTree.releaseRegion(static_cast<KDTreeAvgHashNode*>(hold)); }
-    bool filingDisturbsHeld(Node* fresh) override;
+    const void* holdSearch(Node* node, quint64& filing) override { return kdTree.holdRegion(node, filing); }
+    void releaseSearch(const void* hold) override { kdTree.releaseRegion(hold); }
     QList<Node*> candidatesAsOf(Node* node, int compType, quint64 asOf) override
     {
         return candidatesAsOfLocked(node, compType, asOf);

@@ -56,6 +56,8 @@ public:
         delete root;
         liveNodes.clear();
         mNodeLeaf.clear();
+        history.clear();
+        holds = 0;
         births = 0;
         root = newNodeNoLock(nullptr);
         const int n = IniMng::getInt(IniKey::KDTREE_NLEAF);
@@ -90,9 +92,10 @@ public:
     // budget of candidates (NE_MAX, grown by NE_MAX whenever the last candidate is more than
     // 0.5 similar); the result then holds budget + 1 entries, best first (of two equally
     // similar entries the later found first). With NE_MAX <= 0 all three levels are searched
-    // and the result is in the order found. Leaves filed after asOf are not seen: as long as no
-    // bucket of the subtree the search reads was split since, the result is what the search
-    // gave when the leaf asOf was the newest.
+    // and the result is in the order found. Leaves filed after asOf are not seen; for an owner
+    // with one leaf, while a hold taken before those filings lasts (holdRegion), the tree is
+    // also seen in the shape it had then, so the result is what the search gave when the leaf
+    // asOf was the newest.
     void search(Node* node, QList<Node*>& out, Data* data, quint64 asOf = ALL_LEAVES)
     {
         QMutexLocker lock(&mutex);
@@ -116,27 +119,32 @@ public:
         return true;
     }
 
-    // Holds the subtree that the search of an owner with exactly one leaf reads (the one two
-    // levels above its bucket, or the root), and gives the leaf's number: until releaseRegion,
-    // insertReshapesHeld tells every filing that would split a bucket in it. Null when the
-    // owner has not exactly one leaf.
-    NodeT* holdRegion(Node* owner, quint64& born)
+    // Holds the search of an owner with exactly one leaf as of now, and gives the leaf's
+    // number: until the last hold is released, every split keeps the bucket's leaves as they
+    // stood, so that a search as of that number still sees the tree in its shape of now,
+    // whatever is filed meanwhile. Null when the owner has not exactly one leaf.
+    const void* holdRegion(Node* owner, quint64& born)
     {
         QMutexLocker lock(&mutex);
         born = 0;
         const LeafT* leaf = singleLeafNoLock(owner);
         if (!leaf)
             return nullptr;
-        auto* region = const_cast<NodeT*>(static_cast<const NodeT*>(anchorOf(leaf, 3)));
-        ++region->held;
+        ++holds;
         born = leaf->born;
-        return region;
+        return leaf;
     }
-    void releaseRegion(NodeT* region)
+    void releaseRegion(const void* hold)
     {
         QMutexLocker lock(&mutex);
-        if (region && region->held > 0)
-            --region->held;
+        if (!hold || holds <= 0)
+            return;
+        if (--holds == 0) {
+            // no search looks back any more: the kept leaves go
+            for (NodeT* n : history)
+                n->leavesBeforeSplit.clear();
+            history.clear();
+        }
     }
 
     // The number of buckets (types 2 and 3).
@@ -191,10 +199,24 @@ protected:
     NodeT* newNodeNoLock(Elem* parent)
     {
         auto* n = new NodeT(parent);
+        n->madeAt = births;
         liveNodes.insert(n);
         ++shapeVersion;
         return n;
     }
+
+    // The bucket was split by the filing of leaf number `at`; before: its leaves just before
+    // the split (kept while a hold lasts, see holdRegion).
+    void noteSplitNoLock(NodeT* bucket, quint64 at, const QList<Elem*>& before)
+    {
+        bucket->splitAt = at;
+        if (holds > 0) {
+            bucket->leavesBeforeSplit = before;
+            history.append(bucket);
+        }
+    }
+    // Whether a split must keep the leaves it moves (see holdRegion).
+    bool keepsHistory() const { return holds > 0; }
 
     // Files a new leaf under its owner (newest first) and hangs it into the bucket; the leaf
     // gets the next number.
@@ -205,20 +227,6 @@ protected:
         leaf->setParent(bucket);
     }
 
-    // Whether one more leaf in the bucket makes the insertion split it (or fix it).
-    bool wouldSplitNoLock(const NodeT* bucket) const
-    {
-        return bucket->type == KDTREE_TYPE_BUCKET && bucket->children.size() + 1 > nLeaf;
-    }
-    // Whether the element or a node above it is held (holdRegion).
-    static bool heldAtOrAbove(const Elem* e)
-    {
-        for (; e; e = e->parent) {
-            if (e->type != KDTREE_TYPE_LEAF && static_cast<const NodeT*>(e)->held > 0)
-                return true;
-        }
-        return false;
-    }
     // The owner's leaf when it has exactly one.
     const LeafT* singleLeafNoLock(Node* owner) const
     {
@@ -231,14 +239,18 @@ protected:
             return nullptr;
         return it.value();
     }
-    // The element `levels` above the leaf, the root when the tree is not that deep.
-    const Elem* anchorOf(const Elem* leaf, int levels) const
+    // The element `levels` above the leaf as the tree stood when leaf asOf was filed (nodes
+    // made later are passed over), the root when the tree was not that deep.
+    const Elem* anchorOf(const Elem* leaf, int levels, quint64 asOf) const
     {
         const Elem* anchor = leaf;
         for (int k = 0; k < levels; ++k) {
-            if (!anchor->parent)
+            const Elem* up = anchor->parent;
+            while (up && static_cast<const NodeT*>(up)->madeAt > asOf)
+                up = up->parent;
+            if (!up)
                 return root;
-            anchor = anchor->parent;
+            anchor = up;
         }
         return anchor;
     }
@@ -250,6 +262,8 @@ protected:
     // Drops the leaf from the owner map and from its bucket, and deletes it.
     void removeLeafNoLock(LeafT* leaf)
     {
+        for (NodeT* n : history)
+            n->leavesBeforeSplit.removeOne(leaf);
         mNodeLeaf.remove(leaf->ownerNode(), leaf);
         leaf->setParent(nullptr);
         delete leaf;
@@ -459,12 +473,14 @@ private:
     // One pass for an owner with the single leaf e, the same as searchPass gives: the subtree
     // `pass` levels above e is walked breadth first, a split node's children last first, and
     // yields the owner of each leaf but e that the passes before did not (the subtree the
-    // pass before walked lies inside and is skipped whole). Reads the tree only.
+    // pass before walked lies inside and is skipped whole). The tree is walked as it stood
+    // when leaf asOf was filed: a node split since is read as the bucket it was then (its kept
+    // leaves), a node made since is passed over. Reads the tree only.
     void searchPassSingle(const LeafT* e, int pass, QList<Node*>& out, quint64 asOf, QVector<const Elem*>& queue) const
     {
         out.clear();
-        const Elem* anchor = anchorOf(e, pass);
-        const Elem* inner = pass > 1 ? anchorOf(e, pass - 1) : nullptr;
+        const Elem* anchor = anchorOf(e, pass, asOf);
+        const Elem* inner = pass > 1 ? anchorOf(e, pass - 1, asOf) : nullptr;
         if (anchor == inner)
             return; // the root was reached before: nothing new
         queue.clear();
@@ -473,12 +489,15 @@ private:
             const Elem* x = queue.at(head);
             if (x == inner)
                 continue;
-            if (x->type == KDTREE_TYPE_SPLIT) {
-                const auto& children = static_cast<const NodeT*>(x)->children;
+            const auto* node = static_cast<const NodeT*>(x);
+            const bool splitSince =
+                x->type == KDTREE_TYPE_SPLIT && node->splitAt > asOf && !node->leavesBeforeSplit.isEmpty();
+            if (x->type == KDTREE_TYPE_SPLIT && !splitSince) {
+                const auto& children = node->children;
                 for (int c = children.size() - 1; c >= 0; --c)
                     queue.append(children.at(c));
-            } else if (x->isBucket()) {
-                for (const Elem* leaf : static_cast<const NodeT*>(x)->children) {
+            } else if (splitSince || x->isBucket()) {
+                for (const Elem* leaf : splitSince ? node->leavesBeforeSplit : node->children) {
                     if (leaf != e && leaf->born <= asOf)
                         out.append(static_cast<const LeafT*>(leaf)->ownerNode());
                 }
@@ -487,6 +506,8 @@ private:
     }
 
     quint64 births = 0;               // the number of the newest leaf; see addLeafNoLock
+    int holds = 0;                    // searches held as of a filing (holdRegion)
+    QList<NodeT*> history;            // the nodes split while a hold lasted, with their kept leaves
     quint32 searchMarkBase = 0;       // see nextSearchMarks
     QVector<const Elem*> searchQueue; // the pass's walk, kept between searches
 };

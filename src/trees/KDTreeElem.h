@@ -74,9 +74,14 @@ public:
     using Elem = KDTreeElemOf<NodeT>;
 
     QList<Elem*> children; // owned, in order
-    // How many searches still to run hold the subtree below this node (their search reads
-    // it): while one does, no bucket below may be split. Only the tree's owner sets it.
-    int held = 0;
+    // The leaf number at which the node was made (0 for a first root) and at which it was
+    // split (0: never, or before anything could look back at it), so that a search as of an
+    // earlier number sees the node as it stood then: not at all, or as the bucket it was.
+    quint64 madeAt = 0;
+    quint64 splitAt = 0;
+    // The leaves the node held when it was split, in their order, kept only while a held
+    // search may still look back at it (see KDTreeBase::holdRegion); non-owning.
+    QList<Elem*> leavesBeforeSplit;
 
     explicit KDTreeNodeOf(Elem* parent) : Elem(KDTREE_TYPE_BUCKET, parent) {}
 

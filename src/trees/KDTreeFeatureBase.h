@@ -59,18 +59,6 @@ public:
     }
     void insertValue(F feature, Node* owner) { insert(&feature, owner); }
 
-    // Whether filing the feature now would split (or fix) a bucket inside a held region (see
-    // holdRegion). The bucket found is kept for the insertion of an equal feature that comes
-    // before the tree's shape changes.
-    bool insertReshapesHeld(const F& feature)
-    {
-        QMutexLocker lock(&this->mutex);
-        if (feature.isEmpty())
-            return false;
-        NodeT* bucket = probedBucketNoLock(feature);
-        return this->wouldSplitNoLock(bucket) && this->heldAtOrAbove(bucket);
-    }
-
     // Whether one of the owner's leaves holds an equal feature.
     bool contains(const F* feature, Node* owner)
     {
@@ -150,12 +138,17 @@ protected:
         auto* leaf = new LeafT(feature, owner);
         NodeT* bucket = probedBucketNoLock(feature);
         this->addLeafNoLock(leaf, bucket);
-        derived()->split(bucket);
+        // a held search may still look at the bucket as it stands now (a shared copy: the
+        // split's moves detach the bucket's own list)
+        const QList<typename Base::Elem*> before =
+            this->keepsHistory() ? bucket->children : QList<typename Base::Elem*>();
+        if (derived()->split(bucket))
+            this->noteSplitNoLock(bucket, leaf->born, before);
     }
 
 private:
     Selector select;
-    // The last descent of insertReshapesHeld or an insertion, valid while the shape is unchanged.
+    // The last descent of an insertion, valid while the shape is unchanged.
     struct Probe
     {
         F feature;

@@ -190,11 +190,11 @@ private slots:
     void cleanupTestCase() { IniMng::release(); }
 
     // ---- searching a node as of its filing
-    // Nodes filed one by one, each searched at once, against the same nodes filed in runs: each
-    // search held at its filing and made later, with no lock, as of its filing number, and a
-    // run ended before any filing that would split a held part of the tree (and now and then
-    // for no reason). Every search finds what the search at its filing found, in the same
-    // order; the runs met such filings, and held more than one search at a time.
+    // Nodes filed one by one, each searched at once, against the same nodes filed in runs of
+    // up to 97 and in runs of 1,500: each search held at its filing and made at the end of its
+    // run, with no lock and through the lock, as of its filing number, while the filings after
+    // it split the buckets it reads. Every search finds what the search at its filing found,
+    // in the same order.
     void searchAsOfFiling()
     {
         IniMng::instance()->setInt(IniKey::NE_MAX, 10);
@@ -228,56 +228,108 @@ private slots:
             expected.append(indexes(atOnce.allCandidateNodes(n, 1), numberA));
         }
 
-        DataAvgHashFile held;
-        SearchIndexAsOf* index = held.indexAsOf();
-        QVERIFY(index);
-        QHash<Node*, int> numberB;
-        QList<QList<int>> found;
-        for (int i = 0; i < hashes.size(); ++i)
-            found.append(QList<int>{-2});
-        struct Held
-        {
-            Node* node;
-            int i;
-            quint64 asOf;
-            void* hold;
-        };
-        std::vector<Held> run;
-        int disturbing = 0, longestRun = 0;
-        auto searchRun = [&] {
-            const Data::SearchSettings settings = Data::SearchSettings::read();
-            for (const Held& h : run) {
-                QList<Node*> out;
-                QVERIFY(index->candidatesFrozen(h.node, 1, h.asOf, settings, out));
-                found[h.i] = indexes(out, numberB);
-                QCOMPARE(indexes(index->candidatesAsOf(h.node, 1, h.asOf), numberB), found[h.i]);
+        for (const int runLength : {97, 1500}) {
+            DataAvgHashFile held;
+            SearchIndexAsOf* index = held.indexAsOf();
+            QVERIFY(index);
+            QHash<Node*, int> numberB;
+            QList<QList<int>> found;
+            for (int i = 0; i < hashes.size(); ++i)
+                found.append(QList<int>{-2});
+            struct Held
+            {
+                Node* node;
+                int i;
+                quint64 asOf;
+                const void* hold;
+            };
+            std::vector<Held> run;
+            int splitsInRuns = 0, longestRun = 0;
+            auto searchRun = [&] {
+                const Data::SearchSettings settings = Data::SearchSettings::read();
+                for (const Held& h : run) {
+                    QList<Node*> out;
+                    QVERIFY(index->candidatesFrozen(h.node, 1, h.asOf, settings, out));
+                    found[h.i] = indexes(out, numberB);
+                    QCOMPARE(indexes(index->candidatesAsOf(h.node, 1, h.asOf), numberB), found[h.i]);
+                }
+                for (const Held& h : run)
+                    index->releaseSearch(h.hold);
+                longestRun = std::max(longestRun, int(run.size()));
+                run.clear();
+            };
+            for (int i = 0; i < hashes.size(); ++i) {
+                Node* n = new NodeAvgHashFile(held.newNID(), QStringLiteral("/p/%1.jpg").arg(i), hashes.at(i), 1);
+                if (i % runLength == 0)
+                    searchRun();
+                const int buckets = held.countBuckets();
+                QVERIFY(held.addNode(n, 1));
+                if (!run.empty() && held.countBuckets() > buckets)
+                    ++splitsInRuns;
+                numberB.insert(n, i);
+                Held h{n, i, 0, nullptr};
+                h.hold = index->holdSearch(n, h.asOf);
+                QVERIFY(h.hold);
+                QVERIFY(h.asOf > 0);
+                run.push_back(h);
             }
-            for (const Held& h : run)
-                index->releaseSearch(h.hold);
-            longestRun = std::max(longestRun, int(run.size()));
-            run.clear();
-        };
-        for (int i = 0; i < hashes.size(); ++i) {
-            Node* n = new NodeAvgHashFile(held.newNID(), QStringLiteral("/p/%1.jpg").arg(i), hashes.at(i), 1);
-            if (!run.empty() && index->filingDisturbsHeld(n)) {
-                ++disturbing;
-                searchRun();
-            } else if (i % 97 == 0) {
-                searchRun();
-            }
-            QVERIFY(held.addNode(n, 1));
-            numberB.insert(n, i);
-            Held h{n, i, 0, nullptr};
-            h.hold = index->holdSearch(n, h.asOf);
-            QVERIFY(h.hold);
-            QVERIFY(h.asOf > 0);
-            run.push_back(h);
+            searchRun();
+            for (int i = 0; i < hashes.size(); ++i)
+                QCOMPARE(found.at(i), expected.at(i));
+            QVERIFY(splitsInRuns > 100);
+            QCOMPARE(longestRun, std::min(runLength, int(hashes.size())));
         }
-        searchRun();
-        for (int i = 0; i < hashes.size(); ++i)
-            QCOMPARE(found.at(i), expected.at(i));
-        QVERIFY(disturbing > 10);
-        QVERIFY(longestRun > 20);
+    }
+
+    // Nodes taken out while searches are held (a file found gone): the shape kept for the
+    // held searches forgets their leaves, so no search as of an earlier filing meets them.
+    void removalWhileHeld()
+    {
+        const int neMax = IniMng::getInt(IniKey::NE_MAX);
+        IniMng::instance()->setInt(IniKey::NE_MAX, 0);
+        std::mt19937_64 random(7);
+        DataAvgHashFile d;
+        SearchIndexAsOf* index = d.indexAsOf();
+        QVERIFY(index);
+        std::vector<std::unique_ptr<Node>> removed;
+        QSet<Node*> gone;
+        QList<QPair<Node*, quint64>> held;
+        QList<const void*> holds;
+        for (int i = 0; i < 400; ++i) {
+            const quint64 bits = quint64(0x0f0f0f0f0f0f0f0fULL) ^ (random() & random() & random());
+            QByteArray bytes(8, Qt::Uninitialized);
+            std::memcpy(bytes.data(), &bits, 8);
+            FeatureAvgHash h;
+            h.hashBytes = bytes;
+            Node* n = new NodeAvgHashFile(d.newNID(), QStringLiteral("/r/%1.jpg").arg(i), h, 1);
+            QVERIFY(d.addNode(n, 1));
+            quint64 asOf = 0;
+            holds.append(index->holdSearch(n, asOf));
+            QVERIFY(holds.last());
+            held.append(qMakePair(n, asOf));
+        }
+        for (int i = 0; i < held.size(); i += 7) {
+            Node* n = held.at(i).first;
+            d.removeNode(n);
+            gone.insert(n);
+            removed.emplace_back(n);
+        }
+        const Data::SearchSettings settings = Data::SearchSettings::read();
+        int met = 0;
+        for (const auto& h : held) {
+            if (gone.contains(h.first))
+                continue;
+            QList<Node*> frozen;
+            QVERIFY(index->candidatesFrozen(h.first, 1, h.second, settings, frozen));
+            QCOMPARE(index->candidatesAsOf(h.first, 1, h.second), frozen);
+            for (Node* c : frozen)
+                QVERIFY(!gone.contains(c));
+            met += frozen.size();
+        }
+        QVERIFY(met > 400);
+        for (const void* hold : holds)
+            index->releaseSearch(hold);
+        IniMng::instance()->setInt(IniKey::NE_MAX, neMax);
     }
 
     // ---- similarity and the edge rule
