@@ -498,12 +498,17 @@ bool SimilarityEdgeStage::searchLoop(Node* n, const Held* prep, quint64 asOf, bo
     const int total = cands.size();
     int similar = 0;
     int k = 0; // cands is what dropVanished left of prep->cands, in its order
+    const bool nFiledThisRun = filedThisRun(n);
     for (Node* c : cands) {
         const Held::Rating* r = nullptr;
         if (prep) {
             while (prep->cands.at(k) != c)
                 ++k;
             r = &prep->ratings[size_t(k++)];
+            // a pair of two nodes of this run is met only in this node's search, and rated
+            // again there it falls short again: it need not be marked as rated
+            if (r->first < limit && r->cFiledThisRun && nFiledThisRun)
+                continue;
         }
         Node* a = nullptr;
         Node* b = nullptr;
