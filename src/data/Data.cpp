@@ -581,6 +581,8 @@ bool Data::isFilteredOutFrozen(Node* a, Node* b, const SearchSettings& s)
         return true;
     if (!nodeFilterShows(s.nodeFilter, s.nodeVal, int(a->level), int(b->level)))
         return true;
+    if (s.searchedHasNoEdge)
+        return false;
     const Edge* e = edgeBetweenNoLock(a, b, SIDE_BOTH);
     if (!e)
         return false;

@@ -250,10 +250,14 @@ public:
         int neMax = 0;                                                // NE_MAX
         int nodeFilter = 0, nodeVal = 0, edgeFilter = 0, edgeVal = 0; // the view's level filters
         float high = 1.0f, low = 0.0f;                                // VIEW_SIM_VAL_LIMIT_HIGH, _LOW
+        // The searched node has no edge yet (filed in this search, its own search still to
+        // come): no edge of it is looked up, so that another thread may add edges meanwhile.
+        bool searchedHasNoEdge = false;
         static SearchSettings read();
     };
     // isFilteredOut under the settings given and without the lock, for callers that know that
-    // no thread changes the data set meanwhile.
+    // no thread changes the nodes and the index meanwhile (nor the edges of a, when the
+    // settings say it has none).
     bool isFilteredOutFrozen(Node* a, Node* b, const SearchSettings& settings);
     // similarity under the same condition, without a lock; the locked one unless a data set
     // has its own.

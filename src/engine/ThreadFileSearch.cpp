@@ -240,6 +240,10 @@ void FileEdgeStage::begin()
 void FileEdgeStage::dropVanished(QList<Node*>& cands)
 {
     Data* data = search->data;
+    const auto unchecked = [this](Node* c) { return !filedThisRun(c) && !present.contains(c); };
+    if (std::none_of(cands.begin(), cands.end(), unchecked))
+        return;
+    beforeChange();
     for (int i = 0; i < cands.size();) {
         Node* c = cands.at(i);
         if (filedThisRun(c) || present.contains(c)) {
@@ -274,6 +278,7 @@ void FileEdgeStage::dropVanished(QList<Node*>& cands)
 
 bool FileEdgeStage::reEdge(Node* n)
 {
+    beforeChange();
     QList<Node*> partners;
     search->data->reEdgeNode(n, partners);
     for (Node* p : partners)
@@ -350,9 +355,10 @@ SimilarityEdgeStage::SimilarityEdgeStage(ThreadSearch* search, SearchPipe* pipe)
 
 SimilarityEdgeStage::~SimilarityEdgeStage()
 {
-    // a stage that ended inside its loop leaves no part of the tree held
-    for (const Held& h : run)
-        index->releaseSearch(h.hold);
+    // a stage that ended inside its loop leaves no search running and no part of the tree held
+    quiesce();
+    releaseRun(pending);
+    releaseRun(run);
 }
 
 void SimilarityEdgeStage::begin()
@@ -360,11 +366,44 @@ void SimilarityEdgeStage::begin()
     FileEdgeStage::begin();
     limit = float(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE));
     nLoop = IniMng::getInt(IniKey::KDTREE_NLOOP_SEARCH);
+    runLimit = std::min(MAX_RUN, std::max(8, pipe->nodeBuf.capacity() / 2));
     if (pipe->nThread > 1) {
         index = search->data->indexAsOf();
-        if (index)
+        if (index) {
             helpers.reset(new ThreadHelpers(pipe->nThread - 1));
+            // a run's nodes are all filed before the first of them is finished: a known node
+            // taken out in that finishing would have been gone for the later filings had each
+            // node been searched at once, so the runs need every known file to be there
+            if (!knownFilesPresent())
+                index = nullptr;
+        }
     }
+}
+
+bool SimilarityEdgeStage::knownFilesPresent()
+{
+    Data* data = search->data;
+    QList<Node*> known;
+    {
+        QMutexLocker lock(&data->mutex);
+        known = data->sNs.toList();
+        known.append(data->sNq.toList());
+    }
+    if (known.isEmpty())
+        return true;
+    std::vector<char> there(size_t(known.size()), 0);
+    helpers->run(int(known.size()), [&](int i) {
+        Node copy;
+        data->getNode(known.at(i), &copy);
+        there[size_t(i)] = copy.path.isEmpty() || QFileInfo::exists(copy.path);
+    });
+    if (std::find(there.begin(), there.end(), 0) != there.end()) {
+        AuxLog::info(QStringLiteral("A known file is gone: each new node is searched at its filing"));
+        return false;
+    }
+    for (Node* n : known)
+        markPresent(n);
+    return true;
 }
 
 void SimilarityEdgeStage::filed(Node* node)
@@ -374,7 +413,7 @@ void SimilarityEdgeStage::filed(Node* node)
 
 void SimilarityEdgeStage::storeChanged(Node* stored, Node* fresh)
 {
-    searchRun(); // a changed feature moves its leaf: the held searches go first
+    flushRuns(); // a changed feature moves its leaf: the held searches go first
     FileEdgeStage::storeChanged(stored, fresh);
 }
 
@@ -388,12 +427,12 @@ void SimilarityEdgeStage::handleNode(Node* n)
         h.hold = index->holdSearch(n, h.asOf);
         if (h.hold) {
             run.push_back(std::move(h));
-            if (int(run.size()) >= MAX_RUN)
+            if (int(run.size()) >= runLimit)
                 searchRun();
             return;
         }
     }
-    searchRun();
+    flushRuns();
     searchNode(n, nullptr, 0, fresh);
 }
 
@@ -453,29 +492,63 @@ void SimilarityEdgeStage::searchRun()
 {
     if (run.empty())
         return;
-    // from here to the end of the side-by-side part nothing changes the data set: the
-    // workers only read it, the window's edits wait for the search to end
-    const Data::SearchSettings settings = Data::SearchSettings::read();
+    // from here to the end of the side-by-side part nothing changes the nodes or the tree: the
+    // workers only read them, the window's edits wait for the search to end, and the finishing
+    // of the run before adds edges only, which these searches do not look up (their nodes
+    // have none yet), or waits for them first (quiesce)
+    runSettings = Data::SearchSettings::read();
+    runSettings.searchedHasNoEdge = true;
+    const quint64 removedBefore = removals;
     if (pipe->nodeBuf.usedSlots() >= std::min(SIDE_BY_SIDE_BACKLOG, pipe->nodeBuf.capacity() / 16)) {
-        // this stage is behind the workers: every core searches, the workers wait meanwhile
+        // this stage is behind the workers: every other core searches, the workers wait
+        // meanwhile, and this stage finishes the run before
         pipe->sideBySide = true;
-        helpers->run(int(run.size()), [this, &settings](int i) { prepare(run[size_t(i)], settings); });
+        helpersBusy = true;
+        helpers->start(int(run.size()), [this](int i) { prepare(run[size_t(i)], runSettings); });
+        finishRun(pending, pendingRemovals);
+        quiesce();
         pipe->sideBySide = false;
     } else {
         // the workers are behind (large pictures): their cores are worth more than the
         // searches' (waking the helpers and holding the workers would cost more than it gives)
+        finishRun(pending, pendingRemovals);
         for (Held& h : run)
-            prepare(h, settings);
+            prepare(h, runSettings);
     }
-    const quint64 removedBefore = removals;
-    for (Held& h : run) {
-        // a node taken out since makes the prepared searches stale
+    releaseRun(pending);
+    pending.swap(run);
+    pendingRemovals = removedBefore;
+}
+
+void SimilarityEdgeStage::flushRuns()
+{
+    searchRun();
+    finishRun(pending, pendingRemovals);
+    releaseRun(pending);
+}
+
+void SimilarityEdgeStage::finishRun(std::vector<Held>& prepared, quint64 removedBefore)
+{
+    for (Held& h : prepared) {
+        // a node taken out since the searches began makes them stale
         const bool fresh = h.prepared && removals == removedBefore;
         searchNode(h.node, fresh ? &h : nullptr, h.asOf, true);
     }
-    for (const Held& h : run)
+}
+
+void SimilarityEdgeStage::releaseRun(std::vector<Held>& held)
+{
+    for (const Held& h : held)
         index->releaseSearch(h.hold);
-    run.clear();
+    held.clear();
+}
+
+void SimilarityEdgeStage::quiesce()
+{
+    if (helpersBusy) {
+        helpers->finish();
+        helpersBusy = false;
+    }
 }
 
 bool SimilarityEdgeStage::searchLoop(Node* n, const Held* prep, quint64 asOf, bool fresh)

@@ -111,6 +111,9 @@ public:
 
 protected:
     void begin() override;
+    // Before this stage takes a node out or changes the tree (what other threads may be
+    // reading).
+    virtual void beforeChange() {}
 
     // Candidates whose file no longer exists leave the data set and cands; the owner is told
     // (sig_deleteNode) and the node is destroyed. Each candidate's file is looked for once a
@@ -183,8 +186,9 @@ public:
     SimilarityEdgeStage(ThreadSearch* search, SearchPipe* pipe);
     ~SimilarityEdgeStage() override;
 
-    // The most nodes a run takes before it is searched: a longer run wakes the helpers less
-    // often, and keeps more of the tree's earlier shape meanwhile.
+    // The most nodes a run takes before it is searched (or half the workers' queue, when that
+    // is less: a small queue keeps the runs short): a longer run wakes the helpers less often,
+    // and keeps more of the tree's earlier shape meanwhile.
     static constexpr int MAX_RUN = 512;
     // The nodes waiting in the workers' queue from which a run's searches go to the helpers
     // (at most a sixteenth of the queue: none for a queue of less than 16 slots); with fewer,
@@ -195,8 +199,9 @@ protected:
     void begin() override;
     void handleNode(Node* n) override;
     void filed(Node* node) override;
-    void beforeWait() override { searchRun(); }
-    void end() override { searchRun(); }
+    void beforeWait() override { flushRuns(); }
+    void end() override { flushRuns(); }
+    void beforeChange() override { quiesce(); }
     void storeChanged(Node* stored, Node* fresh) override;
 
 private:
@@ -229,13 +234,30 @@ private:
     QList<Node*> candidatesOf(Node* n, quint64 asOf);
     // The first search of a held node and its ratings, with no lock (see the class comment).
     void prepare(Held& h, const Data::SearchSettings& settings);
-    // Searches and finishes the nodes of the run, in filing order.
+    // Ends the run being filed: its searches are made (on the helpers, while this stage
+    // finishes the run before), and it waits for its finishing in `pending`.
     void searchRun();
+    // Searches and finishes every run: nothing is left held.
+    void flushRuns();
+    // The nodes' loops in filing order, with what their searches found unless a node was
+    // taken out since removedBefore.
+    void finishRun(std::vector<Held>& prepared, quint64 removedBefore);
+    void releaseRun(std::vector<Held>& held);
+    // Waits for the helpers' searches, when they run.
+    void quiesce();
+    // Whether the file of every node the data set held at the start is there (each is then
+    // known to be, see markPresent); looked for on the helpers.
+    bool knownFilesPresent();
 
     float limit = 0.7f;
     int nLoop = 10;
+    int runLimit = MAX_RUN;
     SearchIndexAsOf* index = nullptr; // null: every node is searched when it is filed
     std::unique_ptr<ThreadHelpers> helpers;
-    std::vector<Held> run;
+    std::vector<Held> run;       // filed, their searches to come
+    std::vector<Held> pending;   // searched, to be finished
+    quint64 pendingRemovals = 0; // removals when the searches of pending began
+    Data::SearchSettings runSettings;
+    bool helpersBusy = false; // the helpers search run
     Node* lastFiled = nullptr;
 };

@@ -19,6 +19,7 @@ ThreadHelpers::ThreadHelpers(int helpers)
 
 ThreadHelpers::~ThreadHelpers()
 {
+    finish();
     {
         QMutexLocker lock(&mutex);
         quit = true;
@@ -36,9 +37,21 @@ void ThreadHelpers::takeIndices(const std::function<void(int)>& fn, int n)
 
 void ThreadHelpers::run(int n, const std::function<void(int)>& fn)
 {
+    if (threads.empty() || n == 1) {
+        for (int i = 0; i < n; ++i)
+            fn(i);
+        return;
+    }
+    start(n, fn);
+    finish();
+}
+
+void ThreadHelpers::start(int n, const std::function<void(int)>& fn)
+{
+    finish();
     if (n <= 0)
         return;
-    if (threads.empty() || n == 1) {
+    if (threads.empty()) {
         for (int i = 0; i < n; ++i)
             fn(i);
         return;
@@ -52,7 +65,20 @@ void ThreadHelpers::run(int n, const std::function<void(int)>& fn)
         ++generation;
     }
     wake.wakeAll();
-    takeIndices(fn, n);
+}
+
+void ThreadHelpers::finish()
+{
+    const std::function<void(int)>* fn = nullptr;
+    int n = 0;
+    {
+        QMutexLocker lock(&mutex);
+        fn = job;
+        n = size;
+    }
+    if (!fn)
+        return;
+    takeIndices(*fn, n);
     // every helper takes part in every job (one that wakes late finds nothing left), so the
     // job and its data are free once the last one has checked in
     QMutexLocker lock(&mutex);

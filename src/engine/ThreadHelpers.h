@@ -23,7 +23,7 @@ class ThreadHelpers
 public:
     // Starts `helpers` threads (none for 0 or less).
     explicit ThreadHelpers(int helpers);
-    // Ends and joins the threads; no job may be running.
+    // Finishes a job still running, then ends and joins the threads.
     ~ThreadHelpers();
     ThreadHelpers(const ThreadHelpers&) = delete;
     ThreadHelpers& operator=(const ThreadHelpers&) = delete;
@@ -32,6 +32,12 @@ public:
     // Runs fn(0) to fn(n - 1), each once, on the helpers and the calling thread, and returns
     // when every one has returned. fn must not throw. Called from one thread at a time.
     void run(int n, const std::function<void(int)>& fn);
+    // The same in two steps: start hands the job to the helpers and returns at once (the
+    // caller may do other work meanwhile; fn, and whatever it reads, must stay as they are
+    // until finish); finish takes part in what is left and returns when every index has run.
+    // start finishes a job still running first; finish without a job returns at once.
+    void start(int n, const std::function<void(int)>& fn);
+    void finish();
 
 private:
     class Helper : public QThread

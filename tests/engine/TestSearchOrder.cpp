@@ -134,6 +134,20 @@ public:
     }
 };
 
+// A file data set whose filing is slow: the workers keep their queue full, so the runs of
+// fresh nodes reach their full length, and a run's searches go on while the run before it is
+// finished.
+class SlowFilingAvgHashData : public DataAvgHashFile
+{
+public:
+    SlowFilingAvgHashData() { setImgFeature(new ImgFeatureAvgHash); }
+    bool addNode(Node* node, int side) override
+    {
+        QThread::usleep(100);
+        return DataAvgHashFile::addNode(node, side);
+    }
+};
+
 } // namespace
 
 class TestSearchOrder : public QObject
@@ -235,12 +249,15 @@ private slots:
     }
     // The stopped run's nodes all got their search: the second run completes the rest, and the
     // result is the uninterrupted one (the slow data sets are outside the mode table, so their
-    // records stand in for the data file).
+    // records stand in for the data file). A queue of 8 slots keeps the runs of fresh nodes
+    // short, so that edges come, and the stop with them, before every node is filed.
     void stopThenSearchAgain()
     {
         QFETCH(int, kind);
         QFETCH(int, workers);
         setWorkers(workers);
+        const int queue = IniMng::getInt(IniKey::THREAD_BUFSIZE_EDGE);
+        IniMng::instance()->setInt(IniKey::THREAD_BUFSIZE_EDGE, 8);
         auto slowData = [kind]() -> Data* {
             if (kind == FileModeRuns::BIN)
                 return new TestSupport::SlowMatchData<DataBinFile>;
@@ -272,6 +289,55 @@ private slots:
         QCOMPARE(again.edges, expected.edges);
         QCOMPARE(data->uniNID, whole->uniNID);
         QCOMPARE(data->uniEID, whole->uniEID);
+        IniMng::instance()->setInt(IniKey::THREAD_BUFSIZE_EDGE, queue);
+    }
+
+    void searchOverKnownNodes_data()
+    {
+        QTest::addColumn<bool>("removeSome");
+        QTest::newRow("every known file there") << false;
+        QTest::newRow("known files gone") << true;
+    }
+    // A second search over a tree that gained 1,100 pictures since the first, and lost some:
+    // the new pictures' searches meet the known nodes, and the gone ones are taken out. One
+    // worker and eight give the same nodes and edges.
+    void searchOverKnownNodes()
+    {
+        QFETCH(bool, removeSome);
+        const QString root = dir->filePath(removeSome ? "gone" : "there");
+        QVERIFY(makeFileTree(root));
+        std::unique_ptr<Data> data[2];
+        for (auto& d : data) {
+            setWorkers(1);
+            d.reset(new SlowFilingAvgHashData);
+            std::unique_ptr<ThreadPipeline> t(FileModeRuns::newSearch(FileModeRuns::AVGHASH, d.get(), root));
+            QVERIFY(FileModeRuns::runInPlace(t.get()));
+        }
+        const int known = data[0]->nodeCount(Data::SIDE_SELF);
+        for (int d = 0; d < (removeSome ? 8 : 0); d += 2) {
+            for (int k = 0; k < 3; ++k)
+                QVERIFY(QFile::remove(QStringLiteral("%1/d%2/p%3.png").arg(root).arg(d).arg(k)));
+        }
+        QVERIFY(QDir().mkpath(root + "/new"));
+        for (int i = 0; i < 1100; ++i) {
+            const QString file = QStringLiteral("%1/new/n%2.png").arg(root).arg(i, 4, 10, QLatin1Char('0'));
+            QVERIFY(PhotoFixture::photo(64, 48, quint32(i % 150)).save(file));
+        }
+        const int queue = IniMng::getInt(IniKey::THREAD_BUFSIZE_EDGE);
+        QList<Outcome> outcomes;
+        for (int i = 0; i < 2; ++i) {
+            setWorkers(i == 0 ? 1 : 8);
+            IniMng::instance()->setInt(IniKey::THREAD_BUFSIZE_EDGE, i == 0 ? queue : 8);
+            std::unique_ptr<ThreadPipeline> t(FileModeRuns::newSearch(FileModeRuns::AVGHASH, data[i].get(), root));
+            QVERIFY(FileModeRuns::runInPlace(t.get()));
+            Outcome o;
+            QVERIFY(outcomeOf(*data[i], root, QString(), o));
+            outcomes.append(o);
+        }
+        IniMng::instance()->setInt(IniKey::THREAD_BUFSIZE_EDGE, queue);
+        QCOMPARE(data[0]->nodeCount(Data::SIDE_SELF) < known + 1100, removeSome); // gone pictures were met
+        QCOMPARE(outcomes[1].nodes, outcomes[0].nodes);
+        QCOMPARE(outcomes[1].edges, outcomes[0].edges);
     }
 };
 

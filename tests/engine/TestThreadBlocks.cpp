@@ -1,6 +1,7 @@
 // The bounded queue, the status word and the producer and consumer protocols, between real
 // threads.
 #include "engine/ThreadBuf.h"
+#include "engine/ThreadHelpers.h"
 #include "engine/ThreadStage.h"
 #include "engine/ThreadStatus.h"
 
@@ -8,6 +9,8 @@
 #include "core/Platform.h"
 
 #include <QElapsedTimer>
+#include <QMutex>
+#include <QSet>
 #include <QThread>
 #include <QtTest>
 
@@ -318,6 +321,58 @@ private slots:
         QVERIFY(!co.bNormalEnd);
         QVERIFY(co.isStopped());
         IniMng::release();
+    }
+
+    // A job handed to the helpers runs while the caller does something else, and finish
+    // returns when every index has run once. A start while a job runs finishes that job
+    // first; finish without a job returns at once; helpers ended with a job running leave
+    // none of it undone.
+    void helpersJobInTwoSteps()
+    {
+        constexpr int N = 2000;
+        struct Job
+        {
+            std::vector<std::atomic<int>> ran = std::vector<std::atomic<int>>(N);
+            QMutex mutex;
+            QSet<Qt::HANDLE> threads;
+            std::function<void(int)> fn = [this](int i) {
+                if (i % 50 == 0)
+                    QThread::usleep(200);
+                ++ran[size_t(i)];
+                QMutexLocker lock(&mutex);
+                threads.insert(QThread::currentThreadId());
+            };
+            int count()
+            {
+                return int(std::count_if(ran.begin(), ran.end(), [](const std::atomic<int>& r) { return r > 0; }));
+            }
+            bool eachOnce() const
+            {
+                return std::all_of(ran.begin(), ran.end(), [](const std::atomic<int>& r) { return r == 1; });
+            }
+        };
+        Job first, second, third, last;
+        {
+            ThreadHelpers helpers(3);
+            helpers.finish();
+            helpers.start(N, first.fn);
+            QElapsedTimer clock;
+            clock.start();
+            while (first.count() == 0 && clock.elapsed() < 5000)
+                QThread::msleep(1);
+            QVERIFY(first.count() > 0); // begun without the caller
+            helpers.finish();
+            QVERIFY(first.eachOnce());
+            QVERIFY(!first.threads.contains(QThread::currentThreadId()) || first.threads.size() > 1);
+
+            helpers.start(N, second.fn);
+            helpers.start(N, third.fn);
+            QVERIFY(second.eachOnce());
+            helpers.finish();
+            QVERIFY(third.eachOnce());
+            helpers.start(N, last.fn);
+        }
+        QVERIFY(last.eachOnce());
     }
 };
 
