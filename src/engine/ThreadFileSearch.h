@@ -170,15 +170,17 @@ private:
 // while at least half of a loop's candidates were similar. A stop does not cut a node's
 // search short.
 //
-// With more than one worker and a data set whose index searches as of a filing
-// (Data::indexAsOf), the fresh nodes are taken in runs: each is filed and its search held,
-// and when the run ends (the queue is empty, another kind of item comes, the run is full, the
-// input ends) the searches of the first loop and their ratings are made side by side on the
+// With more than one worker, a data set whose index searches as of a filing
+// (Data::indexAsOf) and the file of every node it holds at the start still there, the fresh
+// nodes are taken in runs: each is filed and its search held, and when the run ends (the run
+// is full; the queue is empty, another kind of item comes or the input ends: then every run is
+// finished) the searches of the first loop and their ratings are made side by side on the
 // workers' helpers (by this stage alone when few nodes wait in the queue), with nothing
-// changing the data set meanwhile; then each node's loops are finished in filing order as
-// above, with what was found. Each search sees the tree as it stood at the node's filing (its
-// later leaves and the splits they made unseen), so the edges, their order and their keys are
-// those of searching each node at once.
+// changing the nodes or the tree meanwhile, while this stage finishes the run before: each
+// node's loops in filing order as above, with what was found (it waits for the helpers before
+// it takes a node out or changes the tree). Each search sees the tree as it stood at the
+// node's filing (its later leaves and the splits they made unseen), so the edges, their order
+// and their keys are those of searching each node at once.
 // A node taken out meanwhile (its file gone) makes the later nodes of the run search again.
 class SimilarityEdgeStage : public FileEdgeStage
 {

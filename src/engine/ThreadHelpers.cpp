@@ -58,7 +58,8 @@ void ThreadHelpers::start(int n, const std::function<void(int)>& fn)
     }
     {
         QMutexLocker lock(&mutex);
-        job = &fn;
+        current = fn; // the caller's function may be a temporary
+        job = &current;
         size = n;
         next = 0;
         active = int(threads.size());
@@ -85,6 +86,7 @@ void ThreadHelpers::finish()
     while (active > 0)
         done.wait(&mutex, HELPER_WAIT_MS);
     job = nullptr;
+    current = nullptr;
 }
 
 void ThreadHelpers::helperLoop()

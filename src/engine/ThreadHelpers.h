@@ -32,9 +32,9 @@ public:
     // Runs fn(0) to fn(n - 1), each once, on the helpers and the calling thread, and returns
     // when every one has returned. fn must not throw. Called from one thread at a time.
     void run(int n, const std::function<void(int)>& fn);
-    // The same in two steps: start hands the job to the helpers and returns at once (the
-    // caller may do other work meanwhile; fn, and whatever it reads, must stay as they are
-    // until finish); finish takes part in what is left and returns when every index has run.
+    // The same in two steps: start hands the job (a copy of fn) to the helpers and returns at
+    // once (the caller may do other work meanwhile; what fn reads must stay as it is until
+    // finish); finish takes part in what is left and returns when every index has run.
     // start finishes a job still running first; finish without a job returns at once.
     void start(int n, const std::function<void(int)>& fn);
     void finish();
@@ -56,9 +56,10 @@ private:
     void takeIndices(const std::function<void(int)>& fn, int n);
 
     QMutex mutex;
-    QWaitCondition wake; // a new job or quit
-    QWaitCondition done; // active reached 0
-    const std::function<void(int)>* job = nullptr;
+    QWaitCondition wake;                           // a new job or quit
+    QWaitCondition done;                           // active reached 0
+    std::function<void(int)> current;              // the job's own copy of the function
+    const std::function<void(int)>* job = nullptr; // &current while a job runs
     int size = 0;
     quint64 generation = 0; // one more for each job
     int active = 0;         // helpers that have not finished the current job

@@ -355,7 +355,7 @@ private slots:
         {
             ThreadHelpers helpers(3);
             helpers.finish();
-            helpers.start(N, first.fn);
+            helpers.start(N, [&first](int i) { first.fn(i); }); // a temporary: the job keeps its copy
             QElapsedTimer clock;
             clock.start();
             while (first.count() == 0 && clock.elapsed() < 5000)
