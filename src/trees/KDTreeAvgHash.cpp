@@ -53,39 +53,45 @@ bool KDTreeAvgHash::split(KDTreeAvgHashNode* bucket)
     };
 
     // Pivot A is the first hash, pivot B the first that differs from it (the last when none).
-    FeatureAvgHash a = hashAt(0);
-    FeatureAvgHash b = hashAt(n - 1);
+    // The pivots point at the leaves' hashes, which the split does not change.
+    const FeatureAvgHash* a = &hashAt(0);
+    const FeatureAvgHash* b = &hashAt(n - 1);
     for (int i = 1; i < n; ++i) {
-        if (hashAt(i) != a) {
-            b = hashAt(i);
+        if (hashAt(i) != *a) {
+            b = &hashAt(i);
             break;
         }
     }
     // Each hash in turn replaces the pivot it is strictly more similar to.
     for (int j = 1; j < n; ++j) {
         const FeatureAvgHash& h = hashAt(j);
-        const float sA = a.hashSim(h);
-        const float sB = b.hashSim(h);
+        const float sA = a->hashSim(h);
+        const float sB = b->hashSim(h);
         if (sB > sA)
-            b = h;
+            b = &h;
         else if (sA > sB)
-            a = h;
+            a = &h;
     }
-    if (a == b) {
+    if (*a == *b) {
         bucket->type = KDTREE_TYPE_BUCKET_FIX;
         return false;
     }
 
     bucket->type = KDTREE_TYPE_SPLIT;
+    // the leaves leave the bucket at once (it keeps the two new nodes only), so that moving
+    // each one need not look for it there
+    bucket->children.clear();
+    for (KDTreeAvgHashElem* leaf : leaves)
+        leaf->parent = nullptr;
     KDTreeAvgHashNode* nodeA = newNodeNoLock(bucket);
-    nodeA->pivot = a;
+    nodeA->pivot = *a;
     KDTreeAvgHashNode* nodeB = newNodeNoLock(bucket);
-    nodeB->pivot = b;
+    nodeB->pivot = *b;
     bucket->keepPair(nodeA, nodeB);
     // Ties go to A, as in the descent, so every leaf stands where its hash leads.
     for (KDTreeAvgHashElem* leaf : leaves) {
         const FeatureAvgHash& h = static_cast<KDTreeAvgHashLeaf*>(leaf)->hash;
-        leaf->setParent(a.hashSim(h) >= b.hashSim(h) ? nodeA : nodeB);
+        leaf->setParent(nodeA->pivot.hashSim(h) >= nodeB->pivot.hashSim(h) ? nodeA : nodeB);
     }
     return true;
 }

@@ -56,7 +56,12 @@ public:
 
     bool isBucket() const { return type == KDTREE_TYPE_BUCKET || type == KDTREE_TYPE_BUCKET_FIX; }
 
-    static KDTreeNodeOf<NodeT>* asNode(KDTreeElemOf* e) { return dynamic_cast<KDTreeNodeOf<NodeT>*>(e); }
+    // Every inner node is a KDTreeNodeOf (made as a bucket), every other element a leaf or bare.
+    static KDTreeNodeOf<NodeT>* asNode(KDTreeElemOf* e)
+    {
+        return e && e->type != KDTREE_TYPE_LEAF && e->type != KDTREE_TYPE_NON ? static_cast<KDTreeNodeOf<NodeT>*>(e)
+                                                                              : nullptr;
+    }
 
 private:
     void attachTo(KDTreeElemOf* newParent)
