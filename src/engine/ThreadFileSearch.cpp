@@ -250,10 +250,7 @@ void FileEdgeStage::dropVanished(QList<Node*>& cands)
             ++i;
             continue;
         }
-        Node copy;
-        if (data->containsNodeLocked(c, 0))
-            data->getNode(c, &copy);
-        if (copy.path.isEmpty() || QFileInfo::exists(copy.path)) {
+        if (!data->containsNodeLocked(c, 0) || fileThere(c)) {
             present.insert(c);
             ++i;
             continue;
@@ -274,6 +271,13 @@ void FileEdgeStage::dropVanished(QList<Node*>& cands)
         }
         delete c;
     }
+}
+
+bool FileEdgeStage::fileThere(Node* n) const
+{
+    Node copy;
+    search->data->getNode(n, &copy);
+    return copy.path.isEmpty() || QFileInfo::exists(copy.path);
 }
 
 bool FileEdgeStage::reEdge(Node* n)
@@ -392,11 +396,7 @@ bool SimilarityEdgeStage::knownFilesPresent()
     if (known.isEmpty())
         return true;
     std::vector<char> there(size_t(known.size()), 0);
-    helpers->run(int(known.size()), [&](int i) {
-        Node copy;
-        data->getNode(known.at(i), &copy);
-        there[size_t(i)] = copy.path.isEmpty() || QFileInfo::exists(copy.path);
-    });
+    helpers->run(int(known.size()), [&](int i) { there[size_t(i)] = fileThere(known.at(i)); });
     if (std::find(there.begin(), there.end(), 0) != there.end()) {
         AuxLog::info(QStringLiteral("A known file is gone: each new node is searched at its filing"));
         return false;

@@ -120,6 +120,9 @@ protected:
     // run: a node is a candidate of many nodes, and a file system call for each of them made
     // this stage the slowest of the search.
     void dropVanished(QList<Node*>& cands);
+    // Whether the node's file is there (a node without a path counts as there). No lock of
+    // this stage's; any thread.
+    bool fileThere(Node* n) const;
     // The node came from its file in this run (a worker just read it): as a candidate it is
     // not looked for again.
     void markPresent(Node* n)

@@ -201,7 +201,6 @@ protected:
         auto* n = new NodeT(parent);
         n->madeAt = births;
         liveNodes.insert(n);
-        ++shapeVersion;
         return n;
     }
 
@@ -254,10 +253,6 @@ protected:
         }
         return anchor;
     }
-
-    // Changes whenever a split node is made or the tree is cleared: a descent found before
-    // stays valid while it is unchanged.
-    quint64 shapeVersion = 0;
 
     // Drops the leaf from the owner map and from its bucket, and deletes it.
     void removeLeafNoLock(LeafT* leaf)

@@ -136,7 +136,7 @@ protected:
         if (feature.isEmpty() || !owner)
             return;
         auto* leaf = new LeafT(feature, owner);
-        NodeT* bucket = probedBucketNoLock(feature);
+        NodeT* bucket = derived()->bucketFor(feature);
         this->addLeafNoLock(leaf, bucket);
         // a held search may still look at the bucket as it stands now (a shared copy: the
         // split's moves detach the bucket's own list)
@@ -148,24 +148,6 @@ protected:
 
 private:
     Selector select;
-    // The last descent of an insertion, valid while the shape is unchanged.
-    struct Probe
-    {
-        F feature;
-        NodeT* bucket = nullptr;
-        quint64 version = 0;
-    } probe;
-
-    NodeT* probedBucketNoLock(const F& feature)
-    {
-        if (!probe.bucket || probe.version != this->shapeVersion || !(probe.feature == feature)) {
-            probe.feature = feature;
-            probe.bucket = derived()->bucketFor(feature);
-            probe.version = this->shapeVersion;
-        }
-        return probe.bucket;
-    }
-
     Derived* derived() { return static_cast<Derived*>(this); }
 
     LeafT* findLeafNoLock(const F& feature, Node* owner) const
