@@ -134,9 +134,9 @@ public:
     }
 };
 
-// A file data set whose filing is slow: the workers keep their queue full, so the runs of
-// fresh nodes reach their full length, and a run's searches go on while the run before it is
-// finished.
+// A file data set whose filing is slow: the workers keep ahead of the edge stage, so that with
+// a queue of 8 slots its runs of fresh nodes fill up (8 nodes) and a run's searches go on while
+// the run before it is finished.
 class SlowFilingAvgHashData : public DataAvgHashFile
 {
 public:
