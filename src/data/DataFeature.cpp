@@ -12,9 +12,12 @@ bool Data::addNode(Node* node, int side)
     {
         QMutexLocker lock(&mutex);
         QMap<QString, Node*>& map = side == 1 ? mPathNodes : mPathNodeq;
-        if (map.contains(node->path))
+        // one descent for the test and the insertion: the first key not below the path is
+        // either the path or where it goes
+        const auto at = map.lowerBound(node->path);
+        if (at != map.end() && at.key() == node->path)
             return false;
-        map.insert(node->path, node);
+        map.insert(at, node->path, node);
         (side == 1 ? sNs : sNq).append(node);
         bModified = true;
     }

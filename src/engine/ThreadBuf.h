@@ -85,25 +85,29 @@ public:
     // ---- waking the consumers ----
     // Wakes every stage waiting in waitChange(): an item arrived, or a producer's status word
     // changed (its first put without an item, its end).
+    // Each put wakes: with no stage waiting (the rule while the queue is busy) that is two
+    // atomic steps, without the lock.
     void wake()
     {
+        wakes.fetch_add(1);
+        // a waiter counts itself before it reads wakes: either it sees this wake, or this
+        // sees it waiting and wakes it under the lock that it holds until it waits
+        if (waiters.load() == 0)
+            return;
         QMutexLocker lock(&wakeMutex);
-        ++wakes;
         wakeCond.wakeAll();
     }
     // The number of wakes so far: read it before looking at the queue, then wait with it, so
     // that a wake in between is never missed.
-    quint64 wakeCount() const
-    {
-        QMutexLocker lock(&wakeMutex);
-        return wakes;
-    }
+    quint64 wakeCount() const { return wakes.load(); }
     // Waits at most ms for a wake after the one counted in seen.
     void waitChange(quint64 seen, int ms)
     {
         QMutexLocker lock(&wakeMutex);
-        if (wakes == seen)
+        waiters.fetch_add(1);
+        if (wakes.load() == seen)
             wakeCond.wait(&wakeMutex, ulong(ms));
+        waiters.fetch_sub(1);
     }
 
     // The producer's step: a free slot, the item, a used slot. False, nothing put, when the
@@ -134,7 +138,8 @@ private:
     QList<T> items;
     QSemaphore semFree;       // free slots; no lock, the semaphore is its own
     QSemaphore semUsed;       // used slots
-    mutable QMutex wakeMutex; // guards wakes
+    QMutex wakeMutex; // held by a waiter from its count to its wait
     QWaitCondition wakeCond;
-    quint64 wakes = 0;
+    std::atomic<quint64> wakes{0};
+    std::atomic<int> waiters{0}; // stages in waitChange
 };

@@ -109,8 +109,7 @@ void FileWorkerStage::handleDirInfo(const DirInfo& info)
 {
     Data* data = search->data;
     for (const QString& f : info.files) {
-        while (pipe->sideBySide.load(std::memory_order_relaxed) && !stopped())
-            QThread::usleep(50);
+        pipe->sideBySide.pass(co->stopFlag());
         if (stopped())
             return;
         Outcome r;
@@ -502,12 +501,16 @@ void SimilarityEdgeStage::searchRun()
     if (pipe->nodeBuf.usedSlots() >= std::min(SIDE_BY_SIDE_BACKLOG, pipe->nodeBuf.capacity() / 16)) {
         // this stage is behind the workers: every other core searches, the workers wait
         // meanwhile, and this stage finishes the run before
-        pipe->sideBySide = true;
+        struct Reopen
+        {
+            WorkerGate& gate;
+            ~Reopen() { gate.open(); }
+        } reopen{pipe->sideBySide};
+        pipe->sideBySide.close();
         helpersBusy = true;
         helpers->start(int(run.size()), [this](int i) { prepare(run[size_t(i)], runSettings); });
         finishRun(pending, pendingRemovals);
         quiesce();
-        pipe->sideBySide = false;
     } else {
         // the workers are behind (large pictures): their cores are worth more than the
         // searches' (waking the helpers and holding the workers would cost more than it gives)

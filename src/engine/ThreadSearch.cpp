@@ -289,6 +289,22 @@ bool SearchWorkerStage::putChanged(Node* stored, Node* fresh)
     return putItem(FoundNode{FoundNode::Changed, fresh, stored, 0, seq});
 }
 
+void WorkerGate::open()
+{
+    QMutexLocker lock(&mutex);
+    closed.store(false);
+    opened.wakeAll();
+}
+
+void WorkerGate::pass(const std::atomic<bool>& stop)
+{
+    if (!closed.load())
+        return;
+    QMutexLocker lock(&mutex);
+    while (closed.load() && !stop.load())
+        opened.wait(&mutex, THREAD_POLL_MS);
+}
+
 SearchEdgeStage::~SearchEdgeStage()
 {
     for (const auto& held : early) {

@@ -32,7 +32,9 @@
 #include "engine/ThreadStage.h"
 #include "engine/ThreadStatus.h"
 
+#include <QMutex>
 #include <QSemaphore>
+#include <QWaitCondition>
 #include <QString>
 #include <QStringList>
 
@@ -74,6 +76,22 @@ struct FoundNode
     static void discard(const FoundNode& item);
 };
 
+// A gate the workers pass before each file: open as a rule (one atomic read); while it is
+// closed they sleep until it opens or the run is stopped.
+class WorkerGate
+{
+public:
+    void close() { closed.store(true); }
+    void open();
+    // Returns at once while open, else when it opens or stop is raised (seen within a poll).
+    void pass(const std::atomic<bool>& stop);
+
+private:
+    std::atomic<bool> closed{false};
+    QMutex mutex; // held by a waiter from its test to its wait, and by open
+    QWaitCondition opened;
+};
+
 // The queues and status words of one run, built by ThreadSearch::runStages from the settings.
 struct SearchPipe
 {
@@ -100,9 +118,10 @@ struct SearchPipe
     // The data set held no node when the run started: a file can then be known only from
     // this run, whose edge stage refuses a path filed twice, so the workers need not look.
     bool emptyAtStart = false;
-    // Set while the edge stage's searches run side by side on its helpers: the workers leave
-    // them the cores (the stage waits on those searches, not on the workers).
-    std::atomic<bool> sideBySide{false};
+    // Closed while the edge stage's searches run side by side on its helpers: the workers
+    // wait at it and leave them the cores (the stage waits on those searches, not on the
+    // workers).
+    WorkerGate sideBySide;
     // An empty node of the data set's type, made once before the stages start (workers clone
     // it), or null; protoError holds what making it threw.
     std::unique_ptr<Node> proto;

@@ -128,6 +128,10 @@ public:
         for (;;) {
             if (stop.load())
                 return false;
+            if (buf->tryAcquireUsed(0)) {
+                item = buf->take();
+                return true;
+            }
             const quint64 seen = buf->wakeCount();
             // the producers' words first: a producer sets THREAD_STAT_END after its last put,
             // so once every word says so, a slot not found now never comes

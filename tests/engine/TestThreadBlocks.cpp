@@ -2,6 +2,7 @@
 // threads.
 #include "engine/ThreadBuf.h"
 #include "engine/ThreadHelpers.h"
+#include "engine/ThreadSearch.h"
 #include "engine/ThreadStage.h"
 #include "engine/ThreadStatus.h"
 
@@ -292,6 +293,84 @@ private slots:
         }
         std::sort(times.begin(), times.end());
         QVERIFY2(times.at(2) < THREAD_POLL_MS / 2, qPrintable(QString::number(times.at(2))));
+    }
+
+    // Each item put wakes the consumer that waits for it, however the put falls against the
+    // consumer's way into its wait: no item waits for a poll.
+    void putWakesWaitingConsumer()
+    {
+        ThreadBuf<int> buf(4);
+        std::atomic<bool> stop{false};
+        ThreadStatus word;
+        QElapsedTimer clock;
+        clock.start();
+        std::atomic<qint64> putAt{0};
+        std::atomic<qint64> worst{0};
+        std::atomic<int> taken{0};
+        auto consumer = runInThread([&] {
+            ThreadConsumer<int> c(&buf, {&word}, stop);
+            c.waitStart();
+            int item = 0;
+            while (c.next(item)) {
+                if (item >= 0)
+                    worst = std::max(worst.load(), clock.nsecsElapsed() - putAt.load());
+                ++taken;
+                c.done();
+            }
+        });
+        ThreadProducer<int> out(&buf, &word, stop);
+        const int total = 400;
+        for (int i = 0; i < total; ++i) {
+            QElapsedTimer spin;
+            spin.start();
+            while (taken.load() < i && spin.elapsed() < 5000)
+                QThread::yieldCurrentThread();
+            // from no pause to long enough for the consumer to be asleep
+            const qint64 pause = (i % 20) * 2500;
+            spin.restart();
+            while (spin.nsecsElapsed() < pause) {
+            }
+            putAt = clock.nsecsElapsed();
+            QVERIFY(out.put(i));
+        }
+        out.finish(-1);
+        QVERIFY(consumer->wait(10000));
+        QCOMPARE(taken.load(), total);
+        QVERIFY2(worst.load() < qint64(THREAD_POLL_MS / 2) * 1000000, qPrintable(QString::number(worst.load())));
+    }
+
+    // The workers' gate: passed at once while open; while closed a worker waits until it
+    // opens, or until a stop, seen within a poll.
+    void workerGateHoldsUntilOpenOrStop_data()
+    {
+        QTest::addColumn<bool>("byStop");
+        QTest::newRow("opened") << false;
+        QTest::newRow("stopped") << true;
+    }
+    void workerGateHoldsUntilOpenOrStop()
+    {
+        QFETCH(bool, byStop);
+        WorkerGate gate;
+        std::atomic<bool> stop{false};
+        QElapsedTimer clock;
+        clock.start();
+        gate.pass(stop);
+        QVERIFY(clock.elapsed() < 50);
+        gate.close();
+        std::atomic<bool> passed{false};
+        auto worker = runInThread([&] {
+            gate.pass(stop);
+            passed = true;
+        });
+        Platform::sleepMs(THREAD_POLL_MS + 50); // past a poll: a closed gate holds on
+        QVERIFY(!passed);
+        clock.restart();
+        if (byStop)
+            stop = true;
+        else
+            gate.open();
+        QVERIFY(worker->wait(5000));
+        QVERIFY2(clock.elapsed() < (byStop ? THREAD_POLL_MS + 150 : 100), qPrintable(QString::number(clock.elapsed())));
     }
 
     void firstEndReasonIsKept_data()
