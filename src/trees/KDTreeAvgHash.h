@@ -45,6 +45,8 @@ public:
     }
     const FeatureAvgHash& storedFeature() const { return hash; }
     Node* ownerNode() const { return owner; }
+    // Starts loading the hash's bytes (the owner's, which the rating reads) without waiting.
+    void prefetchFeature() const { __builtin_prefetch(const_cast<QByteArray&>(hash.hashBytes).data_ptr()); }
 };
 
 class KDTreeAvgHash : public KDTreeFeatureBase<KDTreeAvgHash, KDTreeAvgHashNode, KDTreeAvgHashLeaf, FeatureAvgHash>

@@ -6,7 +6,8 @@
 // own insertion, descent, split and update on top.
 //
 // NodeT is the tree's inner-node class (a KDTreeNodeOf<NodeT>, constructible from its parent),
-// LeafT its leaf class (a KDTreeElemOf<NodeT> of type KDTREE_TYPE_LEAF with ownerNode()).
+// LeafT its leaf class (a KDTreeElemOf<NodeT> of type KDTREE_TYPE_LEAF with ownerNode(), and
+// prefetchFeature(), a load hint for what rating its owner reads, or nothing).
 //
 // Locking: `mutex` (not recursive) guards every field; every public operation takes it for its
 // whole run. The search calls back into the data set it is given while holding it:
@@ -305,6 +306,9 @@ private:
         }
     }
 
+    // A hint to the processor to load the memory at p; no effect on the result.
+    static void prefetch(const void* p) { __builtin_prefetch(p); }
+
     static float similarityOf(Data* data, Node* a, Node* b, bool frozen)
     {
         const float s = frozen ? data->similarityFrozen(a, b) : data->similarity(a, b);
@@ -340,6 +344,12 @@ private:
                 searchPassSingle(single, pass, found, asOf, queue);
             else
                 searchPass(own, found, pass, seen, base, asOf);
+            // the candidates lie scattered in memory: their loads are started together, not
+            // one after the other as the tests below reach them
+            for (Node* c : found)
+                prefetch(c);
+            for (Node* c : found)
+                prefetch(c->path.data_ptr());
             for (Node* c : found) {
                 // a node has leaves only while it is in the data set: in a frozen search,
                 // which nothing can change meanwhile, every owner is still there
@@ -492,9 +502,15 @@ private:
                 for (int c = children.size() - 1; c >= 0; --c)
                     queue.append(children.at(c));
             } else if (splitSince || x->isBucket()) {
-                for (const Elem* leaf : splitSince ? node->leavesBeforeSplit : node->children) {
-                    if (leaf != e && leaf->born <= asOf)
-                        out.append(static_cast<const LeafT*>(leaf)->ownerNode());
+                const QList<Elem*>& leaves = splitSince ? node->leavesBeforeSplit : node->children;
+                for (const Elem* leaf : leaves)
+                    prefetch(leaf);
+                for (const Elem* leaf : leaves) {
+                    if (leaf != e && leaf->born <= asOf) {
+                        const auto* l = static_cast<const LeafT*>(leaf);
+                        l->prefetchFeature(); // rated soon
+                        out.append(l->ownerNode());
+                    }
                 }
             }
         }

@@ -44,6 +44,7 @@ public:
 
     explicit KDTreeOpenCVLeaf(Node* node) : KDTreeOpenCVElem(KDTREE_TYPE_LEAF), node(node) {}
     Node* ownerNode() const { return node; }
+    void prefetchFeature() const {}
 };
 
 class KDTreeOpenCV : public KDTreeBase<KDTreeOpenCVNode, KDTreeOpenCVLeaf>

@@ -44,6 +44,7 @@ public:
     }
     const FeatureOpenCV& storedFeature() const { return feature; }
     Node* ownerNode() const { return owner; }
+    void prefetchFeature() const {}
 };
 
 class KDTreeOpenCV2 : public KDTreeFeatureBase<KDTreeOpenCV2, KDTreeOpenCV2Node, KDTreeOpenCV2Leaf, FeatureOpenCV>
