@@ -17,13 +17,13 @@
 // Item types in use: QString (target and image paths), QStringList (target lists), DirInfo
 // (a folder and its files) and Node* (not owned: the data set owns every node).
 
-#include <QList>
 #include <QMutex>
 #include <QSemaphore>
 #include <QWaitCondition>
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 
 // How long an idle stage waits before it looks at the stop flag again, in ms.
 constexpr int THREAD_POLL_MS = 200;
@@ -42,24 +42,26 @@ public:
     void put(const T& item)
     {
         QMutexLocker lock(&mutex);
-        items.append(item);
+        items.push_back(item);
     }
     // Removes and returns the first item; the caller holds a used slot, so there is one.
     T take()
     {
         QMutexLocker lock(&mutex);
-        return items.takeFirst();
+        T item = std::move(items.front());
+        items.pop_front();
+        return item;
     }
     // A copy of item i; the item stays.
     T at(int i) const
     {
         QMutexLocker lock(&mutex);
-        return items.at(i);
+        return items.at(size_t(i));
     }
     int count() const
     {
         QMutexLocker lock(&mutex);
-        return items.size();
+        return int(items.size());
     }
     bool isEmpty() const { return count() == 0; }
 
@@ -135,7 +137,7 @@ private:
 
     const int cap;
     mutable QMutex mutex; // guards items and nothing else
-    QList<T> items;
+    std::deque<T> items; // in blocks: no allocation per item, whatever its size
     QSemaphore semFree;       // free slots; no lock, the semaphore is its own
     QSemaphore semUsed;       // used slots
     QMutex wakeMutex; // held by a waiter from its count to its wait

@@ -15,6 +15,8 @@ constexpr int SUPERVISE_MS = 500;
 
 // The free slots of the node queue that the edge stage gives back at once.
 constexpr int EDGE_RELEASE_BATCH = 64;
+// The results held back for a later work item of more than one file: room for this many at once.
+constexpr size_t EARLY_RESERVE = 32;
 
 // Whether a stage has died inside its loop: it no longer runs while its word says it was
 // putting. The stage is looked at before its word: once it no longer runs, the word is final.
@@ -334,7 +336,10 @@ void SearchEdgeStage::work()
         if (item.kind == FoundNode::End) {
             handleNode(nullptr);
         } else if (item.seq != next) {
-            early[item.seq].push_back(item);
+            std::vector<FoundNode>& held = early[item.seq];
+            if (held.size() == 1)
+                held.reserve(EARLY_RESERVE); // an item of many files: grown once, not for each
+            held.push_back(item);
         } else if (!take(item)) {
             advance(next);
         }
