@@ -43,10 +43,19 @@ bool isTaken(const QString& path)
 QFileInfoList listEntries(const QString& dpath, QDir::Filters filters, bool bSort)
 {
     QFileInfoList entries = QDir(dpath).entryInfoList(filters, QDir::Unsorted);
-    if (bSort)
-        std::sort(entries.begin(), entries.end(),
-                  [](const QFileInfo& a, const QFileInfo& b) { return a.fileName() < b.fileName(); });
-    return entries;
+    if (!bSort)
+        return entries;
+    // by name, each name made once (a QFileInfo makes it anew at every call)
+    std::vector<std::pair<QString, int>> named;
+    named.reserve(size_t(entries.size()));
+    for (int i = 0; i < entries.size(); ++i)
+        named.emplace_back(entries.at(i).fileName(), i);
+    std::sort(named.begin(), named.end());
+    QFileInfoList sorted;
+    sorted.reserve(entries.size());
+    for (const auto& n : named)
+        sorted.append(entries.at(n.second));
+    return sorted;
 }
 
 // The canonical path of a sub-folder met in a walk: a real folder's follows from its
