@@ -401,6 +401,22 @@ void printRun(int n, qint64 decode, qint64 hashes, const SearchRun& s)
     std::fflush(stdout);
 }
 
+template <typename F> qint64 medianOf3(F time)
+{
+    qint64 t[3] = {time(), time(), time()};
+    std::sort(t, t + 3);
+    return t[1];
+}
+
+// The run of three searches of the targets (8 workers) whose time without its tail is the median.
+SearchRun medianSearchOf3(const QStringList& targets)
+{
+    std::vector<SearchRun> runs{timeSearch(targets, true), timeSearch(targets, true), timeSearch(targets, true)};
+    std::sort(runs.begin(), runs.end(),
+              [](const SearchRun& a, const SearchRun& b) { return a.ms - a.tailMs < b.ms - b.tailMs; });
+    return runs[1];
+}
+
 // One search of the image files below a folder, against their full decode and their hashes.
 int runFolder(const QString& folder)
 {
@@ -497,13 +513,15 @@ int main(int argc, char** argv)
     }
     const QStringList smallFiles = filesOf(cache, SMALL), largeFiles = filesOf(cache, LARGE);
     timeFullDecode(largeFiles); // every file read once, so that each run finds them in memory
-    const qint64 decodeSmall = timeFullDecode(smallFiles);
-    const qint64 hashesSmall = timeHashes(smallFiles);
-    const SearchRun searchSmall = timeSearch(small, true);
+    // each figure is the median of three runs: one run of a few hundred ms moves by a tenth
+    // with the machine's other work
+    const qint64 decodeSmall = medianOf3([&] { return timeFullDecode(smallFiles); });
+    const qint64 hashesSmall = medianOf3([&] { return timeHashes(smallFiles); });
+    const SearchRun searchSmall = medianSearchOf3(small);
     printRun(SMALL, decodeSmall, hashesSmall, searchSmall);
-    const qint64 decodeLarge = timeFullDecode(largeFiles);
-    const qint64 hashesLarge = timeHashes(largeFiles);
-    const SearchRun searchLarge = timeSearch(large, true);
+    const qint64 decodeLarge = medianOf3([&] { return timeFullDecode(largeFiles); });
+    const qint64 hashesLarge = medianOf3([&] { return timeHashes(largeFiles); });
+    const SearchRun searchLarge = medianSearchOf3(large);
     printRun(LARGE, decodeLarge, hashesLarge, searchLarge);
 
     const double n = LARGE - SMALL;
