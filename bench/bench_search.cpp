@@ -321,10 +321,24 @@ int sameOrder(const QString& cache)
 // 1 and 8 workers over the targets: times, speed-up, working set per node.
 void oneAgainstEight(const char* what, const QStringList& targets)
 {
-    IniMng::instance()->setInt(IniKey::N_THREAD, 1);
-    const SearchRun one = timeSearch(targets, false);
-    IniMng::instance()->setInt(IniKey::N_THREAD, 8);
-    const SearchRun eight = timeSearch(targets, true);
+    // three rounds of one search each way, taken in turn; the times are the median run's of
+    // each way, the working sets the first round's (the later searches reuse memory that the
+    // earlier ones gave back, so only the first shows what a search takes)
+    std::vector<SearchRun> ones, eights;
+    for (int round = 0; round < 3; ++round) {
+        IniMng::instance()->setInt(IniKey::N_THREAD, 1);
+        ones.push_back(timeSearch(targets, false));
+        IniMng::instance()->setInt(IniKey::N_THREAD, 8);
+        eights.push_back(timeSearch(targets, true));
+    }
+    const double rssOne = ones.front().rssPerImage, rssEight = eights.front().rssPerImage;
+    const auto byTime = [](const SearchRun& a, const SearchRun& b) { return a.ms < b.ms; };
+    std::sort(ones.begin(), ones.end(), byTime);
+    std::sort(eights.begin(), eights.end(), byTime);
+    SearchRun one = ones[1];
+    SearchRun eight = eights[1];
+    one.rssPerImage = rssOne;
+    eight.rssPerImage = rssEight;
     std::printf("%s: 1 worker %lld ms, 8 workers %lld ms, speed-up %.2f; %d nodes, %d edges (%s / %s); working set "
                 "+%.0f / +%.0f bytes per node\n",
                 what, (long long)one.ms, (long long)eight.ms, eight.ms ? double(one.ms) / eight.ms : 0.0, eight.nodes,
