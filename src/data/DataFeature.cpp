@@ -12,12 +12,9 @@ bool Data::addNode(Node* node, int side)
     {
         QMutexLocker lock(&mutex);
         QMap<QString, Node*>& map = side == 1 ? mPathNodes : mPathNodeq;
-        // one descent for the test and the insertion: the first key not below the path is
-        // either the path or where it goes
-        const auto at = map.lowerBound(node->path);
-        if (at != map.end() && at.key() == node->path)
+        if (map.contains(node->path))
             return false;
-        map.insert(at, node->path, node);
+        map.insert(node->path, node);
         (side == 1 ? sNs : sNq).append(node);
         bModified = true;
     }

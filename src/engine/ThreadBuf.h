@@ -86,9 +86,8 @@ public:
 
     // ---- waking the consumers ----
     // Wakes every stage waiting in waitChange(): an item arrived, or a producer's status word
-    // changed (its first put without an item, its end).
-    // Each put wakes: with no stage waiting (the rule while the queue is busy) that is two
-    // atomic steps, without the lock.
+    // changed (its first put without an item, its end). With no stage waiting (the rule while
+    // the queue is busy) that is two atomic steps, without the lock.
     void wake()
     {
         wakes.fetch_add(1);
