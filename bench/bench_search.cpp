@@ -24,6 +24,9 @@
 //                           --count 100 500)
 //   --one-folder            (with the runs above) SMALL and LARGE images each in one folder
 //                           (hard links to the same files) instead of folders of 100
+//   bench_search --search DIR [RUNS]
+//                           RUNS searches (1 by default) of the image files below DIR and
+//                           nothing else (for a profiler): each run's time, edges and edge list
 //   bench_search --dir DIR  one search of the image files below DIR, against the full decode
 //                           and the hashes of the same files
 //   --workers N             (with any of them) N workers for the BUN-on searches instead of
@@ -487,6 +490,17 @@ int main(int argc, char** argv)
     if (w > 0 && w + 1 < args.size()) {
         IniMng::instance()->setInt(IniKey::N_THREAD, std::max(1, args.at(w + 1).toInt()));
         args.erase(args.begin() + w, args.begin() + w + 2);
+    }
+    if (args.size() > 2 && args.at(1) == QLatin1String("--search")) {
+        const int runs = args.size() > 3 ? std::max(1, args.at(3).toInt()) : 1;
+        const int workers = IniMng::getInt(IniKey::N_THREAD);
+        for (int i = 0; i < runs; ++i) {
+            const SearchRun s = timeSearch(QStringList{args.at(2)}, workers > 1);
+            std::printf("%d workers: %lld ms, %d nodes, %d edges, edge list %s\n", workers, (long long)s.ms, s.nodes,
+                        s.edges, s.edgeDigest.constData());
+            std::fflush(stdout);
+        }
+        return 0;
     }
     if (args.size() > 2 && args.at(1) == QLatin1String("--dir"))
         return runFolder(args.at(2));
