@@ -17,6 +17,7 @@
 // Item types in use: QString (target and image paths), QStringList (target lists), DirInfo
 // (a folder and its files) and Node* (not owned: the data set owns every node).
 
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QSemaphore>
 #include <QWaitCondition>
@@ -27,6 +28,63 @@
 
 // How long an idle stage waits before it looks at the stop flag again, in ms.
 constexpr int THREAD_POLL_MS = 200;
+
+// A counting semaphore (the operations of QSemaphore that the pipelines use) whose release is
+// an atomic add while no thread waits on it. QSemaphore of Qt 5 asks the kernel to wake
+// waiters at every release that finds tokens left, waiter or not: a system call for nearly
+// every item that a busy queue passes on.
+class ThreadSemaphore
+{
+public:
+    explicit ThreadSemaphore(int n = 0) : tokens(std::max(0, n)) {}
+    ThreadSemaphore(const ThreadSemaphore&) = delete;
+    ThreadSemaphore& operator=(const ThreadSemaphore&) = delete;
+
+    int available() const { return tokens.load(); }
+    // Takes n tokens when there are as many, without waiting.
+    bool tryAcquire(int n = 1)
+    {
+        int have = tokens.load();
+        while (have >= n) {
+            if (tokens.compare_exchange_weak(have, have - n))
+                return true;
+        }
+        return false;
+    }
+    // Takes n tokens, waiting for them at most ms (a negative ms: as long as it takes).
+    bool tryAcquire(int n, int ms)
+    {
+        if (tryAcquire(n))
+            return true;
+        if (ms == 0)
+            return false;
+        const QDeadlineTimer deadline(ms < 0 ? qint64(-1) : qint64(ms));
+        QMutexLocker lock(&mutex);
+        // counted before the tokens are looked at again: a release either sees this waiter,
+        // or came before that look and left its tokens to be found
+        waiters.fetch_add(1);
+        bool taken = false;
+        while (!(taken = tryAcquire(n)) && !deadline.hasExpired())
+            released.wait(&mutex, deadline);
+        waiters.fetch_sub(1);
+        return taken;
+    }
+    void release(int n = 1)
+    {
+        tokens.fetch_add(n);
+        if (waiters.load() == 0)
+            return;
+        // a waiter holds the lock from its count until it waits: this wakes it in its wait
+        QMutexLocker lock(&mutex);
+        released.wakeAll();
+    }
+
+private:
+    std::atomic<int> tokens;
+    std::atomic<int> waiters{0}; // threads in the timed tryAcquire
+    QMutex mutex;
+    QWaitCondition released;
+};
 
 template <typename T> class ThreadBuf
 {
@@ -123,7 +181,7 @@ public:
     }
 
 private:
-    static bool acquire(QSemaphore& sem, const std::atomic<bool>& stop)
+    template <class Semaphore> static bool acquire(Semaphore& sem, const std::atomic<bool>& stop)
     {
         if (sem.tryAcquire())
             return true;
@@ -135,11 +193,11 @@ private:
     }
 
     const int cap;
-    mutable QMutex mutex; // guards items and nothing else
-    std::deque<T> items; // in blocks: no allocation per item, whatever its size
-    QSemaphore semFree;       // free slots; no lock, the semaphore is its own
-    QSemaphore semUsed;       // used slots
-    QMutex wakeMutex; // held by a waiter from its count to its wait
+    mutable QMutex mutex;    // guards items and nothing else
+    std::deque<T> items;     // in blocks: no allocation per item, whatever its size
+    QSemaphore semFree;      // free slots; no lock, the semaphore is its own
+    ThreadSemaphore semUsed; // used slots
+    QMutex wakeMutex;        // held by a waiter from its count to its wait
     QWaitCondition wakeCond;
     std::atomic<quint64> wakes{0};
     std::atomic<int> waiters{0}; // stages in waitChange

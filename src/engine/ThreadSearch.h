@@ -33,10 +33,9 @@
 #include "engine/ThreadStatus.h"
 
 #include <QMutex>
-#include <QSemaphore>
-#include <QWaitCondition>
 #include <QString>
 #include <QStringList>
+#include <QWaitCondition>
 
 #include <atomic>
 #include <exception>
@@ -114,7 +113,7 @@ struct SearchPipe
     // The work items dealt and not yet complete in the edge stage: the walk takes one per item
     // it deals, the edge stage gives it back when it has taken the item's last result. As
     // many as the queues could hold at once, so the order costs the walk no parallelism.
-    QSemaphore window;
+    ThreadSemaphore window;
     // The data set held no node when the run started: a file can then be known only from
     // this run, whose edge stage refuses a path filed twice, so the workers need not look.
     bool emptyAtStart = false;

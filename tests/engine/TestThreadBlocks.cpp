@@ -339,6 +339,74 @@ private slots:
         QVERIFY2(worst.load() < qint64(THREAD_POLL_MS / 2) * 1000000, qPrintable(QString::number(worst.load())));
     }
 
+    // The queues' counting semaphore: a try takes only what is there; a waiter wakes as soon
+    // as the release that completes its tokens comes (not at its time-out), and gives up at
+    // its time-out; under many takers and givers no token is lost or made.
+    void semaphoreTakesWakesAndKeepsCount_data()
+    {
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("perRelease");
+        QTest::newRow("one token") << 1 << 1;
+        QTest::newRow("three tokens, released one by one") << 3 << 1;
+        QTest::newRow("three tokens, released at once") << 3 << 3;
+    }
+    void semaphoreTakesWakesAndKeepsCount()
+    {
+        QFETCH(int, asked);
+        QFETCH(int, perRelease);
+        ThreadSemaphore sem(asked - 1);
+        QVERIFY(!sem.tryAcquire(asked));
+        QVERIFY(!sem.tryAcquire(asked, 0));
+        QCOMPARE(sem.available(), asked - 1);
+        QVERIFY(sem.tryAcquire(asked - 1));
+        QCOMPARE(sem.available(), 0);
+
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!sem.tryAcquire(1, 60));
+        QVERIFY(clock.elapsed() >= 55);
+
+        std::atomic<qint64> tookAt{-1};
+        auto waiter = runInThread([&] {
+            if (sem.tryAcquire(asked, 10000))
+                tookAt = clock.nsecsElapsed();
+        });
+        qint64 lastRelease = 0;
+        for (int given = 0; given < asked; given += perRelease) {
+            QThread::msleep(30); // the waiter is asleep by now
+            QCOMPARE(tookAt.load(), qint64(-1));
+            lastRelease = clock.nsecsElapsed();
+            sem.release(perRelease);
+        }
+        QVERIFY(waiter->wait(10000));
+        QVERIFY(tookAt.load() >= lastRelease);
+        QVERIFY2(tookAt.load() - lastRelease < qint64(THREAD_POLL_MS / 2) * 1000000,
+                 qPrintable(QString::number(tookAt.load() - lastRelease)));
+        QCOMPARE(sem.available(), 0);
+
+        // eight takers of 500 tokens each against four givers of 1,000
+        std::vector<std::unique_ptr<QThread>> threads;
+        std::atomic<int> taken{0};
+        for (int t = 0; t < 8; ++t) {
+            threads.push_back(runInThread([&] {
+                for (int i = 0; i < 500; ++i) {
+                    if (sem.tryAcquire(1, 10000))
+                        ++taken;
+                }
+            }));
+        }
+        for (int t = 0; t < 4; ++t) {
+            threads.push_back(runInThread([&] {
+                for (int i = 0; i < 1000; ++i)
+                    sem.release();
+            }));
+        }
+        for (auto& t : threads)
+            QVERIFY(t->wait(20000));
+        QCOMPARE(taken.load(), 4000);
+        QCOMPARE(sem.available(), 0);
+    }
+
     // The workers' gate: passed at once while open; while closed a worker waits until it
     // opens, or until a stop, seen within a poll.
     void workerGateHoldsUntilOpenOrStop_data()
