@@ -98,6 +98,9 @@ void FileWorkerStage::begin()
             std::rethrow_exception(pipe->protoError);
         proto.reset(pipe->proto ? cloneNode(pipe->proto.get()) : nullptr);
     });
+    // read once: every worker reading them for every file waited on the settings' lock
+    levelDef = quint8(IniMng::getInt(IniKey::NODE_LEVEL_DEF));
+    limitMem = IniMng::getBool(IniKey::B_LIMIT_MEM);
 }
 
 Node* FileWorkerStage::scratchNode() const
@@ -123,7 +126,7 @@ void FileWorkerStage::handleDirInfo(const DirInfo& info)
         }
         if (r == Outcome::Failed)
             return;
-        if (r != Outcome::Empty && co->testMemoryLimit())
+        if (r != Outcome::Empty && limitMem && co->testMemoryLimit())
             return;
     }
 }
@@ -142,7 +145,7 @@ FileWorkerStage::Outcome FileWorkerStage::handleNew(const QString& f)
         empty = featureSize(node.get()) == 0;
         if (empty)
             return;
-        node->level = quint8(IniMng::getInt(IniKey::NODE_LEVEL_DEF));
+        node->level = levelDef;
     });
     if (!ok)
         return Outcome::Failed;

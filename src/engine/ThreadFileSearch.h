@@ -60,7 +60,8 @@ struct FileWorkerTexts
 // with a feature gets a node (without an id) for the self side, which is queued. The edge
 // stage files and stores them. A file whose
 // feature comes out empty (unreadable) is counted and gets no node. After each file that was
-// handled, the memory limit is tested.
+// handled, the memory limit is tested. The worker reads NODE_LEVEL_DEF and B_LIMIT_MEM once,
+// when it starts.
 class FileWorkerStage : public SearchWorkerStage
 {
 public:
@@ -85,6 +86,8 @@ private:
 
     const FileWorkerTexts texts;
     std::unique_ptr<Node> proto; // an empty node of the data set's type, cloned for scratch nodes
+    quint8 levelDef = 0;         // NODE_LEVEL_DEF, the level of a new node
+    bool limitMem = false;       // B_LIMIT_MEM: the memory limit is tested
 };
 
 // A set of nodes that stays short as a rule (the partners one search meets): a list while it
