@@ -6,8 +6,16 @@ DataAvgHashFile::~DataAvgHashFile() = default;
 
 void DataAvgHashFile::treeInsert(Node* node)
 {
-    const std::unique_ptr<Node> copy = copyOf(node);
-    kdTree.insertValue(static_cast<NodeAvgHashFile*>(copy.get())->feature, node);
+    if (!isModeNode(node))
+        return;
+    // the hash alone, read as Data::getNode reads it (a copy of the whole node cost an
+    // allocation at every filing)
+    FeatureAvgHash hash;
+    {
+        QMutexLocker ld(&mutex);
+        hash = static_cast<NodeAvgHashFile*>(node)->feature;
+    }
+    kdTree.insert(&hash, node);
 }
 
 bool DataAvgHashFile::treeUpdate(Node* node)

@@ -206,8 +206,10 @@ bool DataFeatureFile::addNodeNoLock(Node* node, int side)
         QMutexLocker ld(&mutex);
         node->path = absoluteNodePath(node->path);
         QMap<QString, Node*>& map = side == 1 ? mPathNodes : mPathNodeq;
-        // one look-up: the place found is where the path goes
-        const auto at = map.lowerBound(node->path);
+        // one look-up: the place found is where the path goes. A search files a folder's
+        // sorted listing, so a path beyond the last one is the rule: it goes to the end
+        // without a descent through the map
+        const auto at = map.isEmpty() || (--map.end()).key() < node->path ? map.end() : map.lowerBound(node->path);
         if (at != map.end() && at.key() == node->path)
             return false;
         bModified = true;
