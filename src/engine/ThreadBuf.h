@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <vector>
 
 // How long an idle stage waits before it looks at the stop flag again, in ms.
 constexpr int THREAD_POLL_MS = 200;
@@ -177,6 +178,30 @@ public:
             return false;
         put(item);
         releaseUsed();
+        return true;
+    }
+    // The same for several items in their order, in as few locked steps as the free slots
+    // allow (producers that put item by item wait on each other's lock): a wait for one slot,
+    // then as many more as are free at once, those items put in one step and their used
+    // slots given. No slot is held while waiting for another, so a small queue never stalls.
+    // False when the stop came first: the items from `put` on were not put.
+    bool pushAll(const std::vector<T>& batch, const std::atomic<bool>& stop, size_t& put)
+    {
+        put = 0;
+        while (put < batch.size()) {
+            if (!acquireFree(stop))
+                return false;
+            size_t n = 1;
+            while (put + n < batch.size() && semFree.tryAcquire())
+                ++n;
+            {
+                QMutexLocker lock(&mutex);
+                items.insert(items.end(), batch.begin() + qptrdiff(put), batch.begin() + qptrdiff(put + n));
+            }
+            put += n;
+            semUsed.release(int(n));
+            wake();
+        }
         return true;
     }
 

@@ -248,6 +248,12 @@ SearchWorkerStage::SearchWorkerStage(ThreadSearch* search, SearchPipe* pipe, int
 {
 }
 
+SearchWorkerStage::~SearchWorkerStage()
+{
+    for (const FoundNode& item : held)
+        FoundNode::discard(item);
+}
+
 void SearchWorkerStage::work()
 {
     ThreadConsumer<DirInfo> in(pipe->dirInfoBufs[index].get(), {pipe->dirInfoStats[index].get()}, co->stopFlag());
@@ -260,20 +266,35 @@ void SearchWorkerStage::work()
             handleDirInfo(info);
             // the item's end is bookkeeping, not a node: the status word does not change, so
             // a worker that queued no node still puts its null end item
-            if (!stopped())
-                pipe->nodeBuf.push(FoundNode{FoundNode::ItemDone, nullptr, nullptr, 0, seq}, co->stopFlag());
+            if (!stopped()) {
+                held.push_back(FoundNode{FoundNode::ItemDone, nullptr, nullptr, 0, seq});
+                putHeld();
+            }
         }
         in.done();
     }
+    putHeld();
     out.finish(FoundNode());
 }
 
 bool SearchWorkerStage::putItem(const FoundNode& item)
 {
-    if (out.put(item))
+    held.push_back(item);
+    return held.size() < PUT_BATCH || putHeld();
+}
+
+bool SearchWorkerStage::putHeld()
+{
+    if (held.empty())
         return true;
-    FoundNode::discard(item);
-    return false;
+    const bool nodes =
+        std::any_of(held.begin(), held.end(), [](const FoundNode& item) { return item.kind != FoundNode::ItemDone; });
+    size_t put = 0;
+    const bool ok = !stopped() && out.putAll(held, nodes, put);
+    for (size_t i = put; i < held.size(); ++i)
+        FoundNode::discard(held[i]);
+    held.clear();
+    return ok;
 }
 
 bool SearchWorkerStage::putNode(Node* node)

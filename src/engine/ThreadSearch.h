@@ -209,12 +209,15 @@ private:
 };
 
 // Stage 3, one of N workers. Takes the DirInfo items of its own queue and hands each (not the
-// end item) to handleDirInfo, which puts the nodes it makes or changes with putNode. When its
-// queue has ended, a worker that put nothing puts a null node, so that the edge stage wakes.
+// end item) to handleDirInfo, which puts the nodes it makes or changes with putNode (they go to
+// the node queue in groups, each work item's with its end). When its queue has ended, a worker
+// that put nothing puts a null node, so that the edge stage wakes.
 class SearchWorkerStage : public SearchStage
 {
 public:
     SearchWorkerStage(ThreadSearch* search, SearchPipe* pipe, int index);
+    // Discards what a worker that ended inside its loop still held back.
+    ~SearchWorkerStage() override;
 
 protected:
     // Once, when the first DirInfo can come (reading settings at the start of the worker).
@@ -233,10 +236,19 @@ protected:
     ThreadProducer<FoundNode> out; // into the node queue, with this worker's status word
 
 private:
+    // The results go to the node queue in groups of up to PUT_BATCH, and at the end of every
+    // work item: one hold of the queue's lock for a group.
+    static constexpr size_t PUT_BATCH = 16;
+
     void work() final;
+    // Holds the item back for the next group (putting the group when it is full); false when
+    // a stop came first, the item and the group then discarded.
     bool putItem(const FoundNode& item);
+    // Puts the items held back; false, every one discarded, when a stop came first.
+    bool putHeld();
 
     qint64 seq = -1; // the work item being handled
+    std::vector<FoundNode> held;
 };
 
 // Stage 4, the consumer of the N workers. Takes the workers' results in walk order (see the

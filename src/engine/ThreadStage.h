@@ -68,6 +68,15 @@ public:
         stat->set(THREAD_STAT_PUT);
         return true;
     }
+    // Puts the items in their order (ThreadBuf::pushAll); THREAD_STAT_PUT only with markPut.
+    // False when the stop came first: the items from `put` on were not put.
+    bool putAll(const std::vector<T>& items, bool markPut, size_t& put)
+    {
+        const bool all = buf->pushAll(items, stop, put);
+        if (markPut && put > 0)
+            stat->set(THREAD_STAT_PUT);
+        return all;
+    }
     // Sets THREAD_STAT_PUT without putting, for stages that report work that queues nothing.
     void markPut()
     {
