@@ -339,6 +339,44 @@ private slots:
         QVERIFY2(worst.load() < qint64(THREAD_POLL_MS / 2) * 1000000, qPrintable(QString::number(worst.load())));
     }
 
+    // A group of items put at once goes through a queue smaller than the group, in order;
+    // with nobody taking, a stop ends the put and tells how many went in.
+    void groupThroughSmallQueue()
+    {
+        ThreadBuf<int> buf(3);
+        std::atomic<bool> stop{false};
+        std::vector<int> group(20);
+        for (int i = 0; i < 20; ++i)
+            group[size_t(i)] = i;
+        QList<int> got;
+        auto consumer = runInThread([&] {
+            while (got.size() < 20 && !stop.load()) {
+                if (!buf.tryAcquireUsed(50))
+                    continue;
+                got.append(buf.take());
+                buf.releaseFree();
+                QThread::usleep(200);
+            }
+        });
+        size_t put = 0;
+        QVERIFY(buf.pushAll(group, stop, put));
+        QCOMPARE(put, size_t(20));
+        QVERIFY(consumer->wait(10000));
+        QCOMPARE(got.size(), 20);
+        for (int i = 0; i < 20; ++i)
+            QCOMPARE(got.at(i), i);
+
+        ThreadBuf<int> full(2);
+        auto stopper = runInThread([&] {
+            QThread::msleep(50);
+            stop = true;
+        });
+        QVERIFY(!full.pushAll(group, stop, put));
+        QCOMPARE(put, size_t(2));
+        QCOMPARE(full.count(), 2);
+        QVERIFY(stopper->wait(10000));
+    }
+
     // The queues' counting semaphore: a try takes only what is there; a waiter wakes as soon
     // as the release that completes its tokens comes (not at its time-out), and gives up at
     // its time-out; under many takers and givers no token is lost or made.
