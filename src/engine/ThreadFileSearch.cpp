@@ -237,6 +237,7 @@ FileEdgeStage::FileEdgeStage(ThreadSearch* search, SearchPipe* pipe) : SearchEdg
 void FileEdgeStage::begin()
 {
     compType = IniMng::getInt(IniKey::COMP_TYPE);
+    edgeLevelDef = IniMng::getInt(IniKey::EDGE_LEVEL_DEF);
 }
 
 void FileEdgeStage::dropVanished(QList<Node*>& cands)
@@ -342,15 +343,23 @@ bool FileEdgeStage::putEdge(Node* a, Node* b, const QByteArray& text)
             QMutexLocker lock(&data->mutex); // the workers add nodes meanwhile
             side = data->pairSide(a, b);
         }
-        if (side != 1 && side != 2)
-            return true; // two query nodes, or a node that left the data set: no edge
-        const QString msg = QStringLiteral("Failed new Edge()");
-        if (!guard(__LINE__, msg, msg,
-                   [&] { e = new Edge(data->newEID(), text, IniMng::getInt(IniKey::EDGE_LEVEL_DEF)); }))
-            return false;
-        data->addEdge(a, b, e, side);
-        emit search->sig_newEdge(e);
+        return putNewEdge(a, b, text, side);
     }
+    markEdge();
+    return true;
+}
+
+bool FileEdgeStage::putNewEdge(Node* a, Node* b, const QByteArray& text, int side)
+{
+    if (side != 1 && side != 2)
+        return true; // two query nodes, or a node that left the data set: no edge
+    Data* data = search->data;
+    Edge* e = nullptr;
+    const QString msg = QStringLiteral("Failed new Edge()");
+    if (!guard(__LINE__, msg, msg, [&] { e = new Edge(data->newEID(), text, edgeLevelDef); }))
+        return false;
+    data->addEdge(a, b, e, side);
+    emit search->sig_newEdge(e);
     markEdge();
     return true;
 }
@@ -479,8 +488,10 @@ void SimilarityEdgeStage::prepare(Held& h, const Data::SearchSettings& settings)
             r.cFiledThisRun = filedThisRun(c);
             h.allFiledThisRun = h.allFiledThisRun && r.cFiledThisRun;
             r.first = data->similarityFrozen(a, b);
-            if (r.first >= limit)
+            if (r.first >= limit) {
                 r.text = index->simTextFrozen(a, b, &r.value);
+                r.side = data->pairSide(a, b);
+            }
         }
     } catch (...) {
         // the node's search is then made in order, where a failure is reported
@@ -610,7 +621,9 @@ bool SimilarityEdgeStage::searchLoop(Node* n, const Held* prep, quint64 asOf, bo
         if (sim < limit)
             continue;
         ++similar;
-        if (!putEdge(a, b, text))
+        // a node at its first search after its filing has no edge yet: a prepared pair's edge
+        // is new, on the side its search found (nothing moves a node to another side meanwhile)
+        if (!(r ? putNewEdge(a, b, text, r->side) : putEdge(a, b, text)))
             return false;
     }
     return total < 1 || 100 * similar / total >= 50;

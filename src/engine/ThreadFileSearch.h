@@ -106,7 +106,7 @@ private:
     QSet<Node*> set; // all of them, once there are more than LIST_MAX
 };
 
-// Stage 4 helpers. The stage reads COMP_TYPE once at its start.
+// Stage 4 helpers. The stage reads COMP_TYPE and EDGE_LEVEL_DEF once at its start.
 class FileEdgeStage : public SearchEdgeStage
 {
 public:
@@ -146,11 +146,15 @@ protected:
     // Makes the pair's edge with the key text, or writes the text into its existing edge when
     // it differs; emits sig_newEdge or sig_updateEdge. False after a caught failure.
     bool putEdge(Node* a, Node* b, const QByteArray& text);
+    // Makes the edge of a pair known to have none, on the pair's side (Data::pairSide): none
+    // for a side other than 1 or 2. False after a caught failure.
+    bool putNewEdge(Node* a, Node* b, const QByteArray& text, int side);
 
     // Whether the node was filed in this run: its id was given in it (ids only grow).
     bool filedThisRun(const Node* n) const { return n->nid >= firstNid; }
 
     int compType = 1;
+    int edgeLevelDef = 1; // EDGE_LEVEL_DEF, read at the start
     quint64 removals = 0; // nodes dropVanished took out in this run
 
 private:
@@ -223,6 +227,7 @@ private:
             QByteArray text;
             bool nFirst = false;        // nodeIdLess(node, candidate)
             bool cFiledThisRun = false; // the candidate was filed in this run
+            int side = 0;               // the pair's side (Data::pairSide), when first reaches the limit
         };
         Node* node = nullptr;
         quint64 asOf = 0;
