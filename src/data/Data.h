@@ -448,6 +448,8 @@ public:
     // releaseSearch; while one lasts, the index keeps what its later filings change.
     virtual const void* holdSearch(Node* node, quint64& filing) = 0;
     virtual void releaseSearch(const void* hold) = 0;
+    // Releases that many holds at once.
+    virtual void releaseSearches(int count) = 0;
     // allCandidateNodes as of a filing number. Locked.
     virtual QList<Node*> candidatesAsOf(Node* node, int compType, quint64 asOf) = 0;
     // The same without any lock, for callers that know that no thread changes the data set

@@ -555,8 +555,9 @@ void SimilarityEdgeStage::finishRun(std::vector<Held>& prepared, quint64 removed
 
 void SimilarityEdgeStage::releaseRun(std::vector<Held>& held)
 {
-    for (const Held& h : held)
-        index->releaseSearch(h.hold);
+    const auto holding = std::count_if(held.begin(), held.end(), [](const Held& h) { return h.hold != nullptr; });
+    if (holding > 0)
+        index->releaseSearches(int(holding));
     held.clear();
 }
 

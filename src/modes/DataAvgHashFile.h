@@ -23,6 +23,7 @@ public:
     SearchIndexAsOf* indexAsOf() override { return this; }
     const void* holdSearch(Node* node, quint64& filing) override { return kdTree.holdRegion(node, filing); }
     void releaseSearch(const void* hold) override { kdTree.releaseRegion(hold); }
+    void releaseSearches(int count) override { kdTree.releaseRegions(count); }
     QList<Node*> candidatesAsOf(Node* node, int compType, quint64 asOf) override
     {
         return candidatesAsOfLocked(node, compType, asOf);

@@ -135,12 +135,15 @@ public:
         born = leaf->born;
         return leaf;
     }
-    void releaseRegion(const void* hold)
+    void releaseRegion(const void* hold) { releaseRegions(hold ? 1 : 0); }
+    // Releases that many holds at once (one lock for a whole run of searches).
+    void releaseRegions(int count)
     {
         QMutexLocker lock(&mutex);
-        if (!hold || holds <= 0)
+        if (count <= 0 || holds <= 0)
             return;
-        if (--holds == 0) {
+        holds -= std::min(count, holds);
+        if (holds == 0) {
             // no search looks back any more: the kept leaves go
             for (NodeT* n : history)
                 n->leavesBeforeSplit.clear();
