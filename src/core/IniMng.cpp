@@ -20,6 +20,7 @@
 #include <QTemporaryFile>
 #include <QTextStream>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -37,6 +38,7 @@ static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == 391, "one key text per
 const QString kIniFileName = QStringLiteral("ruvo.ini");
 
 QAtomicPointer<IniMng> s_store;
+std::atomic<quint64> s_generation{1};
 QBasicMutex s_storeMutex;
 
 // The path that a load or save was given, used by later loads and saves without one.
@@ -422,6 +424,12 @@ void IniMng::release()
     QMutexLocker lock(&s_storeMutex);
     IniMng* store = s_store.fetchAndStoreOrdered(nullptr);
     delete store;
+    s_generation.fetch_add(1);
+}
+
+quint64 IniMng::generation()
+{
+    return s_generation.load();
 }
 
 // ---- getters ---------------------------------------------------------------------------
@@ -483,6 +491,7 @@ void IniMng::storeLocked(int id, const QVariant& v, bool changed)
     if (!iniKeyValid(id))
         return;
     values.insert(id, v);
+    s_generation.fetch_add(1); // after the value: a reader that sees the new number reads it
     if (changed)
         isModified = true;
 }

@@ -36,6 +36,10 @@ public:
     static qint64 getInt64(IniKey key) { return instance()->int64Value(key); }
     static double getDouble(IniKey key) { return instance()->doubleValue(key); }
     static QString getString(IniKey key) { return instance()->stringValue(key); }
+    // A number that changes whenever a setting may have changed (a value stored, the store
+    // released): a caller that keeps a value read after it read the number may use it again
+    // while the number stays. Any thread, no lock.
+    static quint64 generation();
     static QStringList getStringList(IniKey key) { return instance()->stringListValue(key); }
     static QList<int> getIntList(IniKey key) { return instance()->intListValue(key); }
     static QList<double> getDoubleList(IniKey key) { return instance()->doubleListValue(key); }

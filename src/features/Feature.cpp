@@ -59,5 +59,18 @@ QString Feature::simValFormat()
 
 QByteArray Feature::simValText(double value)
 {
-    return QString::asprintf(simValFormat().toUtf8().constData(), value).toLocal8Bit();
+    // every rated pair of a search is written with it: each thread keeps the format it read
+    // last while no setting changes (reading the settings took their lock every time)
+    struct Kept
+    {
+        quint64 generation = 0;
+        QByteArray format;
+    };
+    static thread_local Kept kept;
+    const quint64 generation = IniMng::generation();
+    if (kept.generation != generation) {
+        kept.format = simValFormat().toUtf8();
+        kept.generation = generation;
+    }
+    return QString::asprintf(kept.format.constData(), value).toLocal8Bit();
 }

@@ -77,6 +77,17 @@ private slots:
         QLocale::setDefault(QLocale::c());
         QCOMPARE(got, text);
     }
+    // A format set between two texts applies to the second (the texts keep the format they
+    // read until a setting changes).
+    void simValTextFollowsAChangedFormat()
+    {
+        IniMng::instance()->setString(IniKey::SIM_VAL_FORMAT, "%4.2f");
+        QCOMPARE(Feature::simValText(0.5), QByteArray("0.50"));
+        IniMng::instance()->setString(IniKey::SIM_VAL_FORMAT, "%5.3f");
+        QCOMPARE(Feature::simValText(0.5), QByteArray("0.500"));
+        IniMng::release();
+        QCOMPARE(Feature::simValText(0.5), QByteArray("0.50"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFeature)
