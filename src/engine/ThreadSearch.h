@@ -242,9 +242,9 @@ private:
 
     void work() final;
     // Holds the item back for the next group (putting the group when it is full); false when
-    // a stop came first, the item and the group then discarded.
+    // a stop came first, what of the group was not put then discarded.
     bool putItem(const FoundNode& item);
-    // Puts the items held back; false, every one discarded, when a stop came first.
+    // Puts the items held back; false when a stop came first, those not put then discarded.
     bool putHeld();
 
     qint64 seq = -1; // the work item being handled
