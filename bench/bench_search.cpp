@@ -80,11 +80,14 @@ int SMALL = 1000;
 int LARGE = 4000;
 
 // Runs f(i) for i in [0, n) on every core.
-template <class F> void onAllCores(int n, F f)
+// f(0) to f(n - 1) on `threads` threads (0: one a core).
+template <class F> void onCores(int n, F f, unsigned cores = 0)
 {
     std::atomic<int> next{0};
     std::vector<std::thread> threads;
-    for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t) {
+    if (cores == 0)
+        cores = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned t = 0; t < cores; ++t) {
         threads.emplace_back([&] {
             for (int i = next++; i < n; i = next++)
                 f(i);
@@ -92,6 +95,11 @@ template <class F> void onAllCores(int n, F f)
     }
     for (auto& t : threads)
         t.join();
+}
+
+template <class F> void onAllCores(int n, F f)
+{
+    onCores(n, f);
 }
 
 QImage photo(int seed)
@@ -165,16 +173,19 @@ QString pictures()
     return cache;
 }
 
-// Every file hashed by hash(path, para, out) on all cores; the time taken.
-template <class Hash> qint64 timeOnAllCores(const QStringList& files, Hash hash)
+// Every file hashed by hash(path, para, out) on `cores` threads (0: all cores); the time taken.
+template <class Hash> qint64 timeOnAllCores(const QStringList& files, Hash hash, unsigned cores = 0)
 {
     ImgFeatureAvgHash para;
     QElapsedTimer clock;
     clock.start();
-    onAllCores(files.size(), [&](int i) {
-        FeatureAvgHash h;
-        hash(files.at(i), &para, &h);
-    });
+    onCores(
+        files.size(),
+        [&](int i) {
+            FeatureAvgHash h;
+            hash(files.at(i), &para, &h);
+        },
+        cores);
     return clock.elapsed();
 }
 
@@ -350,6 +361,24 @@ void oneAgainstEight(const char* what, const QStringList& targets)
     std::fflush(stdout);
 }
 
+// The hashes alone, as the workers make them, with one thread and with one a core (median of
+// three each, taken in turn): how far this machine's cores scale on that work by themselves,
+// the bound of a search's speed-up.
+void hashesOneAgainstAll(const char* what, const QStringList& files)
+{
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<qint64> one, all;
+    for (int round = 0; round < 3; ++round) {
+        one.push_back(timeOnAllCores(files, &ImgFeatureAvgHash::getFeature, 1));
+        all.push_back(timeOnAllCores(files, &ImgFeatureAvgHash::getFeature, cores));
+    }
+    std::sort(one.begin(), one.end());
+    std::sort(all.begin(), all.end());
+    std::printf("%s, the hashes alone: 1 thread %lld ms, %u threads %lld ms, speed-up %.2f\n", what,
+                (long long)one[1], cores, (long long)all[1], all[1] ? double(one[1]) / all[1] : 0.0);
+    std::fflush(stdout);
+}
+
 // The first n pictures as hard links in one folder cache/name; empty on failure.
 QString oneFolder(const QString& cache, const QString& name, int n)
 {
@@ -400,7 +429,12 @@ int scale(const QString& cache, int n)
     QStringList smallFolders;
     for (int f = 0; f < 100; ++f)
         smallFolders << QStringLiteral("%1/%2").arg(smallDir).arg(f, 3, 10, QLatin1Char('0'));
-    oneAgainstEight(qPrintable(QStringLiteral("%1 small pictures in 100 folders").arg(n)), smallFolders);
+    const QString smallWhat = QStringLiteral("%1 small pictures in 100 folders").arg(n);
+    QStringList smallFiles;
+    for (const QString& folder : smallFolders)
+        smallFiles += AuxFile::getFileListAll(folder, true);
+    hashesOneAgainstAll(qPrintable(smallWhat), smallFiles);
+    oneAgainstEight(qPrintable(smallWhat), smallFolders);
     timeFullDecode(filesOf(cache, SMALL));
     oneAgainstEight("1,000 pictures in one folder", {oneDir});
     return 0;
