@@ -37,7 +37,8 @@
 //   bench_search --scale [N]
 //                           N (100,000 by default) small pictures (64 x 48) in 100 folders, then
 //                           1,000 of the large ones in one folder: each searched with 1 and with
-//                           8 workers (time, speed-up, working set per node)
+//                           8 workers (time, speed-up, working set per node); before them the
+//                           hashes alone of the small pictures with one thread and one a core
 //   bench_search --repeat [N]
 //                           N searches (20 by default) of the 1,000 images with BUN on, one after
 //                           another: each run's time, then the median, the slowest and how far the
