@@ -80,8 +80,7 @@ int HEIGHT = 960;
 int SMALL = 1000;
 int LARGE = 4000;
 
-// Runs f(i) for i in [0, n) on every core.
-// f(0) to f(n - 1) on `threads` threads (0: one a core).
+// Runs f(i) for i in [0, n) on `cores` threads (0: one a core).
 template <class F> void onCores(int n, F f, unsigned cores = 0)
 {
     std::atomic<int> next{0};
@@ -96,11 +95,6 @@ template <class F> void onCores(int n, F f, unsigned cores = 0)
     }
     for (auto& t : threads)
         t.join();
-}
-
-template <class F> void onAllCores(int n, F f)
-{
-    onCores(n, f);
 }
 
 QImage photo(int seed)
@@ -159,7 +153,7 @@ QString pictures()
     std::fprintf(stderr, "making %d pictures in %s\n", LARGE, qPrintable(cache));
     std::atomic<int> failed{0};
     // the copies after their originals: first every eighth-but-one, then the rest
-    onAllCores(LARGE, [&](int i) {
+    onCores(LARGE, [&](int i) {
         if (i % 8 != 7 && !photo(i).save(fileOf(cache, i), "JPG", 90))
             ++failed;
     });
@@ -175,7 +169,7 @@ QString pictures()
 }
 
 // Every file hashed by hash(path, para, out) on `cores` threads (0: all cores); the time taken.
-template <class Hash> qint64 timeOnAllCores(const QStringList& files, Hash hash, unsigned cores = 0)
+template <class Hash> qint64 timeOnCores(const QStringList& files, Hash hash, unsigned cores = 0)
 {
     ImgFeatureAvgHash para;
     QElapsedTimer clock;
@@ -193,7 +187,7 @@ template <class Hash> qint64 timeOnAllCores(const QStringList& files, Hash hash,
 // The full decode: each picture decoded whole, reduced and hashed.
 qint64 timeFullDecode(const QStringList& files)
 {
-    return timeOnAllCores(files, [](const QString& f, const ImgFeatureAvgHash* para, FeatureAvgHash* h) {
+    return timeOnCores(files, [](const QString& f, const ImgFeatureAvgHash* para, FeatureAvgHash* h) {
         ImgFeatureAvgHash::fromImage(AuxImg::decodeImage(f, QByteArray()), para, h);
     });
 }
@@ -201,7 +195,7 @@ qint64 timeFullDecode(const QStringList& files)
 // The hashes as the search makes them.
 qint64 timeHashes(const QStringList& files)
 {
-    return timeOnAllCores(files, &ImgFeatureAvgHash::getFeature);
+    return timeOnCores(files, &ImgFeatureAvgHash::getFeature);
 }
 
 QStringList filesOf(const QString& cache, int n)
@@ -370,13 +364,13 @@ void hashesOneAgainstAll(const char* what, const QStringList& files)
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     std::vector<qint64> one, all;
     for (int round = 0; round < 3; ++round) {
-        one.push_back(timeOnAllCores(files, &ImgFeatureAvgHash::getFeature, 1));
-        all.push_back(timeOnAllCores(files, &ImgFeatureAvgHash::getFeature, cores));
+        one.push_back(timeOnCores(files, &ImgFeatureAvgHash::getFeature, 1));
+        all.push_back(timeOnCores(files, &ImgFeatureAvgHash::getFeature, cores));
     }
     std::sort(one.begin(), one.end());
     std::sort(all.begin(), all.end());
-    std::printf("%s, the hashes alone: 1 thread %lld ms, %u threads %lld ms, speed-up %.2f\n", what,
-                (long long)one[1], cores, (long long)all[1], all[1] ? double(one[1]) / all[1] : 0.0);
+    std::printf("%s, the hashes alone: 1 thread %lld ms, %u threads %lld ms, speed-up %.2f\n", what, (long long)one[1],
+                cores, (long long)all[1], all[1] ? double(one[1]) / all[1] : 0.0);
     std::fflush(stdout);
 }
 
@@ -410,7 +404,7 @@ int scale(const QString& cache, int n)
         const int w = WIDTH, h = HEIGHT;
         WIDTH = 160; // photo() needs room for its shapes; the picture is then reduced
         HEIGHT = 120;
-        onAllCores(n, [&](int i) {
+        onCores(n, [&](int i) {
             const QString file = QStringLiteral("%1/%2/%3.jpg")
                                      .arg(smallDir)
                                      .arg(i % 100, 3, 10, QLatin1Char('0'))

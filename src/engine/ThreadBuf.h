@@ -134,10 +134,10 @@ public:
     void releaseFree(int n = 1) { semFree.release(n); }
     bool acquireUsed(const std::atomic<bool>& stop) { return acquire(semUsed, stop); }
     bool tryAcquireUsed(int ms) { return semUsed.tryAcquire(1, ms); }
-    // Gives a used slot and wakes the stages waiting for one.
-    void releaseUsed()
+    // Gives n used slots and wakes the stages waiting for one.
+    void releaseUsed(int n = 1)
     {
-        semUsed.release();
+        semUsed.release(n);
         wake();
     }
     // Items put whose used slot no consumer has taken yet.
@@ -199,8 +199,7 @@ public:
                 items.insert(items.end(), batch.begin() + qptrdiff(put), batch.begin() + qptrdiff(put + n));
             }
             put += n;
-            semUsed.release(int(n));
-            wake();
+            releaseUsed(int(n));
         }
         return true;
     }
