@@ -28,9 +28,15 @@ constexpr QDir::Filters LIST_FILTER = QDir::Files | QDir::Dirs | QDir::NoDotAndD
 
 QString joinPath(const QString& dpath, const QString& name)
 {
-    if (dpath.endsWith(QLatin1Char('/')))
-        return dpath + name;
-    return dpath + QLatin1Char('/') + name;
+    // made in one piece: a walk joins a path for every file it lists
+    const bool slash = !dpath.endsWith(QLatin1Char('/'));
+    QString path;
+    path.reserve(dpath.size() + (slash ? 1 : 0) + name.size());
+    path += dpath;
+    if (slash)
+        path += QLatin1Char('/');
+    path += name;
+    return path;
 }
 
 // True when anything, a dangling link included, occupies the path.
@@ -80,16 +86,16 @@ void walkTree(const QString& dpath, bool bRecursive, bool bSort, QStringList* fi
         filters |= QDir::Files;
     if (bRecursive || dirs)
         filters |= QDir::Dirs;
-    const QFileInfoList entries = AuxFile::listWalkEntries(dpath, filters, bSort);
-    QFileInfoList subDirs;
-    for (const QFileInfo& e : entries) {
-        if (e.isDir())
-            subDirs.append(e);
+    const QList<AuxFile::WalkEntry> entries = AuxFile::listWalkEntries(dpath, filters, bSort);
+    QStringList subDirs;
+    for (const AuxFile::WalkEntry& e : entries) {
+        if (e.isDir)
+            subDirs.append(e.name);
         else if (files)
-            files->append(joinPath(dpath, e.fileName()));
+            files->append(joinPath(dpath, e.name));
     }
-    for (const QFileInfo& d : subDirs) {
-        const QString path = joinPath(dpath, d.fileName());
+    for (const QString& d : subDirs) {
+        const QString path = joinPath(dpath, d);
         if (!bRecursive) {
             // listed, not entered: a link to a folder met before is still a sub-folder here
             if (dirs)
@@ -605,29 +611,41 @@ bool nameRoundTrips(const QByteArray& name)
     return QFile::encodeName(QFile::decodeName(name)) == name;
 }
 
-QFileInfoList listWalkEntries(const QString& dpath, QDir::Filters filters, bool bSort)
+QList<WalkEntry> listWalkEntries(const QString& dpath, QDir::Filters filters, bool bSort)
 {
     const bool withFiles = filters & QDir::Files;
-    // fifos, sockets, devices and broken links are listed so that leaving them out is logged
-    const QFileInfoList entries = listEntries(dpath, withFiles ? filters | QDir::System : filters, bSort);
-    QFileInfoList kept;
+    const bool withDirs = filters & QDir::Dirs;
+    const bool withHidden = filters & QDir::Hidden;
+    // one pass over the folder, without a file-info object or a look-up per entry: a folder of
+    // thousands of pictures is listed before any of them is dealt, and meanwhile the workers wait
+    const QList<Platform::FolderEntry> entries = Platform::listFolder(dpath);
+    QList<WalkEntry> kept;
     kept.reserve(entries.size());
-    for (const QFileInfo& e : entries) {
-        if (e.isDir() || e.isFile()) {
-            kept.append(e);
+    for (const Platform::FolderEntry& e : entries) {
+        const bool hidden = e.name.startsWith('.');
+        if (hidden && !withHidden)
+            continue;
+        WalkEntry w{QFile::decodeName(e.name), e.kind == Platform::EntryKind::Dir};
+        if (QFile::encodeName(w.name) != e.name) {
+            if (!hidden)
+                AuxLog::info(QStringLiteral("Left out, a name this program cannot hold: ") +
+                             joinPath(dpath, escapedBytes(e.name)));
             continue;
         }
-        if (withFiles)
+        if (e.kind == Platform::EntryKind::Dir) {
+            if (withDirs)
+                kept.append(w);
+        } else if (e.kind == Platform::EntryKind::Regular) {
+            if (withFiles)
+                kept.append(w);
+        } else if (withFiles) {
+            // fifos, sockets, devices and broken links: leaving them out is logged
             AuxLog::info(QStringLiteral("Left out, not a regular file (a fifo, socket, device or broken link): ") +
-                         joinPath(dpath, e.fileName()));
+                         joinPath(dpath, w.name));
+        }
     }
-    // the listing itself passes over a name whose bytes a QString cannot hold: found here
-    const QList<QByteArray> raw = Platform::rawEntryNames(dpath);
-    for (const QByteArray& name : raw) {
-        if (!name.startsWith('.') && !nameRoundTrips(name))
-            AuxLog::info(QStringLiteral("Left out, a name this program cannot hold: ") +
-                         joinPath(dpath, escapedBytes(name)));
-    }
+    if (bSort)
+        std::sort(kept.begin(), kept.end(), [](const WalkEntry& a, const WalkEntry& b) { return a.name < b.name; });
     return kept;
 }
 

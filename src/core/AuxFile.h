@@ -90,11 +90,19 @@ QStringList getFileListAll(const QString& dpath, bool bImageOnly);
 
 // --- walks over trees the user does not control ---
 
+// An entry of a folder that a walk may use: its name, and whether it leads to a folder (else
+// to a regular file).
+struct WalkEntry
+{
+    QString name;
+    bool isDir = false;
+};
 // The entries of a folder that a walk may use: folders and regular files (links to them
-// included; filters as QDir takes them). Fifos, sockets, devices and broken links are left
-// out with a log line, and so are names whose bytes a QString cannot hold (nameRoundTrips),
-// whose log line shows the bytes escaped.
-QFileInfoList listWalkEntries(const QString& dpath, QDir::Filters filters, bool bSort);
+// included), as QDir::Files, QDir::Dirs and QDir::Hidden in filters ask (its other flags are
+// not read; "." and ".." never come); with bSort by name. Fifos, sockets, devices and broken
+// links are left out, with a log line when files were asked for, and so are names whose bytes
+// a QString cannot hold (nameRoundTrips), whose log line shows the bytes escaped.
+QList<WalkEntry> listWalkEntries(const QString& dpath, QDir::Filters filters, bool bSort);
 // Whether a walk enters the folder: a folder not visited yet (by device and inode, so a link
 // is followed at most once per real folder and a loop ends) that lies on no pseudo file
 // system (proc, sysfs, devtmpfs, cgroup...; logged). Records the folder in visited.

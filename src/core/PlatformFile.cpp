@@ -72,6 +72,15 @@ QByteArray mountType(quint64 dev)
     return types.value(dev);
 }
 
+EntryKind kindOfMode(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return EntryKind::Regular;
+    if (S_ISDIR(mode))
+        return EntryKind::Dir;
+    return EntryKind::Special;
+}
+
 } // namespace
 
 EntryStat statEntry(const QString& path)
@@ -81,12 +90,7 @@ EntryStat statEntry(const QString& path)
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
         return r;
     r.id = FileId{quint64(st.st_dev), quint64(st.st_ino)};
-    if (S_ISREG(st.st_mode))
-        r.kind = EntryKind::Regular;
-    else if (S_ISDIR(st.st_mode))
-        r.kind = EntryKind::Dir;
-    else
-        r.kind = EntryKind::Special;
+    r.kind = kindOfMode(st.st_mode);
     return r;
 }
 
@@ -199,19 +203,42 @@ QByteArray readRegularFile(const QString& path, qint64 maxBytes, QString* why)
     return bytes;
 }
 
-QList<QByteArray> rawEntryNames(const QString& dpath)
+QList<FolderEntry> listFolder(const QString& dpath)
 {
-    QList<QByteArray> names;
+    QList<FolderEntry> out;
     DIR* d = ::opendir(QFile::encodeName(dpath).constData());
     if (!d)
-        return names;
+        return out;
+    const int fd = ::dirfd(d);
     while (const dirent* e = ::readdir(d)) {
-        const QByteArray name(e->d_name);
-        if (name != "." && name != "..")
-            names.append(name);
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        FolderEntry entry;
+        entry.name = QByteArray(e->d_name);
+        switch (e->d_type) {
+        case DT_REG:
+            entry.kind = EntryKind::Regular;
+            break;
+        case DT_DIR:
+            entry.kind = EntryKind::Dir;
+            break;
+        case DT_FIFO:
+        case DT_SOCK:
+        case DT_CHR:
+        case DT_BLK:
+            entry.kind = EntryKind::Special;
+            break;
+        default: {
+            // a link (followed) or a file system that does not say: a broken link, or one
+            // that cannot be followed, is Missing
+            struct stat st;
+            entry.kind = ::fstatat(fd, e->d_name, &st, 0) == 0 ? kindOfMode(st.st_mode) : EntryKind::Missing;
+        }
+        }
+        out.append(entry);
     }
     ::closedir(d);
-    return names;
+    return out;
 }
 
 namespace {

@@ -58,8 +58,18 @@ bool openRegularFile(QFile& file, const QString& path, QString* why = nullptr);
 // maxBytes.
 QByteArray readRegularFile(const QString& path, qint64 maxBytes, QString* why = nullptr);
 
-// The names of a folder's entries as the file system holds them, "." and ".." left out.
-QList<QByteArray> rawEntryNames(const QString& dpath);
+// One entry of a folder: its name as the file system holds it, and what it leads to, links
+// followed.
+struct FolderEntry
+{
+    QByteArray name;
+    EntryKind kind = EntryKind::Missing;
+};
+
+// The entries of a folder in one pass over it, "." and ".." left out; empty when it cannot be
+// read. The kind comes with the entry where the file system gives it, so a folder of plain
+// files costs no call per file; a link or an entry of unknown type is looked up.
+QList<FolderEntry> listFolder(const QString& dpath);
 
 // ---- trees as the file system holds them (names as bytes, links not followed) ----
 

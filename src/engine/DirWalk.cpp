@@ -20,11 +20,11 @@ QString DirWalk::takeFirst()
 
 void DirWalk::appendSubDirs(const QString& dpath, const std::atomic<bool>& stop)
 {
-    const QFileInfoList entries = AuxFile::listWalkEntries(dpath, QDir::Dirs | QDir::NoDotAndDotDot, true);
-    for (const QFileInfo& e : entries) {
+    const QList<AuxFile::WalkEntry> entries = AuxFile::listWalkEntries(dpath, QDir::Dirs, true);
+    for (const AuxFile::WalkEntry& e : entries) {
         if (stop.load())
             return;
-        const QString sub = dpath + "/" + e.fileName();
+        const QString sub = dpath + "/" + e.name;
         if (AuxFile::mayEnterFolder(sub, seen))
             pending.append(sub);
     }

@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QMutexLocker>
 
@@ -29,9 +30,12 @@ namespace {
 
 bool hasImageOfItsOwn(const QString& dpath)
 {
-    const QStringList names = QDir(dpath).entryList(QDir::Files, QDir::Unsorted);
-    for (const QString& name : names) {
-        if (AuxFile::isImageFile(dpath + QLatin1Char('/') + name))
+    // the first image file met answers it: a folder of thousands of pictures is not listed
+    // whole here, before the walk lists it in order (the workers wait for that listing)
+    QDirIterator it(dpath, QDir::Files);
+    while (it.hasNext()) {
+        it.next();
+        if (AuxFile::isImageFile(it.fileName()))
             return true;
     }
     return false;

@@ -198,6 +198,50 @@ private slots:
                      qPrintable(log));
     }
 
+    void walkListing_data()
+    {
+        QTest::addColumn<bool>("files");
+        QTest::newRow("files and folders") << true;
+        QTest::newRow("folders only") << false;
+    }
+    // One folder as a walk lists it: folders and regular files, links followed, by name, the
+    // hidden ones not; a fifo and a broken link are left out, logged when files were asked for,
+    // and a name a QString cannot hold is left out and logged either way.
+    void walkListing()
+    {
+        QFETCH(bool, files);
+        const QString w = root + "/w";
+        QVERIFY(writeFile(w + "/b.jpg", "b"));
+        QVERIFY(writeFile(w + "/.h.jpg", "h"));
+        QVERIFY(QDir().mkpath(w + "/d"));
+        QVERIFY(QDir().mkpath(w + "/.hd"));
+        QVERIFY(QFile::link(w + "/d", w + "/ld"));
+        QVERIFY(QFile::link(w + "/b.jpg", w + "/a.jpg"));
+        QVERIFY(QFile::link(w + "/gone.jpg", w + "/broken.jpg"));
+        QVERIFY(TestSupport::makeFifo(w + "/fifo.jpg"));
+        QVERIFY(TestSupport::makeRawNamedFile(w, BAD_NAME, "x"));
+
+        QStringList listed;
+        for (const AuxFile::WalkEntry& e : AuxFile::listWalkEntries(w, files ? QDir::Files | QDir::Dirs : QDir::Dirs, true))
+            listed << e.name + (e.isDir ? "/" : "");
+        QStringList expected = files ? QStringList{"a.jpg", "b.jpg", "d/", "ld/"} : QStringList{"d/", "ld/"};
+        const bool badKept = AuxFile::nameRoundTrips(BAD_NAME);
+        if (badKept && files) {
+            expected << QFile::decodeName(BAD_NAME);
+            expected.sort();
+        }
+        QCOMPARE(listed, expected);
+
+        const QString log = logText();
+        for (const char* left : {"fifo.jpg", "broken.jpg"})
+            QCOMPARE(log.contains("Left out, not a regular file (a fifo, socket, device or broken link): " + w + "/" + left),
+                     files);
+        QVERIFY(!log.contains(".h"));
+        if (!badKept)
+            QVERIFY2(log.contains("Left out, a name this program cannot hold: " + w + "/bad-\\xff\\xfe.jpg"),
+                     qPrintable(log));
+    }
+
     void namesThatRoundTrip_data()
     {
         QTest::addColumn<QByteArray>("name");
