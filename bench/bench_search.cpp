@@ -349,7 +349,7 @@ void oneAgainstEight(const char* what, const QStringList& targets)
     one.rssPerImage = rssOne;
     eight.rssPerImage = rssEight;
     std::printf("%s: 1 worker %lld ms, 8 workers %lld ms, speed-up %.2f; %d nodes, %d edges (%s / %s); working set "
-                "+%.0f / +%.0f bytes per node\n",
+                "%+.0f / %+.0f bytes per node\n",
                 what, (long long)one.ms, (long long)eight.ms, eight.ms ? double(one.ms) / eight.ms : 0.0, eight.nodes,
                 eight.edges, one.edgeDigest.constData(), eight.edgeDigest.constData(), one.rssPerImage,
                 eight.rssPerImage);
@@ -439,7 +439,7 @@ void printRun(int n, qint64 decode, qint64 hashes, const SearchRun& s)
 {
     std::printf("%5d images, %2d workers: full decode %6lld ms, hashes %6lld ms (ratio %.2f), search %6lld ms "
                 "(ratio %.2f), idle tail %5lld ms, search without tail %6lld ms (ratio %.2f); %d nodes, %d edges, "
-                "%d true pairs, working set +%.0f bytes per image\n",
+                "%d true pairs, working set %+.0f bytes per image\n",
                 n, s.workers, (long long)decode, (long long)hashes, decode ? double(hashes) / decode : 0.0,
                 (long long)s.ms, decode ? double(s.ms) / decode : 0.0, (long long)s.tailMs,
                 (long long)(s.ms - s.tailMs), decode ? double(s.ms - s.tailMs) / decode : 0.0, s.nodes, s.edges,
