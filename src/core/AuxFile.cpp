@@ -46,22 +46,9 @@ bool isTaken(const QString& path)
     return fi.exists() || fi.isSymLink();
 }
 
-QFileInfoList listEntries(const QString& dpath, QDir::Filters filters, bool bSort)
+QFileInfoList listEntries(const QString& dpath, QDir::Filters filters)
 {
-    QFileInfoList entries = QDir(dpath).entryInfoList(filters, QDir::Unsorted);
-    if (!bSort)
-        return entries;
-    // by name, each name made once (a QFileInfo makes it anew at every call)
-    std::vector<std::pair<QString, int>> named;
-    named.reserve(size_t(entries.size()));
-    for (int i = 0; i < entries.size(); ++i)
-        named.emplace_back(entries.at(i).fileName(), i);
-    std::sort(named.begin(), named.end());
-    QFileInfoList sorted;
-    sorted.reserve(entries.size());
-    for (const auto& n : named)
-        sorted.append(entries.at(n.second));
-    return sorted;
+    return QDir(dpath).entryInfoList(filters, QDir::Unsorted);
 }
 
 // The canonical path of a sub-folder met in a walk: a real folder's follows from its
@@ -153,7 +140,7 @@ bool removeTree(const QString& dpath, QDir::Filters filters)
         return QFile::remove(dpath);
     if (!fi.isDir())
         return true;
-    const QFileInfoList entries = listEntries(dpath, filters, false);
+    const QFileInfoList entries = listEntries(dpath, filters);
     for (const QFileInfo& e : entries) {
         const QString p = joinPath(dpath, e.fileName());
         if (e.isDir() && !e.isSymLink()) {
@@ -177,7 +164,7 @@ bool copyDirTree(const QString& src, const QString& srcCanon, const QString& dst
     if (!dstCanon.isEmpty())
         visited.insert(dstCanon);
     // a copy is complete: hidden entries go with it
-    const QFileInfoList entries = listEntries(src, LIST_FILTER | QDir::Hidden, false);
+    const QFileInfoList entries = listEntries(src, LIST_FILTER | QDir::Hidden);
     for (const QFileInfo& e : entries) {
         const QString from = joinPath(src, e.fileName());
         const QString to = joinPath(dst, e.fileName());
@@ -371,7 +358,7 @@ QStringList walkForRemoval(const QString& root, bool removeFiles, QStringList& f
     QStringList walk{root};
     for (int i = 0; i < walk.size(); ++i) {
         const QString d = walk.at(i);
-        const QFileInfoList entries = listEntries(d, LIST_FILTER, false);
+        const QFileInfoList entries = listEntries(d, LIST_FILTER);
         for (const QFileInfo& e : entries) {
             const QString p = joinPath(d, e.fileName());
             if (e.isDir() && !e.isSymLink()) {
@@ -557,7 +544,7 @@ bool isDirTreeEmpty(const QString& dpath)
     QStringList canons{QFileInfo(root).canonicalFilePath()};
     QSet<QString> visited{canons.first()};
     for (int i = 0; i < walk.size(); ++i) {
-        const QFileInfoList entries = listEntries(walk.at(i), LIST_FILTER, false);
+        const QFileInfoList entries = listEntries(walk.at(i), LIST_FILTER);
         for (const QFileInfo& e : entries) {
             if (!e.isDir())
                 return false;
@@ -625,13 +612,13 @@ QList<WalkEntry> listWalkEntries(const QString& dpath, QDir::Filters filters, bo
         const bool hidden = e.name.startsWith('.');
         if (hidden && !withHidden)
             continue;
-        WalkEntry w{QFile::decodeName(e.name), e.kind == Platform::EntryKind::Dir};
-        if (QFile::encodeName(w.name) != e.name) {
+        if (!nameRoundTrips(e.name)) {
             if (!hidden)
                 AuxLog::info(QStringLiteral("Left out, a name this program cannot hold: ") +
                              joinPath(dpath, escapedBytes(e.name)));
             continue;
         }
+        const WalkEntry w{QFile::decodeName(e.name), e.kind == Platform::EntryKind::Dir};
         if (e.kind == Platform::EntryKind::Dir) {
             if (withDirs)
                 kept.append(w);
