@@ -8,6 +8,7 @@
 #include "core/AuxFile.h"
 #include "core/AuxLog.h"
 #include "core/AuxMem.h"
+#include "core/DustBox.h"
 #include "core/IniMng.h"
 #include "core/Platform.h"
 #include "core/StartUp.h"
@@ -28,10 +29,6 @@
 #include <climits>
 
 namespace {
-
-// A hidden file that marks a folder as one of the program's dust boxes. Listings skip hidden
-// entries, so emptying leaves it and the box counts as empty with it.
-const char* const kDustMarker = ".ruvo_dust";
 
 QString canonical(const QString& path)
 {
@@ -77,16 +74,6 @@ QStringList driveDustCandidates(const QString& rel)
             list << dpath;
     }
     return list;
-}
-
-void markDustBox(const QString& dpath)
-{
-    QFile marker(QDir(dpath).filePath(QString::fromLatin1(kDustMarker)));
-    if (marker.exists())
-        return;
-    if (!marker.open(QIODevice::WriteOnly))
-        AuxLog::warning(
-            QStringLiteral("dust box mark not written: %1: %2").arg(marker.fileName(), marker.errorString()));
 }
 
 } // namespace
@@ -256,7 +243,7 @@ void MWRuvoBase::slotOptDefault()
         slotSearchMode(a);
     }
     StartUp::resolveDustFolders(binDir);
-    markDustBox(IniMng::getString(IniKey::DUST_PATH));
+    DustBox::mark(IniMng::getString(IniKey::DUST_PATH));
     rebuildModeEntries();
     updateMenuTexts();
     if (Frm* frm = currentFrame())
@@ -326,7 +313,7 @@ QString MWRuvoBase::dustPathRefusal(const QString& dpath, bool bChoosing) const
     // a folder with entries is taken only when it is one of the program's dust boxes
     const QString rel = driveDustRelative();
     const QString driveBox = rel.isEmpty() ? QString() : QDir(Platform::mountRoot(path)).filePath(rel);
-    if (QFileInfo::exists(QDir(path).filePath(QString::fromLatin1(kDustMarker))) ||
+    if (DustBox::isMarked(path) ||
         path == canonical(IniMng::getString(IniKey::DUST_PATH)) || (!driveBox.isEmpty() && path == canonical(driveBox)))
         return QString();
     return tr("The folder is not empty; only an empty folder or a dust box can be the dust box:\n%1").arg(path);
@@ -378,7 +365,7 @@ void MWRuvoBase::slotOptSetDustPath()
     const QString rel = StartUp::pathBelowMountRoot(result);
     if (!rel.isEmpty())
         ini->setString(IniKey::DRIVE_DUST_PATH, rel);
-    markDustBox(result);
+    DustBox::mark(result);
     if (IniMng::getBool(IniKey::CLEAR_DUST_AT_END))
         checkDustEmpty();
 }
