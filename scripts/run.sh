@@ -5,8 +5,14 @@
 # words behind -bcl) means what it means there, as when the program is started directly.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-(cd "$root" && bash scripts/build.sh >&2)
 build="${BUILD_DIR:-build}"
+# A first build makes the program alone; the tests come with ./scripts/test.sh.
+tests="${RUVO_TESTS:-}"
+case "$build" in
+/*) [ -f "$build/build.ninja" ] || tests="${tests:-OFF}" ;;
+*) [ -f "$root/$build/build.ninja" ] || tests="${tests:-OFF}" ;;
+esac
+(cd "$root" && RUVO_TESTS="$tests" bash scripts/build.sh >&2)
 case "$build" in
 /*) ;;
 *) build="$root/$build" ;;

@@ -4,33 +4,45 @@
 set -euo pipefail
 
 PACKAGES=(
+    # building
     g++ cmake ninja-build ccache pkg-config
-    qtbase5-dev qttools5-dev qttools5-dev-tools qt5-image-formats-plugins qttranslations5-l10n
+    qtbase5-dev qttools5-dev qttools5-dev-tools
     libopencv-core-dev libopencv-imgproc-dev libopencv-features2d-dev
     libquazip1-qt5-dev zlib1g-dev libjpeg62-turbo-dev
-    xvfb xauth
-    fonts-noto-cjk
+    # running: TIFF and other image formats, Qt's own Japanese texts, the Japanese font, and
+    # xdg-open for the manual and the licence texts of "Help"
+    qt5-image-formats-plugins qttranslations5-l10n fonts-noto-cjk xdg-utils
+    # testing: a virtual display, and the checks of the desktop entry and the man page
+    xvfb xauth desktop-file-utils man-db groff-base
 )
 
+# A package counts as there only when it is installed: one that was removed but not purged
+# ("deinstall ok config-files") is missing.
 missing=()
 for p in "${PACKAGES[@]}"; do
-    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+    status="$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)"
+    [ "$status" = "install ok installed" ] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then
-    if ! command -v sudo >/dev/null 2>&1; then
-        {
-            echo "setup: these Debian packages are missing: ${missing[*]}"
-            echo "setup: installing them needs root, and sudo is not installed. Run this as root, then try again:"
-            echo "    apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
-        } >&2
-        exit 1
-    fi
-    SUDO="sudo"
-fi
-echo "setup: installing ${missing[*]}"
+root_line() {
+    {
+        echo "setup: these Debian packages are missing: ${missing[*]}"
+        echo "setup: installing them needs root$1. Run this as root, then try again:"
+        echo "    apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+    } >&2
+    exit 1
+}
+
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+echo "setup: installing ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    exit 0
+fi
+command -v sudo >/dev/null 2>&1 || root_line ", and sudo is not installed"
+# sudo asks for a password where it needs one; a user it refuses gets the line to run as root
+sudo -v || root_line ", and sudo does not let this user run commands as root"
+sudo apt-get update -qq
+sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -8,12 +8,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$(pwd)"
-bash scripts/build.sh
+RUVO_TESTS=ON bash scripts/build.sh
 (cd "${BUILD_DIR:-build}" && ctest --output-on-failure -j "$(nproc)" "$@")
 if [ "${RUVO_NO_SANITIZE:-0}" = 1 ]; then
     exit 0
 fi
-BUILD_DIR="${SAN_BUILD_DIR:-build-san}" BUILD_TYPE=Debug CMAKE_ARGS="-DRUVO_SANITIZE=address,undefined -DRUVO_SHARED_LIBS=ON" \
+RUVO_TESTS=ON BUILD_DIR="${SAN_BUILD_DIR:-build-san}" BUILD_TYPE=Debug CMAKE_ARGS="-DRUVO_SANITIZE=address,undefined -DRUVO_SHARED_LIBS=ON" \
     bash scripts/build.sh
 cd "$ROOT/${SAN_BUILD_DIR:-build-san}"
 exec ctest --output-on-failure -j "$(nproc)" "$@"

@@ -21,18 +21,21 @@
 namespace {
 
 // Removes the first occurrence of option and, when one follows, the argument after it, which
-// becomes value (else def, and defaulted is set). False when the option is not there.
+// becomes value (else def, and defaulted is set). With optionalValue, a following word that
+// begins with "-" is the next option, not the value ("-log -bcl ..." logs to def; a file
+// named "-x" is given as "./-x"). False when the option is not there.
 bool takeValueOption(QStringList& args, const QString& option, QString& value, const QString& def,
-                     bool* defaulted = nullptr)
+                     bool* defaulted = nullptr, bool optionalValue = false)
 {
     const int i = args.indexOf(option);
     if (i < 0)
         return false;
     args.removeAt(i);
     value = def;
+    const bool hasValue = i < args.size() && !(optionalValue && args.at(i).startsWith(QLatin1Char('-')));
     if (defaulted)
-        *defaulted = i >= args.size();
-    if (i < args.size())
+        *defaulted = !hasValue;
+    if (hasValue)
         value = args.takeAt(i);
     return true;
 }
@@ -70,8 +73,8 @@ Options scanOptions(QStringList args)
 {
     Options opt;
     opt.hasIni = takeValueOption(args, QStringLiteral("-ini"), opt.iniPath, QStringLiteral("ruvo.ini"));
-    opt.hasLog =
-        takeValueOption(args, QStringLiteral("-log"), opt.logPath, QStringLiteral("log.txt"), &opt.logPathDefault);
+    opt.hasLog = takeValueOption(args, QStringLiteral("-log"), opt.logPath, QStringLiteral("log.txt"),
+                                 &opt.logPathDefault, true);
     opt.version = args.contains(QStringLiteral("-v"));
     opt.bun = args.contains(QStringLiteral("-bun"));
     opt.ddebug = args.contains(QStringLiteral("-ddebug"));
