@@ -6,6 +6,7 @@
 #include "profile/ProfileAux.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdio>
 
@@ -57,6 +58,20 @@ const BatchWord* findBatchWord(const QString& word)
     return nullptr;
 }
 
+bool isEndWord(const QString& word)
+{
+    return word == QLatin1String("exit") || word == QLatin1String("fin") || word == QLatin1String("end");
+}
+
+// Whether the batch words close the window once they have run.
+bool endsBatch(const QStringList& words)
+{
+    for (const QString& w : words)
+        if (isEndWord(w))
+            return true;
+    return false;
+}
+
 // Runs the batch words in order. True when the window has closed, by "exit", "fin" or "end"
 // or by a close during a command: no further word runs then and the event loop is not
 // entered. The words behind "exit" never run. A word that is not known is skipped; a word
@@ -65,7 +80,7 @@ bool runBatch(MWRuvoBase& window, QStringList words)
 {
     while (!words.isEmpty()) {
         const QString word = words.takeFirst();
-        if (word == QLatin1String("exit") || word == QLatin1String("fin") || word == QLatin1String("end")) {
+        if (isEndWord(word)) {
             // a refused close (unsaved edits) leaves the window open for the user
             window.slotExit();
             return window.isShutDown();
@@ -90,11 +105,13 @@ int main(int argc, char* argv[])
 {
     // "-v" and "-prof" need no display: without one, and when no platform is chosen, run on
     // the off-screen platform so that they work on a server.
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+                           qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (noDisplay)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/ruvo.png")));
     const StartUp::Plan plan = StartUp::prepare(QCoreApplication::arguments(), QCoreApplication::applicationDirPath());
 
     if (plan.next == StartUp::Next::PrintVersion) {
@@ -106,6 +123,15 @@ int main(int argc, char* argv[])
     if (plan.next == StartUp::Next::Profile) {
         ProfileAux::runProfile(plan.options.profArgs);
         return 0;
+    }
+
+    // An off-screen window that no batch word closes would run unseen until it is killed.
+    if (noDisplay && !endsBatch(plan.options.batchWords)) {
+        printLine(QStringLiteral("ruvo: the window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set.\n"
+                                 "Start it on a desktop, or under a virtual display: xvfb-run -a ruvo [arguments]\n"
+                                 "(-v, -prof and batch words that end with exit need no display)"),
+                  stderr);
+        return 1;
     }
 
     StartUp::installTranslators(&app);

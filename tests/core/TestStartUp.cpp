@@ -57,6 +57,8 @@ private:
 
     // Runs the program (by default the one built) in folder cwd with no display and a home
     // inside the test's folder.
+    QByteArray lastErr; // the error stream of the last runRuvo
+
     bool runRuvo(const QStringList& args, const QString& cwd, QByteArray& out, int& exitCode,
                  const QString& program = QStringLiteral(RUVO_EXE))
     {
@@ -82,6 +84,7 @@ private:
             return false;
         }
         out = proc.readAllStandardOutput();
+        lastErr = proc.readAllStandardError();
         exitCode = proc.exitStatus() == QProcess::NormalExit ? proc.exitCode() : -1;
         return true;
     }
@@ -138,7 +141,12 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("nothing") << QStringList() << QStringList();
         QTest::newRow("stray arguments ignored") << QStringList{"x", "-unknown"} << QStringList();
-        QTest::newRow("-log takes -v as its file") << QStringList{"-log", "-v"} << QStringList{"log=-v"};
+        QTest::newRow("-log leaves -v to be an option")
+            << QStringList{"-log", "-v"} << QStringList{"log=log.txt (default)", "v"};
+        QTest::newRow("-log leaves -bcl to be an option")
+            << QStringList{"-log", "-bcl", "exit"} << QStringList{"log=log.txt (default)", "bcl=exit"};
+        QTest::newRow("-log takes a name written with its folder")
+            << QStringList{"-log", "./-v"} << QStringList{"log=./-v"};
         QTest::newRow("-log last") << QStringList{"-v", "-log"} << QStringList{"log=log.txt (default)", "v"};
         QTest::newRow("-log log.txt given") << QStringList{"-log", "log.txt"} << QStringList{"log=log.txt"};
         QTest::newRow("-ini last") << QStringList{"-bun", "-ini"} << QStringList{"ini=ruvo.ini", "bun"};
@@ -555,16 +563,41 @@ private slots:
                  QFile::Permissions());
     }
 
-    // "-log -v" names a log file "-v" and goes on towards the window instead of printing.
-    void programLogFileNamedLikeOption()
+    // Without a display the window would run unseen until killed: the program says why it does
+    // not start and ends with 1; batch words that end with exit still run (the rest of this
+    // test class relies on that).
+    void programWindowWithoutDisplay_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::newRow("the window") << QStringList{"-ini", "ruvo.ini"} << 1;
+        QTest::newRow("batch words without exit") << QStringList{"-ini", "ruvo.ini", "-bcl", "cl"} << 1;
+        QTest::newRow("batch words ending with exit") << QStringList{"-ini", "ruvo.ini", "-bcl", "cl,exit"} << 0;
+    }
+    void programWindowWithoutDisplay()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QVERIFY(TestSupport::writeFile(path("ruvo.ini"), "[General]\nDUST_PATH=" + path("dust").toUtf8() + "\n"));
+        QVERIFY(QDir().mkpath(path("dust")));
+        QByteArray out;
+        int exitCode = -2;
+        QVERIFY2(runRuvo(args, dir->path(), out, exitCode), "the program did not end");
+        QCOMPARE(exitCode, code);
+        QCOMPARE(lastErr.contains("the window needs a display"), code == 1);
+    }
+
+    // "-log -bcl ..." logs to the default log.txt and runs the batch words; no file "-bcl".
+    void programLogBeforeAnotherOption()
     {
         QVERIFY(TestSupport::writeFile(path("ruvo.ini"), "[General]\nDUST_PATH=" + path("dust").toUtf8() + "\n"));
         QVERIFY(QDir().mkpath(path("dust")));
         QByteArray out;
         int code = -2;
-        QVERIFY(runRuvo({"-ini", "ruvo.ini", "-log", "-v", "-bcl", "exit"}, dir->path(), out, code));
-        QVERIFY2(!out.contains("VER="), out.constData());
-        const QStringList lines = fileLines(path("-v"));
+        QVERIFY(runRuvo({"-ini", "ruvo.ini", "-log", "-bcl", "exit"}, dir->path(), out, code));
+        QCOMPARE(code, 0);
+        QVERIFY(!QFileInfo::exists(path("-bcl")));
+        const QStringList lines = fileLines(path("log.txt"));
         QVERIFY(lines.size() >= 4);
         checkHeader(lines, 0);
     }
