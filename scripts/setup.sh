@@ -35,8 +35,8 @@ root_line() {
 }
 
 export DEBIAN_FRONTEND=noninteractive
-echo "setup: installing ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
+    echo "setup: installing ${missing[*]}"
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
     exit 0
@@ -44,5 +44,6 @@ fi
 command -v sudo >/dev/null 2>&1 || root_line ", and sudo is not installed"
 # sudo asks for a password where it needs one; a user it refuses gets the line to run as root
 sudo -v || root_line ", and sudo does not let this user run commands as root"
+echo "setup: installing ${missing[*]}"
 sudo apt-get update -qq
 sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
