@@ -653,6 +653,40 @@ private slots:
         lastCopyOk = true;
     }
 
+    // "Del A,B" of the file view when the other folders of the group have gone from the disk
+    // meanwhile: asked first; Cancel moves nothing, OK moves folder A as one undo step.
+    void fileViewDeleteOfTheLastCopyAsks_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("cancel") << false;
+        QTest::newRow("OK") << true;
+    }
+    void fileViewDeleteOfTheLastCopyAsks()
+    {
+        QFETCH(bool, ok);
+        auto f = searched();
+        QVERIFY(f);
+        View* v = open(*f, 0);
+        QVERIFY(v);
+        const QString a = v->strDpathA;
+        for (const char* d : {"photos/trip", "backup/trip_copy", "backup/old"}) {
+            const QString dir = root + "/" + d;
+            if (dir != a)
+                QVERIFY(QDir(dir).removeRecursively());
+        }
+        lastCopyAsked.clear();
+        lastCopyOk = ok;
+        v->ui.deleteDirAButton->click();
+        QCOMPARE(lastCopyAsked, QStringList{"Delete|1 folder would lose its last copy. Delete all the same?"});
+        QCOMPARE(QFileInfo(a).isDir(), !ok);
+        QCOMPARE(CmdMng::undoCount(), ok ? 1 : 0);
+        lastCopyOk = true;
+        if (ok) {
+            QVERIFY(CmdMng::undo(1));
+            QVERIFY(QFileInfo(a + "/p1.png").isFile());
+        }
+    }
+
     void featureFramesHaveTheirDialog()
     {
         FrmAvgHashGroupResultBase f(6);
