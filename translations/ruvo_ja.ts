@@ -1927,12 +1927,12 @@
 <context>
     <name>FrmFileResult</name>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="1"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="111"/>
         <source>1 picture would lose its last copy. Delete all the same?</source>
         <translation>1 枚の画像が最後のコピーを失います。それでも削除しますか?</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="1"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="112"/>
         <source>%1 pictures would lose their last copy. Delete all the same?</source>
         <translation>%1 枚の画像が最後のコピーを失います。それでも削除しますか?</translation>
     </message>
@@ -2011,12 +2011,12 @@
 <context>
     <name>FrmGroupResult</name>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="1"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="170"/>
         <source>1 folder would lose its last copy. Delete all the same?</source>
         <translation>1 個のフォルダが最後のコピーを失います。それでも削除しますか?</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="1"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="171"/>
         <source>%1 folders would lose their last copy. Delete all the same?</source>
         <translation>%1 個のフォルダが最後のコピーを失います。それでも削除しますか?</translation>
     </message>
@@ -2169,7 +2169,7 @@
 <context>
     <name>FrmResult</name>
     <message>
-        <location filename="../src/gui/frames/FrmResultLastCopy.cpp" line="1"/>
+        <location filename="../src/gui/frames/FrmResultLastCopy.cpp" line="132"/>
         <source>Delete</source>
         <translation>削除</translation>
     </message>
