@@ -1927,6 +1927,16 @@
 <context>
     <name>FrmFileResult</name>
     <message>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="111"/>
+        <source>1 picture would lose its last copy. Delete all the same?</source>
+        <translation>1 枚の画像が最後のコピーを失います。それでも削除しますか?</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="112"/>
+        <source>%1 pictures would lose their last copy. Delete all the same?</source>
+        <translation>%1 枚の画像が最後のコピーを失います。それでも削除しますか?</translation>
+    </message>
+    <message>
         <location filename="../src/gui/frames/FrmFileResult.cpp" line="7"/>
         <source>DlgImageViewer</source>
         <translation>画像ビューア</translation>
@@ -2000,6 +2010,16 @@
 </context>
 <context>
     <name>FrmGroupResult</name>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="170"/>
+        <source>1 folder would lose its last copy. Delete all the same?</source>
+        <translation>1 個のフォルダが最後のコピーを失います。それでも削除しますか?</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="171"/>
+        <source>%1 folders would lose their last copy. Delete all the same?</source>
+        <translation>%1 個のフォルダが最後のコピーを失います。それでも削除しますか?</translation>
+    </message>
     <message>
         <location filename="../src/gui/frames/FrmGroupResult.cpp" line="26"/>
         <source>Zip ...</source>
@@ -2148,6 +2168,11 @@
 </context>
 <context>
     <name>FrmResult</name>
+    <message>
+        <location filename="../src/gui/frames/FrmResultLastCopy.cpp" line="132"/>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
     <message>
         <location filename="../src/gui/frames/FrmResult.cpp" line="94"/>
         <source>ThumbQ</source>

@@ -52,6 +52,8 @@ protected:
     // The mode's moves of a node's file (its data set's moveNodeToDust and renameNode).
     virtual bool moveNodeFileToDust(Node* node, QString& dustPath) = 0;
     virtual bool renameNodeFile(Node* node, QString& newPath) = 0;
+    // The last-copy question counts pictures.
+    QString lastCopyText(int n) const override;
     // The rename dialog (QInputDialog::getText); tests answer it.
     virtual QString askNewName(const QString& title, const QString& label, const QString& text, bool* ok);
 

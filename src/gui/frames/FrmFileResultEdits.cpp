@@ -62,8 +62,14 @@ void FrmFileResult::slotDelete()
     const QList<Node*> nodes = selectedNodes();
     const int row = table->currentItem() ? table->currentRow() : -1;
     const int column = table->currentColumn();
-    for (Node* node : nodes)
-        requestNodeDelete(node);
+    if (!confirmDelete(nodes))
+        return;
+    {
+        // one undo step for the whole selection
+        CmdMng::Action action;
+        for (Node* node : nodes)
+            requestNodeDelete(node);
+    }
     if (row < 0 || row >= table->rowCount())
         return;
     // the row now at the old place is the one that followed the deleted rows: the viewer
@@ -91,9 +97,19 @@ void FrmFileResult::slotPopupNodeDelete()
             victims.append(node);
         }
     }
-    // each command's redo takes the frame lock
+    if (!confirmDelete(victims))
+        return;
+    // each command's redo takes the frame lock; one undo step for them all
+    CmdMng::Action action;
     for (Node* node : qAsConst(victims))
         requestNodeDelete(node);
+}
+
+QString FrmFileResult::lastCopyText(int n) const
+{
+    if (n == 1)
+        return trc("1 picture would lose its last copy. Delete all the same?");
+    return trc("%1 pictures would lose their last copy. Delete all the same?").arg(n);
 }
 
 QString FrmFileResult::refusedFileName(const QString& name) const

@@ -8,6 +8,7 @@
 #include "data/Data.h"
 #include "data/Edge.h"
 #include "gui/dialogs/DlgImageViewer.h"
+#include "gui/undo/CmdMng.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -179,7 +180,15 @@ void FrmFileResult::slotIVDeleteFile(int index)
         return;
     findPairRow();
     Node* node = nodeListIV.at(index);
-    requestNodeDelete(node);
+    if (!confirmDelete({node})) {
+        // nothing moved: the pair is shown again
+        showNextViewableRow(false);
+        return;
+    }
+    {
+        CmdMng::Action action;
+        requestNodeDelete(node);
+    }
     nodeListIV.clear();
     showNextViewableRow(true);
 }

@@ -216,6 +216,8 @@ protected:
     // A horizontal gradient over the similarity column's width from the key's values.
     void fillSimCell(QTableWidgetItem* item, const QByteArray& key) const override;
 
+    // The last-copy question counts folders.
+    QString lastCopyText(int n) const override;
     // The command pushes and the prompts of the node commands; tests answer the prompts.
     bool pushDeleteCommand(const QString& path, int side) override;
     virtual bool pushRenameCommand(const QString& oldPath, const QString& newPath);

@@ -297,7 +297,15 @@ void FrmGroupResult::slotDlgFileViewReturnDeleteNode(void* node_)
     Node* node = heldNode(node_);
     if (!node || itemsOfNode(node).isEmpty())
         return;
-    deleteNode(node);
+    if (!confirmDelete({node})) {
+        // nothing moved: the pair is shown again
+        walkFileView(iIVRow, false);
+        return;
+    }
+    {
+        CmdMng::Action action;
+        deleteNode(node);
+    }
     walkFileView(iIVRow, true);
 }
 
@@ -317,10 +325,17 @@ void FrmGroupResult::slotDelete()
     const bool hasCurrent = table->currentItem() != nullptr;
     const int row = table->currentRow();
     const int column = table->currentColumn();
-    for (Node* node : selectedNodes()) {
-        // each delete may drop rows and nodes: the next one is asked again
-        if (heldNode(node))
-            deleteNode(node);
+    const QList<Node*> nodes = selectedNodes();
+    if (!confirmDelete(nodes))
+        return;
+    {
+        // one undo step for the whole selection
+        CmdMng::Action action;
+        for (Node* node : nodes) {
+            // each delete may drop rows and nodes: the next one is asked again
+            if (heldNode(node))
+                deleteNode(node);
+        }
     }
     if (hasCurrent && row >= 0 && row < table->rowCount()) {
         table->setCurrentCell(row, column);

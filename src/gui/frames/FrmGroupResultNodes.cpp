@@ -156,8 +156,19 @@ void FrmGroupResult::slotPopupNodeDelete()
             doomed.append(node);
         }
     }
+    if (!confirmDelete(doomed))
+        return;
+    // one undo step for them all
+    CmdMng::Action action;
     for (Node* node : qAsConst(doomed))
         deleteNode(node);
+}
+
+QString FrmGroupResult::lastCopyText(int n) const
+{
+    if (n == 1)
+        return trc("1 folder would lose its last copy. Delete all the same?");
+    return trc("%1 folders would lose their last copy. Delete all the same?").arg(n);
 }
 
 void FrmGroupResult::deleteNode(Node* node)

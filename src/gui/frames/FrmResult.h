@@ -189,6 +189,18 @@ public:
     void updateNodeRows(const QList<Node*>& nodes);
     void updateNodeRows();
 
+    // ---- the last copies ----
+    // The groups of the shown result are the nodes joined by rows, directly or through other
+    // rows (one walk over the rows, union-find). The number of groups that the doomed nodes
+    // would leave without a file (folder) on disk: some doomed member is on disk and no other
+    // member is. A file already gone is no copy. Nodes without a row belong to no group. Takes
+    // no lock.
+    int groupsLosingLastCopy(const QList<Node*>& doomed);
+    // A delete of the doomed nodes may go on: it keeps a copy of every group, or the user said
+    // OK to the question that tells how many would lose their last one. Asks without `mutex`;
+    // refuses at once (told) while a worker is in its slot.
+    bool confirmDelete(const QList<Node*>& doomed);
+
     // The name cells that show the node, from the reverse of mItemNode.
     QList<QTableWidgetItem*> itemsOfNode(Node* node) const;
     // The same in the order of mItemNode's keys.
@@ -265,6 +277,12 @@ protected:
     virtual bool pairStillMatches(Node* a, Node* b);
     // Whether the add-target log names the edge limit; by default it does.
     virtual bool logsEdgeLimit() const;
+    // The text of the last-copy question for n groups (pictures here, folders in the group
+    // layout).
+    virtual QString lastCopyText(int n) const = 0;
+    // The last-copy question, a critical box with OK and Cancel (Cancel the default); true for
+    // OK. Tests answer it.
+    virtual bool askLastCopy(const QString& title, const QString& text);
     // The skip prompts; tests answer them.
     virtual int askInt(const QString& title, const QString& label, int value, int min, int max, bool* ok);
     // Stops the worker of every slot, waits until its thread has ended and deletes it; its

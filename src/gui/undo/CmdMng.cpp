@@ -28,12 +28,62 @@ const CmdMaker* makerOf(int mode)
     return it == makers().end() ? nullptr : it->second.get();
 }
 
-// One command on the stack: owns it and keeps what its last redo or undo answered.
+void logFailed(const char* what, const CmdBase& cmd)
+{
+    AuxLog::warning(QStringLiteral("CmdMng: %1 failed: %2").arg(QLatin1String(what), cmd.text()));
+}
+
+// The commands of one user action as one command: undone newest first, redone oldest first;
+// a part that fails is logged and the others still run.
+class CmdAction : public CmdBase
+{
+public:
+    explicit CmdAction(std::vector<CmdBase*>&& taken)
+    {
+        parts.reserve(taken.size());
+        for (CmdBase* part : taken)
+            parts.emplace_back(part);
+        taken.clear();
+    }
+    bool redo() override
+    {
+        bool ok = true;
+        for (const std::unique_ptr<CmdBase>& part : parts) {
+            if (!part->redo()) {
+                logFailed("redo", *part);
+                ok = false;
+            }
+        }
+        return ok;
+    }
+    bool undo() override
+    {
+        bool ok = true;
+        for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+            if (!(*it)->undo()) {
+                logFailed("undo", **it);
+                ok = false;
+            }
+        }
+        return ok;
+    }
+    QString text() const override
+    {
+        // for the log only: the first part stands for the action
+        return QStringLiteral("%1 and %2 more").arg(parts.front()->text()).arg(parts.size() - 1);
+    }
+
+private:
+    std::vector<std::unique_ptr<CmdBase>> parts; // never empty
+};
+
+// One entry of the stack: owns its command and keeps what its last redo or undo answered.
 class CmdEntry : public QUndoCommand
 {
 public:
     // The command's first redo has run already (and succeeded): the push does not run it again.
-    explicit CmdEntry(CmdBase* cmd) : cmd(cmd) {}
+    // An action's command logs its failed parts itself.
+    CmdEntry(CmdBase* cmd, bool logsItself) : cmd(cmd), logsItself(logsItself) {}
 
     void redo() override
     {
@@ -42,19 +92,20 @@ public:
             return;
         }
         ok = cmd->redo();
-        if (!ok)
-            AuxLog::warning(QStringLiteral("CmdMng: redo failed: %1").arg(cmd->text()));
+        if (!ok && !logsItself)
+            logFailed("redo", *cmd);
     }
     void undo() override
     {
         ok = cmd->undo();
-        if (!ok)
-            AuxLog::warning(QStringLiteral("CmdMng: undo failed: %1").arg(cmd->text()));
+        if (!ok && !logsItself)
+            logFailed("undo", *cmd);
     }
     bool lastResult() const { return ok; }
 
 private:
     std::unique_ptr<CmdBase> cmd;
+    const bool logsItself;
     bool skipRedo = true;
     bool ok = true;
 };
@@ -70,6 +121,7 @@ CmdMng::CmdMng() : depth(qMax(1, IniMng::getInt(IniKey::CMD_STACK_SIZE)))
 CmdMng::~CmdMng()
 {
     stack.clear();
+    qDeleteAll(collected);
 }
 
 CmdMng* CmdMng::instance()
@@ -151,16 +203,64 @@ bool CmdMng::pushCmd(CmdBase* cmd)
         emit sig_updateMenuEdit();
         return false;
     }
+    if (actionDepth > 0) {
+        collected.push_back(cmd);
+        return true;
+    }
     // QUndoStack::push deletes the redo list, appends and trims to the limit (the entry skips
     // the redo that has run already); the limit is at least 1, so the trim never meets the
     // new command.
-    stack.push(new CmdEntry(cmd));
+    stack.push(new CmdEntry(cmd, false));
     emit sig_updateMenuEdit();
     return true;
 }
 
+CmdMng::Action::Action()
+{
+    instance()->beginAction();
+}
+
+CmdMng::Action::~Action()
+{
+    // a shutdown meanwhile took the collected commands with the manager
+    if (theMng)
+        theMng->endAction();
+}
+
+void CmdMng::beginAction()
+{
+    ++actionDepth;
+}
+
+void CmdMng::endAction()
+{
+    if (actionDepth <= 0 || --actionDepth > 0)
+        return;
+    fileCollected();
+    emit sig_updateMenuEdit();
+}
+
+void CmdMng::fileCollected()
+{
+    if (collected.empty())
+        return;
+    // one part needs no wrapper; the entry takes the place of a single push either way
+    CmdBase* cmd = nullptr;
+    bool logsItself = false;
+    if (collected.size() == 1) {
+        cmd = collected.front();
+        collected.clear();
+    } else {
+        cmd = new CmdAction(std::move(collected));
+        logsItself = true;
+    }
+    collected.clear();
+    stack.push(new CmdEntry(cmd, logsItself));
+}
+
 bool CmdMng::undoCmds(int n)
 {
+    fileCollected();
     const int k = (n < 0 || n > stack.index()) ? stack.index() : n;
     bool ok = true;
     for (int i = 0; i < k; ++i) {
@@ -173,6 +273,8 @@ bool CmdMng::undoCmds(int n)
 
 bool CmdMng::redoCmds(int n)
 {
+    // a redo list is gone once an open action has pushed anything: filing it drops the list
+    fileCollected();
     const int held = stack.count() - stack.index();
     const int k = (n < 0 || n > held) ? held : n;
     bool ok = true;
@@ -187,6 +289,8 @@ bool CmdMng::redoCmds(int n)
 void CmdMng::clearCmds()
 {
     stack.clear();
+    qDeleteAll(collected);
+    collected.clear();
     emit sig_updateMenuEdit();
 }
 

@@ -12,6 +12,13 @@
 //
 // The factories build the command of a mode through the mode's CmdMaker (see CmdMaker.h).
 //
+// One user action, one undo step: while an Action is open, each command pushed runs its redo at
+// once as always, but the ones that succeed are collected instead of going onto the undo list
+// one by one. When the outermost Action closes, the collected commands go onto the undo list as
+// one entry (nothing when none succeeded): its undo reverses the parts newest first, its redo
+// repeats them oldest first, and a part that fails is logged (its frame tells the user) while
+// the others still run. So the max depth counts user actions, however many files each moved.
+//
 // GUI thread only; no lock. Commands call frame operations that take the frame's own lock, so
 // nothing may push, undo or redo while it holds a frame's lock.
 
@@ -21,6 +28,7 @@
 #include <QUndoStack>
 
 #include <memory>
+#include <vector>
 
 class CmdBase;
 class CmdMaker;
@@ -61,6 +69,18 @@ public:
     // The max depth this manager was created with.
     static int maxDepth();
 
+    // Opens one user action for its lifetime (see the header comment). Actions nest: an inner
+    // one joins the outermost. An undo, redo or clear while one is open first files what it
+    // has collected so far as one entry (clear deletes it), and the action goes on collecting.
+    class Action
+    {
+    public:
+        Action();
+        ~Action();
+        Action(const Action&) = delete;
+        Action& operator=(const Action&) = delete;
+    };
+
     // Installs the command family of a mode number (replacing an earlier one). The families
     // belong to the process, not to one manager: they outlive shutdown().
     static void setMaker(int mode, std::unique_ptr<CmdMaker> maker);
@@ -93,9 +113,15 @@ private:
     bool redoCmds(int n);
     void clearCmds();
     bool lastResultAt(int index) const;
+    void beginAction();
+    void endAction();
+    // Puts what the open action has collected onto the undo list as one entry, if anything.
+    void fileCollected();
 
     template <class Make> static bool pushMade(const char* factory, int mode, Make&& make);
 
     const int depth;
     QUndoStack stack;
+    int actionDepth = 0;             // open Actions
+    std::vector<CmdBase*> collected; // owned: what the open action has done, oldest first
 };

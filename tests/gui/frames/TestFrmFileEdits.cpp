@@ -18,6 +18,7 @@
 #include "support/PhotoFixture.h"
 #include "support/TestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,6 +40,8 @@ struct Answers
     QStringList script;
     QStringList titles;
     QStringList labels;
+    QStringList lastCopy; // "title|text" of each last-copy question
+    bool lastCopyOk = true;
 };
 Answers answers;
 
@@ -55,6 +58,11 @@ protected:
         const QString answer = answers.script.isEmpty() ? QString() : answers.script.takeFirst();
         *ok = !answer.isNull();
         return answer;
+    }
+    bool askLastCopy(const QString& title, const QString& text) override
+    {
+        answers.lastCopy << title + "|" + text;
+        return answers.lastCopyOk;
     }
 };
 
@@ -497,7 +505,8 @@ private slots:
         f->slotDelete();
         QVERIFY(!QFileInfo::exists(root + "/p1.png"));
         QVERIFY(!QFileInfo::exists(root + "/p1copy.png"));
-        QCOMPARE(CmdMng::undoCount(), 2); // the push after the undo dropped the undone command
+        QCOMPARE(CmdMng::undoCount(), 1);    // one step; the push after the undo dropped the undone command
+        QVERIFY(answers.lastCopy.isEmpty()); // sub/p1.png stays
         checkAgree(*f, root);
         if (current < t->rowCount()) {
             QCOMPARE(t->currentRow(), current);
@@ -506,6 +515,117 @@ private slots:
         }
         QVERIFY(CmdMng::undo(-1));
         checkAgree(*f, root);
+    }
+
+    // Select All and the delete key on more files than the undo list holds commands: one
+    // question for every picture, then one Undo brings every file back with its bytes and
+    // modification time, and one Redo sends them all again.
+    void selectAllIsOneUndoStep()
+    {
+        QCOMPARE(CmdMng::maxDepth(), 10);
+        const QString root = tmp.filePath("many");
+        QVERIFY(QDir().mkpath(root + "/copy"));
+        for (int i = 0; i < 12; ++i) {
+            const QString a = QString("%1/p%2.png").arg(root).arg(i);
+            QVERIFY(save(PhotoFixture::photo(64, 48, quint32(100 + i)), a));
+            QVERIFY(QFile::copy(a, QString("%1/copy/p%2.png").arg(root).arg(i)));
+        }
+        // older times, so that a file made afresh would show
+        const QDateTime old = QDateTime::currentDateTime().addDays(-30);
+        for (const QString& file : imageFiles(root)) {
+            QFile fh(file);
+            QVERIFY(fh.open(QIODevice::ReadWrite));
+            QVERIFY(fh.setFileTime(old.addSecs(file.size()), QFileDevice::FileModificationTime));
+        }
+        QMap<QString, QDateTime> times;
+        for (const QString& file : imageFiles(root))
+            times.insert(file, QFileInfo(file).lastModified());
+        const QMap<QString, QByteArray> before = treeBytes(root);
+        QCOMPARE(before.size(), 24);
+
+        auto f = searched(int(MatchMode::BIN_FILE), root);
+        QCOMPARE(f->ui.table->rowCount(), 12);
+        f->slotSelectAll();
+        f->slotDelete();
+        QCOMPARE(answers.lastCopy, QStringList{"Delete|12 pictures would lose their last copy. Delete all the same?"});
+        QVERIFY(imageFiles(root).isEmpty());
+        QCOMPARE(dustCount(), 24);
+        QCOMPARE(CmdMng::undoCount(), 1);
+
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(treeBytes(root), before);
+        for (auto it = times.cbegin(); it != times.cend(); ++it)
+            QCOMPARE(QFileInfo(it.key()).lastModified(), it.value());
+        QCOMPARE(dustCount(), 0);
+        checkAgree(*f, root);
+        QCOMPARE(f->ui.table->rowCount(), 12);
+
+        QVERIFY(CmdMng::redo(1));
+        QVERIFY(imageFiles(root).isEmpty());
+        QCOMPARE(dustCount(), 24);
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(treeBytes(root), before);
+    }
+
+    // A delete that would leave a group of the rows (here p1.png, p1copy.png and sub/p1.png,
+    // joined by their rows) without a file on disk asks once first; Cancel moves nothing, OK
+    // moves them all as one undo step. A delete that keeps a copy asks nothing. A file gone
+    // from the disk already is no copy.
+    void lastCopyAsks_data()
+    {
+        QTest::addColumn<QStringList>("selected"); // the files whose cells are selected
+        QTest::addColumn<QString>("goneBefore");   // removed behind the frame's back first
+        QTest::addColumn<bool>("popup");           // "Node delete" instead of the key
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<bool>("asks");
+        QTest::addColumn<int>("moved");
+        const QStringList pair{"p1.png", "p1copy.png"};
+        const QStringList all{"p1.png", "p1copy.png", "sub/p1.png"};
+        QTest::newRow("a row of two, the third kept") << pair << "" << false << true << false << 2;
+        QTest::newRow("every copy, cancelled") << all << "" << false << false << true << 0;
+        QTest::newRow("every copy, OK") << all << "" << false << true << true << 3;
+        QTest::newRow("the third gone already, cancelled") << pair << "sub/p1.png" << false << false << true << 0;
+        QTest::newRow("the third gone already, OK") << pair << "sub/p1.png" << false << true << true << 2;
+        QTest::newRow("Node delete keeps the partners") << all << "" << true << false << false << 1;
+    }
+    void lastCopyAsks()
+    {
+        QFETCH(QStringList, selected);
+        QFETCH(QString, goneBefore);
+        QFETCH(bool, popup);
+        QFETCH(bool, ok);
+        QFETCH(bool, asks);
+        QFETCH(int, moved);
+        const QString root = newTree();
+        auto f = searched(int(MatchMode::BIN_FILE), root);
+        if (!goneBefore.isEmpty())
+            QVERIFY(QFile::remove(root + "/" + goneBefore));
+        const QMap<QString, QByteArray> before = treeBytes(root);
+        QTableWidget* t = f->ui.table;
+        t->clearSelection();
+        for (const QString& rel : selected) {
+            Node* n = nodeAt(*f, root + "/" + rel);
+            QVERIFY(n);
+            const QList<QTableWidgetItem*> cells = f->itemsOfNode(n);
+            QVERIFY(!cells.isEmpty());
+            cells.first()->setSelected(true);
+        }
+        answers.lastCopyOk = ok;
+        if (popup)
+            f->slotPopupNodeDelete();
+        else
+            f->slotDelete();
+        QCOMPARE(answers.lastCopy,
+                 asks ? QStringList{"Delete|1 picture would lose its last copy. Delete all the same?"} : QStringList());
+        QCOMPARE(dustCount(), moved);
+        QCOMPARE(CmdMng::undoCount(), moved > 0 ? 1 : 0);
+        if (moved == 0) {
+            QCOMPARE(treeBytes(root), before);
+            return;
+        }
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(treeBytes(root), before);
+        QCOMPARE(dustCount(), 0);
     }
 
     // A command whose frame has gone does nothing and answers false: the file stays in the

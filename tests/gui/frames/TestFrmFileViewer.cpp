@@ -37,10 +37,21 @@ using TestSupport::ini;
 
 namespace {
 
+// The last-copy questions asked ("title|text"), and the answer they get.
+QStringList lastCopyAsked;
+bool lastCopyOk = true;
+
 template <class F> class Plain : public F
 {
 public:
     explicit Plain(int frameId) : F(frameId) {}
+
+protected:
+    bool askLastCopy(const QString& title, const QString& text) override
+    {
+        lastCopyAsked << title + "|" + text;
+        return lastCopyOk;
+    }
 };
 
 std::unique_ptr<FrmFileResult> newFrame(int mode)
@@ -360,6 +371,38 @@ private slots:
         QVERIFY(!f.nodeListIV.contains(a));
         QCOMPARE(viewer()->strPathA, pathOf(f, f.nodeListIV.at(0)));
         QCOMPARE(f.iIVRow, rowOf(f, f.nodeListIV.at(0), f.nodeListIV.at(1)));
+    }
+
+    // A delete from the viewer whose other copies (the rows' chain n0-n1-n2-n3) have gone from
+    // the disk meanwhile asks first; Cancel sends nothing, OK sends the one delete.
+    void deleteOfTheLastCopyAsks_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("ok");
+        for (int mode : TestSupport::kFileModes) {
+            QTest::newRow(qPrintable(TestSupport::fileModeName(mode) + " cancel")) << mode << false;
+            QTest::newRow(qPrintable(TestSupport::fileModeName(mode) + " OK")) << mode << true;
+        }
+    }
+    void deleteOfTheLastCopyAsks()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, ok);
+        Pairs p = pairs(mode);
+        FrmFileResult& f = *p.f;
+        f.showSubWindows();
+        const int r = rowOf(f, p.n.at(0), p.n.at(1));
+        f.on_table_cellDoubleClicked(r, 0);
+        const int index = nodeOf(f, r, FrmColumn::NameNA) == p.n.at(0) ? 0 : 1;
+        for (int i = 1; i < 4; ++i)
+            QVERIFY(QFile::remove(p.paths.at(i)));
+        lastCopyAsked.clear();
+        lastCopyOk = ok;
+        emit viewer()->sigDeleteFile(index);
+        QCOMPARE(lastCopyAsked, QStringList{"Delete|1 picture would lose its last copy. Delete all the same?"});
+        QCOMPARE(requests.paths, ok ? QStringList{p.paths.at(0)} : QStringList());
+        QCOMPARE(CmdMng::undoCount(), ok ? 1 : 0);
+        lastCopyOk = true;
     }
 
     // The viewer is shared: when it shows what someone else gave it (another pair, a zip entry),

@@ -63,6 +63,8 @@ struct Script
     QStringList titles, texts;
     bool confirm = true;
     QStringList confirms, told;
+    QStringList lastCopy; // "title|text" of each last-copy question
+    bool lastCopyOk = true;
     int calls = 0;                // number prompts
     QList<int> intValues;         // the starting values of the number prompts
     QList<QByteArray> reEdgeKeys; // the digests the last re-edge worker was given
@@ -91,6 +93,11 @@ protected:
         return script.confirm;
     }
     void tell(const QString& title, const QString& text) override { script.told << title + "|" + text; }
+    bool askLastCopy(const QString& title, const QString& text) override
+    {
+        script.lastCopy << title + "|" + text;
+        return script.lastCopyOk;
+    }
     int askInt(const QString&, const QString&, int value, int, int, bool* ok) override
     {
         ++script.calls;
@@ -479,6 +486,7 @@ private slots:
         f->slotPopupNodeDelete();
         const QString fmt = QString("%1 delete %2 0 1").arg(mode);
         QCOMPARE(asked, QStringList({fmt.arg(first->path), fmt.arg(path("c"))}));
+        QVERIFY(script.lastCopy.isEmpty()); // b and d stay
 
         // unjoined nodes each get their command; on the query side nothing counts as joined
         asked.clear();
@@ -486,6 +494,13 @@ private slots:
         select(*f, {a, b, d});
         f->slotPopupNodeDelete();
         QCOMPARE(asked, QStringList({fmt.arg(path("a")), fmt.arg(path("b")), fmt.arg(path("d"))}));
+        // a and b are every copy of their group; c stays for d
+        QCOMPARE(script.lastCopy, QStringList{"Delete|1 folder would lose its last copy. Delete all the same?"});
+        asked.clear();
+        script.lastCopyOk = false;
+        select(*f, {a, b, d});
+        f->slotPopupNodeDelete();
+        QVERIFY(asked.isEmpty());
     }
 
     // A vanished group is dropped without a command.

@@ -20,6 +20,7 @@
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
@@ -62,6 +63,10 @@ protected:
     }
 };
 
+// The last-copy questions the frame asked ("title|text"), and the answer it gets.
+QStringList lastCopyAsked;
+bool lastCopyOk = true;
+
 class Frame : public FrmBinGroupResultBase
 {
 public:
@@ -71,6 +76,11 @@ public:
 
 protected:
     DlgFileViewCore* newFileViewDialog() override { return new View; }
+    bool askLastCopy(const QString& title, const QString& text) override
+    {
+        lastCopyAsked << title + "|" + text;
+        return lastCopyOk;
+    }
 };
 
 } // namespace
@@ -565,8 +575,116 @@ private slots:
         t->item(0, FrmColumn::NameNA)->setSelected(true);
         t->item(0, FrmColumn::NameNB)->setSelected(true);
         f->slotDelete();
-        QCOMPARE(CmdMng::undoCount(), 2);
+        QCOMPARE(CmdMng::undoCount(), 1); // one step for the row
         QCOMPARE(t->rowCount(), 0);
+        QVERIFY(lastCopyAsked.isEmpty()); // the third folder keeps the pictures
+    }
+
+    // Select All and the delete key over more folders than the undo list holds commands, then
+    // the two-sided delete of a row whose folders are the only copies: each asks once; Cancel
+    // moves nothing; OK moves them all as one undo step, which one Undo brings back with every
+    // file's bytes and time, and one Redo sends again.
+    void folderDeletesAreOneStepAndAsk_data()
+    {
+        QTest::addColumn<bool>("selectAll");
+        QTest::addColumn<int>("pairs");
+        QTest::newRow("Select All, 12 pairs") << true << 12;
+        QTest::newRow("a row, its both sides") << false << 1;
+    }
+    void folderDeletesAreOneStepAndAsk()
+    {
+        QFETCH(bool, selectAll);
+        QFETCH(int, pairs);
+        QVERIFY(QDir(root).removeRecursively());
+        for (int i = 0; i < pairs; ++i) {
+            for (const char* side : {"a", "b"}) {
+                for (int k = 1; k <= 2; ++k)
+                    QVERIFY(TestSupport::makeImage(QString("%1/%2/g%3/p%4.png").arg(root, side).arg(i).arg(k), 24, 24,
+                                                   100 * i + k));
+            }
+        }
+        const QMap<QString, QByteArray> before = TestSupport::filesBelow(root, QDir::Files);
+        QMap<QString, QDateTime> times;
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            times.insert(it.key(), QFileInfo(root + "/" + it.key()).lastModified());
+        auto f = searched();
+        QVERIFY(f);
+        QTableWidget* t = f->ui.table;
+        QCOMPARE(t->rowCount(), pairs);
+        const auto selectThem = [&] {
+            t->clearSelection();
+            if (selectAll) {
+                f->slotSelectAll();
+                return;
+            }
+            t->setCurrentCell(0, FrmColumn::NameNA);
+            t->item(0, FrmColumn::NameNA)->setSelected(true);
+            t->item(0, FrmColumn::NameNB)->setSelected(true);
+        };
+        const QString text =
+            pairs == 1 ? QString("Delete|1 folder would lose its last copy. Delete all the same?")
+                       : QString("Delete|%1 folders would lose their last copy. Delete all the same?").arg(pairs);
+        lastCopyAsked.clear();
+        lastCopyOk = false;
+        selectThem();
+        f->slotDelete();
+        QCOMPARE(lastCopyAsked, QStringList{text});
+        QCOMPARE(TestSupport::filesBelow(root, QDir::Files), before);
+        QCOMPARE(CmdMng::undoCount(), 0);
+
+        lastCopyAsked.clear();
+        lastCopyOk = true;
+        selectThem();
+        f->slotDelete();
+        QCOMPARE(lastCopyAsked, QStringList{text});
+        QVERIFY(TestSupport::filesBelow(root, QDir::Files).isEmpty());
+        QCOMPARE(CmdMng::undoCount(), 1);
+        QCOMPARE(t->rowCount(), 0);
+
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(TestSupport::filesBelow(root, QDir::Files), before);
+        for (auto it = times.cbegin(); it != times.cend(); ++it)
+            QCOMPARE(QFileInfo(root + "/" + it.key()).lastModified(), it.value());
+        QCOMPARE(t->rowCount(), pairs);
+        QVERIFY(CmdMng::redo(1));
+        QVERIFY(TestSupport::filesBelow(root, QDir::Files).isEmpty());
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(TestSupport::filesBelow(root, QDir::Files), before);
+        lastCopyOk = true;
+    }
+
+    // "Del A,B" of the file view when the other folders of the group have gone from the disk
+    // meanwhile: asked first; Cancel moves nothing, OK moves folder A as one undo step.
+    void fileViewDeleteOfTheLastCopyAsks_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("cancel") << false;
+        QTest::newRow("OK") << true;
+    }
+    void fileViewDeleteOfTheLastCopyAsks()
+    {
+        QFETCH(bool, ok);
+        auto f = searched();
+        QVERIFY(f);
+        View* v = open(*f, 0);
+        QVERIFY(v);
+        const QString a = v->strDpathA;
+        for (const char* d : {"photos/trip", "backup/trip_copy", "backup/old"}) {
+            const QString dir = root + "/" + d;
+            if (dir != a)
+                QVERIFY(QDir(dir).removeRecursively());
+        }
+        lastCopyAsked.clear();
+        lastCopyOk = ok;
+        v->ui.deleteDirAButton->click();
+        QCOMPARE(lastCopyAsked, QStringList{"Delete|1 folder would lose its last copy. Delete all the same?"});
+        QCOMPARE(QFileInfo(a).isDir(), !ok);
+        QCOMPARE(CmdMng::undoCount(), ok ? 1 : 0);
+        lastCopyOk = true;
+        if (ok) {
+            QVERIFY(CmdMng::undo(1));
+            QVERIFY(QFileInfo(a + "/p1.png").isFile());
+        }
     }
 
     void featureFramesHaveTheirDialog()

@@ -361,6 +361,115 @@ private slots:
         QCOMPARE(journal, entries("undo", {"a"}));
     }
 
+    // One user action is one entry of the undo list, however many commands it pushed: with the
+    // default depth of 10, twelve parts plus nine later pushes are all kept; undo runs the
+    // parts newest first, redo oldest first.
+    void actionIsOneStep()
+    {
+        QCOMPARE(CmdMng::maxDepth(), 10);
+        QStringList parts;
+        for (int i = 0; i < 12; ++i)
+            parts << QString("p%1").arg(i);
+        QSignalSpy spy(CmdMng::instance(), &CmdMng::sig_updateMenuEdit);
+        {
+            CmdMng::Action action;
+            pushAll(parts);
+            QCOMPARE(CmdMng::undoCount(), 0);
+        }
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(CmdMng::undoCount(), 1);
+        pushAll({"a", "b", "c", "d", "e", "f", "g", "h", "i"});
+        QCOMPARE(CmdMng::undoCount(), 10);
+        QVERIFY(deletesIn(journal).isEmpty());
+
+        journal.clear();
+        QVERIFY(CmdMng::undo(-1));
+        QStringList newestFirst = parts;
+        std::reverse(newestFirst.begin(), newestFirst.end());
+        QCOMPARE(journal, entries("undo", QStringList{"i", "h", "g", "f", "e", "d", "c", "b", "a"} + newestFirst));
+        journal.clear();
+        QVERIFY(CmdMng::redo(1));
+        QCOMPARE(journal, entries("redo", parts));
+        QCOMPARE(CmdMng::undoCount(), 1);
+
+        // an eleventh action trims the first one whole
+        journal.clear();
+        pushAll({"x0", "x1", "x2", "x3", "x4", "x5", "x6", "x7", "x8", "x9"});
+        QCOMPARE(CmdMng::undoCount(), 10);
+        QCOMPARE(deletesIn(journal).size(), 9 + 12); // the dropped redo list, then the action
+        QStringList trimmed = deletesIn(journal).mid(9);
+        trimmed.sort();
+        QStringList expected = entries("delete", parts);
+        expected.sort();
+        QCOMPARE(trimmed, expected);
+    }
+
+    // The parts that fail their first redo are not kept; an action where none succeeded files
+    // nothing and leaves the redo list alone. A part that fails a later undo or redo is
+    // reported by the answer while the others still run.
+    void actionKeepsTheSucceededParts()
+    {
+        pushAll({"a"});
+        QVERIFY(CmdMng::undo(1));
+        {
+            CmdMng::Action action;
+            QVERIFY(!CmdMng::push(new CmdProbe("x", true, true, false)));
+        }
+        QCOMPARE(CmdMng::undoCount(), 0);
+        QCOMPARE(CmdMng::redoCount(), 1);
+
+        journal.clear();
+        {
+            CmdMng::Action action;
+            QVERIFY(CmdMng::push(new CmdProbe("p", true, true)));
+            QVERIFY(!CmdMng::push(new CmdProbe("q", true, true, false)));
+            QVERIFY(CmdMng::push(new CmdProbe("r", false, false)));
+            QVERIFY(CmdMng::push(new CmdProbe("s", true, true)));
+        }
+        // the filed action drops the redo list, as a push does
+        QCOMPARE(journal, QStringList({"redo p", "redo q", "delete q", "redo r", "redo s", "delete a"}));
+        QCOMPARE(CmdMng::undoCount(), 1);
+        QCOMPARE(CmdMng::redoCount(), 0);
+        journal.clear();
+        QVERIFY(!CmdMng::undo(1));
+        QCOMPARE(journal, entries("undo", {"s", "r", "p"}));
+        journal.clear();
+        QVERIFY(!CmdMng::redo(1));
+        QCOMPARE(journal, entries("redo", {"p", "r", "s"}));
+    }
+
+    // An inner action joins the outer one; an undo while an action is open first files what it
+    // has collected, and the action goes on with a new entry.
+    void actionsNestAndUndoFilesTheOpenOne()
+    {
+        {
+            CmdMng::Action outer;
+            pushAll({"a"});
+            {
+                CmdMng::Action inner;
+                pushAll({"b"});
+            }
+            QCOMPARE(CmdMng::undoCount(), 0);
+            pushAll({"c"});
+            journal.clear();
+            QVERIFY(CmdMng::undo(1));
+            QCOMPARE(journal, entries("undo", {"c", "b", "a"}));
+            pushAll({"d", "e"});
+        }
+        QCOMPARE(CmdMng::undoCount(), 1);
+        QCOMPARE(CmdMng::redoCount(), 0);
+        journal.clear();
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(journal, entries("undo", {"e", "d"}));
+        {
+            CmdMng::Action action;
+            pushAll({"f"});
+            CmdMng::clear();
+            QCOMPARE(deletesIn(journal).last(), QString("delete f"));
+        }
+        QVERIFY(!CmdMng::canUndo());
+    }
+
     void clearDeletesBothLists()
     {
         pushAll({"a", "b", "c"});
