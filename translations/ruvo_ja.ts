@@ -2154,6 +2154,11 @@
         <translation>サムネイルQ</translation>
     </message>
     <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="1"/>
+        <source>Undo failed: the folder %1 cannot be made again, so %2 is not moved back</source>
+        <translation>元に戻せません: フォルダ %1 を作り直せないため、%2 を戻しません</translation>
+    </message>
+    <message>
         <location filename="../src/gui/frames/FrmResult.cpp" line="94"/>
         <source>ThumbA</source>
         <translation>サムネイルA</translation>
