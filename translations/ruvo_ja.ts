@@ -2141,6 +2141,11 @@
         <translation>ZIPを完全には書き込めませんでした</translation>
     </message>
     <message>
+        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="1"/>
+        <source>changed while it was packed: %1</source>
+        <translation>圧縮中に変更されました: %1</translation>
+    </message>
+    <message>
         <location filename="../src/gui/frames/FrmGroupResultNodes.cpp"/>
         <source>Rename(invalid name)</source>
         <translation>改名(無効な名前)</translation>
