@@ -1897,6 +1897,11 @@
         <translation>フォルダを移動します。よろしいですか？</translation>
     </message>
     <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1"/>
+        <source>%1 folder(s) move below %2</source>
+        <translation>%1 個のフォルダを %2 の下へ移動します</translation>
+    </message>
+    <message>
         <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1159"/>
         <source>Move Dir...</source>
         <translation>フォルダ移動中...</translation>
