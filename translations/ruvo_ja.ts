@@ -1897,6 +1897,11 @@
         <translation>フォルダを移動します。よろしいですか？</translation>
     </message>
     <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1"/>
+        <source>%1 folder(s) move below %2</source>
+        <translation>%1 個のフォルダを %2 の下へ移動します</translation>
+    </message>
+    <message>
         <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1159"/>
         <source>Move Dir...</source>
         <translation>フォルダ移動中...</translation>
@@ -2161,6 +2166,11 @@
         <translation>ZIPを完全には書き込めませんでした</translation>
     </message>
     <message>
+        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="1"/>
+        <source>changed while it was packed: %1</source>
+        <translation>圧縮中に変更されました: %1</translation>
+    </message>
+    <message>
         <location filename="../src/gui/frames/FrmGroupResultNodes.cpp"/>
         <source>Rename(invalid name)</source>
         <translation>改名(無効な名前)</translation>
@@ -2177,6 +2187,11 @@
         <location filename="../src/gui/frames/FrmResult.cpp" line="94"/>
         <source>ThumbQ</source>
         <translation>サムネイルQ</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="1"/>
+        <source>Undo failed: the folder %1 cannot be made again, so %2 is not moved back</source>
+        <translation>元に戻せません: フォルダ %1 を作り直せないため、%2 を戻しません</translation>
     </message>
     <message>
         <location filename="../src/gui/frames/FrmResult.cpp" line="94"/>

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -744,6 +745,47 @@ bool renameFileUnique(const QString& fpathSrc, QString& target)
         return r == RenameResult::Done;
     // the dust box may lie on another mount: there the rename becomes a checked copy+remove
     return copyThenRemove(fpathSrc, target);
+}
+
+bool makeParentAgain(const QString& path, QString& why)
+{
+    const QString parent = QFileInfo(path).absolutePath();
+    if (QFileInfo(parent).isDir())
+        return true;
+    // the folders to make, from the one below the deepest that stands down to the parent
+    QStringList missing;
+    QString at = parent;
+    for (;;) {
+        const QFileInfo fi(at);
+        if (fi.isDir())
+            break;
+        if (fi.exists() || fi.isSymLink()) {
+            why = QStringLiteral("%1 stands where a folder is needed and is no folder").arg(at);
+            AuxLog::warning(
+                QStringLiteral("Cannot make the folder %1 again to move %2 back: %3").arg(parent, path, why));
+            return false;
+        }
+        missing.prepend(at);
+        const QString up = QFileInfo(at).absolutePath();
+        if (up == at)
+            break;
+        at = up;
+    }
+    for (const QString& dpath : qAsConst(missing)) {
+        errno = 0;
+        if (!QDir().mkdir(dpath) && !QFileInfo(dpath).isDir()) {
+            const int err = errno;
+            why = QStringLiteral("making the folder %1 failed: %2")
+                      .arg(dpath,
+                           err != 0 ? QString::fromLocal8Bit(std::strerror(err)) : QStringLiteral("unknown cause"));
+            AuxLog::warning(
+                QStringLiteral("Cannot make the folder %1 again to move %2 back: %3").arg(parent, path, why));
+            errno = err;
+            return false;
+        }
+        AuxLog::info(QStringLiteral("Made the missing folder %1 again to move %2 back").arg(dpath, path));
+    }
+    return true;
 }
 
 bool copyDir(const QString& dpathSrc, const QString& dpathDst)

@@ -150,6 +150,11 @@ bool moveUnique(const QString& src, QString& target);
 // back; then a plain rename. Only where the rename reports a cross-device move does the
 // checked copy and removal of the moves run (the copy never replaces anything).
 bool renameFileUnique(const QString& fpathSrc, QString& target);
+// Before a move back to an earlier place (an undo): makes the folder that is to hold path
+// again when it has gone, together with every folder missing above it, and logs each folder
+// made. True when that folder stands (again). False, with the cause in why and in the log,
+// when something that is no folder stands in the way or a folder cannot be made.
+bool makeParentAgain(const QString& path, QString& why);
 // Copies a folder tree: an existing tree at the target is removed first, the target folder
 // is made inside its existing parent, then every entry is copied. False at the first failure.
 bool copyDir(const QString& dpathSrc, const QString& dpathDst);

@@ -423,10 +423,10 @@ bool unpackEntries(QuaZip& archive, Unpacking& job)
 // entries, so that the archive holds the whole tree. Every entry of the folder as the file
 // system holds it must be a file or a folder with a name that is text; anything else refuses
 // the packing.
-bool listForZip(const QString& folder, QList<Platform::RawEntry>& packed, AuxZip::ZipRefusal& refusal)
+bool listForZip(const QString& folder, QList<Platform::RawEntry>& entries, QList<Platform::RawEntry>& packed,
+                AuxZip::ZipRefusal& refusal)
 {
     using Platform::RawEntry;
-    QList<RawEntry> entries;
     QString why;
     const bool whole = Platform::walkRawTree(QFile::encodeName(folder), entries, why);
     auto refuse = [&](AuxZip::ZipRefusal::Kind kind, const QByteArray& rel, const QString& cause) {
@@ -465,6 +465,73 @@ bool listForZip(const QString& folder, QList<Platform::RawEntry>& packed, AuxZip
         const RawEntry& e = entries.at(i);
         if (e.kind == RawEntry::File || (e.kind == RawEntry::Dir && !holding.contains(e.rel)))
             packed.append(e);
+    }
+    return true;
+}
+
+std::function<void(const QString&)>& beforeCompareHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+bool sameEntry(const Platform::RawEntry& a, const Platform::RawEntry& b, bool withTime)
+{
+    return a.kind == b.kind && a.size == b.size && a.target == b.target &&
+           (!withTime || (a.mtimeSec == b.mtimeSec && a.mtimeNsec == b.mtimeNsec));
+}
+
+// Whether the folder still holds what its walk before the packing found: every entry below
+// it with the same kind, size and modification time, and no entry more. The archive itself
+// (zipRel, when written inside the folder) does not count, nor the time of the folder that
+// received it. changed receives the first entry that differs.
+bool folderUnchanged(const QString& folder, const QList<Platform::RawEntry>& before, const QByteArray& zipRel,
+                     QByteArray& changed, QString& why)
+{
+    using Platform::RawEntry;
+    QList<RawEntry> after;
+    if (!Platform::walkRawTree(QFile::encodeName(folder), after, why))
+        return false;
+    const bool zipInside = !zipRel.startsWith("../");
+    const int slash = zipRel.lastIndexOf('/');
+    const QByteArray zipHolder = slash < 0 ? QByteArray() : zipRel.left(slash);
+    QHash<QByteArray, int> now;
+    for (int i = 1; i < after.size(); ++i) {
+        if (after.at(i).rel != zipRel)
+            now.insert(after.at(i).rel, i);
+    }
+    // the entries themselves first, the times of folders last: an entry that came or went
+    // changes its folder's time too, and it is the entry the user wants to read of
+    QList<QPair<int, int>> folders; // before, after
+    for (int i = 1; i < before.size(); ++i) {
+        const RawEntry& e = before.at(i);
+        if (e.rel == zipRel)
+            continue;
+        const int j = now.value(e.rel, -1);
+        if (j < 0 || !sameEntry(e, after.at(j), e.kind != RawEntry::Dir)) {
+            changed = e.rel;
+            why = j < 0 ? QStringLiteral("gone") : QStringLiteral("changed");
+            return false;
+        }
+        if (e.kind == RawEntry::Dir && !(zipInside && e.rel == zipHolder))
+            folders.append({i, j});
+        now.remove(e.rel);
+    }
+    if (!now.isEmpty()) {
+        // the first new entry in walk order
+        int first = after.size();
+        for (int j : qAsConst(now))
+            first = qMin(first, j);
+        changed = after.at(first).rel;
+        why = QStringLiteral("new");
+        return false;
+    }
+    for (const auto& f : qAsConst(folders)) {
+        if (!sameEntry(before.at(f.first), after.at(f.second), true)) {
+            changed = before.at(f.first).rel;
+            why = QStringLiteral("its time changed");
+            return false;
+        }
     }
     return true;
 }
@@ -663,6 +730,11 @@ bool unzip(const QString& zpath, QString& dpath, bool bSubDir, QStringList* fpat
     return ok && !job.bRefused;
 }
 
+void setBeforeCompareHook(std::function<void(const QString& dpath)> hook)
+{
+    beforeCompareHook() = std::move(hook);
+}
+
 bool zip(const QString& dpath, QString& zpath, ZipRefusal* refusal)
 {
     ZipRefusal own;
@@ -681,8 +753,8 @@ bool zip(const QString& dpath, QString& zpath, ZipRefusal* refusal)
         return false; // never replace an existing file
     }
 
-    QList<Platform::RawEntry> packed;
-    if (!listForZip(folder, packed, why))
+    QList<Platform::RawEntry> walked, packed;
+    if (!listForZip(folder, walked, packed, why))
         return false;
 
     QuaZip archive(zpath);
@@ -717,6 +789,25 @@ bool zip(const QString& dpath, QString& zpath, ZipRefusal* refusal)
         ok = false;
     }
     ok = ok && archiveHolds(zpath, stored);
+    if (ok) {
+        // what came, went or changed during the packing is not in the archive: the folder
+        // must be what was packed before anyone lets it go
+        if (beforeCompareHook())
+            beforeCompareHook()(folder);
+        QByteArray changed;
+        QString cause;
+        if (!folderUnchanged(folder, walked, zipRel, changed, cause)) {
+            AuxLog::warning(QStringLiteral("Zip %1: the folder changed while it was packed (%2: %3); the archive %4 is "
+                                           "removed")
+                                .arg(folder, AuxFile::escapedBytes(changed), cause, zpath));
+            QFile::remove(zpath);
+            why.kind = ZipRefusal::Changed;
+            why.entry = changed.isEmpty()                  ? cause
+                        : AuxFile::nameRoundTrips(changed) ? QFile::decodeName(changed)
+                                                           : AuxFile::escapedBytes(changed);
+            return false;
+        }
+    }
     if (!ok) {
         why.kind = ZipRefusal::Failed;
         QFile::remove(zpath);

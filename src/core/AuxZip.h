@@ -88,7 +88,8 @@ struct ZipRefusal
         Link,       // a link, which an archive cannot keep as a link
         Special,    // a fifo, a socket or a device
         TooLarge,   // a file over the 4 GiB of the classic format
-        Failed      // the archive could not be written or does not hold what was stored
+        Failed,     // the archive could not be written or does not hold what was stored
+        Changed     // the folder changed while it was packed (an entry came, went or changed)
     };
     Kind kind = None;
     QString entry; // the entry concerned, relative to the folder (bytes that are no text escaped)
@@ -104,7 +105,13 @@ struct ZipRefusal
 // cannot be read refuses the packing before the archive is made. True only when every file
 // and empty folder was stored and the archive, read back, lists exactly these entries, the
 // files with their sizes; a failed archive is removed, and refusal (when given) says why.
+// Once written, the folder is walked again and compared with the walk that was packed
+// (names, kinds, sizes and modification times of every entry below it): a folder that changed
+// meanwhile keeps no archive, and the first entry that differs is named in refusal.
 bool zip(const QString& dpath, QString& zpath, ZipRefusal* refusal = nullptr);
+// Called by zip with the folder once its archive is written, right before the folder is
+// compared with what was packed; empty by default. Tests change the folder there.
+void setBeforeCompareHook(std::function<void(const QString& dpath)> hook);
 
 // Natural order of entry names: trailing numbers compared as numbers when the text before
 // them matches ignoring case, else lower-cased text order.

@@ -660,6 +660,59 @@ private slots:
         QCOMPARE(readFile(tmp.path() + "/old.zip"), QByteArray("keep me"));
     }
 
+    // The folder is compared with what was packed once the archive is written: an entry that
+    // came, went or changed meanwhile fails the packing, names the entry and leaves no archive.
+    // An archive written inside the folder itself is no change.
+    void zipOfChangingFolderFails_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("inside");   // the archive is written into the folder
+        QTest::addColumn<QString>("entry"); // "" : no change is seen
+        QTest::newRow("nothing changes") << "" << false << "";
+        QTest::newRow("nothing changes, archive inside the folder") << "" << true << "";
+        QTest::newRow("a file arrives deeper down") << "arrive" << false << "s/new.jpg";
+        QTest::newRow("a file arrives, archive inside the folder") << "arrive" << true << "s/new.jpg";
+        QTest::newRow("a file grows") << "grow" << false << "a.jpg";
+        QTest::newRow("a file gets a new time") << "touch" << false << "a.jpg";
+        QTest::newRow("a file goes") << "remove" << false << "s/b.jpg";
+        QTest::newRow("a folder arrives") << "folder" << false << "s/new";
+    }
+    void zipOfChangingFolderFails()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, inside);
+        QFETCH(QString, entry);
+        QTemporaryDir tmp;
+        const QString f = tmp.path() + "/f";
+        QVERIFY(writeFile(f + "/a.jpg", "A"));
+        QVERIFY(writeFile(f + "/s/b.jpg", "B"));
+        AuxZip::setBeforeCompareHook([&](const QString& folder) {
+            QCOMPARE(folder, f);
+            if (change == "arrive") {
+                QVERIFY(writeFile(f + "/s/new.jpg", "N"));
+            } else if (change == "grow") {
+                QFile file(f + "/a.jpg");
+                QVERIFY(file.open(QIODevice::Append) && file.write("+") == 1);
+            } else if (change == "touch") {
+                QFile file(f + "/a.jpg");
+                QVERIFY(file.open(QIODevice::ReadWrite));
+                QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+            } else if (change == "remove") {
+                QVERIFY(QFile::remove(f + "/s/b.jpg"));
+            } else if (change == "folder") {
+                QVERIFY(QDir().mkdir(f + "/s/new"));
+            }
+        });
+        QString zpath = inside ? f + "/s/f.zip" : QString();
+        AuxZip::ZipRefusal why;
+        const bool ok = AuxZip::zip(f, zpath, &why);
+        AuxZip::setBeforeCompareHook(nullptr);
+        QCOMPARE(ok, entry.isEmpty());
+        QCOMPARE(QFileInfo::exists(zpath), entry.isEmpty());
+        QCOMPARE(int(why.kind), int(entry.isEmpty() ? AuxZip::ZipRefusal::None : AuxZip::ZipRefusal::Changed));
+        QCOMPARE(why.entry, entry);
+    }
+
     // A file that cannot be stored makes the packing fail, and no partial archive stays.
     void zipFailsOnUnreadableFile_data()
     {

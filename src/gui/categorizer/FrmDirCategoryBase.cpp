@@ -29,6 +29,9 @@
 #include <QTreeWidgetItem>
 #include <QUrl>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 const QString NO_GROUP = QStringLiteral("--");
@@ -480,7 +483,9 @@ void FrmDirCategoryBase::on_btnTargetDPathTo_clicked(bool)
 }
 void FrmDirCategoryBase::on_btnMoveDir_clicked(bool)
 {
-    slotExeMove(false);
+    // the button asks as the menu's "Exe Move" does: MoveTo is kept from one start to the
+    // next, so one click must not move into a destination the user no longer has in mind
+    slotExeMove(true);
 }
 
 // --- events ---
@@ -1156,8 +1161,17 @@ void FrmDirCategoryBase::slotExeMove(bool bConfirm)
         refuse(whyTo);
         return;
     }
-    if (bConfirm && !askConfirm(tr("Move Dir"), tr("Move Dir, OK ?")))
-        return;
+    if (bConfirm) {
+        int ticked = 0;
+        for (auto it = mDirTo.cbegin(); it != mDirTo.cend(); ++it) {
+            const QTreeWidgetItem* leaf = mDirItem.value(it.key(), nullptr);
+            if (leaf && leaf->checkState(0) == Qt::Checked)
+                ++ticked;
+        }
+        if (!askConfirm(tr("Move Dir"), tr("Move Dir, OK ?") + QLatin1Char('\n') +
+                                            tr("%1 folder(s) move below %2").arg(ticked).arg(destinationBase())))
+            return;
+    }
     if (mDirTo.isEmpty()) {
         cleanMovedFrom();
         resetPage();
@@ -1191,20 +1205,13 @@ void FrmDirCategoryBase::slotExeMove(bool bConfirm)
             continue;
         }
         QString to = mDirTo.value(f);
-        bool ok = !to.isEmpty() && isBelow(to, base) && to != f && !isBelow(to, f) && AuxFile::isDir(f);
-        if (ok) {
-            // the group folder below MoveTo, made on demand; never anything outside the base
-            const QString parent = AuxFile::parentPath(to);
-            if (parent != base && !AuxFile::isDir(parent))
-                ok = isBelow(parent, base) && QDir().mkpath(parent);
-        }
-        if (ok)
-            ok = AuxFile::moveDirUnique(f, to) && isBelow(to, base);
-        if (!ok) {
-            AuxLog::warning(QStringLiteral("categoriser: move %1 -> %2 failed").arg(f, mDirTo.value(f)));
+        const QString cause = moveLeafFolder(f, to, base);
+        if (!cause.isEmpty()) {
+            AuxLog::warning(QStringLiteral("categoriser: move %1 -> %2 failed: %3").arg(f, mDirTo.value(f), cause));
             failed << f;
             continue;
         }
+        AuxLog::info(QStringLiteral("categoriser: moved %1 -> %2").arg(f, to));
         sMovedFromDirs.insert(AuxFile::parentPath(f));
         mDirTo.remove(f);
         mDirItem.remove(f);
@@ -1232,6 +1239,40 @@ void FrmDirCategoryBase::slotExeMove(bool bConfirm)
         cleanMovedFrom();
         updateAlwaysDataInfo();
     }
+}
+
+QString FrmDirCategoryBase::moveLeafFolder(const QString& f, QString& to, const QString& base)
+{
+    const auto systemCause = [](int err) {
+        return err != 0 ? QString::fromLocal8Bit(std::strerror(err)) : QStringLiteral("unknown cause");
+    };
+    if (to.isEmpty())
+        return QStringLiteral("it has no to-path");
+    if (!isBelow(to, base))
+        return QStringLiteral("the to-path lies outside ") + base;
+    if (to == f || isBelow(to, f))
+        return QStringLiteral("the to-path is the folder itself or lies inside it");
+    if (!AuxFile::isDir(f))
+        return QStringLiteral("the folder is gone");
+    // the group folder below MoveTo, made on demand; never anything outside the base
+    const QString parent = AuxFile::parentPath(to);
+    if (parent != base && !AuxFile::isDir(parent)) {
+        if (!isBelow(parent, base))
+            return QStringLiteral("the group folder lies outside ") + base;
+        errno = 0;
+        if (!QDir().mkpath(parent))
+            return QStringLiteral("the group folder %1 cannot be made: %2").arg(parent, systemCause(errno));
+    }
+    errno = 0;
+    if (!AuxFile::moveDirUnique(f, to)) {
+        const int err = errno;
+        if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
+            return QStringLiteral("%1 was taken when the folder was to move there").arg(to);
+        return systemCause(err);
+    }
+    if (!isBelow(to, base))
+        return QStringLiteral("it was moved to %1, outside %2").arg(to, base);
+    return QString();
 }
 
 void FrmDirCategoryBase::cleanMovedFrom()

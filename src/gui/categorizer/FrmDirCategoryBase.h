@@ -146,6 +146,9 @@ private:
     void resetPage();
     // rmdir of the former parents of moved folders, going up while empty, below their target.
     void cleanMovedFrom();
+    // Moves the image folder f to its to-path (made free as "(n)", written back) below base,
+    // making its group folder on demand. Empty when it moved, else the cause (for the log).
+    QString moveLeafFolder(const QString& f, QString& to, const QString& base);
     // The folder to-paths go below in the current mode; "" before any categorising.
     QString destinationBase() const;
     // Why the MoveTo folder cannot take moved folders (empty, missing, ...); "" when it can.

@@ -216,6 +216,12 @@ bool FrmFileResult::undoNodeDelete(QString& path, const QString& dustPath, int s
                        dustPath.isEmpty() ? QStringLiteral("no dust path") : dustPath);
         return false;
     }
+    // the folder it came from may have gone meanwhile (removed as empty, by hand or by
+    // another program): it is made again, or the file stays in the dust box
+    lock.unlock();
+    if (!makeFoldersForUndo({path}))
+        return false;
+    lock.relock();
     QString target = path;
     if (!AuxFile::moveUnique(dustPath, target)) {
         lock.unlock();
@@ -299,6 +305,9 @@ bool FrmFileResult::redoNodeRename(const QString& oldPath, QString& newPath)
 
 bool FrmFileResult::undoNodeRename(QString& oldPath, const QString& newPath)
 {
+    // a rename into another folder goes back into a folder that may have gone meanwhile
+    if (isTaken(newPath) && !makeFoldersForUndo({oldPath}))
+        return false;
     return redoNodeRename(newPath, oldPath);
 }
 

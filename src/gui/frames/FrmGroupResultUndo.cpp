@@ -47,6 +47,18 @@ bool standsAt(const QString& path)
     return fi.exists() || fi.isSymLink();
 }
 
+// The places dpath/back[i] that an undo moves files back to, for each file that still stands
+// at its present place dpath/now[i] (the others do not move).
+QStringList placesBack(const QString& dpath, const QStringList& back, const QString& nowDir, const QStringList& now)
+{
+    QStringList out;
+    for (int i = 0; i < back.size() && i < now.size(); ++i) {
+        if (standsAt(nowDir + QLatin1Char('/') + now.at(i)))
+            out.append(dpath + QLatin1Char('/') + back.at(i));
+    }
+    return out;
+}
+
 } // namespace
 
 bool FrmGroupResult::refuseUndoTarget(const QString& path, const char* target)
@@ -144,9 +156,16 @@ bool FrmGroupResult::undoDirDelete(QString& path, const QString& dustPath, int s
 {
     if (refuseUndoTarget(path, "undoDirDelete"))
         return false;
+    if (dustPath.isEmpty() || !QFileInfo::exists(dustPath)) {
+        tellRestoreFailed(dustPath, path);
+        return false;
+    }
+    // the folder the group lay in may have gone meanwhile: it is made again, or the group
+    // stays in the dust box
+    if (!makeFoldersForUndo({path}))
+        return false;
     QString target = path;
-    if (dustPath.isEmpty() || !QFileInfo::exists(dustPath) ||
-        !GroupEdit::moveGroup(dustPath, AuxFile::isDir(dustPath), target, kWho)) {
+    if (!GroupEdit::moveGroup(dustPath, AuxFile::isDir(dustPath), target, kWho)) {
         tellRestoreFailed(dustPath, path);
         return false;
     }
@@ -212,6 +231,9 @@ bool FrmGroupResult::redoDirRename(const QString& oldPath, QString& newPath)
 
 bool FrmGroupResult::undoDirRename(QString& oldPath, const QString& newPath)
 {
+    // a rename into another folder goes back into a folder that may have gone meanwhile
+    if (standsAt(newPath) && !makeFoldersForUndo({oldPath}))
+        return false;
     return redoDirRename(newPath, oldPath);
 }
 
@@ -279,6 +301,8 @@ bool FrmGroupResult::redoDirSwap(const QString& pathA, const QString& pathB, QSt
 
 bool FrmGroupResult::undoDirSwap(QString& pathA, QString& pathB, const QString& swappedA, const QString& swappedB)
 {
+    if (standsAt(swappedA) && standsAt(swappedB) && !makeFoldersForUndo({pathA, pathB}))
+        return false;
     return redoDirSwap(swappedA, swappedB, pathA, pathB);
 }
 
@@ -309,7 +333,14 @@ bool FrmGroupResult::undoFileDelete(const QString& dpath, QString& fname, const 
         return false;
     const FileViewPair shown = fileViewPair();
     QString name = fname;
-    if (dustPath.isEmpty() || !QFileInfo::exists(dustPath) || !groupRestoreFile(node, dustPath, name)) {
+    if (dustPath.isEmpty() || !QFileInfo::exists(dustPath)) {
+        tellRestoreFailed(dustPath, dpath + QLatin1Char('/') + fname);
+        return false;
+    }
+    // the group's folder (or the sub-folder the file lay in) may have gone meanwhile
+    if (!makeFoldersForUndo({dpath + QLatin1Char('/') + fname}))
+        return false;
+    if (!groupRestoreFile(node, dustPath, name)) {
         tellRestoreFailed(dustPath, dpath + QLatin1Char('/') + fname);
         return false;
     }
@@ -337,6 +368,9 @@ bool FrmGroupResult::redoFileListRename(const QString& dpath, const QStringList&
 
 bool FrmGroupResult::undoFileListRename(const QString& dpath, QStringList& oldNames, const QStringList& newNames)
 {
+    // a file may come back into a sub-folder that has gone meanwhile
+    if (!makeFoldersForUndo(placesBack(dpath, oldNames, dpath, newNames)))
+        return false;
     return redoFileListRename(dpath, newNames, oldNames);
 }
 
@@ -400,6 +434,9 @@ bool FrmGroupResult::undoFileMoveBetweenDir(const QString& fromPath, const QStri
     Node* b = a ? undoTargetNode(toPath, "undoFileMoveBetweenDir") : nullptr;
     if (!a || !b || a == b)
         return false;
+    // the source folder (or a sub-folder of it) may have gone meanwhile, emptied by the move
+    if (!makeFoldersForUndo(placesBack(fromPath, names, toPath, movedNames)))
+        return false;
     const FileViewPair shown = fileViewPair();
     const int wanted = int(movedNames.size());
     // only what came back is moved out again by a redo
@@ -427,5 +464,7 @@ bool FrmGroupResult::redoFileRename(const QString& dpath, const QString& oldName
 
 bool FrmGroupResult::undoFileRename(const QString& dpath, QString& oldName, const QString& newName)
 {
+    if (!makeFoldersForUndo(placesBack(dpath, {oldName}, dpath, {newName})))
+        return false;
     return redoFileRename(dpath, newName, oldName);
 }

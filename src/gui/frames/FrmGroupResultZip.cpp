@@ -60,6 +60,8 @@ QString FrmGroupResult::zipRefusalText(const AuxZip::ZipRefusal& refusal) const
         return trc("holds a file over 4 GiB: %1").arg(entry);
     case AuxZip::ZipRefusal::Failed:
         return trc("the archive could not be written whole");
+    case AuxZip::ZipRefusal::Changed:
+        return trc("changed while it was packed: %1").arg(entry);
     }
     return QString();
 }

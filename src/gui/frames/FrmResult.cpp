@@ -84,6 +84,21 @@ QString FrmResult::trc(const char* text) const
     return AuxGui::trChain(metaObject(), &Frm::staticMetaObject, text);
 }
 
+bool FrmResult::makeFoldersForUndo(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        QString why;
+        if (!AuxFile::makeParentAgain(path, why)) {
+            AuxLog::warning(QStringLiteral("%1: undo refused, the folder of %2 cannot be made again: %3")
+                                .arg(QLatin1String(metaObject()->className()), path, why));
+            emit sig_StatusMessage(trc("Undo failed: the folder %1 cannot be made again, so %2 is not moved back")
+                                       .arg(AuxFile::parentPath(path), AuxFile::fileName(path)));
+            return false;
+        }
+    }
+    return true;
+}
+
 void FrmResult::setHeaderLabels()
 {
     const int compType = IniMng::getInt(IniKey::COMP_TYPE);

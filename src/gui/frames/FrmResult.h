@@ -533,6 +533,11 @@ protected:
     // derives from that translates it (the catalogue holds shared texts under the class whose
     // code shows them: FrmResult, FrmFileResult, FrmGroupResult).
     QString trc(const char* text) const;
+    // Before an undo moves a file or folder back to each of the paths: makes every folder that
+    // is to hold one of them again when it has gone (AuxFile::makeParentAgain). False, with
+    // the cause in the log and the user told in the status bar, when one cannot be made; the
+    // undo then moves nothing.
+    bool makeFoldersForUndo(const QStringList& paths);
     // The similarity value of an edge key (0 for a key that is not a number).
     static float simValueOf(const QByteArray& key);
 

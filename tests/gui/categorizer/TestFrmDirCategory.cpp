@@ -1,6 +1,7 @@
 // The folder categoriser on real folder trees in a temporary folder: category files, both
 // modes, tree edits, moves and the clean-up, and the refusals that keep folders where they are.
 
+#include "core/AuxLog.h"
 #include "core/IniMng.h"
 #include "gui/categorizer/FrmDirCategoryBase.h"
 #include "support/HostileTree.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -27,6 +29,8 @@ class Page : public FrmDirCategoryBase
 {
 public:
     QStringList infos;
+    QStringList asked; // the confirmations, "title: text"
+    bool confirmAnswer = true;
     QString groupAnswer = QStringLiteral("--99--");
     QString textAnswer;
     bool textAccepted = false;
@@ -39,7 +43,11 @@ public:
 
 protected:
     void showInformation(const QString& title, const QString& text) override { infos << title + ": " + text; }
-    bool askConfirm(const QString&, const QString&) override { return true; }
+    bool askConfirm(const QString& title, const QString& text) override
+    {
+        asked << title + ": " + text;
+        return confirmAnswer;
+    }
     bool askText(const QString&, const QString&, QString& text) override
     {
         if (textAccepted)
@@ -391,6 +399,66 @@ private slots:
         QCOMPARE(page.leaf(root + "/t/a/puppy1")->checkState(0), Qt::Checked);
         QCOMPARE(page.infos.size(), 1);
         QVERIFY(page.infos.first().contains("1 folder"));
+    }
+
+    // The "MoveDir" button asks as "Exe Move" does, with the number of ticked folders and the
+    // MoveTo folder they go below; Cancel moves nothing. Every folder moved is logged with its
+    // old and new place, every failure with its cause.
+    void moveDirButtonAsksAndLogs_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("blockDogs"); // a file where the Dogs group folder would be made
+        QTest::newRow("Cancel") << false << false;
+        QTest::newRow("OK") << true << false;
+        QTest::newRow("OK, one move fails") << true << true;
+    }
+    void moveDirButtonAsksAndLogs()
+    {
+        QFETCH(bool, answer);
+        QFETCH(bool, blockDogs);
+        writeFile(root + "/t/a/kitten1/1.jpg", "1");
+        writeFile(root + "/t/a/puppy1/2.jpg", "2");
+        writeFile(root + "/t/a/keepme/3.jpg", "3");
+        writeFile(root + "/r.ctg", "out\nkitten,Cats\npupp,Dogs\nkeep,Dogs\n");
+        QDir().mkpath(root + "/out");
+        setCtg(root + "/r.ctg");
+        const QString logPath = root + "/log.txt";
+        IniMng::instance()->setBool(IniKey::B_LOG, true);
+        AuxLog::init(logPath);
+        Page page;
+        page.confirmAnswer = answer;
+        page.slotAddTarget({root + "/t"});
+        QCOMPARE(page.dirTo().size(), 3);
+        page.leaf(root + "/t/a/keepme")->setCheckState(0, Qt::Unchecked);
+        if (blockDogs)
+            writeFile(root + "/out/Dogs", "a file where the group folder would be");
+        const auto before = snapshot(root + "/t");
+
+        auto* button = page.findChild<QPushButton*>(QStringLiteral("btnMoveDir"));
+        QVERIFY(button);
+        button->click();
+        AuxLog::close();
+        IniMng::instance()->setBool(IniKey::B_LOG, false);
+        QCOMPARE(page.asked, QStringList{"Move Dir: Move Dir, OK ?\n2 folder(s) move below " + root + "/out"});
+        QFile logFile(logPath);
+        QVERIFY(logFile.open(QIODevice::ReadOnly));
+        const QString log = QString::fromLocal8Bit(logFile.readAll());
+        const QString movedCats = "categoriser: moved " + root + "/t/a/kitten1 -> " + root + "/out/Cats/kitten1";
+        const QString movedDogs = "categoriser: moved " + root + "/t/a/puppy1 -> " + root + "/out/Dogs/puppy1";
+        if (!answer) {
+            QCOMPARE(snapshot(root + "/t"), before);
+            QVERIFY(!log.contains("categoriser: move"));
+            QCOMPARE(page.dirTo().size(), 3);
+            return;
+        }
+        QVERIFY(QFileInfo::exists(root + "/out/Cats/kitten1/1.jpg"));
+        QVERIFY(QFileInfo::exists(root + "/t/a/keepme/3.jpg"));
+        QVERIFY2(log.contains(movedCats), qPrintable(log));
+        QCOMPARE(QFileInfo::exists(root + "/out/Dogs/puppy1/2.jpg"), !blockDogs);
+        QCOMPARE(log.contains(movedDogs), !blockDogs);
+        const QString failed = "categoriser: move " + root + "/t/a/puppy1 -> " + root +
+                               "/out/Dogs/puppy1 failed: the group folder " + root + "/out/Dogs cannot be made: ";
+        QVERIFY2(log.contains(failed) == blockDogs, qPrintable(log));
     }
 
     // Category files and destinations that would send folders elsewhere move nothing and say why.

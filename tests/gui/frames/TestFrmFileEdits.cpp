@@ -355,6 +355,72 @@ private slots:
         QCOMPARE(texts(message), QStringList{"Undo failed: " + root + "/p7.png is no longer in the dust box"});
     }
 
+    // A delete or a move to another folder, then the folder the file came from removed (empty
+    // now, by hand or by another program): the undo makes it again, and the file is back with
+    // its bytes and its time. Where a file stands in the folder's place, the undo fails, says
+    // why, and the file stays in the dust box (or where the rename put it).
+    void undoMakesTheGoneFolderAgain_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("rename"); // a rename into another folder, else a delete
+        QTest::addColumn<bool>("blocked");
+        for (int mode : TestSupport::kFileModes) {
+            const QString name = TestSupport::fileModeName(mode);
+            for (bool rename : {false, true}) {
+                for (bool blocked : {false, true}) {
+                    QTest::addRow("%s, %s%s", qPrintable(name), rename ? "rename" : "delete",
+                                  blocked ? ", a file in the way" : "")
+                        << mode << rename << blocked;
+                }
+            }
+        }
+    }
+    void undoMakesTheGoneFolderAgain()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, rename);
+        QFETCH(bool, blocked);
+        const QString root = newTree();
+        const QString file = root + "/sub/p1.png";
+        const QDateTime mtime = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - 30 * 86400);
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadWrite) && f.setFileTime(mtime, QFileDevice::FileModificationTime));
+        }
+        auto f = searched(mode, root);
+        const QMap<QString, QByteArray> before = treeBytes(root);
+        const QString moved = root + "/other/p1.png";
+        if (rename) {
+            QVERIFY(QDir().mkpath(root + "/other"));
+            f->slotRenameNode(nodeAt(*f, file), moved);
+            QVERIFY(QFileInfo::exists(moved));
+        } else {
+            f->requestNodeDelete(nodeAt(*f, file));
+            QCOMPARE(dustCount(), 1);
+        }
+        QVERIFY(QDir().rmdir(root + "/sub"));
+        if (blocked)
+            QVERIFY(TestSupport::writeFile(root + "/sub", "a file where the folder was"));
+        QSignalSpy message(f.get(), &FrmFileResult::sig_StatusMessage);
+
+        if (blocked) {
+            QVERIFY(!CmdMng::undo(1));
+            QVERIFY(QFileInfo(root + "/sub").isFile());
+            QCOMPARE(dustCount(), rename ? 0 : 1);
+            QCOMPARE(QFileInfo::exists(moved), rename);
+            QVERIFY(!nodeAt(*f, file));
+            QCOMPARE(texts(message), QStringList{"Undo failed: the folder " + root +
+                                                 "/sub cannot be made again, so p1.png is not moved back"});
+            return;
+        }
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(treeBytes(root), before);
+        QCOMPARE(QFileInfo(file).lastModified(), mtime);
+        QCOMPARE(dustCount(), 0);
+        QVERIFY(nodeAt(*f, file));
+        checkAgree(*f, root);
+    }
+
     // The rename dialog: a name that is no file name of the folder, or one that is taken, is
     // asked for again; Cancel and the unchanged name make no command.
     void renameDialog_data()

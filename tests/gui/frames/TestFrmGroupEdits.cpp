@@ -320,6 +320,7 @@ private slots:
     }
     void cleanup()
     {
+        AuxZip::setBeforeCompareHook(nullptr);
         CmdMng::shutdown();
         IniMng::release();
     }
@@ -681,6 +682,81 @@ private slots:
         QCOMPARE(script.told.first(), "Zip/UnZip|Failed, the original is kept:\n" + album + "\n    " + reason);
         QCOMPARE(TestSupport::rawTree(album), before);
         QVERIFY(!QFileInfo::exists(path("album.zip")));
+        QVERIFY(QDir(path("dust")).isEmpty());
+        QVERIFY(d->containsNodeLocked(a, 1));
+        QVERIFY(f->rowOfNodePair(a, copy) >= 0);
+    }
+
+    // A folder that changes while it is packed (a camera import, a sync client) is compared with
+    // what was packed before it goes: the new archive is taken back, the folder stays as it is
+    // now with its node and rows, nothing goes into the dust box, and the user reads which
+    // entry changed. The change is made between the packing and the compare.
+    void zipOfChangingFolderKeepsFolder_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("Bin, a file arrives") << int(MatchMode::BIN_GROUP) << "album"
+                                             << "arrive"
+                                             << "new.png";
+        QTest::newRow("AvgHash, a file grows") << int(MatchMode::AVGHASH_GROUP) << "album"
+                                               << "grow"
+                                               << "c.png";
+        QTest::newRow("OpenCV, a file deeper down gets a new time") << int(MatchMode::OPENCV_GROUP) << "nested/inner"
+                                                                    << "touch"
+                                                                    << "sub/d.png";
+        QTest::newRow("Bin, a file goes") << int(MatchMode::BIN_GROUP) << "album"
+                                          << "remove"
+                                          << "b.png";
+    }
+    void zipOfChangingFolderKeepsFolder()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, group);
+        QFETCH(QString, change);
+        QFETCH(QString, entry);
+        QVERIFY(TestSupport::makeGroupTree(root, TestSupport::photoPictures()));
+        const QString dir = path(group);
+        auto f = newFrame(mode);
+        Data* d = f->data();
+        Node* a = d->newNodeFromPath(dir);
+        Node* copy = d->newNodeFromPath(path("copy/album"));
+        QVERIFY(a && copy);
+        Edge* e = d->newEdge(a, copy, false);
+        QVERIFY(e);
+        {
+            QMutexLocker lock(&f->mutex);
+            f->addEdge_unlock(e);
+        }
+        QStringList changed; // the folder as the change left it
+        AuxZip::setBeforeCompareHook([&](const QString& folder) {
+            QCOMPARE(folder, dir);
+            QVERIFY(QFileInfo::exists(dir + ".zip"));
+            const QString p = dir + "/" + entry;
+            if (change == "arrive") {
+                QVERIFY(TestSupport::writeFile(p, TestSupport::readFile(dir + "/a.png")));
+            } else if (change == "grow") {
+                QFile file(p);
+                QVERIFY(file.open(QIODevice::Append) && file.write("more") == 4);
+            } else if (change == "touch") {
+                QFile file(p);
+                QVERIFY(file.open(QIODevice::ReadWrite));
+                QVERIFY(
+                    file.setFileTime(QFileInfo(p).lastModified().addSecs(-3600), QFileDevice::FileModificationTime));
+            } else {
+                QVERIFY(QFile::remove(p));
+            }
+            changed = TestSupport::rawTree(dir);
+        });
+        select(*f, {a});
+        f->slotPopupFileZip();
+        AuxZip::setBeforeCompareHook(nullptr);
+        QVERIFY(!changed.isEmpty());
+        QCOMPARE(script.told, QStringList{"Zip/UnZip|Failed, the original is kept:\n" + dir +
+                                          "\n    changed while it was packed: " + entry});
+        QCOMPARE(TestSupport::rawTree(dir), changed);
+        QVERIFY(!QFileInfo::exists(dir + ".zip"));
         QVERIFY(QDir(path("dust")).isEmpty());
         QVERIFY(d->containsNodeLocked(a, 1));
         QVERIFY(f->rowOfNodePair(a, copy) >= 0);

@@ -47,6 +47,12 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+bool setMTime(const QString& path, const QDateTime& time)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadWrite) && f.setFileTime(time, QFileDevice::FileModificationTime);
+}
+
 // root/p/a and root/p/b hold the same three pictures, root/q/c.zip them too, root/q/d two
 // others.
 bool makeTree(const QString& root)
@@ -429,6 +435,84 @@ private slots:
         QVERIFY(CmdMng::undo(1));
         QCOMPARE(snapshot(root), before);
         checkAgree(*f, "undo of a delete into a removed dust box");
+        CmdMng::clear();
+    }
+
+    // A folder removed after an edit (emptied by the edit, then taken away as empty by hand, by
+    // another program or by the categoriser): the undo makes it again, with every folder above
+    // it that went too, and the file or group is back with its bytes and its time. Where a
+    // file stands in the folder's place, the undo fails, says why, and the entry stays in the
+    // dust box (or where the edit put it).
+    void undoMakesTheGoneFolderAgain_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<bool>("blocked");
+        const QList<QPair<const char*, int>> modes{{"Bin", BIN}, {"AvgHash", AVG}, {"OpenCV", CV}};
+        for (const auto& m : modes) {
+            for (const char* edit : {"group delete", "file delete", "file move", "group rename"}) {
+                QTest::addRow("%s, %s", m.first, edit) << m.second << QString(edit) << false;
+                QTest::addRow("%s, %s, a file in the way", m.first, edit) << m.second << QString(edit) << true;
+            }
+        }
+    }
+    void undoMakesTheGoneFolderAgain()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, edit);
+        QFETCH(bool, blocked);
+        // a group two folders down, whose one picture the edits take away
+        const QString e = root + "/r/s/e";
+        QVERIFY(writeFile(e + "/6.jpg", jpg(6)));
+        const QDateTime mtime = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - 30 * 86400);
+        QVERIFY(setMTime(e + "/6.jpg", mtime));
+        auto f = frameOverTree(mode, 14);
+        QVERIFY(f);
+        QVERIFY(f->data()->newNodeFromPath(e));
+        const QMap<QString, QByteArray> before = snapshot(root);
+        const QString pb = root + "/p/b", elsewhere = root + "/elsewhere";
+        QString now; // where the picture is after the edit
+        if (edit == "group delete") {
+            QVERIFY(CmdMng::pushDirDelete(mode, e, 14, 1));
+        } else if (edit == "file delete") {
+            QVERIFY(CmdMng::pushFileDelete(mode, e, "6.jpg", 14, 1));
+        } else if (edit == "file move") {
+            QVERIFY(CmdMng::pushFileMoveBetweenDir(mode, e, pb, {"6.jpg"}, 14));
+            now = pb + "/6.jpg";
+        } else {
+            QVERIFY(QDir().mkpath(elsewhere));
+            QVERIFY(CmdMng::pushDirRename(mode, e, elsewhere + "/e", 14));
+            now = elsewhere + "/e/6.jpg";
+        }
+        QVERIFY(!QFileInfo::exists(e + "/6.jpg"));
+        QCOMPARE(filesIn(root + "/dust"), now.isEmpty() ? 1 : 0);
+        QVERIFY(QDir(root + "/r").removeRecursively());
+        if (blocked)
+            QVERIFY(writeFile(root + "/r", "a file where the folder was"));
+        QSignalSpy told(f.get(), &FrmResult::sig_StatusMessage);
+
+        if (blocked) {
+            QVERIFY(!CmdMng::undo(1));
+            QVERIFY(QFileInfo(root + "/r").isFile());
+            QCOMPARE(filesIn(root + "/dust"), now.isEmpty() ? 1 : 0);
+            if (!now.isEmpty())
+                QVERIFY(QFileInfo::exists(now));
+            const bool wholeGroup = edit.startsWith("group");
+            const QString shown = wholeGroup ? "the folder " + root + "/r/s cannot be made again, so e"
+                                             : "the folder " + e + " cannot be made again, so 6.jpg";
+            QCOMPARE(told.count(), 1);
+            QCOMPARE(told.at(0).at(0).toString(), "Undo failed: " + shown + " is not moved back");
+            CmdMng::clear();
+            return;
+        }
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(snapshot(root).value("r/s/e/6.jpg"), before.value("r/s/e/6.jpg"));
+        QCOMPARE(QFileInfo(e + "/6.jpg").lastModified(), mtime);
+        QCOMPARE(filesIn(root + "/dust"), 0);
+        if (!now.isEmpty())
+            QVERIFY(!QFileInfo::exists(now));
+        QVERIFY(f->data()->findNode(e, 1));
+        checkAgree(*f, "undo into a folder made again");
         CmdMng::clear();
     }
 
