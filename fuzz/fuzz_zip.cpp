@@ -56,6 +56,10 @@ void listAndRead(const QString& zpath)
     QList<int> all;
     for (int i = 0; i < list.size(); ++i)
         all << i;
+    for (const ZipEntryInfo& e : qAsConst(list)) {
+        for (const QChar c : e.name)
+            require(c.unicode() >= 0x20 && c.unicode() != 0x7F, "a name holding a control character was listed");
+    }
     QVector<int> calls(list.size(), 0);
     AuxZip::readEntries(list, all, [&](int i, const QByteArray& bytes) {
         require(i >= 0 && i < list.size(), "contents handed for an index not asked for");
@@ -154,6 +158,12 @@ int ruvoFuzzMakeSeeds(const QString& dir)
     // zeros over what an input may unpack to, and within it
     seed("zeros.zip", ZipFixtures::makeZeroZip(d + "zeros.zip", {{"z1.bmp", 768 << 10}, {"z2.bmp", 768 << 10}}));
     seed("zero.zip", ZipFixtures::makeZeroZip(d + "zero.zip", {{"z.bmp", 512 << 10}}));
+    // names no zip library writes: a NUL, a control byte, a line feed
+    seed("control.zip",
+         TestSupport::writeFile(
+             d + "control.zip",
+             ZipFixtures::handMadeZip(
+                 {{"ok.jpg", "ok"}, {QByteArray("a\0b.jpg", 7), "nul"}, {"c\x01.jpg", "one"}, {"s/d\ne.jpg", "lf"}})));
     seed("empty.zip", TestSupport::makeZip(d + "empty.zip", {}));
     const QByteArray valid = TestSupport::readFile(d + "valid.zip");
     seed("truncated.zip", TestSupport::writeFile(d + "truncated.zip", valid.left(valid.size() / 2)));

@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QTextCodec>
+#include <QTextStream>
 
 #include <algorithm>
 #include <vector>
@@ -118,6 +119,85 @@ QStringList splitCsv(const QString& line, QChar sep, bool stripQuotes)
         i = next + 1; // at the line's end this makes one more, empty, field
     }
     return fields;
+}
+
+QString csvQuoted(const QString& field)
+{
+    QString out = field;
+    out.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+QString csvField(const QString& field)
+{
+    for (const QChar c : field) {
+        if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            return csvQuoted(field);
+    }
+    return field;
+}
+
+bool csvRecordOpen(const QString& record, QChar sep)
+{
+    const QChar quote = QLatin1Char('"');
+    const int n = record.size();
+    int i = 0;
+    while (i < n) {
+        if (record.at(i) == quote) {
+            int j = i + 1;
+            for (;;) {
+                if (j >= n)
+                    return true;
+                if (record.at(j) == quote) {
+                    if (j + 1 < n && record.at(j + 1) == quote) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            i = j + 1;
+        }
+        const int s = record.indexOf(sep, i);
+        if (s < 0)
+            return false;
+        i = s + 1;
+    }
+    return false;
+}
+
+CsvRecordReader::CsvRecordReader(QTextStream& ts, QChar sep) : ts(ts), sep(sep) {}
+
+bool CsvRecordReader::next(QString& record)
+{
+    record.clear();
+    bOpen = false;
+    if (ahead.isEmpty()) {
+        if (!ts.readLineInto(&record))
+            return false;
+    } else {
+        record = ahead.takeFirst();
+    }
+    if (!csvRecordOpen(record, sep))
+        return true;
+    QString joined = record;
+    QString line;
+    for (int k = 0; k < MAX_JOIN; ++k) {
+        if (k == ahead.size()) {
+            if (!ts.readLineInto(&line))
+                break;
+            ahead.append(line);
+        }
+        joined += QLatin1Char('\n') + ahead.at(k);
+        if (!csvRecordOpen(joined, sep)) {
+            ahead.erase(ahead.begin(), ahead.begin() + k + 1);
+            record = joined;
+            return true;
+        }
+    }
+    bOpen = true;
+    return true;
 }
 
 QStringList splitCsvCut(const QString& line, const QString& cut, QChar sep)

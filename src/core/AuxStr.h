@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVector>
 
+class QTextStream;
+
 namespace AuxStr {
 
 // Emphasis codes of AuxStr::diff, one per character of a name.
@@ -49,6 +51,37 @@ QString enclose(const QString& text, const QString& head, const QString& tail);
 // are taken as they stand. An empty line gives an empty list; a trailing separator gives a
 // final empty field.
 QStringList splitCsv(const QString& line, QChar sep = QLatin1Char(','), bool stripQuotes = true);
+
+// A field of a comma-separated line as RFC 4180 writes it: a field holding a comma, a double
+// quote, a carriage return or a line feed is put in double quotes, its quotes doubled; any
+// other field is given back unchanged, so that plain fields read as they always did.
+QString csvField(const QString& field);
+// The field in double quotes whatever it holds, its quotes doubled.
+QString csvQuoted(const QString& field);
+// True when the record ends inside a quoted field: a field that begins with a double quote
+// and has no closing one (a doubled quote does not close).
+bool csvRecordOpen(const QString& record, QChar sep = QLatin1Char(','));
+
+// Reads the records of comma-separated values from a text stream. A record is a line, joined
+// with "\n" to the lines after it when a quoted field of it holds line breaks: when the field
+// closes within the next MAX_JOIN lines. A line whose quote closes nowhere near stands alone
+// (bOpen then tells so), so that one stray quote never swallows the lines after it.
+class CsvRecordReader
+{
+public:
+    static constexpr int MAX_JOIN = 16;
+    explicit CsvRecordReader(QTextStream& ts, QChar sep = QLatin1Char(','));
+    // The next record; false, record empty, at the end of the stream.
+    bool next(QString& record);
+    // Whether the record last read ends inside a quoted field.
+    bool isOpen() const { return bOpen; }
+
+private:
+    QTextStream& ts;
+    QChar sep;
+    QStringList ahead; // lines read past the record given last
+    bool bOpen = false;
+};
 
 // The fields of splitCsv (quotes stripped), cut at the first field that contains cut: that
 // field keeps its text before cut and every later field is dropped. Used to drop comments.

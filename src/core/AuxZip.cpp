@@ -93,6 +93,33 @@ bool lessNaturalName(const QString& a, const QString& b)
     return a.toLower() < b.toLower();
 }
 
+// The place of the first control character (U+0000 to U+001F, U+007F) of an entry name, -1
+// when there is none. The zip format stores a name with its length, so a name may hold a NUL,
+// which the file system would take for its end: such a name is never listed nor unpacked.
+int controlCharAt(const QString& name)
+{
+    for (int i = 0; i < name.size(); ++i) {
+        const ushort c = name.at(i).unicode();
+        if (c < 0x20 || c == 0x7F)
+            return i;
+    }
+    return -1;
+}
+
+// An entry name as the log shows it: control characters as \xNN.
+QString shownName(const QString& name)
+{
+    QString out;
+    out.reserve(name.size());
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
 // The uncompressed size of an entry as the classic format records it.
 quint32 sizeOf(const QuaZipFileInfo64& info)
 {
@@ -304,8 +331,9 @@ void takeBack(Unpacking& job)
     removeCreated(job.created);
 }
 
-// True when the entries the archive declares fit into what the unpacking may write: maxSize
-// bytes, and no more than the target's file system has free.
+// True when the entries the archive declares may be unpacked: no name holds a control
+// character, and together they fit into what the unpacking may write, maxSize bytes and no
+// more than the target's file system has free. Runs before anything is written.
 bool fitsCap(QuaZip& archive, const Unpacking& job, qint64 maxSize)
 {
     quint64 cap = quint64(qMax<qint64>(maxSize, 0));
@@ -317,11 +345,22 @@ bool fitsCap(QuaZip& archive, const Unpacking& job, qint64 maxSize)
     if (storage.isValid() && storage.bytesAvailable() >= 0)
         cap = qMin(cap, quint64(storage.bytesAvailable()));
     quint64 total = 0;
+    int place = 0;
     bool more = archive.goToFirstFile();
-    for (; more; more = archive.goToNextFile()) {
+    for (; more; more = archive.goToNextFile(), ++place) {
         QuaZipFileInfo64 info;
         if (!archive.getCurrentFileInfo(&info))
             break;
+        const int bad = controlCharAt(info.name);
+        if (bad >= 0) {
+            AuxLog::warning(QStringLiteral("Failed unzip %1: the name of entry %2 (\"%3\") holds the control "
+                                           "character 0x%4, nothing unpacked")
+                                .arg(job.zpath)
+                                .arg(place)
+                                .arg(shownName(info.name))
+                                .arg(info.name.at(bad).unicode(), 2, 16, QLatin1Char('0')));
+            return false;
+        }
         if (info.uncompressedSize > cap - total) {
             AuxLog::warning(QStringLiteral("Failed unzip %1: the entries hold more than the %2 bytes allowed at %3")
                                 .arg(job.zpath)
@@ -651,6 +690,16 @@ bool getEntryList(const QString& zpath, QList<ZipEntryInfo>& list, bool bSkipDir
             QuaZipFileInfo64 info;
             if (!archive.getCurrentFileInfo(&info))
                 continue;
+            const int bad = controlCharAt(info.name);
+            if (bad >= 0) {
+                AuxLog::warning(QStringLiteral("Zip %1: entry %2 (\"%3\") left out, its name holds the control "
+                                               "character 0x%4")
+                                    .arg(zpath)
+                                    .arg(place)
+                                    .arg(shownName(info.name))
+                                    .arg(info.name.at(bad).unicode(), 2, 16, QLatin1Char('0')));
+                continue;
+            }
             if (bSkipDir && info.name.endsWith(QLatin1Char('/')))
                 continue;
             ZipEntryInfo rec;

@@ -41,7 +41,9 @@ constexpr qint64 MAX_UNZIP_SIZE = 4LL * 1024 * 1024 * 1024;
 
 // False, list untouched, when the archive file does not exist. Otherwise true with the list
 // cleared and filled with the name, time and size of every entry in archive order (an archive
-// that cannot be opened gives an empty list); no contents are read. With bSkipDir folder
+// that cannot be opened gives an empty list); no contents are read. An entry whose name holds
+// a control character (U+0000 to U+001F, U+007F; a NUL among them) is left out, with a log
+// line naming the archive and the entry's place in it. With bSkipDir folder
 // entries ("/" at the end) are left out; with bSort the list is stable-sorted by lessNatural.
 bool getEntryList(const QString& zpath, QList<ZipEntryInfo>& list, bool bSkipDir, bool bSort);
 inline bool getEntryList(const QString& zpath, QList<ZipEntryInfo>* list, bool bSkipDir, bool bSort)
@@ -69,7 +71,8 @@ QByteArray entryData(const ZipEntryInfo& entry);
 // where the archive holds one). fpathList (cleared first) receives the paths written. True
 // only when every entry was extracted.
 // An archive whose entries declare more than maxSize bytes together, or more than the target's
-// file system has free, is refused before anything is written. An entry name that would leave
+// file system has free, or one of whose entry names holds a control character (U+0000 to
+// U+001F, U+007F), is refused before anything is written. An entry name that would leave
 // the target, or lead through a link or a file, is refused: the other entries are still
 // unpacked and kept, and the result is false. Any other failure (an entry that cannot be
 // opened, read or written, a CRC error) stops the unpacking and takes back every file and

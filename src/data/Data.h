@@ -316,7 +316,8 @@ public:
     // when the result file or the output cannot be opened, or the bin width is not positive.
     static bool judgeSimilarity(const QString& fpath, const QString& resultPath, const QString& rightPath,
                                 const QString& simiPath, float width);
-    // "a,b" with the smaller path (by UTF-16 code units) first.
+    // "a,b" with the smaller path (by UTF-16 code units) first, each path a comma-separated
+    // field (AuxStr::csvField: quoted only when it holds a comma, a quote or a line break).
     static QString pairKey(const QString& a, const QString& b);
 
     // ---- nodes lost with an unreadable cache block ----

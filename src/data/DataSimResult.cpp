@@ -74,7 +74,11 @@ void writeJudgeTable(QTextStream& ts, const JudgeHistograms& h, float width)
 
 QString Data::pairKey(const QString& a, const QString& b)
 {
-    return b < a ? b + QLatin1Char(',') + a : a + QLatin1Char(',') + b;
+    // the two paths as the fields of one comma-separated line, so that a key splits back into
+    // its paths whatever they hold
+    const QString fa = AuxStr::csvField(a);
+    const QString fb = AuxStr::csvField(b);
+    return b < a ? fb + QLatin1Char(',') + fa : fa + QLatin1Char(',') + fb;
 }
 
 bool Data::writeSimResult(const QString& fpath, int limit, int side)
@@ -104,7 +108,8 @@ bool Data::writeSimResult(const QString& fpath, int limit, int side)
                 continue;
             const auto paths = std::minmax(nodes.at(0)->path, nodes.at(1)->path);
             const double value = constantOne ? 1.0 : simValueOfKey(e->key);
-            ts << '"' << paths.first << "\",\"" << paths.second << "\"," << value << ',' << uint(e->level) << '\n';
+            ts << AuxStr::csvQuoted(paths.first) << ',' << AuxStr::csvQuoted(paths.second) << ',' << value << ','
+               << uint(e->level) << '\n';
             ++written;
         }
     }
@@ -127,7 +132,8 @@ QStringList Data::readListFile(const QString& fpath)
     QTextStream ts(&file);
     ts.setCodec(Platform::localCodec());
     QString line;
-    while (ts.readLineInto(&line)) {
+    AuxStr::CsvRecordReader records(ts);
+    while (records.next(line)) {
         const QStringList fields = AuxStr::splitCsvCut(line, QStringLiteral("#"), QLatin1Char(','));
         if (fields.size() >= 2)
             keys << pairKey(fields.at(0), fields.at(1));
@@ -154,7 +160,8 @@ bool Data::judgeSimilarity(const QString& fpath, const QString& resultPath, cons
     QTextStream rs(&in);
     rs.setCodec(Platform::localCodec());
     QString line;
-    while (rs.readLineInto(&line)) {
+    AuxStr::CsvRecordReader records(rs);
+    while (records.next(line)) {
         const QStringList fields = AuxStr::splitCsvCut(line, QStringLiteral("#"), QLatin1Char(','));
         if (fields.size() < 3)
             continue;

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QMutexLocker>
 #include <QSet>
+#include <QVector>
 
 #include <algorithm>
 #include <functional>
@@ -30,6 +31,10 @@ struct ThreadDataSave::Writing
     int mode = 0;
     int nNodes = 0;
     int nEdges = 0;
+    // the nodes and edges in the order they are written, by id: the same data set gives the
+    // same bytes whatever order its lists have come to (a load, sorting the edges, undo)
+    QVector<Node*> nodes;
+    QVector<Edge*> edges;
     QString base; // node paths are written relative to it when it is not empty
     QDir baseDir;
     bool cacheMode = false;
@@ -125,8 +130,12 @@ bool ThreadDataSave::writePrologue(QDataStream& ds, Writing& w)
     w.holder.reset(newNodeForMode(w.mode));
     if (!w.full || !w.holder)
         return w.fail(QStringLiteral("node type"), QStringLiteral("mode %1 has no nodes").arg(w.mode));
-    w.nNodes = data->sNs.size();
-    w.nEdges = data->sEs.size();
+    w.nodes = QVector<Node*>(data->sNs.begin(), data->sNs.end());
+    w.edges = QVector<Edge*>(data->sEs.begin(), data->sEs.end());
+    std::stable_sort(w.nodes.begin(), w.nodes.end(), [](const Node* a, const Node* b) { return a->nid < b->nid; });
+    std::stable_sort(w.edges.begin(), w.edges.end(), [](const Edge* a, const Edge* b) { return a->eid < b->eid; });
+    w.nNodes = w.nodes.size();
+    w.nEdges = w.edges.size();
     w.base = data->strDirBase;
     w.baseDir = QDir(w.base);
     w.cacheMode = data->isCacheMode();
@@ -160,7 +169,7 @@ bool ThreadDataSave::writeBlock(QDataStream& ds, Writing& w, int n, const QStrin
 bool ThreadDataSave::writeNodes(QDataStream& ds, Writing& w)
 {
     const bool ok =
-        writeBlock(ds, w, w.nNodes, QStringLiteral("nodes"), [&](int i) { return writeNode(ds, w, data->sNs.at(i)); });
+        writeBlock(ds, w, w.nNodes, QStringLiteral("nodes"), [&](int i) { return writeNode(ds, w, w.nodes.at(i)); });
     w.full.reset();
     w.holder.reset();
     w.reader->release();
@@ -213,41 +222,34 @@ void ThreadDataSave::writeRecord(QDataStream& ds, Writing& w, Node* record)
 bool ThreadDataSave::writeEdges(QDataStream& ds, Writing& w)
 {
     return writeBlock(ds, w, w.nEdges, QStringLiteral("edges"), [&](int j) {
-        ds << *data->sEs.at(j);
+        ds << *w.edges.at(j);
         return true;
     });
 }
 
 bool ThreadDataSave::writeLinks(QDataStream& ds, Writing& w)
 {
-    // a triple (eid, nid, nid) per edge, written when its second node is met
+    // a triple (eid, nid, nid) per edge filed under two nodes of the side, in the order of the
+    // edges, the lower nid first
     ds << qint32(w.nEdges);
-    QHash<Edge*, qint32> pending;
-    pending.reserve(w.nEdges);
     int written = 0;
-    qint64 pos = 0;
-    for (int i = 0; i < w.nNodes && !bStop && written < w.nEdges; ++i) {
-        Node* n = data->sNs.at(i);
-        const QList<Edge*> es = data->mNEs.values(n);
-        for (Edge* e : es) {
-            if (!goOn(pos++, w.count))
-                break;
-            if (!data->sEs.contains(e))
-                continue;
-            auto it = pending.find(e);
-            if (it == pending.end()) {
-                pending.insert(e, n->nid);
-                continue;
-            }
-            ds << qint32(e->eid) << it.value() << qint32(n->nid);
-            // remove by key: QHash::erase(iterator) walks the buckets for the next entry
-            pending.remove(e);
-            ++w.count;
-            if (++written == w.nEdges)
-                break;
-        }
+    for (int j = 0; j < w.nEdges; ++j) {
+        if (!goOn(j, w.count))
+            break;
+        Edge* e = w.edges.at(j);
+        qint32 nids[2];
+        int found = 0;
+        data->mNEs.forEachNodeOf(e, [&](Node* n) {
+            if (found < 2 && data->sNs.contains(n))
+                nids[found++] = qint32(n->nid);
+        });
+        if (found < 2)
+            continue;
+        ds << qint32(e->eid) << std::min(nids[0], nids[1]) << std::max(nids[0], nids[1]);
+        ++w.count;
+        ++written;
     }
-    // the triples of edges that no node lists twice, as padding
+    // the triples of edges that are not filed under two nodes, as padding
     for (; written < w.nEdges; ++written)
         ds << qint32(-1) << qint32(-1) << qint32(-1);
     return streamOk(ds, w, QStringLiteral("write the links"));

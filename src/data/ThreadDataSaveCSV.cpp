@@ -1,5 +1,6 @@
 #include "data/ThreadDataSaveCSV.h"
 
+#include "core/AuxStr.h"
 #include "core/Platform.h"
 #include "core/TargetFile.h"
 #include "data/Data.h"
@@ -67,8 +68,10 @@ bool ThreadDataSaveCSV::writeLines(QTextStream& ts)
         QString p2 = nodes.at(1)->path;
         if (p2 < p1)
             std::swap(p1, p2);
-        ts << p1 << comma << p2 << comma << Platform::localCodec()->toUnicode(e->key) << comma
-           << QString::number(uint(e->level)) << '\n';
+        // a field holding a comma, a quote or a line break is quoted, so every edge stays one record
+        ts << AuxStr::csvField(p1) << comma << AuxStr::csvField(p2) << comma
+           << AuxStr::csvField(Platform::localCodec()->toUnicode(e->key)) << comma << QString::number(uint(e->level))
+           << '\n';
     }
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QVector>
 
 #include <algorithm>
 #include <memory>
@@ -35,14 +36,22 @@ void PairEdgeWriter::forget(Node* n)
 bool PairEdgeWriter::ratePair(Node* x, Node* y, Result& result)
 {
     result = SKIPPED;
-    Node* a = std::min(x, y);
-    Node* b = std::max(x, y);
-    if (a == b || rated.contains(NodePair(a, b)))
+    const NodePair pair(std::min(x, y), std::max(x, y));
+    if (x == y || rated.contains(pair))
         return true;
-    rated.insert(NodePair(a, b));
+    rated.insert(pair);
     // either node may have left since the pair was proposed (the other stage, the GUI)
-    if (!data->containsNodeLocked(a, 0) || !data->containsNodeLocked(b, 0))
+    if (!data->containsNodeLocked(x, 0) || !data->containsNodeLocked(y, 0))
         return true;
+    // the node of the lower id first, so that the text and the filing of the edge are the same
+    // in every run, wherever the nodes lie in memory
+    Node* a = x;
+    Node* b = y;
+    {
+        QMutexLocker lock(&data->mutex);
+        if (b->nid < a->nid || (b->nid == a->nid && b < a))
+            std::swap(a, b);
+    }
     QByteArray text;
     bool makes = false;
     if (rule == RULE_MATCH) {
@@ -271,7 +280,18 @@ bool ReEdgeConsumerStage::rateDigest(QList<Node*> nodes)
     for (int i = nodes.size() - 1; i >= 0; --i)
         if (!re->nodeLives(nodes.at(i)))
             nodes.removeAt(i);
-    std::sort(nodes.begin(), nodes.end());
+    // the pairs in the order of the node ids, so that the new edges get the same ids in every
+    // run, wherever the nodes lie in memory
+    QVector<QPair<int, Node*>> byId;
+    byId.reserve(nodes.size());
+    {
+        QMutexLocker lock(&re->data->mutex);
+        for (Node* n : qAsConst(nodes))
+            byId.append(qMakePair(n->nid, n));
+    }
+    std::sort(byId.begin(), byId.end());
+    for (int i = 0; i < byId.size(); ++i)
+        nodes[i] = byId.at(i).second;
     QStringList paths;
     for (Node* n : qAsConst(nodes))
         paths.append(re->pathOf(n));

@@ -93,8 +93,8 @@ public:
     PairEdgeWriter(ThreadPipeline* co, Data* data, Rule rule, BelowLimit below);
     // Reads VIEW_SIM_VAL_LIMIT_EDGE; called once at the start of the stage.
     void begin();
-    // Rates the pair once per run (by address, whichever node comes first) and makes, updates
-    // or reports its edge. False on a caught failure, which ends the run.
+    // Rates the pair once per run (whichever node comes first), the node of the lower id as the
+    // first of the pair, and makes, updates or reports its edge. False on a caught failure, which ends the run.
     bool ratePair(Node* x, Node* y, Result& result);
     // A node leaves the data set: its pairs are forgotten so that a later node at the same
     // address is rated afresh.

@@ -2,6 +2,7 @@
 
 #include "core/AuxFile.h"
 #include "core/AuxLog.h"
+#include "core/AuxStr.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
 #include "core/Platform.h"
@@ -87,7 +88,9 @@ bool readAnswerPairs(const QString& path, QStringList& list, QTextStream& err)
     const QString folder = QFileInfo(path).absolutePath();
     QString base;
     QString line;
-    while (ts.readLineInto(&line)) {
+    // one record per pair: a quoted path may hold a comma or a line break
+    AuxStr::CsvRecordReader records(ts);
+    while (records.next(line)) {
         if (line.startsWith(QLatin1String("#base"))) {
             const QStringList fields = line.split(QLatin1Char(','));
             // a base line without a folder field keeps the current base folder
@@ -101,7 +104,8 @@ bool readAnswerPairs(const QString& path, QStringList& list, QTextStream& err)
         }
         if (line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1String("//")))
             continue;
-        const QStringList fields = line.split(QLatin1Char(','));
+        // a quote that closes nowhere is no quoting: the line is split at every comma
+        const QStringList fields = records.isOpen() ? line.split(QLatin1Char(',')) : AuxStr::splitCsv(line);
         if (fields.size() < 2)
             continue;
         QString a = fields.at(0).trimmed();

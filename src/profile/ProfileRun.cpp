@@ -2,6 +2,7 @@
 
 #include "core/AuxFile.h"
 #include "core/AuxLog.h"
+#include "core/AuxStr.h"
 #include "core/Platform.h"
 #include "data/AuxData.h"
 #include "data/Data.h"
@@ -340,7 +341,7 @@ void Run::pairMode()
     QStringList keys;
     readAnswerList(loadEdge, keys, out, err);
     for (const QString& key : qAsConst(keys)) {
-        const QStringList ab = key.split(QLatin1Char(','));
+        const QStringList ab = AuxStr::splitCsv(key);
         const QString a = ab.value(0);
         const QString b = ab.value(1);
         runSearch({a, b});
@@ -348,7 +349,8 @@ void Run::pairMode()
         Node* nb = data->findNode(b, Data::SIDE_SELF);
         if (!na || !nb)
             continue;
-        writeLine(report ? *report : out, a + QLatin1Char(',') + b + QLatin1Char(',') + nodePairField(na, nb));
+        writeLine(report ? *report : out, AuxStr::csvField(a) + QLatin1Char(',') + AuxStr::csvField(b) +
+                                              QLatin1Char(',') + nodePairField(na, nb));
     }
 }
 

@@ -128,6 +128,67 @@ private slots:
         QCOMPARE(AuxStr::splitCsv(line, sep.at(0), strip), fields);
     }
 
+    // RFC 4180: only a field holding a comma, a quote, CR or LF is quoted.
+    void csvField_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("plain path stays") << "/p/a b.jpg"
+                                          << "/p/a b.jpg";
+        QTest::newRow("empty stays") << ""
+                                     << "";
+        QTest::newRow("comma") << "/p/a,b.jpg"
+                               << "\"/p/a,b.jpg\"";
+        QTest::newRow("quote doubled") << "/p/say \"hi\".jpg"
+                                       << "\"/p/say \"\"hi\"\".jpg\"";
+        QTest::newRow("line feed") << "/p/a\nb"
+                                   << "\"/p/a\nb\"";
+        QTest::newRow("carriage return") << "/p/a\rb"
+                                         << "\"/p/a\rb\"";
+        QTest::newRow("semicolon and hash stay") << "/p/a;b#c"
+                                                 << "/p/a;b#c";
+    }
+    void csvField()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, written);
+        QCOMPARE(AuxStr::csvField(field), written);
+        QCOMPARE(AuxStr::splitCsv(written + ",x"), QStringList({field, "x"}));
+    }
+
+    void csvRecordReader_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("records");
+        QTest::newRow("plain lines") << "a,b\nc,d\n" << QStringList{"a,b", "c,d"};
+        QTest::newRow("line break in a quoted field") << "\"a\nb\",c\nd,e\n" << QStringList{"\"a\nb\",c", "d,e"};
+        QTest::newRow("two line breaks, doubled quote") << "x,\"1\n\"\"2\n3\"\ny\n"
+                                                        << QStringList{"x,\"1\n\"\"2\n3\"", "y"};
+        QTest::newRow("quote inside a plain field does not open") << "a\"b,c\nd\n" << QStringList{"a\"b,c", "d"};
+        QTest::newRow("a quote that closes nowhere swallows nothing") << "\"a,b\nc,d\n" << QStringList{"\"a,b", "c,d"};
+        QTest::newRow("a quote that closes too late swallows nothing")
+            << "\"a\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n16\n17\"\n"
+            << QStringList{"\"a", "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",
+                           "9",   "10", "11", "12", "13", "14", "15", "16", "17\""};
+        QTest::newRow("a quote that closes at the last line it may")
+            << "\"a\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n16\"\nz\n"
+            << QStringList{"\"a\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n16\"", "z"};
+        QTest::newRow("no last line end") << "a,b" << QStringList{"a,b"};
+    }
+    void csvRecordReader()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, records);
+        QTextStream ts(&text, QIODevice::ReadOnly);
+        AuxStr::CsvRecordReader reader(ts);
+        QStringList got;
+        QString record;
+        while (reader.next(record))
+            got << record;
+        QCOMPARE(got, records);
+        QVERIFY(record.isEmpty());
+    }
+
     void splitCsvCut_data()
     {
         QTest::addColumn<QString>("line");

@@ -179,6 +179,58 @@ private slots:
         QVERIFY(list.isEmpty());
     }
 
+    // Entry names are stored with their length, so they may hold any byte: a NUL would cut
+    // the name the file system sees, other control bytes make names no one can type.
+    void controlBytesInNames_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("NUL") << QByteArray("a\0b.jpg", 7) << true;
+        QTest::newRow("NUL at the end") << QByteArray("ab.jpg\0", 7) << true;
+        QTest::newRow("byte 0x01") << QByteArray("c\x01.jpg") << true;
+        QTest::newRow("line feed") << QByteArray("x\ny.jpg") << true;
+        QTest::newRow("byte 0x1F in a folder part") << QByteArray("d\x1f/e.jpg") << true;
+        QTest::newRow("DEL") << QByteArray("f\x7f.jpg") << true;
+        QTest::newRow("space and tilde") << QByteArray("s p~.jpg") << false;
+        QTest::newRow("UTF-8 letter") << QByteArray("\xc3\xa9.jpg") << false;
+    }
+    void controlBytesInNames()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, refused);
+        QTemporaryDir tmp;
+        const QString z = tmp.path() + "/h.zip";
+        QVERIFY(writeFile(z, ZipFixtures::handMadeZip({{"first.jpg", "F"}, {name, "N"}, {"last.jpg", "L"}})));
+
+        QList<ZipEntryInfo> list;
+        QVERIFY(AuxZip::getEntryList(z, list, true, false));
+        QStringList expected{"first.jpg", QString::fromUtf8(name), "last.jpg"};
+        if (refused)
+            expected.removeAt(1);
+        QCOMPARE(namesOf(list), expected);
+        // the entries after a left-out one keep their place in the archive
+        QCOMPARE(list.last().index, 2);
+        QCOMPARE(AuxZip::entryData(list.last()), QByteArray("L"));
+
+        // the unpacking is refused as a whole, before anything is made or written
+        QVERIFY(writeFile(tmp.path() + "/given/old.jpg", "old"));
+        const QStringList before = treeOf(tmp.path());
+        for (const bool given : {false, true}) {
+            QString dpath = given ? tmp.path() + "/given" : QString();
+            QStringList extracted{"stale"};
+            const bool ok = AuxZip::unzip(z, dpath, true, &extracted);
+            QCOMPARE(ok, !refused);
+            if (refused) {
+                QCOMPARE(extracted, QStringList());
+                QCOMPARE(treeOf(tmp.path()), before);
+            } else {
+                QCOMPARE(extracted.size(), 3);
+                QCOMPARE(readFile(dpath + "/" + QString::fromUtf8(name)), QByteArray("N"));
+            }
+        }
+        QCOMPARE(readFile(tmp.path() + "/given/old.jpg"), QByteArray("old"));
+    }
+
     void largeEntriesComeBackWhole()
     {
         QTemporaryDir tmp;

@@ -756,6 +756,65 @@ private slots:
         QCOMPARE(data.mNEs.size(), 2);
     }
 
+    // The records of a file stand in the order of their ids, whatever order the data set's
+    // lists have come to, so that the same data set gives the same bytes. A file whose ids a
+    // load keeps (nodes 0..3 into an empty data set, edges 0..3 in link order) comes back
+    // byte for byte from a load and a save, and again from the next load and save.
+    void sameDataSameBytes_data()
+    {
+        QTest::addColumn<bool>("built");
+        QTest::newRow("loaded from the file") << false;
+        QTest::newRow("built with its lists out of id order") << true;
+    }
+    void sameDataSameBytes()
+    {
+        QFETCH(bool, built);
+        const QString r = tmp.path();
+        const QByteArray x(16, 'x'), y(16, 'y');
+        StreamBytes b;
+        b.str("RUVO_BF_7_0").i8(1).i32(5 + 2 * 4).str(r);
+        b.i32(5)
+            .binFileNode(0, "a.jpg", x, 1)
+            .binFileNode(1, "b.jpg", x, 2)
+            .binFileNode(2, "s/c.jpg", x, 1)
+            .binFileNode(3, "d.jpg", y, 1)
+            .binFileNode(4, "e.jpg", y, 3);
+        b.i32(4).edge(0, "1:0", 1).edge(1, "1:1", 5).edge(2, "1:0", 3).edge(3, "1:1", 2);
+        b.i32(4).link(0, 0, 1).link(1, 0, 2).link(2, 1, 2).link(3, 3, 4);
+        const QString f = r + "/ordered.bf.ruvo";
+        QVERIFY(TestSupport::writeFile(f, b.b));
+
+        DataBinFile data;
+        if (built) {
+            auto node = [&](int nid, const QString& name, const QByteArray& md5, int level) {
+                auto* n = new NodeBinFile(nid, r + "/" + name, md5, level);
+                return data.addNode(n, 1) ? n : nullptr;
+            };
+            data.setDirBase(r);
+            // nodes and edges made in another order than their ids, each edge's nodes swapped
+            Node* e = node(4, "e.jpg", y, 3);
+            Node* c = node(2, "s/c.jpg", x, 1);
+            Node* a = node(0, "a.jpg", x, 1);
+            Node* d = node(3, "d.jpg", y, 1);
+            Node* bn = node(1, "b.jpg", x, 2);
+            QVERIFY(a && bn && c && d && e);
+            data.addEdge(e, d, new Edge(3, "1:1", 2), 1);
+            data.addEdge(c, bn, new Edge(2, "1:0", 3), 1);
+            data.addEdge(bn, a, new Edge(0, "1:0", 1), 1);
+            data.addEdge(c, a, new Edge(1, "1:1", 5), 1);
+        } else {
+            QCOMPARE(load(data, f), QStringList{"ordered.bf.ruvo load end"});
+        }
+        const QString g = r + "/again.bf.ruvo";
+        QCOMPARE(save(data, g, true), QStringList{"again.bf.ruvo save end"});
+        QCOMPARE(TestSupport::readFile(g).toHex(), b.b.toHex());
+
+        DataBinFile back;
+        QCOMPARE(load(back, g), QStringList{"again.bf.ruvo load end"});
+        QCOMPARE(save(back, f, true), QStringList{"ordered.bf.ruvo save end"});
+        QCOMPARE(TestSupport::readFile(f).toHex(), b.b.toHex());
+    }
+
     void storedIdsAtTheTopOfTheRange()
     {
         const QString f = tmp.path() + "/ids.bf.ruvo";

@@ -39,7 +39,7 @@ private slots:
         Node* b = addNode(data, "/p/b.jpg");
         Node* a = addNode(data, "/p/a.jpg");
         Node* c = addNode(data, "/p/c,1.jpg");
-        // the second node has the smaller path; a comma inside a path stays as it is
+        // the second node has the smaller path; a path holding a comma is quoted
         data.addEdge(b, a, new Edge(data.newEID(), "1:0", 3), 1);
         data.addEdge(a, c, new Edge(data.newEID(), "0.85", 0), 1);
         data.addEdge(c, b, new Edge(data.newEID(), "1:1", 255), 1);
@@ -51,9 +51,37 @@ private slots:
         const QString f = tmp.path() + "/edges.csv";
         QCOMPARE(runExport(data, f), QStringList{"edges.csv save end"});
         QCOMPARE(TestSupport::readFile(f), QByteArray("/p/a.jpg,/p/b.jpg,1:0,3\n"
-                                                      "/p/a.jpg,/p/c,1.jpg,0.85,0\n"
-                                                      "/p/b.jpg,/p/c,1.jpg,1:1,255\n"));
+                                                      "/p/a.jpg,\"/p/c,1.jpg\",0.85,0\n"
+                                                      "/p/b.jpg,\"/p/c,1.jpg\",1:1,255\n"));
         QVERIFY(data.isModified()); // the export is no save: unsaved changes stay unsaved
+    }
+
+    // Every edge stays one record of four fields whatever its paths hold: a field with a
+    // comma, a quote or a line break is quoted, its quotes doubled; others are as they were.
+    void quotedFields_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("plain") << "/p/x y.jpg" << QByteArray("/p/a.jpg,/p/x y.jpg,1:1,1\n");
+        QTest::newRow("comma") << "/p/x,y.jpg" << QByteArray("/p/a.jpg,\"/p/x,y.jpg\",1:1,1\n");
+        QTest::newRow("quote") << "/p/x\"y\".jpg" << QByteArray("/p/a.jpg,\"/p/x\"\"y\"\".jpg\",1:1,1\n");
+        QTest::newRow("line feed") << "/p/x\ny.jpg" << QByteArray("/p/a.jpg,\"/p/x\ny.jpg\",1:1,1\n");
+        QTest::newRow("carriage return") << "/p/x\ry.jpg" << QByteArray("/p/a.jpg,\"/p/x\ry.jpg\",1:1,1\n");
+        QTest::newRow("semicolon") << "/p/x;y.jpg" << QByteArray("/p/a.jpg,/p/x;y.jpg,1:1,1\n");
+    }
+    void quotedFields()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, line);
+        DataBinFile data;
+        Node* a = addNode(data, "/p/a.jpg");
+        Node* b = addNode(data, name);
+        QVERIFY(a && b);
+        data.addEdge(a, b, new Edge(data.newEID(), "1:1", 1), 1);
+        QTemporaryDir d;
+        const QString f = d.path() + "/q.csv";
+        QCOMPARE(runExport(data, f), QStringList{"q.csv save end"});
+        QCOMPARE(TestSupport::readFile(f), line);
     }
 
     void noEdges()

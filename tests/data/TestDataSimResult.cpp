@@ -136,6 +136,36 @@ private slots:
         QCOMPARE(Data::readListFile(f), QStringList({"/p/a.jpg,/p/b.jpg", "/p/a.jpg,/p/c.jpg", "/p/b.jpg,/q/0.jpg"}));
     }
 
+    // Paths holding a comma, a quote or a line break: each edge stays one record, and the
+    // readers of the program take the paths back whole.
+    void exportQuotesPaths_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("plain") << "/p/b.jpg" << QByteArray("\"/p/a.jpg\",\"/p/b.jpg\",0.95,3\n");
+        QTest::newRow("comma") << "/p/b,1.jpg" << QByteArray("\"/p/a.jpg\",\"/p/b,1.jpg\",0.95,3\n");
+        QTest::newRow("quote") << "/p/\"b\".jpg" << QByteArray("\"/p/\"\"b\"\".jpg\",\"/p/a.jpg\",0.95,3\n");
+        QTest::newRow("line feed") << "/p/b\n1.jpg" << QByteArray("\"/p/a.jpg\",\"/p/b\n1.jpg\",0.95,3\n");
+    }
+    void exportQuotesPaths()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, line);
+        SimData d;
+        Node* a = d.node("/p/a.jpg", 1);
+        Node* b = d.node(name, 1);
+        d.edge(b, a, "0.95", 3, 1);
+        const QString f = tmp.path() + "/quoted.csv";
+        QVERIFY(d.writeSimResult(f, 0, 0));
+        QCOMPARE(TestSupport::readFile(f), line);
+        QCOMPARE(Data::readListFile(f), QStringList{Data::pairKey("/p/a.jpg", name)});
+        // the judgement finds the pair of the result in the answer list
+        const QString right = fixture(line);
+        const QString out = tmp.path() + "/judged.csv";
+        QVERIFY(Data::judgeSimilarity(out, f, right, QString(), 0.1f));
+        QCOMPARE(TestSupport::readFile(out), QByteArray("range,right,simi,oth,sum\n0.9,1,0,0,1\nsum,1,0,0,1\n"));
+    }
+
     void listFile_data()
     {
         QTest::addColumn<QByteArray>("text");
@@ -145,7 +175,9 @@ private slots:
         QTest::newRow("blank before the comment stays in the path")
             << QByteArray("a.jpg,b.jpg #note\n") << QStringList{"a.jpg,b.jpg "};
         QTest::newRow("quoted fields with a comma")
-            << QByteArray("\"/x/b,1.jpg\",\"/x/a.jpg\",0.5\n") << QStringList{"/x/a.jpg,/x/b,1.jpg"};
+            << QByteArray("\"/x/b,1.jpg\",\"/x/a.jpg\",0.5\n") << QStringList{"/x/a.jpg,\"/x/b,1.jpg\""};
+        QTest::newRow("quoted field over two lines")
+            << QByteArray("\"/x/b\n1.jpg\",/x/a.jpg\nc,d\n") << QStringList{"/x/a.jpg,\"/x/b\n1.jpg\"", "c,d"};
         QTest::newRow("short, empty and comment lines skipped")
             << QByteArray("only.jpg\n\n# a,b\nc.jpg,d.jpg\r\n") << QStringList{"c.jpg,d.jpg"};
         QTest::newRow("duplicates kept in file order")

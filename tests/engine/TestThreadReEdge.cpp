@@ -3,6 +3,7 @@
 // result frame does, dropping a pair that no longer matches); the MD5 re-edge rebuilds the
 // edges of the digests and drops a vanished file; a node (a file, a group) that leaves while
 // its pair waits in the queue gets no edge; a stop ends the run within a bound.
+#include "core/AuxFile.h"
 #include "core/AuxLog.h"
 #include "data/GrpSim.h"
 #include "engine/ThreadAvgHashGroup.h"
@@ -10,6 +11,7 @@
 #include "engine/ThreadBinReEdge.h"
 #include "engine/ThreadOpenCVReEdge.h"
 #include "modes/DataAvgHashGroup.h"
+#include "modes/DataBinFile.h"
 
 #include "support/FileModeRuns.h"
 #include "support/GroupTree.h"
@@ -18,6 +20,7 @@
 #include "support/StopRun.h"
 #include "support/TestSupport.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QMutex>
@@ -135,6 +138,48 @@ private slots:
         QCOMPARE(nodesOf(data.get(), 1, root), nodesOf(fresh.get(), 1, root));
         QCOMPARE(edgesOf(data.get(), 1, root), edgesOf(fresh.get(), 1, root));
         QCOMPARE(edgesOf(data.get(), 1, root), QStringList({"p1.jpg|p1copy.jpg"}));
+    }
+
+    // The MD5 re-edge makes the same edges with the same ids in every run, wherever the nodes
+    // lie in memory: here they are allocated in opposite orders (and filed in another order)
+    // in the two runs.
+    void binReEdgeIdsDoNotDependOnAddresses()
+    {
+        QTemporaryDir d;
+        const QStringList names{"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"};
+        for (const QString& n : names)
+            QVERIFY(writeFile(d.path() + "/" + n, "same bytes"));
+        const QByteArray md5 = QCryptographicHash::hash("same bytes", QCryptographicHash::Md5);
+        QStringList runs[2];
+        for (int run = 0; run < 2; ++run) {
+            DataBinFile data;
+            QVector<NodeBinFile*> nodes(names.size());
+            std::vector<std::unique_ptr<char[]>> spacers;
+            for (int k = 0; k < names.size(); ++k) {
+                const int i = run == 0 ? k : names.size() - 1 - k;
+                nodes[i] = new NodeBinFile(i, d.path() + "/" + names.at(i), md5, 1);
+                spacers.emplace_back(new char[64 + 32 * k]);
+            }
+            for (int k = 0; k < names.size(); ++k)
+                QVERIFY(data.addNode(nodes[(k * 2 + run) % names.size()], 1));
+            data.uniNID = names.size();
+            QVERIFY(reEdge(BIN, &data));
+            QStringList& texts = runs[run];
+            for (Edge* e : data.edges(1)) {
+                QList<Node*> ns;
+                data.nodesOfEdge(e, ns, 1);
+                QCOMPARE(ns.size(), 2);
+                QStringList pair{AuxFile::fileName(ns.at(0)->path), AuxFile::fileName(ns.at(1)->path)};
+                pair.sort();
+                texts << QString::number(e->eid) + "|" + pair.join('|') + "|" + QString::fromLatin1(e->key);
+            }
+            texts.sort();
+        }
+        QCOMPARE(runs[0].size(), 10);
+        QCOMPARE(runs[1], runs[0]);
+        // the pairs are rated in the order of the node ids
+        QVERIFY2(runs[0].first().startsWith("0|a.jpg|b.jpg|"), qPrintable(runs[0].first()));
+        QVERIFY2(runs[0].last().startsWith("9|d.jpg|e.jpg|"), qPrintable(runs[0].last()));
     }
 
     void sameFileOnBothSidesGetsNoEdge_data()

@@ -139,6 +139,11 @@ private slots:
         QTest::newRow("absolute path appended to the base")
             << QByteArray("#base,sub\n/abs/b.jpg,c.jpg\n") << QStringList{"@/sub//abs/b.jpg,@/sub/c.jpg"};
         QTest::newRow("quoted paths") << QByteArray("\"a b.jpg\",\"c.jpg\"\n") << QStringList{"@/a b.jpg,@/c.jpg"};
+        QTest::newRow("quoted path with a comma and a doubled quote")
+            << QByteArray("\"a,1.jpg\",\"say \"\"b\"\".jpg\",0.9\n")
+            << QStringList{"\"@/a,1.jpg\",\"@/say \"\"b\"\".jpg\""};
+        QTest::newRow("quoted path over two lines") << QByteArray("\"a\n1.jpg\",b.jpg,1\nd.jpg,c.jpg\n")
+                                                    << QStringList{"\"@/a\n1.jpg\",@/b.jpg", "@/c.jpg,@/d.jpg"};
         QTest::newRow("quote drops the last character whatever it is") << QByteArray("\"a.jpgX,b.jpg\n") << ab;
         QTest::newRow("comments, short and empty lines")
             << QByteArray("# a, b\n// c.jpg,d.jpg\n\nx.jpg\nb.jpg,a.jpg,0.9,more\r\n") << ab;

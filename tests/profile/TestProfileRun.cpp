@@ -301,6 +301,29 @@ private slots:
         QCOMPARE(o.report.mid(head.size() + 3), QStringList({"count,3", ""}) + hits);
     }
 
+    // A path holding a comma or a quote is one quoted field of the pair lines, in the build
+    // report and in the pair mode, which reads such a pair back from its answer file.
+    void pairLinesQuotePaths()
+    {
+        const QString odd = tmp.filePath("odd");
+        QVERIFY(QDir().mkpath(odd));
+        const QByteArray bytes = readFile(img("p1.jpg"));
+        QVERIFY(TestSupport::writeFile(odd + "/a,1.jpg", bytes));
+        QVERIFY(TestSupport::writeFile(odd + "/b\"q\".jpg", bytes));
+        const QString line = QStringLiteral("\"%1/a,1.jpg\",\"%1/b\"\"q\"\".jpg\",1").arg(odd);
+
+        const QString report = tmp.filePath("odd.csv");
+        Outcome o = run({"bf", odd, "-noSummary", "-o", report}, report);
+        QCOMPARE(o.err, QStringList());
+        QCOMPARE(edgeLines(o.report, 10), QStringList{line});
+
+        const QString pairs = tmp.filePath("oddpairs.txt");
+        QVERIFY(TestSupport::writeFile(pairs, line.toLocal8Bit() + "\n"));
+        o = run({"bf", odd, "-loadE", pairs});
+        QCOMPARE(o.err, QStringList());
+        QCOMPARE(o.out.mid(1), QStringList{line});
+    }
+
     // Every pair of nodes: the digests decide the third field, not the hits.
     void binBootForce()
     {

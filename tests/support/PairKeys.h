@@ -36,6 +36,12 @@ inline void addPairKeyRows()
     QTest::newRow("no path cleaning") << "/x/./b"
                                       << "/x/b"
                                       << "/x/./b,/x/b";
+    QTest::newRow("a path with a comma is quoted") << "/p/b,1.jpg"
+                                                   << "/p/a.jpg"
+                                                   << "/p/a.jpg,\"/p/b,1.jpg\"";
+    QTest::newRow("a quote is doubled") << "/p/a.jpg"
+                                        << "/p/\"b\".jpg"
+                                        << "\"/p/\"\"b\"\".jpg\",/p/a.jpg";
 }
 
 } // namespace TestSupport

@@ -22,6 +22,12 @@ bool makeZeroZip(const QString& zpath, const QList<QPair<QString, qint64>>& entr
 // An archive whose entries are stored without compression, in the given order.
 bool makeStoredZip(const QString& zpath, const QList<TestSupport::ZipEntry>& entries);
 
+// The bytes of an archive built here field by field, not by a zip library: each entry (raw
+// name bytes, contents) stored without compression, with a local header, the central
+// directory and its end record. A name may hold any byte, a NUL or a line feed included,
+// which no library would write.
+QByteArray handMadeZip(const QList<QPair<QByteArray, QByteArray>>& entries);
+
 // Flips one byte inside the contents of a stored entry: contents must occur exactly once in
 // the archive file. The entry then fails its CRC check while the archive stays readable.
 bool damageStoredBytes(const QString& zpath, const QByteArray& contents);
