@@ -6,10 +6,12 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QThread>
 
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <ftw.h>
@@ -47,14 +49,23 @@ inline bool removeTree(const QString& path)
 }
 
 // Runs f in a thread of its own and waits at most ms for it. When it has not returned by
-// then, each fifo is opened for writing and closed again, which frees a reader blocked on
-// it, and the thread is waited for once more; the result is then false: f blocked.
+// then, each fifo is opened for reading (kept open until the thread ends) and for writing and
+// closed again, which frees a reader or a writer blocked on it, and the thread is waited for
+// once more; the result is then false: f blocked.
 inline bool returnsWithin(int ms, const std::function<void()>& f, const QStringList& fifos = QStringList())
 {
     std::unique_ptr<QThread> t(QThread::create(f));
     t->start();
     if (t->wait(ulong(ms)))
         return true;
+    // a writer freed this way must not die of the read end closing later
+    std::signal(SIGPIPE, SIG_IGN);
+    QList<int> readEnds;
+    for (const QString& fifo : fifos) {
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+        if (fd >= 0)
+            readEnds << fd;
+    }
     for (int round = 0; round < 50 && !t->isFinished(); ++round) {
         for (const QString& fifo : fifos) {
             const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
@@ -64,6 +75,8 @@ inline bool returnsWithin(int ms, const std::function<void()>& f, const QStringL
         t->wait(100);
     }
     t->wait();
+    for (int fd : readEnds)
+        ::close(fd);
     return false;
 }
 
