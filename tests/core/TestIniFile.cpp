@@ -986,6 +986,22 @@ private slots:
         QCOMPARE(after.st_mode, before.st_mode);
         QCOMPARE(after.st_rdev, before.st_rdev);
     }
+
+    // The scratch file of an ini save that was killed before its rename goes at the next save.
+    void saveRemovesLeftoverOfAKilledSave()
+    {
+        QTemporaryDir d;
+        const QString path = d.filePath("r.ini");
+        QVERIFY(TestSupport::writeFile(path, "[General]\nLANG=en\n"));
+        QVERIFY(TestSupport::writeFile(d.filePath(".r.ini.k1LLed00.part"), "[General]\nLA"));
+        IniMng* ini = IniMng::instance();
+        ini->load(path);
+        ini->setInt(IniKey::N_THREAD, 3);
+        QVERIFY(ini->save(path));
+        QVERIFY(TestSupport::readFile(path).contains("N_THREAD=3"));
+        QCOMPARE(QDir(d.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{"r.ini"});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestIniFile)

@@ -423,6 +423,23 @@ private slots:
                  QStringList{"x.bf.ruvo"});
     }
 
+    // What a save killed before its rename leaves beside the file (its scratch file) goes at
+    // the next save of that file; nothing else does, and no numbered name is taken.
+    void saveRemovesLeftoverOfAKilledSave()
+    {
+        QTemporaryDir d;
+        const QString f = d.path() + "/x.bf.ruvo";
+        QVERIFY(TestSupport::writeFile(f, "old data file"));
+        QVERIFY(TestSupport::writeFile(d.path() + "/.x.bf.ruvo.k1LLed00.part", "cut data file"));
+        QVERIFY(TestSupport::writeFile(d.path() + "/.y.bf.ruvo.k1LLed00.part", "another file's"));
+        DataBinFile data;
+        buildSmall(data);
+        QCOMPARE(save(data, f, true), QStringList{"x.bf.ruvo save end"});
+        QCOMPARE(TestSupport::readFile(f), smallFileBytes());
+        QCOMPARE(QDir(d.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 (QStringList{".y.bf.ruvo.k1LLed00.part", "x.bf.ruvo"}));
+    }
+
     void failedSaveKeepsOldFile_data()
     {
         QTest::addColumn<QString>("cause");
