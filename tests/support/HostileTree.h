@@ -7,9 +7,12 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QString>
 #include <QStringList>
 #include <QThread>
+#include <QWaitCondition>
 
 #include <csignal>
 #include <cstdio>
@@ -79,5 +82,62 @@ inline bool returnsWithin(int ms, const std::function<void()>& f, const QStringL
         ::close(fd);
     return false;
 }
+
+// For a call that must run on the calling thread (a widget's): while it lives, a thread
+// waits ms and then keeps freeing whoever blocks on the fifos (as returnsWithin does), so that
+// a blocking call returns and the test fails on fired() instead of hanging.
+class FifoWatchdog
+{
+public:
+    FifoWatchdog(const QStringList& fifos, int ms) : fifos(fifos)
+    {
+        thread.reset(QThread::create([this, ms] {
+            QMutexLocker lock(&mutex);
+            if (!stopped && !wake.wait(&mutex, ulong(ms)) && !stopped) {
+                hit = true;
+                std::signal(SIGPIPE, SIG_IGN);
+                while (!stopped) {
+                    for (const QString& fifo : this->fifos) {
+                        const QByteArray p = QFile::encodeName(fifo);
+                        const int r = ::open(p.constData(), O_RDONLY | O_NONBLOCK);
+                        const int w = ::open(p.constData(), O_WRONLY | O_NONBLOCK);
+                        if (w >= 0)
+                            ::close(w);
+                        if (r >= 0)
+                            ::close(r);
+                    }
+                    wake.wait(&mutex, 50);
+                }
+            }
+        }));
+        thread->start();
+    }
+    ~FifoWatchdog()
+    {
+        {
+            QMutexLocker lock(&mutex);
+            stopped = true;
+            wake.wakeAll();
+        }
+        thread->wait();
+    }
+    FifoWatchdog(const FifoWatchdog&) = delete;
+    FifoWatchdog& operator=(const FifoWatchdog&) = delete;
+
+    // Whether the call outlasted ms and had to be freed.
+    bool fired()
+    {
+        QMutexLocker lock(&mutex);
+        return hit;
+    }
+
+private:
+    QStringList fifos;
+    QMutex mutex;
+    QWaitCondition wake;
+    bool stopped = false; // guarded by mutex
+    bool hit = false;     // guarded by mutex
+    std::unique_ptr<QThread> thread;
+};
 
 } // namespace TestSupport
