@@ -1002,6 +1002,26 @@ private slots:
         QCOMPARE(QDir(d.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                  QStringList{"r.ini"});
     }
+
+    // An ini named through a link: the file it names gets the settings, the link stays a link.
+    void saveThroughLinkKeepsTheLink()
+    {
+        QTemporaryDir d;
+        const QString real = d.filePath("conf/real.ini");
+        QVERIFY(TestSupport::writeFile(real, "[General]\nLANG=en\n"));
+        const QString link = d.filePath("r.ini");
+        QCOMPARE(::symlink("conf/real.ini", QFile::encodeName(link).constData()), 0);
+        IniMng* ini = IniMng::instance();
+        ini->load(link);
+        ini->setInt(IniKey::N_THREAD, 5);
+        QVERIFY(ini->save(link));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QFileInfo(link).symLinkTarget(), real);
+        QVERIFY(TestSupport::readFile(real).contains("N_THREAD=5"));
+        QCOMPARE(
+            QDir(d.filePath("conf")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{"real.ini"});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestIniFile)
