@@ -110,7 +110,7 @@ QString TargetFile::refusal() const
 void TargetFile::removeLeftovers() const
 {
     // Only what an earlier save of this target left: its scratch names, regular files, not in
-    // use. (A name cut short is shared by targets whose names agree in their first 230 bytes;
+    // use. (A name cut short is shared by targets whose names agree in their first 240 bytes;
     // a leftover of one of them is as stale as this target's own.)
     const QFileInfo fi(realTarget);
     const QString folder = fi.absolutePath();
