@@ -1721,6 +1721,11 @@
         <translation>%1 行目: グループ &quot;%2&quot;</translation>
     </message>
     <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="260"/>
+        <source>Category file %1 not read: %2</source>
+        <translation>分類ファイル %1 を読み込めません: %2</translation>
+    </message>
+    <message>
         <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="290"/>
         <source>Category file refused: a group name must be one folder name (not empty, &quot;.&quot; or &quot;..&quot;, without &quot;/&quot;, &quot;\&quot; or &quot;:&quot;).
 </source>

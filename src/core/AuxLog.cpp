@@ -3,11 +3,14 @@
 #include "core/IniKey.h"
 #include "core/IniMng.h"
 #include "core/Platform.h"
+#include "core/PlatformFile.h"
 
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QTextStream>
+
+#include <cstdio>
 
 namespace {
 
@@ -16,10 +19,17 @@ const char* const PREFIXES[] = {"DEBUG    ", "INFO     ", "WARNING  ", "ERROR   
 // The open log. Without a stream (the file could not be opened) it writes nothing.
 struct Logger
 {
-    explicit Logger(const QString& fpath) : path(fpath), file(fpath)
+    explicit Logger(const QString& fpath) : path(fpath)
     {
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        // a fifo would hold the program until someone reads it, a device swallow the lines
+        QString why;
+        if (!Platform::openRegularFileToWrite(file, fpath, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text,
+                                              &why)) {
+            const QString line = QStringLiteral("ruvo: log %1 not opened: %2; running without a log\n").arg(fpath, why);
+            std::fputs(line.toLocal8Bit().constData(), stderr);
+            std::fflush(stderr);
             return;
+        }
         stream = new QTextStream(&file);
         stream->setCodec(Platform::localCodec());
     }

@@ -27,7 +27,8 @@ public:
 
     // Opens the log file fpath (write-only, append; a relative path is taken against the
     // current folder). While a log exists a second call does nothing: the first file stays.
-    // A file that cannot be opened leaves a log that writes nothing, without a message.
+    // Only a regular file is opened (it is made when missing); anything else, and a file that
+    // cannot be opened, leaves a log that writes nothing, said in one line on stderr.
     static void init(const QString& fpath);
 
     static void info(QString text);

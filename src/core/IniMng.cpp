@@ -3,6 +3,7 @@
 #include "core/AuxLog.h"
 #include "core/IniText.h"
 #include "core/Platform.h"
+#include "core/PlatformFile.h"
 #include "core/TargetFile.h"
 
 #include <QAtomicPointer>
@@ -141,11 +142,10 @@ constexpr int kMaxNotes = 100;
 // The whole file, or false with the reason.
 bool readIniBytes(const QString& path, QByteArray& bytes, QString& why)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        why = f.errorString();
+    // a fifo or a device named as the ini file is never read: it could block or never end
+    QFile f;
+    if (!Platform::openRegularFile(f, path, &why))
         return false;
-    }
     // in pieces, so that a small file costs no more than its size
     bytes.clear();
     char piece[65536];
@@ -736,6 +736,11 @@ void IniMng::load(const QString& path)
     const QString file = resolveIniPath(path, dir + QLatin1Char('/') + kIniFileName);
     if (!QFileInfo::exists(file))
         return;
+    // a fifo would hold the start for ever, a device hold anything but settings
+    if (Platform::statEntry(file).kind != Platform::EntryKind::Regular) {
+        note(QStringLiteral("Ini %1 not read: not a regular file").arg(file));
+        return;
+    }
     const QString format = iniFormat(file);
     if (format == QLatin1String("gen"))
         loadGen(file);
@@ -758,8 +763,8 @@ bool IniMng::save(const QString& path)
 
 QString IniMng::iniFormat(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+    QFile f;
+    if (!Platform::openRegularFile(f, path))
         return QString();
     bool first = true;
     while (!f.atEnd()) {

@@ -99,9 +99,9 @@ public:
     // Writes the current format. The file is first rewritten without the values that Qt's
     // settings class could not read safely (with a note each), since that class reads the
     // whole file it updates; keys the program does not know stay. The new text is made in a
-    // scratch copy, checked to be whole, and put in the file's place through a fresh file
-    // beside it (TargetFile): a failed write (a full disk) leaves the file as it was. False,
-    // with a note, on failure.
+    // scratch copy, checked to be whole, and put in the file's place through a hidden scratch
+    // file beside it (TargetFile): a failed write (a full disk) leaves the file as it was, and
+    // a fifo or a device named as the file is refused. False, with a note, on failure.
     bool saveGen(const QString& path);
     // Corrects and migrates the settings after a load: the documented checks, then limits that
     // the engine relies on (keypoint count and area rate above 0, NE_MAX not negative,

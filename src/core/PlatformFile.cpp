@@ -6,6 +6,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/sysmacros.h>
@@ -201,6 +202,82 @@ QByteArray readRegularFile(const QString& path, qint64 maxBytes, QString* why)
         return fail(QStringLiteral("empty"));
     bytes.truncate(int(got));
     return bytes;
+}
+
+bool openRegularFileToWrite(QFile& file, const QString& path, QIODevice::OpenMode mode, QString* why)
+{
+    auto fail = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    if (path.isEmpty())
+        return fail(QStringLiteral("no path"));
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    // a fifo without a reader refuses a non-blocking open for writing with ENXIO: say what it is
+    if (::stat(native.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return fail(QStringLiteral("not a regular file"));
+    const bool append = mode & QIODevice::Append;
+    const int fd = ::open(native.constData(),
+                          O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (append ? O_APPEND : 0), 0666);
+    if (fd < 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(QStringLiteral("not a regular file"));
+    }
+    // emptied only now that it is known to be a regular file
+    if (!append && (mode & QIODevice::Truncate) && ::ftruncate(fd, 0) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return fail(QString::fromLocal8Bit(std::strerror(err)));
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!file.open(fd, mode & (QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text),
+                   QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return fail(file.errorString());
+    }
+    return true;
+}
+
+bool lockOpenFile(QFileDevice& file)
+{
+    const int fd = file.handle();
+    return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+bool removeUnlockedFile(const QString& path, QString* why)
+{
+    auto fail = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return fail(QStringLiteral("not a regular file"));
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return fail(errno == EWOULDBLOCK ? QStringLiteral("in use") : QString::fromLocal8Bit(std::strerror(errno)));
+    // the name must still lead to the file that was locked
+    struct stat named;
+    if (::lstat(native.constData(), &named) != 0 || named.st_dev != st.st_dev || named.st_ino != st.st_ino)
+        return fail(QStringLiteral("replaced meanwhile"));
+    if (::unlink(native.constData()) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    return true;
 }
 
 QList<FolderEntry> listFolder(const QString& dpath)

@@ -6,10 +6,12 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 
 class QFile;
+class QFileDevice;
 
 namespace Platform {
 
@@ -50,6 +52,20 @@ QString pseudoFileSystem(const QString& dpath);
 // put in its place never holds the caller), the open handle is checked with fstat, and only
 // then read normally. False, file closed, otherwise; why (when given) says what was found.
 bool openRegularFile(QFile& file, const QString& path, QString* why = nullptr);
+
+// Opens path for writing when it is a regular file, making it when nothing is there; mode is
+// QIODevice::WriteOnly with Append (writes go to the end) or Truncate (the file is emptied),
+// and Text when wanted. As openRegularFile, it never blocks on a fifo, and a device, a fifo or
+// a folder in its place is refused ("not a regular file") before anything is changed.
+bool openRegularFileToWrite(QFile& file, const QString& path, QIODevice::OpenMode mode, QString* why = nullptr);
+
+// Takes a lock of the open file that only its closing gives back: a second process (or a
+// second open of the file) asking with removeUnlockedFile sees it in use.
+bool lockOpenFile(QFileDevice& file);
+
+// Removes the regular file at path unless an open handle holds its lock (lockOpenFile); never
+// follows a link and never waits. False, with why, when it was left.
+bool removeUnlockedFile(const QString& path, QString* why = nullptr);
 
 // The whole of a regular file, checked as openRegularFile checks it, with the fewest calls
 // to the system (open, fstat, read, close: a search reads a hundred thousand small files,

@@ -6,6 +6,7 @@
 #include "core/IniKey.h"
 #include "core/IniMng.h"
 #include "core/Platform.h"
+#include "core/PlatformFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QTime>
 #include <QTranslator>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -105,10 +107,19 @@ void setBinDir(const QString& programDir)
 
 void loadIni(const Options& opt)
 {
-    if (opt.hasIni)
-        IniMng::instance()->load(AuxFile::absolutePath(opt.iniPath));
-    else
+    if (!opt.hasIni) {
         IniMng::instance()->load(QString());
+        return;
+    }
+    const QString path = AuxFile::absolutePath(opt.iniPath);
+    IniMng::instance()->load(path);
+    // a fifo or a device is neither read nor written; there is no log yet to say so
+    if (QFileInfo::exists(path) && Platform::statEntry(path).kind != Platform::EntryKind::Regular) {
+        const QString line =
+            QStringLiteral("ruvo: ini %1 not read: not a regular file; the settings are not saved\n").arg(path);
+        std::fputs(line.toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+    }
 }
 
 void writeLogHeader()

@@ -1,6 +1,8 @@
 #include "data/AuxData.h"
 
 #include "core/Platform.h"
+#include "core/PlatformFile.h"
+#include "core/TargetFile.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -27,8 +29,9 @@ QString bytesToText(const QByteArray& bytes)
 
 QString readDataFileMagic(const QString& fpath)
 {
-    QFile file(fpath);
-    if (!file.open(QIODevice::ReadOnly))
+    // read on the GUI thread: a fifo in the file's place must not hold it
+    QFile file;
+    if (!Platform::openRegularFile(file, fpath))
         return QString();
     QDataStream in(&file);
     in.setVersion(AuxData::STREAM_VERSION);
@@ -56,23 +59,21 @@ float dataFileVersion(const QString& fpath)
 
 bool writeCacheSignature(const QString& dir, const QString& fpath, QString* error)
 {
-    QFile sig(signaturePath(dir));
-    bool ok = sig.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
+    TargetFile sig(signaturePath(dir));
+    bool ok = sig.open(true);
     if (ok) {
         const QByteArray line = Platform::localCodec()->fromUnicode(fpath) + '\n';
-        ok = sig.write(line) == line.size() && sig.flush();
-        sig.close();
-        ok = ok && sig.error() == QFileDevice::NoError;
+        ok = sig.file().write(line) == line.size() && sig.finish() && sig.replace();
     }
     if (!ok && error)
-        *error = sig.errorString();
+        *error = sig.failStep().isEmpty() ? sig.errorText() : sig.failStep() + QStringLiteral(": ") + sig.failCause();
     return ok;
 }
 
 QString readCacheSignature(const QString& dir)
 {
-    QFile sig(signaturePath(dir));
-    if (!sig.open(QIODevice::ReadOnly | QIODevice::Text))
+    QFile sig;
+    if (!Platform::openRegularFile(sig, signaturePath(dir)))
         return QString();
     QTextStream in(&sig);
     in.setCodec(Platform::localCodec());

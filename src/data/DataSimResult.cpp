@@ -4,6 +4,8 @@
 #include "core/AuxLog.h"
 #include "core/AuxStr.h"
 #include "core/Platform.h"
+#include "core/PlatformFile.h"
+#include "core/TargetFile.h"
 #include "data/AuxData.h"
 #include "data/Data.h"
 #include "data/KeyPool.h"
@@ -70,6 +72,37 @@ void writeJudgeTable(QTextStream& ts, const JudgeHistograms& h, float width)
     ts << "sum," << sumR << ',' << sumS << ',' << sumO << ',' << (sumR + sumS + sumO) << '\n';
 }
 
+// Opens a report's scratch file (see TargetFile: a fifo, a device or a folder at fpath is
+// refused); false, logged under what, when it cannot be.
+bool openReport(TargetFile& target, QTextStream& ts, const char* what, const QString& fpath)
+{
+    if (!target.open(true)) {
+        AuxLog::error(QStringLiteral("%1: cannot open %2: %3: %4")
+                          .arg(QLatin1String(what), fpath, target.failStep(), target.failCause()));
+        return false;
+    }
+    ts.setDevice(&target.file());
+    ts.setCodec(Platform::localCodec());
+    return true;
+}
+
+// Puts the written report in its place; false, logged, when a write or the rename failed (the
+// file that stood there stays).
+bool placeReport(TargetFile& target, QTextStream& ts, const char* what, const QString& fpath)
+{
+    ts.flush();
+    if (ts.status() != QTextStream::Ok) {
+        AuxLog::error(QStringLiteral("%1: writing %2 failed: %3").arg(QLatin1String(what), fpath, target.errorText()));
+        return false;
+    }
+    if (!target.finish() || !target.replace()) {
+        AuxLog::error(QStringLiteral("%1: writing %2 failed: %3: %4")
+                          .arg(QLatin1String(what), fpath, target.failStep(), target.failCause()));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString Data::pairKey(const QString& a, const QString& b)
@@ -83,13 +116,10 @@ QString Data::pairKey(const QString& a, const QString& b)
 
 bool Data::writeSimResult(const QString& fpath, int limit, int side)
 {
-    QFile file(fpath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        AuxLog::error(QStringLiteral("similarity result: cannot open %1: %2").arg(fpath, file.errorString()));
+    TargetFile file(fpath);
+    QTextStream ts;
+    if (!openReport(file, ts, "similarity result", fpath))
         return false;
-    }
-    QTextStream ts(&file);
-    ts.setCodec(Platform::localCodec());
     const bool constantOne = modeNumber() == 1;
     QList<int> sides;
     if (side == 0 || side == 1)
@@ -113,20 +143,16 @@ bool Data::writeSimResult(const QString& fpath, int limit, int side)
             ++written;
         }
     }
-    ts.flush();
-    if (ts.status() != QTextStream::Ok) {
-        AuxLog::error(QStringLiteral("similarity result: writing %1 failed: %2").arg(fpath, file.errorString()));
-        return false;
-    }
-    return true;
+    return placeReport(file, ts, "similarity result", fpath);
 }
 
 QStringList Data::readListFile(const QString& fpath)
 {
     QStringList keys;
-    QFile file(fpath);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        AuxLog::warning(QStringLiteral("list file: cannot open %1: %2").arg(fpath, file.errorString()));
+    QFile file;
+    QString why;
+    if (!Platform::openRegularFile(file, fpath, &why)) {
+        AuxLog::warning(QStringLiteral("list file: cannot open %1: %2").arg(fpath, why));
         return keys;
     }
     QTextStream ts(&file);
@@ -150,10 +176,10 @@ bool Data::judgeSimilarity(const QString& fpath, const QString& resultPath, cons
     }
     KeyPool right(readListFile(rightPath));
     KeyPool simi(readListFile(simiPath));
-    QFile in(resultPath);
-    if (!in.exists() || !in.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        AuxLog::error(
-            QStringLiteral("judgement: cannot open the result file %1: %2").arg(resultPath, in.errorString()));
+    QFile in;
+    QString why;
+    if (!Platform::openRegularFile(in, resultPath, &why)) {
+        AuxLog::error(QStringLiteral("judgement: cannot open the result file %1: %2").arg(resultPath, why));
         return false;
     }
     JudgeHistograms h;
@@ -180,18 +206,10 @@ bool Data::judgeSimilarity(const QString& fpath, const QString& resultPath, cons
     }
     in.close();
 
-    QFile out(fpath);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        AuxLog::error(QStringLiteral("judgement: cannot open %1: %2").arg(fpath, out.errorString()));
+    TargetFile out(fpath);
+    QTextStream ts;
+    if (!openReport(out, ts, "judgement", fpath))
         return false;
-    }
-    QTextStream ts(&out);
-    ts.setCodec(Platform::localCodec());
     writeJudgeTable(ts, h, width);
-    ts.flush();
-    if (ts.status() != QTextStream::Ok) {
-        AuxLog::error(QStringLiteral("judgement: writing %1 failed: %2").arg(fpath, out.errorString()));
-        return false;
-    }
-    return true;
+    return placeReport(out, ts, "judgement", fpath);
 }

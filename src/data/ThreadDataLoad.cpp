@@ -5,6 +5,7 @@
 #include "core/IniKey.h"
 #include "core/IniMng.h"
 #include "core/ModeMng.h"
+#include "core/PlatformFile.h"
 #include "data/AuxData.h"
 #include "data/Data.h"
 
@@ -243,9 +244,11 @@ QString ThreadDataLoad::streamCause(const QDataStream& ds)
 void ThreadDataLoad::run()
 {
     bSucceeded = false;
-    QFile file(fpath);
-    if (!data || !file.open(QIODevice::ReadOnly)) {
-        logFailure(QStringLiteral("open"), data ? file.errorString() : QStringLiteral("no data set"));
+    // never blocks: a fifo or a device in the file's place is refused as "not a regular file"
+    QFile file;
+    QString why = QStringLiteral("no data set");
+    if (!data || !Platform::openRegularFile(file, fpath, &why)) {
+        logFailure(QStringLiteral("open"), why);
         emit sig_StatusProgressEnd(endText(End::OpenFailed));
         return;
     }

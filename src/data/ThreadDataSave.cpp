@@ -79,7 +79,7 @@ void ThreadDataSave::run()
         emit sig_StatusProgressEnd(failText);
         return;
     }
-    // A fresh name beside the target; the target itself is only ever replaced in one rename.
+    // A scratch file beside the target; the target itself is only ever replaced in one rename.
     TargetFile target(fpath);
     if (!target.open(false)) {
         logFailure(target.failStep(), target.failCause());

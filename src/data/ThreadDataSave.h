@@ -1,8 +1,8 @@
 #pragma once
 
 // Writes a data set to a data file of the current format ("7_0") in a worker thread. The file
-// is written under a fresh "(n)" name beside the target and only then renamed over it, so a
-// failed or stopped save never touches a file that stood at the target before.
+// is written under a hidden scratch name beside the target (TargetFile) and only then renamed
+// over it, so a failed or stopped save never touches a file that stood at the target before.
 
 #include "data/ThreadDataFile.h"
 

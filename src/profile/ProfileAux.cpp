@@ -144,9 +144,12 @@ void writeLine(QTextStream& s, const QString& line)
 
 bool openReport(QFile& file, QTextStream& report, const QString& path, QTextStream& err)
 {
-    file.setFileName(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        AuxLog::error(QStringLiteral("report file: cannot open %1: %2").arg(path, file.errorString()));
+    // lines are read while the run goes on, so the report is written in place; a fifo or a
+    // device named as the report is refused, not written to (or waited on)
+    QString why;
+    if (!Platform::openRegularFileToWrite(file, path, QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text,
+                                          &why)) {
+        AuxLog::error(QStringLiteral("report file: cannot open %1: %2").arg(path, why));
         writeLine(err, QStringLiteral("Err: cannot open report file"));
         writeLine(err, QStringLiteral("  ") + path);
         return false;

@@ -61,7 +61,8 @@ void readAnswerList(const QString& path, QStringList& list, QTextStream& out, QT
 void writeLine(QTextStream& s, const QString& line);
 
 // Opens the report file of a run (created or truncated, text mode, local code page) and sets
-// the stream on it. When it cannot be opened, says so on err with the path and answers false.
+// the stream on it; only a regular file is written (a fifo or a device is refused). When it
+// cannot be opened, says so on err with the path and answers false.
 bool openReport(QFile& file, QTextStream& report, const QString& path, QTextStream& err);
 
 // The key names of the detector and feature settings of user slot n, for the message that a

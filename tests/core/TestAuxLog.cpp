@@ -2,6 +2,8 @@
 #include "core/AuxLog.h"
 #include "core/IniMng.h"
 
+#include "support/HostileTree.h"
+#include "support/StderrCapture.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>
@@ -9,6 +11,11 @@
 #include <QtTest>
 
 #include <functional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using Writer = std::function<void(const QString&)>;
 Q_DECLARE_METATYPE(Writer)
@@ -181,6 +188,46 @@ private slots:
             seen.insert(body);
         }
         QCOMPARE(seen.size(), nThread * nLine);
+    }
+
+    // A log named by a fifo or a device is refused at once, said on stderr, and the program
+    // goes on without a log.
+    void logThatIsNoRegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("fifo") << "fifo";
+        QTest::newRow("device") << "device";
+    }
+    void logThatIsNoRegularFile()
+    {
+        QFETCH(QString, kind);
+        const QString log = path("log.txt");
+        const QByteArray native = QFile::encodeName(log);
+        if (kind == "device") {
+            // a private node with the numbers of the null device, never the system's own
+            if (::mknod(native.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                QSKIP("making a device node needs root");
+        } else {
+            QVERIFY(TestSupport::makeFifo(log));
+        }
+        // a reader of the fifo, so that a log that does open it would have lines to give
+        const int reader = kind == "fifo" ? ::open(native.constData(), O_RDONLY | O_NONBLOCK) : -1;
+        QString said;
+        {
+            TestSupport::StderrCapture err(path("stderr.txt"));
+            QVERIFY(TestSupport::returnsWithin(5000, [&] { AuxLog::init(log); }, {log}));
+            AuxLog::info("a line");
+            said = err.text();
+        }
+        QCOMPARE(said, "ruvo: log " + log + " not opened: not a regular file; running without a log\n");
+        if (reader >= 0) {
+            char buf[64];
+            QCOMPARE(::read(reader, buf, sizeof(buf)), ssize_t(0));
+            ::close(reader);
+        }
+        struct stat st;
+        QCOMPARE(::lstat(native.constData(), &st), 0);
+        QCOMPARE(S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode), true);
     }
 };
 

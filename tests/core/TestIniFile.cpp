@@ -3,6 +3,7 @@
 #include "core/IniMng.h"
 #include "core/Platform.h"
 
+#include "support/HostileTree.h"
 #include "support/TestSupport.h"
 
 #include <QImage>
@@ -10,6 +11,8 @@
 
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(IniKey)
@@ -938,6 +941,86 @@ private slots:
         QCOMPARE(IniMng::getStringList(IniKey::FRM_MODE_LIST), kStageBModes);
         QCOMPARE(IniMng::getIntList(IniKey::GRP_SIM_TYPE_LIST).size(), 10);
         QCOMPARE(IniMng::getDoubleList(IniKey::VIEW_SIM_VAL_LIMIT_LOW_LIST).size(), 10);
+    }
+
+    // "-ini" naming a fifo or a device: the load returns at once and reads nothing, the save
+    // is refused and leaves the node as it was; the notes say why.
+    void iniThatIsNoRegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("fifo") << "fifo";
+        QTest::newRow("device") << "device";
+    }
+    void iniThatIsNoRegularFile()
+    {
+        QFETCH(QString, kind);
+        const QString path = freshPath();
+        const QByteArray native = QFile::encodeName(path);
+        if (kind == "device") {
+            // a private node with the numbers of the null device, never the system's own
+            if (::mknod(native.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                QSKIP("making a device node needs root");
+        } else {
+            QVERIFY(TestSupport::makeFifo(path));
+        }
+        struct stat before;
+        QCOMPARE(::stat(native.constData(), &before), 0);
+        IniMng* ini = IniMng::instance();
+        ini->takeLoadNotes();
+        ini->setString(IniKey::LANG, "en");
+        QVERIFY(TestSupport::returnsWithin(5000, [&] { ini->load(path); }, {path}));
+        QCOMPARE(IniMng::getString(IniKey::LANG), QString("en"));
+        QStringList notes = ini->takeLoadNotes();
+        QVERIFY2(!notes.filter("not read: not a regular file").isEmpty(), qPrintable(notes.join('\n')));
+
+        ini->setInt(IniKey::N_THREAD, 3);
+        bool saved = true;
+        QVERIFY(TestSupport::returnsWithin(5000, [&] { saved = ini->save(path); }, {path}));
+        QVERIFY(!saved);
+        QVERIFY(ini->modified());
+        notes = ini->takeLoadNotes();
+        QVERIFY2(!notes.filter("not written").filter("not a regular file").isEmpty(), qPrintable(notes.join('\n')));
+        struct stat after;
+        QCOMPARE(::lstat(native.constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_rdev, before.st_rdev);
+    }
+
+    // The scratch file of an ini save that was killed before its rename goes at the next save.
+    void saveRemovesLeftoverOfAKilledSave()
+    {
+        QTemporaryDir d;
+        const QString path = d.filePath("r.ini");
+        QVERIFY(TestSupport::writeFile(path, "[General]\nLANG=en\n"));
+        QVERIFY(TestSupport::writeFile(d.filePath(".r.ini.k1LLed00.part"), "[General]\nLA"));
+        IniMng* ini = IniMng::instance();
+        ini->load(path);
+        ini->setInt(IniKey::N_THREAD, 3);
+        QVERIFY(ini->save(path));
+        QVERIFY(TestSupport::readFile(path).contains("N_THREAD=3"));
+        QCOMPARE(QDir(d.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{"r.ini"});
+    }
+
+    // An ini named through a link: the file it names gets the settings, the link stays a link.
+    void saveThroughLinkKeepsTheLink()
+    {
+        QTemporaryDir d;
+        const QString real = d.filePath("conf/real.ini");
+        QVERIFY(TestSupport::writeFile(real, "[General]\nLANG=en\n"));
+        const QString link = d.filePath("r.ini");
+        QCOMPARE(::symlink("conf/real.ini", QFile::encodeName(link).constData()), 0);
+        IniMng* ini = IniMng::instance();
+        ini->load(link);
+        ini->setInt(IniKey::N_THREAD, 5);
+        QVERIFY(ini->save(link));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QFileInfo(link).symLinkTarget(), real);
+        QVERIFY(TestSupport::readFile(real).contains("N_THREAD=5"));
+        QCOMPARE(
+            QDir(d.filePath("conf")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{"real.ini"});
     }
 };
 

@@ -3,8 +3,10 @@
 #include "core/AuxLog.h"
 #include "core/IniMng.h"
 #include "core/Platform.h"
+#include "core/PlatformFile.h"
 #include "core/StartUp.h"
 
+#include "support/HostileTree.h"
 #include "support/TestSupport.h"
 
 #include <QLibraryInfo>
@@ -60,7 +62,7 @@ private:
     QByteArray lastErr; // the error stream of the last runRuvo
 
     bool runRuvo(const QStringList& args, const QString& cwd, QByteArray& out, int& exitCode,
-                 const QString& program = QStringLiteral(RUVO_EXE))
+                 const QString& program = QStringLiteral(RUVO_EXE), QByteArray* err = nullptr)
     {
         QProcess proc;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -85,6 +87,8 @@ private:
         }
         out = proc.readAllStandardOutput();
         lastErr = proc.readAllStandardError();
+        if (err)
+            *err = lastErr;
         exitCode = proc.exitStatus() == QProcess::NormalExit ? proc.exitCode() : -1;
         return true;
     }
@@ -520,6 +524,25 @@ private slots:
         checkHeader(lines, 0);
         // -v ends before the settings are saved
         QCOMPARE(TestSupport::readFile(path("ruvo.ini")), "[General]\nDUST_PATH=" + path("dust").toUtf8() + "\n");
+    }
+
+    // "-ini" and "-log" naming fifos: the start neither waits on them nor writes into them,
+    // and says so on stderr.
+    void programWithFifosForIniAndLog()
+    {
+        QVERIFY(TestSupport::makeFifo(path("r.ini")));
+        QVERIFY(TestSupport::makeFifo(path("l.txt")));
+        QByteArray out, err;
+        int code = -2;
+        QVERIFY(
+            runRuvo({"-log", "l.txt", "-ini", "r.ini", "-v"}, dir->path(), out, code, QStringLiteral(RUVO_EXE), &err));
+        QCOMPARE(out, QByteArray("VER=6.1.0\nBIT=64bit\n"));
+        QCOMPARE(code, 0);
+        const QString said = QString::fromLocal8Bit(err);
+        QVERIFY2(said.contains("ruvo: ini " + path("r.ini") + " not read: not a regular file"), qPrintable(said));
+        QVERIFY2(said.contains("ruvo: log l.txt not opened: not a regular file"), qPrintable(said));
+        QCOMPARE(Platform::statEntry(path("r.ini")).kind, Platform::EntryKind::Special);
+        QCOMPARE(Platform::statEntry(path("l.txt")).kind, Platform::EntryKind::Special);
     }
 
     // An installed copy in a folder it may not write keeps its settings, cache, dust box and

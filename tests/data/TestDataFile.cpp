@@ -2,12 +2,14 @@
 #include "core/AuxLog.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
+#include "data/AuxData.h"
 #include "data/ThreadDataLoad.h"
 #include "data/ThreadDataSave.h"
 #include "modes/DataBinFile.h"
 #include "support/CacheSetup.h"
 #include "support/DataTexts.h"
 #include "support/FileSizeLimit.h"
+#include "support/HostileTree.h"
 #include "support/LoadState.h"
 #include "support/OldDataFiles.h"
 #include "support/StreamBytes.h"
@@ -15,12 +17,14 @@
 #include "support/ThreadRun.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -371,6 +375,69 @@ private slots:
         QVERIFY(!QFile::exists(d.path() + "/x.bf(2).ruvo"));
         // the target was replaced by a new file, not written over in place
         QVERIFY(inodeOf(f) != oldInode);
+    }
+
+    // A fifo, a device or a folder where the file should be: the save is refused and leaves
+    // it as it was, the load and the version probe refuse it at once.
+    void refusesWhatIsNoRegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("fifo") << "fifo";
+        QTest::newRow("device") << "device";
+        QTest::newRow("folder") << "folder";
+    }
+    void refusesWhatIsNoRegularFile()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir d;
+        const QString f = d.path() + "/x.bf.ruvo";
+        const QByteArray nf = QFile::encodeName(f);
+        if (kind == "device") {
+            // a private node with the numbers of the null device, never the system's own
+            if (::mknod(nf.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                QSKIP("making a device node needs root");
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkdir(f));
+        } else {
+            QVERIFY(TestSupport::makeFifo(f));
+        }
+        struct stat before;
+        QCOMPARE(::stat(nf.constData(), &before), 0);
+        DataBinFile data;
+        buildSmall(data);
+        QStringList saved, loaded;
+        float version = -1;
+        QVERIFY(TestSupport::returnsWithin(10000, [&] { saved = save(data, f, true); }, {f}));
+        QCOMPARE(saved, QStringList{"ERR Failed Write File x.bf.ruvo"});
+        DataBinFile other;
+        QVERIFY(TestSupport::returnsWithin(10000, [&] { version = AuxData::dataFileVersion(f); }, {f}));
+        QCOMPARE(version, 0.0f);
+        QVERIFY(TestSupport::returnsWithin(10000, [&] { loaded = load(other, f); }, {f}));
+        QCOMPARE(loaded, QStringList{"ERR Failed Open File x.bf.ruvo"});
+        struct stat after;
+        QCOMPARE(::lstat(nf.constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_rdev, before.st_rdev);
+        QCOMPARE(QDir(d.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{"x.bf.ruvo"});
+    }
+
+    // What a save killed before its rename leaves beside the file (its scratch file) goes at
+    // the next save of that file; nothing else does, and no numbered name is taken.
+    void saveRemovesLeftoverOfAKilledSave()
+    {
+        QTemporaryDir d;
+        const QString f = d.path() + "/x.bf.ruvo";
+        QVERIFY(TestSupport::writeFile(f, "old data file"));
+        QVERIFY(TestSupport::writeFile(d.path() + "/.x.bf.ruvo.k1LLed00.part", "cut data file"));
+        QVERIFY(TestSupport::writeFile(d.path() + "/.y.bf.ruvo.k1LLed00.part", "another file's"));
+        DataBinFile data;
+        buildSmall(data);
+        QCOMPARE(save(data, f, true), QStringList{"x.bf.ruvo save end"});
+        QCOMPARE(TestSupport::readFile(f), smallFileBytes());
+        QCOMPARE(QDir(d.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 (QStringList{".y.bf.ruvo.k1LLed00.part", "x.bf.ruvo"}));
     }
 
     void failedSaveKeepsOldFile_data()

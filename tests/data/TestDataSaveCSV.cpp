@@ -1,7 +1,9 @@
 #include "core/IniMng.h"
+#include "core/PlatformFile.h"
 #include "data/ThreadDataSaveCSV.h"
 #include "modes/DataBinFile.h"
 #include "support/FileSizeLimit.h"
+#include "support/HostileTree.h"
 #include "support/TestSupport.h"
 #include "support/ThreadRun.h"
 
@@ -106,6 +108,24 @@ private slots:
         QCOMPARE(runExport(data, f), QStringList{"x.csv save end"});
         QCOMPARE(TestSupport::readFile(f), QByteArray("/p/a.jpg,/p/b.jpg,1:1,1\n"));
         QCOMPARE(QDir(d.path()).entryList(QDir::Files), QStringList{"x.csv"});
+    }
+
+    // A fifo named as the export is refused at once and stays a fifo.
+    void exportOntoAFifoIsRefused()
+    {
+        QTemporaryDir d;
+        const QString f = d.path() + "/x.csv";
+        QVERIFY(TestSupport::makeFifo(f));
+        DataBinFile data;
+        Node* a = addNode(data, "/p/a.jpg");
+        Node* b = addNode(data, "/p/b.jpg");
+        data.addEdge(a, b, new Edge(data.newEID(), "1:1", 1), 1);
+        QStringList end;
+        QVERIFY(TestSupport::returnsWithin(10000, [&] { end = runExport(data, f); }, {f}));
+        QCOMPARE(end, QStringList{"ERR Failed Write File x.csv"});
+        QCOMPARE(Platform::statEntry(f).kind, Platform::EntryKind::Special);
+        QCOMPARE(QDir(d.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{"x.csv"});
     }
 
     void failures_data()

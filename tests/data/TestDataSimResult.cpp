@@ -1,10 +1,13 @@
 #include "core/IniMng.h"
+#include "core/PlatformFile.h"
 #include "data/Data.h"
 #include "data/NodeBinFile.h"
 #include "modes/DataBinFile.h"
+#include "support/HostileTree.h"
 #include "support/PairKeys.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -240,6 +243,37 @@ private slots:
         // an output that cannot be created
         QVERIFY(!Data::judgeSimilarity(tmp.path() + "/no/dir/x.csv", fixture("a,b,0.5\n"), QString(), QString(), 0.1f));
         QVERIFY(!Data::judgeSimilarity(out, fixture("a,b,0.5\n"), QString(), QString(), 0.0f));
+    }
+
+    // The reports refuse a fifo as their output and as an input, at once, and leave it a fifo.
+    void reportsRefuseFifos()
+    {
+        QTemporaryDir d;
+        const QString fifo = d.path() + "/out.csv";
+        QVERIFY(TestSupport::makeFifo(fifo));
+        const QString result = d.path() + "/result.csv";
+        QVERIFY(TestSupport::writeFile(result, "a,b,0.5\n"));
+        const QString good = d.path() + "/good.csv";
+        SimData data;
+        fillSample(data);
+        bool exported = true, judgedOnto = true, judgedFrom = true, judgedWithList = false;
+        QStringList listed{"x"};
+        QVERIFY(TestSupport::returnsWithin(5000, [&] { exported = data.writeSimResult(fifo, 0, 0); }, {fifo}));
+        QVERIFY(TestSupport::returnsWithin(
+            5000, [&] { judgedOnto = Data::judgeSimilarity(fifo, result, QString(), QString(), 0.1f); }, {fifo}));
+        QVERIFY(TestSupport::returnsWithin(
+            5000, [&] { judgedFrom = Data::judgeSimilarity(good, fifo, QString(), QString(), 0.1f); }, {fifo}));
+        QVERIFY(TestSupport::returnsWithin(
+            5000, [&] { judgedWithList = Data::judgeSimilarity(good, result, fifo, QString(), 0.1f); }, {fifo}));
+        QVERIFY(TestSupport::returnsWithin(5000, [&] { listed = Data::readListFile(fifo); }, {fifo}));
+        QVERIFY(!exported);
+        QVERIFY(!judgedOnto);
+        QVERIFY(!judgedFrom);
+        QVERIFY(judgedWithList); // an answer list that cannot be read is an empty one
+        QVERIFY(listed.isEmpty());
+        QCOMPARE(Platform::statEntry(fifo).kind, Platform::EntryKind::Special);
+        QCOMPARE(QDir(d.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 (QStringList{"good.csv", "out.csv", "result.csv"}));
     }
 };
 

@@ -405,6 +405,18 @@ private slots:
         ProfileAux::writeLine(report, "mode,binFile");
         // every line is flushed as it is written
         QCOMPARE(TestSupport::readFile(good), QByteArray("mode,binFile\n"));
+
+        // a fifo named as the report is refused at once, never written to
+        const QString fifo = tmp.path() + "/report.fifo";
+        QVERIFY(TestSupport::makeFifo(fifo));
+        errText.clear();
+        QFile other;
+        QTextStream otherReport;
+        bool opened = true;
+        QVERIFY(TestSupport::returnsWithin(
+            5000, [&] { opened = ProfileAux::openReport(other, otherReport, fifo, err); }, {fifo}));
+        QVERIFY(!opened);
+        QCOMPARE(errText, "Err: cannot open report file\n  " + fifo + "\n");
     }
 };
 

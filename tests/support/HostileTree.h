@@ -6,10 +6,15 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QString>
 #include <QStringList>
 #include <QThread>
+#include <QWaitCondition>
 
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <ftw.h>
@@ -47,14 +52,23 @@ inline bool removeTree(const QString& path)
 }
 
 // Runs f in a thread of its own and waits at most ms for it. When it has not returned by
-// then, each fifo is opened for writing and closed again, which frees a reader blocked on
-// it, and the thread is waited for once more; the result is then false: f blocked.
+// then, each fifo is opened for reading (kept open until the thread ends) and for writing and
+// closed again, which frees a reader or a writer blocked on it, and the thread is waited for
+// once more; the result is then false: f blocked.
 inline bool returnsWithin(int ms, const std::function<void()>& f, const QStringList& fifos = QStringList())
 {
     std::unique_ptr<QThread> t(QThread::create(f));
     t->start();
     if (t->wait(ulong(ms)))
         return true;
+    // a writer freed this way must not die of the read end closing later
+    std::signal(SIGPIPE, SIG_IGN);
+    QList<int> readEnds;
+    for (const QString& fifo : fifos) {
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+        if (fd >= 0)
+            readEnds << fd;
+    }
     for (int round = 0; round < 50 && !t->isFinished(); ++round) {
         for (const QString& fifo : fifos) {
             const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
@@ -64,7 +78,66 @@ inline bool returnsWithin(int ms, const std::function<void()>& f, const QStringL
         t->wait(100);
     }
     t->wait();
+    for (int fd : readEnds)
+        ::close(fd);
     return false;
 }
+
+// For a call that must run on the calling thread (a widget's): while it lives, a thread
+// waits ms and then keeps freeing whoever blocks on the fifos (as returnsWithin does), so that
+// a blocking call returns and the test fails on fired() instead of hanging.
+class FifoWatchdog
+{
+public:
+    FifoWatchdog(const QStringList& fifos, int ms) : fifos(fifos)
+    {
+        thread.reset(QThread::create([this, ms] {
+            QMutexLocker lock(&mutex);
+            if (!stopped && !wake.wait(&mutex, ulong(ms)) && !stopped) {
+                hit = true;
+                std::signal(SIGPIPE, SIG_IGN);
+                while (!stopped) {
+                    for (const QString& fifo : this->fifos) {
+                        const QByteArray p = QFile::encodeName(fifo);
+                        const int r = ::open(p.constData(), O_RDONLY | O_NONBLOCK);
+                        const int w = ::open(p.constData(), O_WRONLY | O_NONBLOCK);
+                        if (w >= 0)
+                            ::close(w);
+                        if (r >= 0)
+                            ::close(r);
+                    }
+                    wake.wait(&mutex, 50);
+                }
+            }
+        }));
+        thread->start();
+    }
+    ~FifoWatchdog()
+    {
+        {
+            QMutexLocker lock(&mutex);
+            stopped = true;
+            wake.wakeAll();
+        }
+        thread->wait();
+    }
+    FifoWatchdog(const FifoWatchdog&) = delete;
+    FifoWatchdog& operator=(const FifoWatchdog&) = delete;
+
+    // Whether the call outlasted ms and had to be freed.
+    bool fired()
+    {
+        QMutexLocker lock(&mutex);
+        return hit;
+    }
+
+private:
+    QStringList fifos;
+    QMutex mutex;
+    QWaitCondition wake;
+    bool stopped = false; // guarded by mutex
+    bool hit = false;     // guarded by mutex
+    std::unique_ptr<QThread> thread;
+};
 
 } // namespace TestSupport

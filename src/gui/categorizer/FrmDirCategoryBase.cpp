@@ -6,6 +6,7 @@
 #include "core/AuxLog.h"
 #include "core/IniMng.h"
 #include "core/Platform.h"
+#include "core/PlatformFile.h"
 #include "gui/dialogs/DlgDirEdit.h"
 #include "gui/dialogs/DlgGroupSelect.h"
 #include "gui/dialogs/DlgImageList.h"
@@ -254,9 +255,12 @@ bool FrmDirCategoryBase::loadCategoryFile(QString fpath)
     sRegExp.clear();
     strCtgError.clear();
 
-    QFile file(fpath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        AuxLog::warning(QStringLiteral("category file: cannot open %1: %2").arg(fpath, file.errorString()));
+    // opened without blocking: a fifo named as the category file is refused, never waited on
+    QFile file;
+    QString why;
+    if (!Platform::openRegularFile(file, fpath, &why)) {
+        AuxLog::warning(QStringLiteral("category file: cannot open %1: %2").arg(fpath, why));
+        strCtgError = tr("Category file %1 not read: %2").arg(fpath, why);
         return false;
     }
     QTextStream in(&file);

@@ -4,6 +4,7 @@
 
 #include "core/AuxFile.h"
 #include "core/AuxImg.h"
+#include "core/PlatformFile.h"
 #include "gui/dialogs/DlgImageViewer.h"
 #include "gui/dialogs/ScrollArea2.h"
 #include "gui/dialogs/ScrollArea3.h"
@@ -36,13 +37,8 @@ QSize storedSizeOf(QByteArray& bytes)
 // The whole file, when it is a plain file within the decode limit; empty otherwise.
 QByteArray readFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.isSequential())
-        return QByteArray();
-    const qint64 size = file.size();
-    if (size <= 0 || size > AuxImg::maxDecodeBytes)
-        return QByteArray();
-    return file.read(size);
+    // a fifo in the image's place is refused at once, never waited on
+    return Platform::readRegularFile(path, AuxImg::maxDecodeBytes);
 }
 
 // The bytes of a 32-bit picture of this size; beyond any limit when it overflows.

@@ -4,6 +4,7 @@
 #include "core/AuxImg.h"
 #include "core/AuxLog.h"
 #include "core/IniMng.h"
+#include "core/PlatformFile.h"
 
 #include <QBuffer>
 #include <QCloseEvent>
@@ -38,13 +39,10 @@ const int kMaxThumbnailsPerPass = 256;
 // null when the file is no image read here or would cost too much to decode.
 QImage readThumbnail(const QString& path, const QSize& box)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.isSequential())
+    // a fifo in the image's place is refused at once, never waited on
+    QByteArray bytes = Platform::readRegularFile(path, AuxImg::maxDecodeBytes);
+    if (bytes.isEmpty())
         return QImage();
-    const qint64 size = file.size();
-    if (size <= 0 || size > AuxImg::maxDecodeBytes)
-        return QImage();
-    QByteArray bytes = file.read(size);
     const qint64 cost = AuxImg::decodeCost(bytes);
     if (cost < 0 || cost > AuxImg::maxDecodeBytes)
         return QImage();

@@ -213,6 +213,22 @@ private slots:
         QVERIFY(page.groups().isEmpty());
     }
 
+    // A fifo chosen as the category file: the load returns at once and the box says why.
+    void categoryFileThatIsAFifo()
+    {
+        const QString ctg = root + "/rules/fifo.ctg";
+        QDir().mkpath(root + "/rules");
+        QVERIFY(TestSupport::makeFifo(ctg));
+        Page page;
+        page.openAnswer = ctg;
+        bool loaded = true;
+        QVERIFY(TestSupport::returnsWithin(5000, [&] { loaded = page.loadCategoryFile(ctg); }, {ctg}));
+        QVERIFY(!loaded);
+        page.slotLoadCategoryFile();
+        QCOMPARE(page.infos, QStringList{"Category File: Category file " + ctg + " not read: not a regular file"});
+        QVERIFY(page.groups().isEmpty());
+    }
+
     // Rule mode end to end: categorise, untick one folder, change a group, edit a to-path, move.
     void ruleModeMovesAndCleansUp()
     {

@@ -16,6 +16,7 @@
 #include "modes/NodeAvgHashFile.h"
 #include "modes/NodeOpenCVFile.h"
 #include "support/FileSizeLimit.h"
+#include "support/HostileTree.h"
 #include "support/OldDataFiles.h"
 #include "support/StreamBytes.h"
 #include "support/TestSupport.h"
@@ -388,7 +389,7 @@ private slots:
 
     // ---- failures keep the frame as it was ----
 
-    void failedLoadKeepsFrame_data() { addModeRows({"missing", "cut short", "other mode"}); }
+    void failedLoadKeepsFrame_data() { addModeRows({"missing", "cut short", "other mode", "fifo"}); }
     void failedLoadKeepsFrame()
     {
         QFETCH(int, mode);
@@ -408,8 +409,18 @@ private slots:
                 newFrame(mode == int(MatchMode::BIN_FILE) ? int(MatchMode::OPENCV_FILE) : int(MatchMode::BIN_FILE));
             fill(*other, "/elsewhere");
             QVERIFY(other->slotSave(f, true));
+        } else if (kind == "fifo") {
+            QVERIFY(TestSupport::makeFifo(f));
         }
-        QVERIFY(!fr->slotLoadAdd(f));
+        {
+            // a fifo in the file's place is refused at once, on the window's own thread
+            TestSupport::FifoWatchdog watchdog({f}, 5000);
+            QSignalSpy ends(fr.get(), &FrmFileResult::sig_StatusProgressEnd);
+            QVERIFY(!fr->slotLoadAdd(f));
+            QVERIFY(!watchdog.fired());
+            if (kind == "fifo")
+                QCOMPARE(ends.value(0).value(0).toString(), QString("ERR Failed Open File bad.ruvo"));
+        }
         QCOMPARE(fr->strDataPath, saved);
         QCOMPARE(fr->data()->dirBase(), d + "/pics");
         QVERIFY(fr->slotIsEdit());
