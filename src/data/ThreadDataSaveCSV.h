@@ -1,8 +1,9 @@
 #pragma once
 
 // Exports the self-side edges of a data set as comma-separated text: one line
-// "path1,path2,key,level" per edge, the smaller path first, no header and no quoting. The
-// text is written under a fresh "(n)" name and renamed over the target, as a save does.
+// "path1,path2,key,level" per edge, the smaller path first, no header; a field holding a
+// comma, a quote or a line break is quoted (AuxStr::csvField). The text is written under a
+// hidden scratch name and renamed over the target, as a save does (TargetFile).
 
 #include "data/ThreadDataFile.h"
 
