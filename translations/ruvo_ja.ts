@@ -2176,6 +2176,21 @@
         <translation>圧縮中に変更されました: %1</translation>
     </message>
     <message>
+        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="1"/>
+        <source>holds a name with a control character: %1</source>
+        <translation>制御文字を含む名前があります: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="1"/>
+        <source>holds more than may be unpacked there (the size limit or the free space)</source>
+        <translation>そこに展開できる量を超えています (サイズの上限または空き容量)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="1"/>
+        <source>holds an entry that would leave its folder: %1</source>
+        <translation>フォルダの外に出る項目があります: %1</translation>
+    </message>
+    <message>
         <location filename="../src/gui/frames/FrmGroupResultNodes.cpp"/>
         <source>Rename(invalid name)</source>
         <translation>改名(無効な名前)</translation>

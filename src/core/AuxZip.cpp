@@ -312,12 +312,22 @@ void removeCreated(const QStringList& created)
 // What one unpacking has made, so that a failure can take it back.
 struct Unpacking
 {
-    QString zpath;         // the archive, for the log
-    QString target;        // absolute target folder
-    QStringList created;   // folders made, parents first
-    QStringList written;   // files written
-    bool bRefused = false; // an entry was left out; the others are still unpacked
+    QString zpath;          // the archive, for the log
+    QString target;         // absolute target folder
+    QStringList created;    // folders made, parents first
+    QStringList written;    // files written
+    bool bRefused = false;  // an entry was left out; the others are still unpacked
+    AuxZip::ZipRefusal why; // the first cause of a failure or a refused entry
 };
+
+// Keeps the first cause only: the one the user reads of.
+void noteCause(Unpacking& job, AuxZip::ZipRefusal::Kind kind, const QString& entry)
+{
+    if (job.why.kind != AuxZip::ZipRefusal::None)
+        return;
+    job.why.kind = kind;
+    job.why.entry = entry;
+}
 
 // Removes every file and folder the unpacking made (folders as far as they are empty again).
 void takeBack(Unpacking& job)
@@ -334,7 +344,7 @@ void takeBack(Unpacking& job)
 // True when the entries the archive declares may be unpacked: no name holds a control
 // character, and together they fit into what the unpacking may write, maxSize bytes and no
 // more than the target's file system has free. Runs before anything is written.
-bool fitsCap(QuaZip& archive, const Unpacking& job, qint64 maxSize)
+bool fitsCap(QuaZip& archive, Unpacking& job, qint64 maxSize)
 {
     quint64 cap = quint64(qMax<qint64>(maxSize, 0));
     // a target still to be made lies on the file system of its nearest existing ancestor
@@ -359,6 +369,7 @@ bool fitsCap(QuaZip& archive, const Unpacking& job, qint64 maxSize)
                                 .arg(place)
                                 .arg(shownName(info.name))
                                 .arg(info.name.at(bad).unicode(), 2, 16, QLatin1Char('0')));
+            noteCause(job, AuxZip::ZipRefusal::ControlName, shownName(info.name));
             return false;
         }
         if (info.uncompressedSize > cap - total) {
@@ -366,6 +377,7 @@ bool fitsCap(QuaZip& archive, const Unpacking& job, qint64 maxSize)
                                 .arg(job.zpath)
                                 .arg(cap)
                                 .arg(job.target));
+            noteCause(job, AuxZip::ZipRefusal::NoRoom, info.name);
             return false;
         }
         total += info.uncompressedSize;
@@ -374,6 +386,7 @@ bool fitsCap(QuaZip& archive, const Unpacking& job, qint64 maxSize)
         return true;
     AuxLog::warning(
         QStringLiteral("Failed unzip %1: read the directory: zip error %2").arg(job.zpath).arg(archive.getZipError()));
+    noteCause(job, AuxZip::ZipRefusal::Unreadable, QString());
     return false;
 }
 
@@ -416,6 +429,7 @@ bool unpackEntry(QuaZip& archive, Unpacking& job)
         AuxLog::warning(QStringLiteral("Failed unzip %1: open entry %2: zip error %3")
                             .arg(job.zpath, archive.getCurrentFileName())
                             .arg(zf.getZipError()));
+        noteCause(job, AuxZip::ZipRefusal::Unreadable, archive.getCurrentFileName());
         return false;
     }
     bool nameOk = false;
@@ -426,13 +440,16 @@ bool unpackEntry(QuaZip& archive, Unpacking& job)
         AuxLog::warning(
             QStringLiteral("Unzip %1: entry %2 left out, it would leave %3").arg(job.zpath, info.name, job.target));
         job.bRefused = true;
+        noteCause(job, AuxZip::ZipRefusal::Unsafe, info.name);
         return true;
     }
     if (bFolder)
         return true;
     const QString fpath = AuxFile::uniqueFilePath(job.target + QLatin1Char('/') + parts.join(QLatin1Char('/')));
-    if (!extractEntry(zf, fpath, info, job.zpath))
+    if (!extractEntry(zf, fpath, info, job.zpath)) {
+        noteCause(job, AuxZip::ZipRefusal::Failed, info.name);
         return false;
+    }
     job.written.append(fpath);
     const QDateTime written = entryTime(info);
     AuxFile::setFileTime(fpath, written, QDateTime::currentDateTime(), written);
@@ -479,6 +496,10 @@ bool listForZip(const QString& folder, QList<Platform::RawEntry>& entries, QList
         const QString shown = folder + QLatin1Char('/') + AuxFile::escapedBytes(e.rel);
         if (!AuxFile::nameRoundTrips(e.rel))
             return refuse(AuxZip::ZipRefusal::NotText, e.rel, QStringLiteral("a name that is no text: ") + shown);
+        // an archive entry may hold no control character: the archive could not be listed whole
+        if (controlCharAt(QFile::decodeName(e.rel)) >= 0)
+            return refuse(AuxZip::ZipRefusal::ControlName, e.rel,
+                          QStringLiteral("a name with a control character: ") + shown);
         if (e.kind == RawEntry::Link)
             return refuse(AuxZip::ZipRefusal::Link, e.rel, QStringLiteral("a link: ") + shown);
         if (e.kind == RawEntry::Special)
@@ -740,10 +761,16 @@ QByteArray entryData(const ZipEntryInfo& entry)
     return data;
 }
 
-bool unzip(const QString& zpath, QString& dpath, bool bSubDir, QStringList* fpathList, qint64 maxSize)
+bool unzip(const QString& zpath, QString& dpath, bool bSubDir, QStringList* fpathList, qint64 maxSize,
+           ZipRefusal* refusal)
 {
-    if (zpath.isEmpty() || !QFileInfo(zpath).isFile())
+    if (refusal)
+        *refusal = ZipRefusal();
+    if (zpath.isEmpty() || !QFileInfo(zpath).isFile()) {
+        if (refusal)
+            refusal->kind = ZipRefusal::Unreadable;
         return false;
+    }
     if (fpathList)
         fpathList->clear();
 
@@ -759,15 +786,22 @@ bool unzip(const QString& zpath, QString& dpath, bool bSubDir, QStringList* fpat
     ArchiveFile source(zpath);
     QuaZip& archive = source.archive;
     bool ok = source.openUnzip();
-    if (!ok)
+    if (!ok) {
         AuxLog::warning(QStringLiteral("Failed unzip %1: open: zip error %2").arg(zpath).arg(archive.getZipError()));
+        noteCause(job, ZipRefusal::Unreadable, QString());
+    }
     // the target is made once the archive is known to fit, and taken back with the rest
     ok = ok && fitsCap(archive, job, maxSize);
     if (ok && !makePath(job.target, job.created)) {
         AuxLog::warning(QStringLiteral("Failed unzip %1: make folder %2").arg(zpath, job.target));
+        noteCause(job, ZipRefusal::Failed, QString());
         ok = false;
     }
     ok = ok && unpackEntries(archive, job);
+    if (!ok)
+        noteCause(job, ZipRefusal::Unreadable, QString());
+    if (refusal)
+        *refusal = job.why;
     if (archive.isOpen())
         archive.close();
     if (!ok)

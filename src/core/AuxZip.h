@@ -76,23 +76,30 @@ QByteArray entryData(const ZipEntryInfo& entry);
 // the target, or lead through a link or a file, is refused: the other entries are still
 // unpacked and kept, and the result is false. Any other failure (an entry that cannot be
 // opened, read or written, a CRC error) stops the unpacking and takes back every file and
-// folder this call made, leaving fpathList empty. The cause of a failure goes to the log.
+// folder this call made, leaving fpathList empty. The cause of a failure goes to the log, and
+// to refusal when one is given (see ZipRefusal).
+struct ZipRefusal;
 bool unzip(const QString& zpath, QString& dpath, bool bSubDir, QStringList* fpathList = nullptr,
-           qint64 maxSize = MAX_UNZIP_SIZE);
+           qint64 maxSize = MAX_UNZIP_SIZE, ZipRefusal* refusal = nullptr);
 
-// What keeps a folder from being packed whole.
+// What keeps a folder from being packed whole, or an archive from being unpacked whole.
 struct ZipRefusal
 {
     enum Kind
     {
         None,
-        Unreadable, // a folder or file that cannot be read (a path too long, no permission)
-        NotText,    // a name whose bytes are no text in this system's encoding
-        Link,       // a link, which an archive cannot keep as a link
-        Special,    // a fifo, a socket or a device
-        TooLarge,   // a file over the 4 GiB of the classic format
-        Failed,     // the archive could not be written or does not hold what was stored
-        Changed     // the folder changed while it was packed (an entry came, went or changed)
+        Unreadable,  // a folder, file or archive entry that cannot be read (a path too long, no
+                     // permission, a broken archive)
+        NotText,     // a name whose bytes are no text in this system's encoding
+        Link,        // a link, which an archive cannot keep as a link
+        Special,     // a fifo, a socket or a device
+        TooLarge,    // a file over the 4 GiB of the classic format
+        Failed,      // the archive could not be written or does not hold what was stored; an
+                     // unpacked file could not be written
+        Changed,     // the folder changed while it was packed (an entry came, went or changed)
+        ControlName, // a name holding a control character, which no archive entry may hold
+        NoRoom,      // the entries hold more than may be unpacked there (the cap, the free space)
+        Unsafe       // an entry name that would leave the target folder
     };
     Kind kind = None;
     QString entry; // the entry concerned, relative to the folder (bytes that are no text escaped)

@@ -218,9 +218,13 @@ private slots:
         for (const bool given : {false, true}) {
             QString dpath = given ? tmp.path() + "/given" : QString();
             QStringList extracted{"stale"};
-            const bool ok = AuxZip::unzip(z, dpath, true, &extracted);
+            AuxZip::ZipRefusal why;
+            const bool ok = AuxZip::unzip(z, dpath, true, &extracted, AuxZip::MAX_UNZIP_SIZE, &why);
             QCOMPARE(ok, !refused);
+            // the reason reaches the caller, who tells the user
+            QCOMPARE(why.kind, refused ? AuxZip::ZipRefusal::ControlName : AuxZip::ZipRefusal::None);
             if (refused) {
+                QVERIFY2(why.entry.startsWith(name.left(1)) && why.entry.contains("\\x"), qPrintable(why.entry));
                 QCOMPARE(extracted, QStringList());
                 QCOMPARE(treeOf(tmp.path()), before);
             } else {
@@ -229,6 +233,41 @@ private slots:
             }
         }
         QCOMPARE(readFile(tmp.path() + "/given/old.jpg"), QByteArray("old"));
+    }
+
+    // A folder holding a file whose name has a control character is refused before its
+    // archive is made, with the file named: no archive entry may hold such a name.
+    void zipRefusesControlNames()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(writeFile(tmp.path() + "/album/a.jpg", "A"));
+        QVERIFY(writeFile(tmp.path() + "/album/sub/x\ny.jpg", "N"));
+        QString zpath;
+        AuxZip::ZipRefusal why;
+        QVERIFY(!AuxZip::zip(tmp.path() + "/album", zpath, &why));
+        QCOMPARE(why.kind, AuxZip::ZipRefusal::ControlName);
+        QCOMPARE(why.entry, QStringLiteral("sub/x\ny.jpg"));
+        QVERIFY(!QFileInfo::exists(tmp.path() + "/album.zip"));
+        QVERIFY(QFileInfo::exists(tmp.path() + "/album/sub/x\ny.jpg"));
+    }
+
+    // The cause of an unpacking that cannot be done whole reaches the caller.
+    void unzipSaysWhy()
+    {
+        QTemporaryDir tmp;
+        const QString z = tmp.path() + "/two.zip";
+        QVERIFY(makeZip(z, {{"a.jpg", pattern(1000), {}}, {"b.jpg", pattern(2000), {}}}));
+        QString dpath = tmp.path() + "/out";
+        AuxZip::ZipRefusal why;
+        QVERIFY(!AuxZip::unzip(z, dpath, false, nullptr, 2500, &why));
+        QCOMPARE(why.kind, AuxZip::ZipRefusal::NoRoom);
+        QVERIFY(!QFileInfo::exists(dpath));
+
+        const QString broken = tmp.path() + "/broken.zip";
+        QVERIFY(writeFile(broken, "PK\x03\x04 not an archive"));
+        dpath.clear();
+        QVERIFY(!AuxZip::unzip(broken, dpath, true, nullptr, AuxZip::MAX_UNZIP_SIZE, &why));
+        QCOMPARE(why.kind, AuxZip::ZipRefusal::Unreadable);
     }
 
     void largeEntriesComeBackWhole()

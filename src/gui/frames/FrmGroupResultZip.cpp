@@ -62,6 +62,12 @@ QString FrmGroupResult::zipRefusalText(const AuxZip::ZipRefusal& refusal) const
         return trc("the archive could not be written whole");
     case AuxZip::ZipRefusal::Changed:
         return trc("changed while it was packed: %1").arg(entry);
+    case AuxZip::ZipRefusal::ControlName:
+        return trc("holds a name with a control character: %1").arg(entry);
+    case AuxZip::ZipRefusal::NoRoom:
+        return trc("holds more than may be unpacked there (the size limit or the free space)");
+    case AuxZip::ZipRefusal::Unsafe:
+        return trc("holds an entry that would leave its folder: %1").arg(entry);
     }
     return QString();
 }
@@ -110,7 +116,8 @@ bool FrmGroupResult::convertGroup(Node* node, const QString& path, bool folder, 
     // the new archive or folder first, in full; the original stays where it is until then
     QString made;
     AuxZip::ZipRefusal refusal;
-    const bool ok = folder ? AuxZip::zip(path, made, &refusal) : AuxZip::unzip(path, made, true);
+    const bool ok = folder ? AuxZip::zip(path, made, &refusal)
+                           : AuxZip::unzip(path, made, true, nullptr, AuxZip::MAX_UNZIP_SIZE, &refusal);
     if (!ok) {
         AuxLog::error(QStringLiteral("Zip: %1 of %2 failed").arg(folder ? "zip" : "unzip", path));
         removeMade(made, !folder);
