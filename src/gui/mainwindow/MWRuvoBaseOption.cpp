@@ -33,6 +33,7 @@
 #include <QThread>
 
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -515,7 +516,8 @@ void MWRuvoBase::emptyOwnDustAtExit()
     for (const QString& f : DustBox::ownRunFolders())
         if (QFileInfo(f).isDir())
             folders << f;
-    const QString mb = QString::number(double(content.bytes) / double(1 << 20), 'f', 1);
+    // rounded up to a tenth, so that a few small files do not read as "0.0 MB"
+    const QString mb = QString::number(std::ceil(double(content.bytes) * 10 / double(1 << 20)) / 10, 'f', 1);
     const QString what = QStringLiteral("%1 files, %2 MB in %3").arg(content.entries).arg(mb, folders.join(", "));
     if (bBatchExit) {
         AuxLog::info(QStringLiteral("dust box kept at exit (a batch exit asks nothing): ") + what);
