@@ -81,8 +81,9 @@ bool runBatch(MWRuvoBase& window, QStringList words)
     while (!words.isEmpty()) {
         const QString word = words.takeFirst();
         if (isEndWord(word)) {
-            // a refused close (unsaved edits) leaves the window open for the user
-            window.slotExit();
+            // a refused close (unsaved edits) leaves the window open for the user; the dust box
+            // asks nothing here
+            window.batchExit();
             return window.isShutDown();
         }
         const BatchWord* b = findBatchWord(word);

@@ -4269,6 +4269,40 @@ Dose it return default option ?</source>
 %1</translation>
     </message>
     <message>
+        <source>The dust box can not lie inside a search target:
+%1</source>
+        <translation>検索対象の中のフォルダはごみ箱にできません:
+%1</translation>
+    </message>
+    <message>
+        <source>Left alone, not a dust box made by this program (no marker):
+%1</source>
+        <translation>このプログラムが作ったごみ箱ではない(目印がない)ため、そのままにします:
+%1</translation>
+    </message>
+    <message>
+        <source>Left alone, in use by another running copy of the program:
+%1</source>
+        <translation>実行中の別のプログラムが使用中のため、そのままにします:
+%1</translation>
+    </message>
+    <message>
+        <source>%1 files, %2 MB, deleted in this session: empty the dust box?</source>
+        <translation>この実行中に削除した %1 ファイル(%2 MB): ごみ箱を空にしますか?</translation>
+    </message>
+    <message>
+        <source>Cancel keeps them in the dust box for the next start.</source>
+        <translation>キャンセルすると、次回の起動までごみ箱に残します。</translation>
+    </message>
+    <message>
+        <source>%1 is not a dust box made by this program (no marker): only what this session deleted goes.</source>
+        <translation>%1 はこのプログラムが作ったごみ箱ではありません(目印がない): この実行中に削除したものだけを消します。</translation>
+    </message>
+    <message>
+        <source>%1 files deleted in this session stay in the dust box, but Undo can no longer bring them back.</source>
+        <translation>この実行中に削除した %1 ファイルはごみ箱に残りますが、元に戻す(Undo)では戻せなくなります。</translation>
+    </message>
+    <message>
         <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="331"/>
         <source>The folder is not empty; only an empty folder or a dust box can be the dust box:
 %1</source>

@@ -1,6 +1,7 @@
 #include "core/IniMng.h"
 
 #include "core/AuxLog.h"
+#include "core/DustBox.h"
 #include "core/IniText.h"
 #include "core/Platform.h"
 #include "core/PlatformFile.h"
@@ -658,7 +659,10 @@ QString IniMng::commonDustPath(const QString& name) const
             AuxLog::warning(QStringLiteral("dust box %1 is gone and cannot be made again: %2")
                                 .arg(folder, Platform::lastErrorText()));
     }
-    return folder + QLatin1Char('/') + name;
+    if (folder.isEmpty())
+        return folder + QLatin1Char('/') + name;
+    // this copy's own part of the box, so that emptying it keeps what other copies deleted
+    return DustBox::runFolder(folder) + QLatin1Char('/') + name;
 }
 
 QString IniMng::dustPath(const QString& fpath) const
@@ -667,9 +671,9 @@ QString IniMng::dustPath(const QString& fpath) const
     while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
         p.chop(1);
     const QString name = p.mid(p.lastIndexOf(QLatin1Char('/')) + 1);
-    const QString common = commonDustPath(name);
+    // asked only where it is used: the box gets this copy's run folder when asked
     if (boolValue(IniKey::B_UNION_DUST))
-        return common;
+        return commonDustPath(name);
 
     // The per-drive dust folder lies at the same place relative to the mount point of the
     // file's own file system, so a move into it stays a rename.
@@ -680,15 +684,15 @@ QString IniMng::dustPath(const QString& fpath) const
     // climbs out of it is not that file system's folder: use the common dust folder then.
     if (rel.isEmpty() || rel == QLatin1String(".") || rel == QLatin1String("..") ||
         rel.startsWith(QLatin1String("../")))
-        return common;
+        return commonDustPath(name);
     const QString root = Platform::mountRoot(p);
     const QString folder = root.endsWith(QLatin1Char('/')) ? root + rel : root + QLatin1Char('/') + rel;
     // a folder that cannot take files (another user's, on a read-only mount) is no dust box
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
-        return common;
+        return commonDustPath(name);
     if (!QFileInfo(folder).isWritable())
-        return common;
-    return folder + QLatin1Char('/') + name;
+        return commonDustPath(name);
+    return DustBox::runFolder(folder) + QLatin1Char('/') + name;
 }
 
 // ---- cache folder ----------------------------------------------------------------------

@@ -116,12 +116,13 @@ public:
     // loads the ini file before the log is open and writes these lines once it is.
     QStringList takeLoadNotes();
 
-    // Where the file fpath ("/" separators) goes in the dust box: the common dust folder, or
-    // the dust folder on the file's own file system, created when missing.
+    // Where the file fpath ("/" separators) goes in the dust box: this copy's run folder
+    // (DustBox::runFolder) in the common dust folder, or in the dust folder on the file's own
+    // file system, created when missing.
     QString dustPath(const QString& fpath) const;
     static QString getDustPath(const QString& fpath) { return instance()->dustPath(fpath); }
-    // DUST_PATH + "/" + name, the place of a file of that name in the common dust folder; the
-    // folder is made again when it is missing.
+    // DUST_PATH + "/" + this copy's run folder + "/" + name, the place of a file of that name in
+    // the common dust folder; the folder is made again when it is missing.
     QString commonDustPath(const QString& name) const;
     static QString getCommonDustPath(const QString& name) { return instance()->commonDustPath(name); }
 

@@ -3,6 +3,7 @@
 #include "core/AuxFile.h"
 #include "core/AuxLog.h"
 #include "core/AuxTime.h"
+#include "core/DustBox.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
 #include "core/Platform.h"
@@ -189,23 +190,31 @@ void resolveDustFolders(const QString& programDir)
     // An empty setting names no folder (made absolute it would be the current folder).
     const QString setting = ini->stringValue(IniKey::DUST_PATH);
     const QString p = setting.trimmed().isEmpty() ? QString() : AuxFile::absolutePath(setting);
+    // A folder the program makes, or finds empty, becomes a dust box (its marker); one that
+    // already holds entries without the marker may be the user's and is never emptied.
     if (!p.isEmpty() && QFileInfo(p).isDir()) {
         ini->setString(IniKey::DUST_PATH, p);
         const QString rel = pathBelowMountRoot(p);
         if (!rel.isEmpty())
             ini->setString(IniKey::DRIVE_DUST_PATH, rel);
+        DustBox::markIfEmpty(p);
         return;
     }
     const QString q = Platform::ownFolder(Platform::OwnFolder::Data, programDir) + QStringLiteral("/dust");
     ini->setString(IniKey::DUST_PATH, q);
-    if (QFileInfo(q).isDir())
+    if (QFileInfo(q).isDir()) {
+        DustBox::markIfEmpty(q);
         return;
+    }
     if (QDir().mkpath(q)) {
         const QString rel = pathBelowMountRoot(q);
         if (!rel.isEmpty())
             ini->setString(IniKey::DRIVE_DUST_PATH, rel);
+        DustBox::mark(q);
     } else {
-        ini->setString(IniKey::DUST_PATH, fallbackDustFolder());
+        const QString fallback = fallbackDustFolder();
+        ini->setString(IniKey::DUST_PATH, fallback);
+        DustBox::markIfEmpty(fallback);
     }
 }
 

@@ -71,7 +71,8 @@ void writeLogHeader();
 // it cannot be created, a dust folder of this program inside the system's temporary folder
 // is used (fallbackDustFolder), never the temporary folder itself. DRIVE_DUST_PATH becomes
 // the dust folder relative to the mount point of its file system, when the dust folder was
-// kept or newly created there.
+// kept or newly created there. The dust folder gets the dust box marker when it is made here
+// or is empty; a folder that holds entries without it stays unmarked.
 void resolveDustFolders(const QString& programDir);
 // The dust folder used when none can be made in the program's folder: a folder owned by the
 // current user inside the system's temporary folder, created when missing.

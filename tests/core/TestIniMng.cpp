@@ -1,3 +1,4 @@
+#include "core/DustBox.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
 #include "core/Platform.h"
@@ -463,7 +464,9 @@ private slots:
         const QString dust = tmp.filePath("app/dust");
         IniMng::instance()->setBool(IniKey::B_UNION_DUST, true);
         IniMng::instance()->setString(IniKey::DUST_PATH, dust);
-        QCOMPARE(IniMng::getDustPath(fpath), dust + "/" + expected);
+        // into this copy's run folder, in a box that the first deletion made and marked
+        QCOMPARE(IniMng::getDustPath(fpath), dust + "/" + DustBox::runName() + "/" + expected);
+        QVERIFY(DustBox::isMarked(dust));
     }
 
     // The common dust folder, removed by another program after start-up, is made again as
@@ -484,10 +487,10 @@ private slots:
         ini->setString(IniKey::DUST_PATH, dust);
         ini->setString(IniKey::DRIVE_DUST_PATH, "");
         QVERIFY(QDir(tmp.filePath("removed")).removeRecursively());
-        QCOMPARE(IniMng::getDustPath(tmp.filePath("photos/a.jpg")), dust + "/a.jpg");
+        QCOMPARE(IniMng::getDustPath(tmp.filePath("photos/a.jpg")), dust + "/" + DustBox::runName() + "/a.jpg");
         QVERIFY(QFileInfo(dust).isDir());
         QVERIFY(QDir(dust).removeRecursively());
-        QCOMPARE(IniMng::getCommonDustPath("b.jpg"), dust + "/b.jpg");
+        QCOMPARE(IniMng::getCommonDustPath("b.jpg"), dust + "/" + DustBox::runName() + "/b.jpg");
         QVERIFY(QFileInfo(dust).isDir());
     }
 
@@ -504,7 +507,8 @@ private slots:
         ini->setString(IniKey::DRIVE_DUST_PATH, QDir(root).relativeFilePath(driveDust));
         QVERIFY(!QFileInfo::exists(driveDust));
 
-        QCOMPARE(IniMng::getDustPath(file), driveDust + "/a.jpg");
+        QCOMPARE(IniMng::getDustPath(file), driveDust + "/" + DustBox::runName() + "/a.jpg");
+        QVERIFY(DustBox::isMarked(driveDust));
         QVERIFY(QFileInfo(driveDust).isDir());
     }
 
@@ -528,7 +532,7 @@ private slots:
         ini->setBool(IniKey::B_UNION_DUST, false);
         ini->setString(IniKey::DUST_PATH, tmp.filePath("common"));
         ini->setString(IniKey::DRIVE_DUST_PATH, rel);
-        QCOMPARE(IniMng::getDustPath(file), tmp.filePath("common") + "/b.jpg");
+        QCOMPARE(IniMng::getDustPath(file), tmp.filePath("common") + "/" + DustBox::runName() + "/b.jpg");
         QVERIFY(!QFileInfo::exists(tmp.filePath("blocker/dust")));
     }
 

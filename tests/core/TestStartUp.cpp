@@ -1,6 +1,7 @@
 // Start-up: the command-line scan and its order, the ini load, the log header, the dust
 // folders, the switches, the catalogue choice, and the program itself run with "-v".
 #include "core/AuxLog.h"
+#include "core/DustBox.h"
 #include "core/IniMng.h"
 #include "core/Platform.h"
 #include "core/PlatformFile.h"
@@ -341,6 +342,41 @@ private slots:
         QVERIFY(!rel.startsWith(".."));
         const QString root = Platform::mountRoot(dust);
         QCOMPARE(QDir::cleanPath(root + '/' + rel), QFileInfo(dust).canonicalFilePath());
+    }
+
+    // The dust folder becomes a dust box (its marker) when start-up makes it or finds it empty;
+    // a folder that holds entries without the marker may be the user's and stays unmarked.
+    void dustFolderMarked_data()
+    {
+        QTest::addColumn<QString>("setting");    // relative to the test folder
+        QTest::addColumn<QStringList>("before"); // entries of that folder; "-" missing
+        QTest::addColumn<QString>("folder");     // the dust folder afterwards
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("made in the program folder") << "nowhere" << QStringList{"-"} << "prog/dust" << true;
+        QTest::newRow("existing empty folder") << "mydust" << QStringList() << "mydust" << true;
+        QTest::newRow("a user's folder with files") << "photos" << QStringList{"a.jpg", "b.jpg"} << "photos" << false;
+        QTest::newRow("a marked box with files")
+            << "olddust" << QStringList{".ruvo_dust", "a.jpg"} << "olddust" << true;
+    }
+    void dustFolderMarked()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QStringList, before);
+        QFETCH(QString, folder);
+        QFETCH(bool, marked);
+        QVERIFY(QDir().mkpath(path("prog")));
+        if (before != QStringList{"-"}) {
+            QVERIFY(QDir().mkpath(path(setting)));
+            for (const QString& n : before)
+                QVERIFY(TestSupport::writeFile(path(setting + "/" + n), "x"));
+        }
+        IniMng::instance()->setString(IniKey::DUST_PATH, path(setting));
+        StartUp::resolveDustFolders(path("prog"));
+        QCOMPARE(IniMng::getString(IniKey::DUST_PATH), path(folder));
+        QCOMPARE(DustBox::isMarked(path(folder)), marked);
+        for (const QString& n : before)
+            if (n != "-")
+                QVERIFY(QFileInfo::exists(path(setting + "/" + n)));
     }
 
     void missingDustFolderMadeInProgramFolder_data()

@@ -1,4 +1,5 @@
 #include "core/AuxFile.h"
+#include "core/DustBox.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
 #include "modes/DataBinFile.h"
@@ -372,7 +373,7 @@ private slots:
         QVERIFY(TestSupport::writeFile(a, "same"));
         QVERIFY(TestSupport::writeFile(b, "same"));
         // the dust box already holds an x.png: the file gets the next free name
-        QVERIFY(TestSupport::writeFile(tmp.path() + "/dust/x.png", "older"));
+        QVERIFY(TestSupport::writeFile(tmp.path() + "/dust/" + DustBox::runName() + "/x.png", "older"));
         DataBinFile data;
         addFiles(data, {a, b});
         QCOMPARE(data.edgeCount(1), 1);
@@ -380,10 +381,10 @@ private slots:
         const QByteArray digest = na->md5;
         QString dust = "untouched";
         QVERIFY(data.moveNodeToDust(na, dust));
-        QCOMPARE(dust, tmp.path() + "/dust/x(1).png");
+        QCOMPARE(dust, tmp.path() + "/dust/" + DustBox::runName() + "/x(1).png");
         QVERIFY(QFile::exists(dust));
         QVERIFY(!QFile::exists(a));
-        QCOMPARE(TestSupport::readFile(tmp.path() + "/dust/x.png"), QByteArray("older"));
+        QCOMPARE(TestSupport::readFile(tmp.path() + "/dust/" + DustBox::runName() + "/x.png"), QByteArray("older"));
         delete na;
         QCOMPARE(data.nodeCount(1), 1);
         QCOMPARE(data.edgeCount(1), 0);

@@ -3,6 +3,7 @@
 // single precision): a hash with its first k bits set, a histogram {0: 1 - k/64, 1: k/64}.
 // k = -1 stands for an empty feature (an unreadable image).
 
+#include "core/DustBox.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
 #include "data/ThreadDataLoad.h"
@@ -616,7 +617,9 @@ private slots:
     {
         QFETCH(QString, mode);
         auto d = makeData(mode);
-        for (const char* f : {"a.png", "b.png", "c.png", "dust/a.png"})
+        // a.png is taken in this process's run folder of the dust box
+        for (const QString& f :
+             {QString("a.png"), QString("b.png"), QString("c.png"), "dust/" + DustBox::runName() + "/a.png"})
             QVERIFY(TestSupport::writeFile(at(f), "x"));
         Node* a = addK(*d, at("a.png"), 0);
         Node* b = addK(*d, at("b.png"), 2);
@@ -637,7 +640,7 @@ private slots:
 
         QString dust;
         QVERIFY(d->moveNodeToDust(a, dust));
-        QCOMPARE(dust, at("dust/a(1).png"));
+        QCOMPARE(dust, at("dust/" + DustBox::runName() + "/a(1).png"));
         QVERIFY(QFile::exists(dust) && !QFile::exists(at("a.png")));
         QVERIFY(!hasLeaf(*d, a));
         QCOMPARE(d->findNode(at("a.png"), 1), nullptr);

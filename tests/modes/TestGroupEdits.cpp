@@ -12,6 +12,7 @@
 
 #include "core/AuxFile.h"
 #include "core/AuxLog.h"
+#include "core/DustBox.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
 #include "core/Platform.h"
@@ -213,7 +214,8 @@ class TestGroupEdits : public QObject
 private:
     std::unique_ptr<QTemporaryDir> dir;
     QString at(const QString& rel) const { return dir->path() + "/" + rel; }
-    QString dust() const { return at("dust"); }
+    // this process's run folder in the dust box, where what it deletes lands
+    QString dust() const { return at("dust") + "/" + DustBox::runName(); }
 
     // A group of the items at rel ("x.zip" an archive).
     Node* group(Editor& e, const QString& rel, const QStringList& items)
@@ -235,7 +237,7 @@ private slots:
         ini->setInt(IniKey::GRP_SIM_TYPE, GrpSim::BOUND2);
         ini->setInt(IniKey::NE_MAX, 0);
         ini->setBool(IniKey::B_UNION_DUST, true);
-        ini->setString(IniKey::DUST_PATH, dust());
+        ini->setString(IniKey::DUST_PATH, at("dust"));
         QVERIFY(QDir().mkpath(dust()));
     }
     void cleanup()
@@ -359,7 +361,7 @@ private slots:
         QString dpath;
         QVERIFY(e->moveNodeToDust(a, dpath));
         std::unique_ptr<Node> owned(a);
-        QCOMPARE(dpath, shm.path() + "/album");
+        QCOMPARE(dpath, shm.path() + "/" + DustBox::runName() + "/album");
         QCOMPARE(filesOf(dpath), QStringList({"a.png", "b.png", "c.png"}));
         if (brokenLink) {
             QVERIFY(QFileInfo(dpath + "/gone").isSymLink());

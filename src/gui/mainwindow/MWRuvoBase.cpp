@@ -440,6 +440,13 @@ void MWRuvoBase::slotExit()
     close();
 }
 
+void MWRuvoBase::batchExit()
+{
+    bBatchExit = true;
+    close();
+    bBatchExit = false;
+}
+
 void MWRuvoBase::showMessage(QMessageBox::Icon icon, const QString& title, const QString& text)
 {
     QMessageBox box(icon, title, text, QMessageBox::Ok, this);

@@ -104,6 +104,9 @@ public:
     bool isShutDown() const { return bShutDown; }
     // True while a close waits for a wait loop to end; the caller closes the window then.
     bool isClosePending() const { return bClosePending; }
+    // The batch word "exit": closes the window without waiting for a question of the dust box
+    // (what this session deleted stays in it).
+    void batchExit();
 
 public slots:
     void slotUpdateMenuEdit();
@@ -396,6 +399,9 @@ private:
     void askMemorySize(const QString& title, IniKey key, const char* logHead);
     void rebuildModeEntries();
     bool clearDustFolders(const QStringList& dirs, const QStringList& files, const QString& base);
+    // At exit with CLEAR_DUST_AT_END: asks whether what this session deleted may go, and
+    // removes this copy's run folders on OK (DustBox); nothing of another copy's.
+    void emptyOwnDustAtExit();
 
 public:
     // ---- menus (created once by createActions) ----
@@ -562,6 +568,7 @@ private:
     bool bClosePending = false;
     bool bClosing = false;
     bool bShutDown = false;
+    bool bBatchExit = false; // the close comes from the batch word "exit": no question
 
     // Set once the options have been applied for the first time (for the process); menu-state
     // updates before that change nothing.

@@ -4,6 +4,7 @@
 #include "core/AuxLog.h"
 #include "core/AuxMem.h"
 #include "core/AuxTime.h"
+#include "core/DustBox.h"
 #include "core/IniMng.h"
 #include "core/ModeMng.h"
 #include "gui/dialogs/DlgImageViewer.h"
@@ -72,8 +73,9 @@ void MWRuvoBase::closeEvent(QCloseEvent* event)
     if (existsDlgImageViewer())
         getDlgImageViewer()->close();
     IniMng::instance()->save();
+    // only what this session deleted, and only when the user agrees
     if (IniMng::getBool(IniKey::CLEAR_DUST_AT_END))
-        slotOptClearDust(false);
+        emptyOwnDustAtExit();
     event->accept();
 
     AuxLog::info(QStringLiteral("end at %1").arg(AuxTime::nowText()));
@@ -126,6 +128,8 @@ void MWRuvoBase::shutDown()
     deleteDlgQuery();
     deleteDlgImageViewer();
     CmdMng::shutdown();
+    // this copy's run folders are no longer in use: another copy may empty what stayed
+    DustBox::releaseRuns();
     AuxLog::close();
     ModeMng::release();
     IniMng::release();

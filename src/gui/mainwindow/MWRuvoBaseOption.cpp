@@ -4,7 +4,12 @@
 // Emptying a dust box deletes files for good, so the window never takes a folder as dust box
 // that could hold anything else: a file system's root, the home folder or a folder above it,
 // the temporary folder itself, or a folder that holds a search target, a data file or the
-// program. A folder that already holds entries is taken only when it is a dust box already.
+// program, or one that lies inside a search target. A folder that already holds entries is
+// taken only when it is a dust box already.
+//
+// Emptying removes only what the program put there: in a folder with the dust box marker
+// every entry but the run folders of other copies that still run (DustBox); in any other
+// folder only this copy's own run folders.
 #include "core/AuxFile.h"
 #include "core/AuxLog.h"
 #include "core/AuxMem.h"
@@ -12,6 +17,7 @@
 #include "core/IniMng.h"
 #include "core/Platform.h"
 #include "core/StartUp.h"
+#include "data/Data.h"
 #include "gui/frames/Frm.h"
 #include "gui/mainwindow/MWRuvoBase.h"
 #include "gui/undo/CmdMng.h"
@@ -27,6 +33,7 @@
 #include <QThread>
 
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -47,7 +54,16 @@ bool holds(const QString& folder, const QString& path)
 
 bool hasEntries(const QString& dpath)
 {
-    return !QDir(dpath).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
+    return DustBox::hasEntries(dpath);
+}
+
+// Up to three lines of paths, then "... and more".
+QString shortList(const QStringList& paths, const QString& more)
+{
+    QStringList lines = paths.mid(0, 3);
+    if (paths.size() > 3)
+        lines << more;
+    return lines.join(QLatin1Char('\n'));
 }
 
 // DRIVE_DUST_PATH as a path below a mount point; empty when it names no folder there.
@@ -231,9 +247,20 @@ void MWRuvoBase::slotOptDefault()
         !askOkCancel(QMessageBox::Critical, tr("Default Option"),
                      tr("Don't Save Data\nReally return default option ?")))
         return;
-    if (!askOkCancel(QMessageBox::Warning, tr("Default Option"),
-                     tr("Can not return to user's setting.\nDose it return default option ?")))
+    // The mode entries are built anew, and the undo list goes with their frames: what this
+    // session deleted stays in the dust box, but Undo no longer brings it back.
+    QString question = tr("Can not return to user's setting.\nDose it return default option ?");
+    const qint64 deleted = DustBox::ownRunContent().entries;
+    if (deleted > 0)
+        question += QStringLiteral("\n\n") +
+                    tr("%1 files deleted in this session stay in the dust box, but Undo can no longer bring them back.")
+                        .arg(deleted);
+    if (!askOkCancel(QMessageBox::Warning, tr("Default Option"), question))
         return;
+    if (deleted > 0)
+        AuxLog::info(QStringLiteral("default options: the undo list goes; %1 deleted files stay in %2")
+                         .arg(deleted)
+                         .arg(DustBox::ownRunFolders().join(QStringLiteral(", "))));
     slotFileClearAll();
     IniMng* ini = IniMng::instance();
     ini->setDefault();
@@ -242,8 +269,8 @@ void MWRuvoBase::slotOptDefault()
         a->setChecked(true);
         slotSearchMode(a);
     }
+    // marks the dust folder when it makes it or finds it empty
     StartUp::resolveDustFolders(binDir);
-    DustBox::mark(IniMng::getString(IniKey::DUST_PATH));
     rebuildModeEntries();
     updateMenuTexts();
     if (Frm* frm = currentFrame())
@@ -308,13 +335,29 @@ QString MWRuvoBase::dustPathRefusal(const QString& dpath, bool bChoosing) const
     for (const QString& k : qAsConst(kept))
         if (!k.isEmpty() && holds(path, canonical(k)))
             return tr("The dust box can not hold a search target, a data file or the program:\n%1").arg(path);
+    if (bChoosing) {
+        // the searches would find what was deleted as a copy of its original
+        QStringList targets = addTargetList;
+        for (Frm* frm : frmList) {
+            Data* ds = frm ? frm->data() : nullptr;
+            if (!ds || ds->nodeCount(Data::SIDE_SELF) == 0)
+                continue;
+            // a base as wide as a file system or the home folder says nothing about the targets
+            const QString base = canonical(ds->dirBase());
+            if (!base.isEmpty() && base != Platform::mountRoot(base) && !holds(base, canonical(QDir::homePath())))
+                targets << base;
+        }
+        for (const QString& t : qAsConst(targets))
+            if (!t.isEmpty() && holds(canonical(t), path))
+                return tr("The dust box can not lie inside a search target:\n%1").arg(path);
+    }
     if (!bChoosing || !hasEntries(path))
         return QString();
     // a folder with entries is taken only when it is one of the program's dust boxes
     const QString rel = driveDustRelative();
     const QString driveBox = rel.isEmpty() ? QString() : QDir(Platform::mountRoot(path)).filePath(rel);
-    if (DustBox::isMarked(path) ||
-        path == canonical(IniMng::getString(IniKey::DUST_PATH)) || (!driveBox.isEmpty() && path == canonical(driveBox)))
+    if (DustBox::isMarked(path) || path == canonical(IniMng::getString(IniKey::DUST_PATH)) ||
+        (!driveBox.isEmpty() && path == canonical(driveBox)))
         return QString();
     return tr("The folder is not empty; only an empty folder or a dust box can be the dust box:\n%1").arg(path);
 }
@@ -365,7 +408,8 @@ void MWRuvoBase::slotOptSetDustPath()
     const QString rel = StartUp::pathBelowMountRoot(result);
     if (!rel.isEmpty())
         ini->setString(IniKey::DRIVE_DUST_PATH, rel);
-    DustBox::mark(result);
+    // a folder with entries of its own is marked only by the program that made it
+    DustBox::markIfEmpty(result);
     if (IniMng::getBool(IniKey::CLEAR_DUST_AT_END))
         checkDustEmpty();
 }
@@ -379,29 +423,124 @@ void MWRuvoBase::slotOptClearDust(bool bConfirm)
 {
     if (bConfirm && refuseWhileBusy())
         return;
-    QStringList dirs, files;
+    QStringList dirs, files, unmarked, held;
     for (const QString& box : dustBoxes()) {
         QStringList d, f;
         AuxFile::getDirList(box, d, false);
         AuxFile::getFileList(box, f, false, true);
-        dirs += d;
-        files += f;
+        if (!DustBox::isMarked(box)) {
+            // not a folder the program made: only this copy's own run folder goes
+            bool others = false;
+            for (const QString& x : qAsConst(d)) {
+                if (DustBox::isOwnRunEntry(x))
+                    dirs << x;
+                else
+                    others = true;
+            }
+            for (const QString& x : qAsConst(f))
+                others = others || !DustBox::isOwnRunEntry(x);
+            if (others)
+                unmarked << box;
+            continue;
+        }
+        for (const QString& x : qAsConst(d)) {
+            if (DustBox::isRunFolderName(AuxFile::fileName(x)) && DustBox::isHeldByOtherRun(x))
+                held << x;
+            else
+                dirs << x;
+        }
+        // A lock is never listed: this copy's own and those of other running copies stay, and
+        // the test takes away one whose owner has ended.
+        for (const QString& x : qAsConst(f)) {
+            if (!DustBox::isRunLockName(AuxFile::fileName(x)))
+                files << x;
+            else if (!DustBox::isOwnRunEntry(x) && QFileInfo::exists(x))
+                DustBox::isHeldByOtherRun(x);
+        }
     }
+    QStringList notes;
+    for (const QString& box : qAsConst(unmarked)) {
+        AuxLog::warning(QStringLiteral("clear dustbox: %1 left alone: it holds entries and no dust box marker (%2)")
+                            .arg(box, DustBox::markerName()));
+        notes << tr("Left alone, not a dust box made by this program (no marker):\n%1").arg(box);
+    }
+    for (const QString& x : qAsConst(held))
+        AuxLog::info(
+            QStringLiteral("clear dustbox: %1 left alone: another running copy can still undo from it").arg(x));
+    if (!held.isEmpty())
+        notes << tr("Left alone, in use by another running copy of the program:\n%1")
+                     .arg(shortList(held, tr("... and more")));
     const QStringList entries = dirs + files;
     const int n = entries.size();
-    if (n == 0)
+    if (n == 0) {
+        if (bConfirm && !notes.isEmpty())
+            showMessage(QMessageBox::Information, tr("Clear dustbox"), notes.join(QStringLiteral("\n\n")));
         return;
+    }
     QString text = tr("Delete follow path, OK ?");
     for (int i = 0; i < qMin(3, n); ++i)
         text += QLatin1Char('\n') + entries.at(i);
     if (n > 3)
         text += QStringLiteral("\n... and more (%1 dirs)").arg(n);
+    if (!notes.isEmpty())
+        text += QStringLiteral("\n\n") + notes.join(QStringLiteral("\n\n"));
     if (bConfirm && !askOkCancel(QMessageBox::Warning, tr("Clear dustbox"), text))
         return;
+    QStringList ownListed;
+    for (const QString& x : qAsConst(dirs))
+        if (DustBox::isOwnRunEntry(x))
+            ownListed << x;
+    const qint64 ownBefore = DustBox::ownRunContent().entries;
     // the failure list names entries below the common dust box; per-drive entries in full
     const bool unionDust = IniMng::getBool(IniKey::B_UNION_DUST) || driveDustRelative().isEmpty();
     clearDustFolders(dirs, files, unionDust ? AuxFile::absolutePath(IniMng::getString(IniKey::DUST_PATH)) : QString());
-    CmdMng::clear();
+    // The undo list can bring back only what lies in this copy's run folders: it stays unless
+    // some of that went.
+    bool ownGone = DustBox::ownRunContent().entries < ownBefore;
+    for (const QString& x : qAsConst(ownListed))
+        ownGone = ownGone || !QFileInfo::exists(x);
+    if (ownGone)
+        CmdMng::clear();
+    else
+        AuxLog::info(QStringLiteral("clear dustbox: nothing this session deleted went; the undo list stays"));
+}
+
+// The exit's share of the dust box: only what this copy deleted, and only after the user
+// agreed. A batch run asks nothing and keeps it.
+void MWRuvoBase::emptyOwnDustAtExit()
+{
+    const DustBox::Content content = DustBox::ownRunContent();
+    if (content.entries == 0)
+        return;
+    QStringList folders;
+    for (const QString& f : DustBox::ownRunFolders())
+        if (QFileInfo(f).isDir())
+            folders << f;
+    // rounded up to a tenth, so that a few small files do not read as "0.0 MB"
+    const QString mb = QString::number(std::ceil(double(content.bytes) * 10 / double(1 << 20)) / 10, 'f', 1);
+    const QString what = QStringLiteral("%1 files, %2 MB in %3").arg(content.entries).arg(mb, folders.join(", "));
+    if (bBatchExit) {
+        AuxLog::info(QStringLiteral("dust box kept at exit (a batch exit asks nothing): ") + what);
+        return;
+    }
+    QString text = tr("%1 files, %2 MB, deleted in this session: empty the dust box?").arg(content.entries).arg(mb) +
+                   QLatin1Char('\n') + tr("Cancel keeps them in the dust box for the next start.");
+    QStringList notes;
+    for (const QString& box : dustBoxes())
+        if (!DustBox::isMarked(box)) {
+            AuxLog::warning(
+                QStringLiteral("exit: %1 holds no dust box marker; only this session's folder in it goes").arg(box));
+            notes << tr("%1 is not a dust box made by this program (no marker): only what this session deleted goes.")
+                         .arg(box);
+        }
+    if (!notes.isEmpty())
+        text += QStringLiteral("\n\n") + notes.join(QLatin1Char('\n'));
+    if (!askOkCancel(QMessageBox::Warning, tr("Clear dustbox"), text)) {
+        AuxLog::info(QStringLiteral("dust box kept at exit for the next start: ") + what);
+        return;
+    }
+    if (clearDustFolders(folders, {}, QString()))
+        AuxLog::info(QStringLiteral("dust box emptied at exit: ") + what);
 }
 
 // Deletes the entries under a window-modal progress dialog; "Abort Delete" during the folders

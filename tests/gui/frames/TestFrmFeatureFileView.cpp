@@ -2,6 +2,7 @@
 // folders and an archive: every file shown beside its most similar file on the other side,
 // and the requests of the dialog carried out on disk and undone.
 
+#include "core/DustBox.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
 #include "features/ImgFeatureAvgHash.h"
@@ -225,7 +226,7 @@ private slots:
         const QString first = setTable->item(0, DlgFileViewCore::COL_NAME)->text();
         setTable->actDelete->trigger();
         QVERIFY(!QFileInfo::exists(root + "/set/" + first));
-        QCOMPARE(TestSupport::filesBelow(dust).size(), 1);
+        QCOMPARE(TestSupport::filesBelow(dust + "/" + DustBox::runName()).size(), 1);
         QCOMPARE(setTable->rowCount(), 3);
 
         // rename a file
@@ -254,7 +255,7 @@ private slots:
         for (int i = 0; i < 4; ++i)
             QVERIFY(CmdMng::undo(-1));
         QCOMPARE(TestSupport::filesBelow(root), before);
-        QCOMPARE(TestSupport::filesBelow(dust).size(), 0);
+        QCOMPARE(TestSupport::filesBelow(dust + "/" + DustBox::runName()).size(), 0);
         // the dialog follows: four files again, each with its partner
         QCOMPARE(v->fnameListA.size(), 4);
         QVERIFY(v->tableA->item(0, DlgFileViewCore::COL_ANOTHER));

@@ -4,6 +4,7 @@
 
 #include "core/AuxEnum.h"
 #include "core/AuxLog.h"
+#include "core/DustBox.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
 #include "core/Platform.h"
@@ -198,10 +199,12 @@ private slots:
         ini()->setInt(IniKey::COMP_TYPE, 1);
         // one dust box for every file, inside the test's folder, empty at each start
         static int n = 0;
-        dust = tmp.filePath(QStringLiteral("dust%1").arg(++n));
-        QVERIFY(QDir().mkpath(dust));
+        const QString box = tmp.filePath(QStringLiteral("dust%1").arg(++n));
+        QVERIFY(QDir().mkpath(box));
         ini()->setBool(IniKey::B_UNION_DUST, true);
-        ini()->setString(IniKey::DUST_PATH, dust);
+        ini()->setString(IniKey::DUST_PATH, box);
+        // what this process deletes lands in its own run folder of the box
+        dust = box + "/" + DustBox::runName();
         answers = Answers();
     }
     void cleanup()
@@ -501,7 +504,7 @@ private slots:
         QFETCH(int, mode);
         const QString root = newTree();
         auto f = searched(mode, root);
-        Platform::setVolumeBoundaries({dust});
+        Platform::setVolumeBoundaries({QFileInfo(dust).path()});
         QVERIFY(!Platform::sameFileSystem(root, dust));
         const QMap<QString, QByteArray> before = treeBytes(root);
 

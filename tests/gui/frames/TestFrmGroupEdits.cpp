@@ -6,6 +6,7 @@
 #include "core/AuxFile.h"
 #include "core/AuxLog.h"
 #include "core/AuxZip.h"
+#include "core/DustBox.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
 #include "data/Data.h"
@@ -569,7 +570,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(path("album")));
         QCOMPARE(entriesOf(zpath), original);
         QVERIFY(TestSupport::zipEntryNames(zpath).contains("empty/deeper/"));
-        QCOMPARE(filesBelow(path("dust/album")), original);
+        QCOMPARE(filesBelow(path("dust/" + DustBox::runName() + "/album")), original);
         if (zipTaken)
             QCOMPARE(TestSupport::readFile(path("album.zip")), QByteArray("not mine"));
         Node* zipped = d->findNode(zpath, 1);
@@ -590,7 +591,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(zpath));
         QCOMPARE(filesBelow(folder), original);
         QCOMPARE(TestSupport::rawTree(folder, false), originalTree);
-        QCOMPARE(entriesOf(path("dust/" + QFileInfo(zpath).fileName())), original);
+        QCOMPARE(entriesOf(path("dust/" + DustBox::runName() + "/" + QFileInfo(zpath).fileName())), original);
         Node* back = d->findNode(folder, 1);
         QVERIFY(back);
         d->getNode(back, &work);

@@ -3,6 +3,7 @@
 // row to row, and that the dialog never hands the frame a node the data set gave up.
 
 #include "core/AuxEnum.h"
+#include "core/DustBox.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
 #include "data/Data.h"
@@ -229,7 +230,7 @@ private slots:
         const QString name = v->tableB->item(1, DlgFileViewCore::COL_NAME)->text();
         v->tableB->actDelete->trigger();
         QVERIFY(!QFileInfo::exists(dir + "/" + name));
-        QCOMPARE(TestSupport::filesBelow(dust).size(), 1);
+        QCOMPARE(TestSupport::filesBelow(dust + "/" + DustBox::runName()).size(), 1);
         // refilled: B lists two files, and A's file without its partner is marked
         QCOMPARE(v->fnameListB.size(), 2);
         QCOMPARE(v->tableA->item(1, DlgFileViewCore::COL_SIMV)->text(), QString("--"));
@@ -424,7 +425,7 @@ private slots:
         v->tableB->actDelete->trigger();
         QCOMPARE(CmdMng::undoCount(), 2);
         QVERIFY(!QFileInfo::exists(dirB + "/sub/p4.png"));
-        QCOMPARE(TestSupport::filesBelow(dust).size(), 1);
+        QCOMPARE(TestSupport::filesBelow(dust + "/" + DustBox::runName()).size(), 1);
         QVERIFY(CmdMng::undo(1));
         QVERIFY(QFileInfo::exists(dirB + "/sub/p4.png"));
     }

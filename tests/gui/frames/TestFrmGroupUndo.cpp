@@ -4,6 +4,7 @@
 // again. Also the commands' texts, the exchanged names of a swap, and the failures.
 
 #include "core/AuxEnum.h"
+#include "core/DustBox.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
 #include "data/Data.h"
@@ -223,7 +224,7 @@ private slots:
 
         QVERIFY(CmdMng::pushFileDelete(mode, pb, "1.jpg", 3, 1));
         QVERIFY(!QFileInfo::exists(pb + "/1.jpg"));
-        QCOMPARE(filesIn(root + "/dust"), 1);
+        QCOMPARE(filesIn(root + "/dust/" + DustBox::runName()), 1);
         checkAgree(*f, "file delete");
 
         QVERIFY(CmdMng::pushDirRename(mode, root + "/q/d", root + "/q/e", 3));
@@ -253,7 +254,7 @@ private slots:
         QCOMPARE(CmdMng::undoCount(), 8);
         QVERIFY(CmdMng::undo(-1));
         QCOMPARE(snapshot(root), before);
-        QCOMPARE(filesIn(root + "/dust"), 0);
+        QCOMPARE(filesIn(root + "/dust/" + DustBox::runName()), 0);
         checkAgree(*f, "undo all");
         QCOMPARE(f->data()->nodeCount(1), 4);
 
@@ -396,12 +397,12 @@ private slots:
 
         QVERIFY(CmdMng::pushDirDelete(mode, pa, 8, 1));
         QVERIFY(!QFileInfo::exists(pa));
-        QCOMPARE(TestSupport::rawTree(root + "/dust/a"), groupBefore);
+        QCOMPARE(TestSupport::rawTree(root + "/dust/" + DustBox::runName() + "/a"), groupBefore);
         QCOMPARE(TestSupport::rawTree(pb), siblingBefore);
         QCOMPARE(TestSupport::rawTree(root + "/q"), outsideBefore);
         QVERIFY(CmdMng::undo(1));
         QCOMPARE(TestSupport::rawTree(pa), groupBefore);
-        QVERIFY(!QFileInfo::exists(root + "/dust/a"));
+        QVERIFY(!QFileInfo::exists(root + "/dust/" + DustBox::runName() + "/a"));
         QVERIFY(f->data()->findNode(pa, 1));
 
         QVERIFY(CmdMng::pushFileDelete(mode, pb, "1.jpg", 8, 1));
@@ -431,7 +432,7 @@ private slots:
             QVERIFY(CmdMng::pushDirDelete(BIN, root + "/q/d", 13, 1));
         else
             QVERIFY(CmdMng::pushFileDelete(BIN, root + "/q/d", "4.jpg", 13, 1));
-        QCOMPARE(filesIn(root + "/dust"), wholeGroup ? 2 : 1);
+        QCOMPARE(filesIn(root + "/dust/" + DustBox::runName()), wholeGroup ? 2 : 1);
         QVERIFY(CmdMng::undo(1));
         QCOMPARE(snapshot(root), before);
         checkAgree(*f, "undo of a delete into a removed dust box");
@@ -523,7 +524,7 @@ private slots:
         QVERIFY(f);
         QSignalSpy told(f.get(), &FrmResult::sig_StatusMessage);
         QVERIFY(CmdMng::pushDirDelete(AVG, root + "/q/d", 5, 1));
-        QVERIFY(QDir(root + "/dust/d").removeRecursively());
+        QVERIFY(QDir(root + "/dust/" + DustBox::runName() + "/d").removeRecursively());
         const int nodes = f->data()->nodeCount(1);
         QVERIFY(!CmdMng::undo(1));
         QCOMPARE(f->data()->nodeCount(1), nodes);

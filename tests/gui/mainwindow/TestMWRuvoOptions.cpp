@@ -3,6 +3,7 @@
 // the dust boxes on temporary folders.
 #include "core/AuxFile.h"
 #include "core/AuxLog.h"
+#include "core/DustBox.h"
 #include "core/IniMng.h"
 #include "core/Platform.h"
 #include "features/ImgFeatureAvgHash.h"
@@ -12,6 +13,7 @@
 #include "gui/mainwindow/MWRuvoBase.h"
 #include "gui/undo/CmdBase.h"
 #include "gui/undo/CmdMng.h"
+#include "support/DustHolderRun.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -310,6 +312,14 @@ QStringList entries(const QString& dir)
     return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
 }
 
+// A file that this copy deletes now: it lands in this copy's run folder of the dust box.
+QString deleteIntoDust(const QString& name, const QByteArray& bytes = "x")
+{
+    const QString target = IniMng::getCommonDustPath(name);
+    writeFile(target, bytes);
+    return target;
+}
+
 // A command that only counts for the history.
 void pushCommand()
 {
@@ -342,6 +352,9 @@ private slots:
         ini()->setString(IniKey::BIN_DIR, path("bin"));
         QDir().mkpath(path("bin"));
         ini()->setString(IniKey::DUST_PATH, path("dust"));
+        // the dust box as start-up leaves it: made by the program, with its marker
+        QDir().mkpath(path("dust"));
+        DustBox::mark(path("dust"));
         ini()->setBool(IniKey::CONFIRM_CLOSE_EVENT, false);
         for (MatchMode m : kFramedModes)
             FrmFactory::setCreator(m, &makeFake);
@@ -357,6 +370,7 @@ private slots:
             FrmFactory::setCreator(m, nullptr);
         CmdMng::shutdown();
         IniMng::release();
+        DustBox::releaseRuns();
         QDir(path("dust")).removeRecursively();
     }
 
@@ -874,9 +888,10 @@ private slots:
         w.action("clearDust")->trigger();
         QCOMPARE(w.messages, question.isEmpty() ? QStringList() : QStringList{question});
         QCOMPARE(entries(path("dust")).isEmpty(), emptied || content.isEmpty());
-        // the dust box itself stays; the history goes with what was in it
+        // the dust box itself stays; nothing this session deleted went, so the history stays
         QVERIFY(QFileInfo(path("dust")).isDir());
-        QCOMPARE(CmdMng::undoCount(), emptied ? 0 : 1);
+        QVERIFY(DustBox::isMarked(path("dust")));
+        QCOMPARE(CmdMng::undoCount(), 1);
     }
 
     // The per-file-system boxes: each mount's box below its mount point; the common box stays.
@@ -899,20 +914,25 @@ private slots:
         const QString driveBox = drive + "/" + rel;
         makeEntries(rootBox, {"d/", "f.jpg"});
         makeEntries(driveBox, {"g.jpg"});
+        DustBox::mark(rootBox);
+        DustBox::mark(driveBox);
         makeEntries(path("dust"), {"common.jpg"});
         Platform::setMountTable(rootListed ? QStringList{"/", drive} : QStringList{drive});
         ini()->setBool(IniKey::B_UNION_DUST, false);
         ini()->setString(IniKey::DRIVE_DUST_PATH, rel);
         // a deletion on either file system goes into that one's box
-        QCOMPARE(IniMng::getDustPath(drive + "/x.jpg"), driveBox + "/x.jpg");
-        QCOMPARE(IniMng::getDustPath(base + "/y.jpg"), rootBox + "/y.jpg");
+        QCOMPARE(IniMng::getDustPath(drive + "/x.jpg"), driveBox + "/" + DustBox::runName() + "/x.jpg");
+        QCOMPARE(IniMng::getDustPath(base + "/y.jpg"), rootBox + "/" + DustBox::runName() + "/y.jpg");
         Window w;
         QCOMPARE(w.dustBoxes(), QStringList({rootBox, driveBox}));
         w.action("clearDust")->trigger();
-        QCOMPARE(w.messages, QStringList{"Clear dustbox|Delete follow path, OK ?\n" + rootBox + "/d\n" + rootBox +
-                                         "/f.jpg\n" + driveBox + "/g.jpg"});
-        QVERIFY(entries(rootBox).isEmpty());
-        QVERIFY(entries(driveBox).isEmpty());
+        // the two deletions above made this copy's run folder in each box
+        const QString run = "/" + DustBox::runName();
+        QCOMPARE(w.messages, QStringList{"Clear dustbox|Delete follow path, OK ?\n" + rootBox + "/d\n" + rootBox + run +
+                                         "\n" + driveBox + run + "\n... and more (5 dirs)"});
+        // only this copy's locks stay, held while it runs
+        QCOMPARE(entries(rootBox), QStringList{DustBox::runName() + ".lock"});
+        QCOMPARE(entries(driveBox), QStringList{DustBox::runName() + ".lock"});
         QCOMPARE(entries(path("dust")), QStringList{"common.jpg"});
 
         // the folder dialog starts at the first existing box
@@ -942,7 +962,7 @@ private slots:
         const QStringList left = entries(path("dust"));
         QVERIFY2(left.contains("d"), qPrintable(left.join(',')));
         QVERIFY(!left.contains("x.jpg") && !left.contains("y.jpg"));
-        QCOMPARE(CmdMng::undoCount(), 0);
+        QCOMPARE(CmdMng::undoCount(), 1);
     }
 
     // Entries that cannot be removed are named (three, then "... and more") and logged.
@@ -968,7 +988,7 @@ private slots:
         const QString log = readFile(logPath);
         QVERIFY2(log.contains("FAILED: remove dir=" + path("dust/a")), qPrintable(log));
         QVERIFY2(log.contains("FAILED: remove file=" + path("dust/y.jpg")), qPrintable(log));
-        QCOMPARE(CmdMng::undoCount(), 0);
+        QCOMPARE(CmdMng::undoCount(), 1);
     }
 
     // A link in the dust box goes, what it points to stays.
@@ -985,24 +1005,154 @@ private slots:
         QVERIFY(QFileInfo::exists(path("outside/keep/inner.jpg")));
     }
 
-    void closeEmptiesDust_data()
+    // "Clear Dustbox" empties a marked box but leaves another running copy's run folder (and
+    // its lock); a copy that has ended left its folder behind, and that goes. The undo list
+    // goes only with what this session deleted.
+    void clearDustKeepsOtherCopies_data()
+    {
+        QTest::addColumn<bool>("ownDeleted");
+        QTest::newRow("this session deleted a file") << true;
+        QTest::newRow("this session deleted nothing") << false;
+    }
+    void clearDustKeepsOtherCopies()
+    {
+        QFETCH(bool, ownDeleted);
+        ini()->setBool(IniKey::B_LOG, true);
+        AuxLog::init(logPath);
+        DustHolderRun other(RUVO_DUST_HOLDER, path("dust"));
+        const QString held = other.runFolder();
+        QVERIFY2(!held.isEmpty(), "the holder did not start");
+        DustHolderRun ended(RUVO_DUST_HOLDER, path("dust"));
+        const QString left = ended.runFolder();
+        QVERIFY(!left.isEmpty());
+        ended.end(true);
+        makeEntries(path("dust"), {"old.jpg", "oldGroup/"});
+        const QString own = ownDeleted ? deleteIntoDust("mine.jpg") : QString();
+        Window w;
+        pushCommand();
+        w.action("clearDust")->trigger();
+        QCOMPARE(w.messages.size(), 1);
+        QVERIFY2(w.messages.first().contains("Left alone, in use by another running copy of the program:\n" + held),
+                 qPrintable(w.messages.first()));
+        QVERIFY(QFileInfo::exists(held + "/held.jpg"));
+        QVERIFY(QFileInfo::exists(held + ".lock"));
+        QVERIFY(!QFileInfo::exists(left));
+        QVERIFY(!QFileInfo::exists(left + ".lock"));
+        QVERIFY(!QFileInfo::exists(path("dust/old.jpg")));
+        QVERIFY(!QFileInfo::exists(path("dust/oldGroup")));
+        QVERIFY(DustBox::isMarked(path("dust")));
+        if (ownDeleted)
+            QVERIFY(!QFileInfo::exists(own));
+        QCOMPARE(CmdMng::undoCount(), ownDeleted ? 0 : 1);
+        QVERIFY2(readFile(logPath).contains("left alone: another running copy can still undo from it"),
+                 qPrintable(readFile(logPath)));
+        // a later deletion of this copy finds its run folder again
+        QVERIFY(QFileInfo(QFileInfo(deleteIntoDust("later.jpg")).path()).isDir());
+    }
+
+    // Closing with CLEAR_DUST_AT_END asks once about what this session deleted; OK removes only
+    // that (and its lock), Cancel keeps it; another running copy's folder and older entries stay.
+    // Nothing deleted, nothing asked.
+    void exitAsksAboutThisSession_data()
     {
         QTest::addColumn<bool>("atEnd");
-        QTest::newRow("clear at end") << true;
-        QTest::newRow("kept") << false;
+        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("question"); // "" none
+        const QString q = "Clear dustbox|2 files, 1.5 MB, deleted in this session: empty the dust box?\n"
+                          "Cancel keeps them in the dust box for the next start.";
+        QTest::newRow("OK empties this session's") << true << true << true << q;
+        QTest::newRow("Cancel keeps them") << true << true << false << q;
+        QTest::newRow("nothing deleted, nothing asked") << true << false << true << "";
+        QTest::newRow("clear at end off") << false << true << true << "";
     }
-    void closeEmptiesDust()
+    void exitAsksAboutThisSession()
     {
         QFETCH(bool, atEnd);
-        makeEntries(path("dust"), {"a/", "x.jpg"});
+        QFETCH(bool, deleted);
+        QFETCH(bool, ok);
+        QFETCH(QString, question);
+        ini()->setBool(IniKey::B_LOG, true);
+        AuxLog::init(logPath);
+        DustHolderRun other(RUVO_DUST_HOLDER, path("dust"));
+        QVERIFY2(!other.runFolder().isEmpty(), "the holder did not start");
+        makeEntries(path("dust"), {"old.jpg", "oldGroup/"});
         ini()->setBool(IniKey::CLEAR_DUST_AT_END, atEnd);
+        QString run;
+        if (deleted) {
+            run = QFileInfo(deleteIntoDust("a.jpg", QByteArray(1 << 20, 'a'))).path();
+            deleteIntoDust("group/b.jpg", QByteArray(1 << 19, 'b'));
+        }
         Window w;
         w.show();
         pushCommand();
+        w.okAnswer = ok;
         w.slotExit();
         QVERIFY(w.isShutDown());
-        QVERIFY(w.messages.isEmpty()); // no question at exit
-        QCOMPARE(entries(path("dust")).isEmpty(), atEnd);
+        QCOMPARE(w.messages, question.isEmpty() ? QStringList() : QStringList{question});
+        if (deleted) {
+            const bool gone = atEnd && ok;
+            QCOMPARE(QFileInfo::exists(run + "/a.jpg"), !gone);
+            QCOMPARE(QFileInfo::exists(run), !gone);
+            // the lock goes with the process in any case; a kept folder is left for later
+            QVERIFY(!QFileInfo::exists(run + ".lock"));
+        }
+        QVERIFY(QFileInfo::exists(other.runFolder() + "/held.jpg"));
+        QVERIFY(QFileInfo::exists(other.runFolder() + ".lock"));
+        QVERIFY(QFileInfo::exists(path("dust/old.jpg")));
+        QVERIFY(QFileInfo::exists(path("dust/oldGroup/inner.jpg")));
+        if (atEnd && deleted && !ok)
+            QVERIFY2(readFile(logPath).contains("dust box kept at exit for the next start: 2 files, 1.5 MB"),
+                     qPrintable(readFile(logPath)));
+    }
+
+    // The batch word "exit" never waits for the question: what this session deleted stays.
+    void batchExitAsksNothing()
+    {
+        ini()->setBool(IniKey::B_LOG, true);
+        AuxLog::init(logPath);
+        const QString target = deleteIntoDust("a.jpg");
+        Window w;
+        w.show();
+        w.batchExit();
+        QVERIFY(w.isShutDown());
+        QVERIFY(w.messages.isEmpty());
+        QVERIFY(QFileInfo::exists(target));
+        QVERIFY2(readFile(logPath).contains("dust box kept at exit (a batch exit asks nothing): 1 files"),
+                 qPrintable(readFile(logPath)));
+    }
+
+    // A DUST_PATH that names a folder of the user's (no marker, hand-edited) keeps its files at
+    // Clear dustbox and at exit, and the user reads why; what this session deleted into it is
+    // still this session's to remove.
+    void unmarkedDustPathKept()
+    {
+        ini()->setBool(IniKey::B_LOG, true);
+        AuxLog::init(logPath);
+        const QString user = path("userPhotos");
+        makeEntries(user, {"1.jpg", "2.jpg", "3.jpg", "4.jpg"});
+        ini()->setString(IniKey::DUST_PATH, user);
+        const QString mine = deleteIntoDust("mine.jpg");
+        QVERIFY(!DustBox::isMarked(user));
+        Window w;
+        w.show();
+        w.okAnswer = true;
+        w.action("clearDust")->trigger();
+        QCOMPARE(w.messages.size(), 1);
+        QVERIFY2(w.messages.first().contains("Left alone, not a dust box made by this program (no marker):\n" + user),
+                 qPrintable(w.messages.first()));
+        QCOMPARE(entries(user).filter(".jpg").size(), 4);
+        QVERIFY(!QFileInfo::exists(mine));
+        deleteIntoDust("mine2.jpg");
+        w.messages.clear();
+        w.slotExit();
+        QVERIFY(w.isShutDown());
+        QCOMPARE(w.messages.size(), 1);
+        QVERIFY2(w.messages.first().contains(user + " is not a dust box made by this program (no marker)"),
+                 qPrintable(w.messages.first()));
+        QCOMPARE(entries(user), (QStringList{"1.jpg", "2.jpg", "3.jpg", "4.jpg"}));
+        QVERIFY(!DustBox::isMarked(user));
+        QVERIFY(readFile(logPath).contains("left alone: it holds entries and no dust box marker"));
     }
 
     // Switching "Clear Dustbox At End" on warns about files that the exit will delete.
@@ -1054,7 +1204,10 @@ private slots:
         QTest::newRow("file system root") << "/" << QStringList() << false << false;
         QTest::newRow("home folder") << QDir::homePath() << QStringList() << false << false;
         QTest::newRow("temporary folder") << QDir::tempPath() << QStringList() << false << false;
-        QTest::newRow("holds a search target") << "tgt" << QStringList() << false << false;
+        QTest::newRow("holds a search target") << "tgt/pics/.." << QStringList() << false << false;
+        QTest::newRow("inside a search target") << "tgt/pics/box" << QStringList() << false << false;
+        QTest::newRow("beside a search target") << "tgt/box" << QStringList() << true << false;
+        QTest::newRow("a user's folder named by hand") << "dust" << QStringList{"a.jpg"} << true << true;
         QTest::newRow("holds the program") << "." << QStringList() << false << false;
         QTest::newRow("cancelled") << "" << QStringList() << false << false;
         QTest::newRow("missing folder") << "gone" << QStringList() << false << false;
@@ -1070,13 +1223,14 @@ private slots:
         const QString dpath = chosen.isEmpty() ? QString() : QDir::isAbsolutePath(chosen) ? chosen : path(chosen);
         if (!chosen.isEmpty() && chosen != "gone" && !QDir::isAbsolutePath(chosen))
             makeEntries(dpath, content);
+        // a hand-edited DUST_PATH naming a folder of the user's: chosen again, it stays unmarked
+        const bool usersFolder = QByteArray(QTest::currentDataTag()) == "a user's folder named by hand";
+        if (usersFolder)
+            QVERIFY(QFile::remove(path("dust/.ruvo_dust")));
         const QString oldDust = IniMng::getString(IniKey::DUST_PATH);
         const QString oldDrive = IniMng::getString(IniKey::DRIVE_DUST_PATH);
         Window w;
-        QMimeData mime;
-        mime.setUrls({QUrl::fromLocalFile(path("tgt/pics"))});
-        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&w, &drop);
+        w.batchAddData(path("tgt/pics"));
         g_calls.clear();
         w.answers = {dpath};
         w.action("dustPath")->trigger();
@@ -1087,7 +1241,7 @@ private slots:
             QCOMPARE(IniMng::getString(IniKey::DUST_PATH), abs);
             QCOMPARE(IniMng::getString(IniKey::DRIVE_DUST_PATH),
                      QDir(Platform::mountRoot(abs)).relativeFilePath(QFileInfo(abs).canonicalFilePath()));
-            QVERIFY(QFileInfo::exists(abs + "/.ruvo_dust"));
+            QCOMPARE(QFileInfo::exists(abs + "/.ruvo_dust"), !usersFolder);
             QCOMPARE(w.messages, warned
                                      ? QStringList{"not Empty|Dir is not empty\ndelete of all dirs and files at exit"}
                                      : QStringList());
@@ -1167,6 +1321,32 @@ private slots:
             QCOMPARE(IniMng::getString(IniKey::DUST_PATH), path("bin/dust"));
             QVERIFY(QFileInfo(path("bin/dust")).isDir());
         }
+    }
+
+    // The undo list goes with the rebuilt entries: the question says how many of this session's
+    // deletions Undo can no longer bring back, and those files stay in the dust box.
+    void defaultOptionTellsWhatUndoLoses_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void defaultOptionTellsWhatUndoLoses()
+    {
+        QFETCH(bool, ok);
+        const QString a = deleteIntoDust("a.jpg");
+        const QString b = deleteIntoDust("group/b.jpg");
+        ini()->setInt(IniKey::NE_MAX, 77);
+        Window w;
+        w.okAnswers = {ok};
+        w.action("default")->trigger();
+        QCOMPARE(w.messages,
+                 QStringList{"Default Option|Can not return to user's setting.\nDose it return default option ?\n\n"
+                             "2 files deleted in this session stay in the dust box, but Undo can no longer bring them "
+                             "back."});
+        QCOMPARE(IniMng::getInt(IniKey::NE_MAX), ok ? 10 : 77);
+        QVERIFY(QFileInfo::exists(a));
+        QVERIFY(QFileInfo::exists(b));
     }
 
     // ---- cache folder ----
