@@ -486,7 +486,7 @@ private slots:
             now = elsewhere + "/e/6.jpg";
         }
         QVERIFY(!QFileInfo::exists(e + "/6.jpg"));
-        QCOMPARE(filesIn(root + "/dust"), now.isEmpty() ? 1 : 0);
+        QCOMPARE(filesIn(root + "/dust/" + DustBox::runName()), now.isEmpty() ? 1 : 0);
         QVERIFY(QDir(root + "/r").removeRecursively());
         if (blocked)
             QVERIFY(writeFile(root + "/r", "a file where the folder was"));
@@ -495,7 +495,7 @@ private slots:
         if (blocked) {
             QVERIFY(!CmdMng::undo(1));
             QVERIFY(QFileInfo(root + "/r").isFile());
-            QCOMPARE(filesIn(root + "/dust"), now.isEmpty() ? 1 : 0);
+            QCOMPARE(filesIn(root + "/dust/" + DustBox::runName()), now.isEmpty() ? 1 : 0);
             if (!now.isEmpty())
                 QVERIFY(QFileInfo::exists(now));
             const bool wholeGroup = edit.startsWith("group");
@@ -509,7 +509,7 @@ private slots:
         QVERIFY(CmdMng::undo(1));
         QCOMPARE(snapshot(root).value("r/s/e/6.jpg"), before.value("r/s/e/6.jpg"));
         QCOMPARE(QFileInfo(e + "/6.jpg").lastModified(), mtime);
-        QCOMPARE(filesIn(root + "/dust"), 0);
+        QCOMPARE(filesIn(root + "/dust/" + DustBox::runName()), 0);
         if (!now.isEmpty())
             QVERIFY(!QFileInfo::exists(now));
         QVERIFY(f->data()->findNode(e, 1));
