@@ -2508,13 +2508,23 @@ Skip [0 ~ %1] = </source>
     </message>
     <message>
         <location filename="../src/gui/frames/FrmResultCheck.cpp" line="1"/>
-        <source>Search again, or use ReNode on these rows, to bring them up to date.</source>
-        <translation>再検索するか、これらの行で ReNode を行って最新の状態にしてください。</translation>
+        <source>ReTarget reads the files again and brings the rows up to date.</source>
+        <translation>「対象再構築」でファイルを読み直すと、行が最新の状態になります。</translation>
     </message>
     <message>
         <location filename="../src/gui/frames/FrmResultCheck.cpp" line="1"/>
         <source>Changed since the search</source>
         <translation>検索の後の変更</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="1"/>
+        <source>No copy of its pair: %1</source>
+        <translation>組の相手のコピーではありません: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="1"/>
+        <source>%1 (no copy)</source>
+        <translation>%1 (コピーではない)</translation>
     </message>
 </context>
 <context>

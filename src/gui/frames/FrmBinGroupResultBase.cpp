@@ -271,8 +271,9 @@ bool FrmBinGroupResultBase::memberStillHolds(Node* node, const QString& fname)
         if (!gone && AuxFile::md5(path) == digest)
             continue;
         holds = false;
-        markChangedRows(k == 0 ? node : other, path, gone);
-        tellChangedFile(claimed.first(), path, gone);
+        const FileChange change = gone ? FileChange::Gone : FileChange::Changed;
+        markChangedRows(k == 0 ? node : other, path, change);
+        tellChangedFile(claimed.first(), path, change);
     }
     return holds;
 }

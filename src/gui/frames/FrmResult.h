@@ -176,20 +176,27 @@ public:
     // edges join it to still hold what the search or the load found (rowStillHolds). The
     // caller must not hold `mutex`.
     void requestNodeDelete(Node* node);
+    // What became of a file that a row trusts.
+    enum class FileChange
+    {
+        Changed, // other contents than the node holds
+        Gone,    // nothing is there any more
+        NoCopy   // a Bin pair whose two files do not have one digest (a data file said so)
+    };
     // Whether the node and its partners (the nodes joined to it by an edge: the copies that
     // make a delete look safe) are still as their stamps, or for the Bin modes their digests,
-    // say (Data::checkOnDisk). Each one that changed or has gone gets its rows marked and is
-    // told (tellChangedFile); false then. The caller must not hold `mutex`.
+    // say (Data::checkOnDisk), and in the Bin modes whether each pair with a match text still
+    // matches. Each one that fails gets its rows marked and is told (tellChangedFile); false
+    // then. The caller must not hold `mutex`.
     bool rowStillHolds(Node* node);
-    // A file that changed after the search, found while refusing to delete refused: logged at
-    // once, and told with the others of the same user action (flushChangedFiles, from a zero
-    // timer). gone: nothing is there any more.
-    void tellChangedFile(const QString& refused, const QString& changed, bool gone);
+    // A file found while refusing to delete refused: logged at once, and told with the others
+    // of the same user action (flushChangedFiles, from a zero timer).
+    void tellChangedFile(const QString& refused, const QString& changed, FileChange change);
     // The status text and one message box for the files collected by tellChangedFile.
     void flushChangedFiles();
-    // Marks the name cells of a node whose file (path: it, or a file of its group) changed or
-    // went after the search: their colour, and a tooltip that says so. Takes `mutex`.
-    void markChangedRows(Node* node, const QString& path, bool gone);
+    // Marks the name cells of a node whose file (path: it, or a file of its group) changed
+    // after the search: their colour, and a tooltip that says so. Takes `mutex`.
+    void markChangedRows(Node* node, const QString& path, FileChange change);
     // The row a viewer walks on to: the first from r on (after a delete, r clamped into the
     // rows that are left) whose two nodes are held and both still on disk. A node found gone
     // is dropped on the way (drop); -1 when no row is left, when a row shows a node not held,
@@ -640,10 +647,10 @@ protected:
     QMultiHash<Node*, QTableWidgetItem*> mNodeItem;
 
     // What tellChangedFile collected for the next flushChangedFiles: the files not deleted
-    // and the changed ones, each once, in the order met, and which of these have gone.
+    // and the changed ones, each once, in the order met, with what became of each.
     QStringList changedRefused;
     QStringList changedFiles;
-    QSet<QString> changedGone;
+    QHash<QString, FileChange> changedHow;
 };
 
 // The mode's data set held by value, and the operations that only need its type. BaseT is the

@@ -6,6 +6,7 @@
 
 #include "core/AuxLog.h"
 #include "data/Data.h"
+#include "data/Edge.h"
 #include "gui/common/AuxGui.h"
 
 #include <QColor>
@@ -24,46 +25,61 @@ constexpr int kBoxLines = 20;
 bool FrmResult::rowStillHolds(Node* node)
 {
     Data* ds = data();
-    QList<Node*> nodes{node};
-    nodes += ds->connectedNodes(node, Data::SIDE_BOTH);
+    const QList<Node*> partners = ds->connectedNodes(node, Data::SIDE_BOTH);
     const QString refused = copyNode(node)->path;
     bool holds = true;
-    for (Node* n : qAsConst(nodes)) {
-        const Data::DiskState state = ds->checkOnDisk(n);
-        if (state == Data::DiskState::Unchanged)
-            continue;
+    const auto fails = [&](Node* n, FileChange change) {
         holds = false;
-        const bool gone = state == Data::DiskState::Gone;
         const QString path = copyNode(n)->path;
-        markChangedRows(n, path, gone);
-        tellChangedFile(refused, path, gone);
+        markChangedRows(n, path, change);
+        tellChangedFile(refused, path, change);
+    };
+    const auto check = [&](Node* n) {
+        const Data::DiskState state = ds->checkOnDisk(n);
+        if (state != Data::DiskState::Unchanged)
+            fails(n, state == Data::DiskState::Gone ? FileChange::Gone : FileChange::Changed);
+        return state == Data::DiskState::Unchanged;
+    };
+    // a node without a digest (its file could not be read) claims nothing about its bytes
+    const bool nodeHolds = check(node) && featureSize(copyNode(node).get()) > 0;
+    for (Node* p : partners) {
+        if (!check(p) || !nodeHolds || !ds->checksContentsOnDisk() || featureSize(copyNode(p).get()) == 0)
+            continue;
+        // both hold their digests: a pair whose row says "copy" must have one digest
+        const Edge* e = ds->edgeBetween(node, p, Data::SIDE_BOTH);
+        if (e && !e->key.isEmpty() && !pairStillMatches(node, p))
+            fails(p, FileChange::NoCopy);
     }
     return holds;
 }
 
-void FrmResult::markChangedRows(Node* node, const QString& path, bool gone)
+void FrmResult::markChangedRows(Node* node, const QString& path, FileChange change)
 {
     QMutexLocker lock(&mutex);
-    const QString tip = (gone ? trc("Gone since the search: %1") : trc("Changed since the search: %1")).arg(path);
+    const QString tip = (change == FileChange::Gone     ? trc("Gone since the search: %1")
+                         : change == FileChange::NoCopy ? trc("No copy of its pair: %1")
+                                                        : trc("Changed since the search: %1"))
+                            .arg(path);
     for (QTableWidgetItem* item : itemsOfNode(node)) {
         AuxGui::setItemColor(item, QColor(Qt::black), QColor(255, 190, 110));
         item->setToolTip(tip);
     }
 }
 
-void FrmResult::tellChangedFile(const QString& refused, const QString& changed, bool gone)
+void FrmResult::tellChangedFile(const QString& refused, const QString& changed, FileChange change)
 {
-    AuxLog::warning(QStringLiteral("%1: delete of %2 refused, %3 %4 since the search or the load")
-                        .arg(QLatin1String(metaObject()->className()), refused, changed,
-                             gone ? QStringLiteral("is gone") : QStringLiteral("has changed")));
+    const char* what = change == FileChange::Gone     ? "is gone since the search or the load"
+                       : change == FileChange::NoCopy ? "is no copy of it, its digest differs"
+                                                      : "has changed since the search or the load";
+    AuxLog::warning(QStringLiteral("%1: delete of %2 refused, %3 %4")
+                        .arg(QLatin1String(metaObject()->className()), refused, changed, QLatin1String(what)));
     if (changedRefused.isEmpty() && changedFiles.isEmpty())
         QTimer::singleShot(0, this, &FrmResult::flushChangedFiles);
     if (!changedRefused.contains(refused))
         changedRefused.append(refused);
     if (!changedFiles.contains(changed))
         changedFiles.append(changed);
-    if (gone)
-        changedGone.insert(changed);
+    changedHow.insert(changed, change);
 }
 
 void FrmResult::flushChangedFiles()
@@ -77,8 +93,13 @@ void FrmResult::flushChangedFiles()
         return out.join(QLatin1Char('\n'));
     };
     QStringList changed;
-    for (const QString& path : qAsConst(changedFiles))
-        changed.append((changedGone.contains(path) ? trc("%1 (gone)") : trc("%1 (changed)")).arg(path));
+    for (const QString& path : qAsConst(changedFiles)) {
+        const FileChange how = changedHow.value(path);
+        changed.append((how == FileChange::Gone     ? trc("%1 (gone)")
+                        : how == FileChange::NoCopy ? trc("%1 (no copy)")
+                                                    : trc("%1 (changed)"))
+                           .arg(path));
+    }
     const QString status = changedFiles.size() == 1
                                ? trc("Not deleted: %1 changed since the search").arg(changedFiles.first())
                                : trc("Not deleted: %1 files changed since the search").arg(changedFiles.size());
@@ -86,9 +107,9 @@ void FrmResult::flushChangedFiles()
                              "no longer say what the files hold:") +
                          QLatin1Char('\n') + lines(changed) + QStringLiteral("\n\n") + trc("Not deleted:") +
                          QLatin1Char('\n') + lines(changedRefused) + QStringLiteral("\n\n") +
-                         trc("Search again, or use ReNode on these rows, to bring them up to date.");
+                         trc("ReTarget reads the files again and brings the rows up to date.");
     changedFiles.clear();
-    changedGone.clear();
+    changedHow.clear();
     changedRefused.clear();
     emit sig_StatusMessage(status);
     showChangedFilesBox(trc("Changed since the search"), text);

@@ -364,21 +364,32 @@ private slots:
     void loadedPairIsChecked_data()
     {
         QTest::addColumn<int>("mode");
-        QTest::addColumn<QString>("edit"); // to p1copy.png: "none", "bytes" before the load, "touch" after it
-        QTest::addColumn<bool>("deleted"); // whether p1.png went
+        // to p1copy.png: "none", "bytes" before the load, "touch" after it; or "pair": the file
+        // pairs p7.png with p1.png, two different files with their own digests, as "1:0"
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<bool>("deleted"); // whether p1.png (p7.png for "pair") went
+        QTest::addColumn<QString>("told"); // the line of the box
         const int bin = int(MatchMode::BIN_FILE), avg = int(MatchMode::AVGHASH_FILE);
-        QTest::newRow("Bin: still copies") << bin << "none" << true;
-        QTest::newRow("Bin: now two different files") << bin << "bytes" << false;
-        QTest::newRow("AvgHash: unchanged since the load") << avg << "none" << true;
-        QTest::newRow("AvgHash: touched after the load") << avg << "touch" << false;
+        QTest::newRow("Bin: still copies") << bin << "none" << true << "";
+        QTest::newRow("Bin: now two different files") << bin << "bytes" << false << "/p1copy.png (changed)";
+        QTest::newRow("Bin: a pair of two different files") << bin << "pair" << false << "/p1.png (no copy)";
+        QTest::newRow("AvgHash: unchanged since the load") << avg << "none" << true << "";
+        QTest::newRow("AvgHash: touched after the load") << avg << "touch" << false << "/p1copy.png (changed)";
     }
     void loadedPairIsChecked()
     {
         QFETCH(int, mode);
         QFETCH(QString, edit);
         QFETCH(bool, deleted);
+        QFETCH(QString, told);
         const QString root = newTree();
         auto a = searched(mode, root);
+        if (edit == "pair") {
+            Data* ds = a->data();
+            ds->addEdge(nodeAt(*a, root + "/p7.png"), nodeAt(*a, root + "/p1.png"), new Edge(ds->newEID(), "1:0", 1),
+                        1);
+        }
+        const QString victim = root + (edit == "pair" ? "/p7.png" : "/p1.png");
         const QString saved = root + ".ruvo";
         QVERIFY(a->slotSave(saved, true));
         if (edit == "bytes") // the data file still pairs it with p1.png
@@ -390,15 +401,15 @@ private slots:
         QVERIFY(p1 && b->data()->connectedNodes(p1, 1).contains(nodeAt(*b, root + "/p1copy.png")));
         if (edit == "touch")
             editFile(root + "/p1copy.png", "touch", QByteArray());
-        b->requestNodeDelete(p1);
-        QCOMPARE(!QFileInfo::exists(root + "/p1.png"), deleted);
+        b->requestNodeDelete(nodeAt(*b, victim));
+        QCOMPARE(!QFileInfo::exists(victim), deleted);
         QCoreApplication::processEvents();
         if (deleted) {
             QVERIFY(answers.boxes.isEmpty());
             return;
         }
         QTRY_COMPARE(answers.boxes.size(), 1);
-        QVERIFY(answers.boxes.first().contains(root + "/p1copy.png (changed)"));
+        QVERIFY2(answers.boxes.first().contains("\n" + root + told + "\n"), qPrintable(answers.boxes.first()));
     }
 
     // The texts of the commands, filled with what they hold when asked.
