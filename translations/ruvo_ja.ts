@@ -2521,6 +2521,71 @@ Skip [0 ~ %1] = </source>
         <source>Set edge level</source>
         <translation>エッジレベルの設定</translation>
     </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="1"/>
+        <source>Gone since the search: %1</source>
+        <translation>検索の後に無くなりました: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="1"/>
+        <source>Changed since the search: %1</source>
+        <translation>検索の後に変更されました: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="1"/>
+        <source>%1 (gone)</source>
+        <translation>%1 (消失)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="1"/>
+        <source>%1 (changed)</source>
+        <translation>%1 (変更)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="1"/>
+        <source>... and %1 more</source>
+        <translation>... ほか %1 件</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="1"/>
+        <source>Not deleted: %1 changed since the search</source>
+        <translation>削除しませんでした: %1 は検索の後に変更されています</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="1"/>
+        <source>Not deleted: %1 files changed since the search</source>
+        <translation>削除しませんでした: %1 個のファイルが検索の後に変更されています</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="1"/>
+        <source>These files changed after the search or the load, so the rows that pair them no longer say what the files hold:</source>
+        <translation>次のファイルは検索または読み込みの後に変更されたため、それらを組にした行はファイルの中身と合っていません:</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="1"/>
+        <source>Not deleted:</source>
+        <translation>削除しなかったファイル:</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="1"/>
+        <source>ReTarget reads the files again and brings the rows up to date.</source>
+        <translation>「対象再構築」でファイルを読み直すと、行が最新の状態になります。</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="1"/>
+        <source>Changed since the search</source>
+        <translation>検索の後の変更</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="1"/>
+        <source>No copy of its pair: %1</source>
+        <translation>組の相手のコピーではありません: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="1"/>
+        <source>%1 (no copy)</source>
+        <translation>%1 (コピーではない)</translation>
+    </message>
 </context>
 <context>
     <name>FrmResultBase</name>

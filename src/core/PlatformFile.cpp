@@ -95,6 +95,16 @@ EntryStat statEntry(const QString& path)
     return r;
 }
 
+bool sizeAndTime(const QString& path, qint64& size, qint64& mtimeNs)
+{
+    struct stat st;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    size = qint64(st.st_size);
+    mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000LL + qint64(st.st_mtim.tv_nsec);
+    return true;
+}
+
 QString pseudoFileSystem(const QString& dpath)
 {
     const QByteArray native = QFile::encodeName(dpath);

@@ -44,6 +44,10 @@ struct EntryStat
 // The kind and identity of what path leads to, links followed.
 EntryStat statEntry(const QString& path);
 
+// The size in bytes and the last modification time (nanoseconds since the epoch) of what
+// path leads to, links followed, in one call; false, nothing written, when nothing is there.
+bool sizeAndTime(const QString& path, qint64& size, qint64& mtimeNs);
+
 // The type of the pseudo file system a folder lies on ("proc", "sysfs", "devtmpfs",
 // "cgroup2", ...), empty when it lies on a file system that holds files.
 QString pseudoFileSystem(const QString& dpath);

@@ -211,6 +211,30 @@ public:
     // index holds copies of features (a partition tree) re-files the node here. Locked.
     virtual void updateNodeFeature(Node* stored, Node* fresh);
 
+    // ---- whether a node still holds what its file holds (DataStamp.cpp) ----
+    enum class DiskState
+    {
+        Unchanged, // the file (folder, archive) holds what the node says
+        Changed,   // it changed since the node was taken from it
+        Gone       // nothing is at the node's path
+    };
+    // Compares a node with its file (folder, archive) on disk: Gone when nothing is at its
+    // path; Unchanged when the stamp taken with its feature matches; otherwise the mode's
+    // contents test decides (sameContentsOnDisk), a match renewing the stamp. Where the mode
+    // cannot tell by contents, a node without a stamp counts as unchanged (and is stamped now)
+    // and one whose stamp differs as changed. A node whose contents are in a cache block (no
+    // path in memory) counts as unchanged. Reads the disk; takes the locks it needs.
+    DiskState checkOnDisk(Node* node);
+    // Whether the file at a work copy's path holds what the copy holds, by contents: 1 yes,
+    // 0 no, -1 cannot tell (a feature says what is alike, not what is the same). -1 by
+    // default; the Bin modes compare digests. No lock.
+    virtual int sameContentsOnDisk(const Node* copy);
+    // Whether sameContentsOnDisk can tell: a load then leaves the stamps to the first check,
+    // since a digest read from a data file proves nothing about the file.
+    virtual bool checksContentsOnDisk() const { return false; }
+    // Sets the stamp of a node that is still in the data set. Locked.
+    void setNodeStamp(Node* node, const NodeStamp& stamp);
+
     // ---- what the re-edge and re-node pipelines ask of a data set (DataFeature.cpp) ----
     // The groups of nodes that may be alike: the buckets of a partition tree, the files of one
     // digest. Snapshots taken under the locks that guard them; empty for a data set without

@@ -76,6 +76,9 @@ void Data::reEdgeNode(Node* node, QList<Node*>& out)
 
 void Data::computeFeature(Node* node)
 {
+    // taken before the file is read: a change made meanwhile shows at the next check
+    if (node)
+        node->stamp = NodeStamp::ofFile(node->path);
     computeNodeFeature(node, this);
 }
 
@@ -88,6 +91,7 @@ void Data::updateNodeFeature(Node* stored, Node* fresh)
         return; // it left while its feature was computed
     rekeyPathNoLock(stored, fresh->path);
     stored->copyFeature(fresh);
+    stored->stamp = fresh->stamp;
     stored->setFileNames(fresh->fileNames());
     stored->bDirty = true;
     detachFromBlockFileNoLock(stored);

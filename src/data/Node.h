@@ -4,6 +4,8 @@
 // or zip archive in the group layouts. The node types of every mode derive from Node; the
 // data set owns its nodes and deletes them through Node pointers.
 
+#include "data/NodeStamp.h"
+
 #include <QByteArray>
 #include <QDataStream>
 #include <QList>
@@ -22,6 +24,11 @@ public:
     QString path;        // absolute path of the file, folder or zip archive
     quint8 level = 0;    // the user's level; new nodes get NODE_LEVEL_DEF
     bool bDirty = false; // changed since it was last written to its cache block (never stored)
+    // The file (folder, archive) as it was when the feature was taken from it; never stored,
+    // and none in a node read from a data file or made empty. It travels with the feature:
+    // the copy constructor, Node::copyDataTo and Data::updateNodeFeature carry it where they
+    // carry the feature; assign, copyFrom, clear and read leave it as it was.
+    NodeStamp stamp;
 
     Node() = default;
     Node(int nid, const QString& path, int level);

@@ -544,11 +544,23 @@ void ThreadDataLoad::commit(Reading& r)
             delete e;
     }
     r.edges.clear();
+    stampKeptNodes(r);
     addToDataSet(r);
     fillPathMap(r);
     progRange(0, 0);
     data->indexLoadedNodes(r.kept);
     data->sortEdges(0);
+}
+
+void ThreadDataLoad::stampKeptNodes(Reading& r)
+{
+    if (data->checksContentsOnDisk())
+        return;
+    const bool group = data->isGroupLayout();
+    for (Node* n : qAsConst(r.keptOrder)) {
+        if (!n->path.isEmpty())
+            n->stamp = NodeStamp::ofPath(n->path, group);
+    }
 }
 
 void ThreadDataLoad::addToDataSet(Reading& r)

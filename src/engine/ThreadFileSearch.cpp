@@ -198,6 +198,8 @@ FileWorkerStage::Outcome FileWorkerStage::handleKnown(const QString& f)
     fresh->nid = copy->nid;
     fresh->level = copy->level;
     if (copy->path == f && recordOf(copy.get()) == recordOf(fresh.get())) {
+        // unchanged: the file's stamp (a touch, say) is the one to check it against from now on
+        data->setNodeStamp(stored, fresh->stamp);
         co->stepProgress();
         return Outcome::Counted;
     }

@@ -139,6 +139,8 @@ bool GroupWorkerStage::handleKnown(const DirInfo& info)
     std::unique_ptr<Node> copy(cloneNode(fresh.get()));
     data->getNode(stored, copy.get());
     if (sameGroup(copy.get(), fresh.get())) {
+        // unchanged: the group's stamp is the one to check it against from now on
+        data->setNodeStamp(stored, fresh->stamp);
         co->stepProgress();
         return true;
     }

@@ -190,8 +190,10 @@ bool FileReNodeStage::handleNode(Node* n)
         return true; // unreadable now: the node keeps its feature
     fresh->nid = copy->nid;
     fresh->level = copy->level;
-    if (recordOf(copy.get()) == recordOf(fresh.get()))
+    if (recordOf(copy.get()) == recordOf(fresh.get())) {
+        data->setNodeStamp(n, fresh->stamp); // unchanged: checked against this stamp from now on
         return true;
+    }
     stat->set(THREAD_STAT_PUT);
     // the node keeps its side; its leaves follow the new feature
     data->updateNodeFeature(n, fresh.get());
@@ -271,8 +273,12 @@ bool GroupReNodeStage::handleNode(Node* n)
         dropNode(n);
         return true;
     }
-    if (!rn->repair || data->sameGroupSample(copy.get(), now.get(), grpSimType))
+    if (!rn->repair)
         return true;
+    if (data->sameGroupSample(copy.get(), now.get(), grpSimType)) {
+        data->setNodeStamp(n, now->stamp); // unchanged: checked against this stamp from now on
+        return true;
+    }
     now->nid = copy->nid;
     now->level = copy->level;
     now->path = copy->path;

@@ -87,7 +87,21 @@ NodeBinFile* DataBinFile::newNodeFromPath(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         return nullptr;
-    return asBin(offerNewNode(new NodeBinFile(newNID(), path, AuxFile::md5(path), nodeLevelDef())));
+    const NodeStamp stamp = NodeStamp::ofFile(path);
+    auto* node = new NodeBinFile(newNID(), path, AuxFile::md5(path), nodeLevelDef());
+    node->stamp = stamp;
+    return asBin(offerNewNode(node));
+}
+
+int DataBinFile::sameContentsOnDisk(const Node* copy)
+{
+    const auto* n = dynamic_cast<const NodeBinFile*>(copy);
+    if (!n)
+        return 0;
+    if (n->md5.isEmpty())
+        return -1; // no digest: the node claims nothing about the file's bytes
+    const QByteArray now = AuxFile::md5(n->path);
+    return !now.isEmpty() && now == n->md5 ? 1 : 0;
 }
 
 Edge* DataBinFile::newEdge(Node* a, Node* b, bool force)

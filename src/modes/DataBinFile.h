@@ -35,6 +35,10 @@ public:
     // Null when no file exists at the path; else a node with the file's digest, added on the
     // self side. A path the self side already holds gives the node that holds it.
     NodeBinFile* newNodeFromPath(const QString& path) override;
+    // 1 when the digest of the whole file at the copy's path is the copy's digest, else 0;
+    // -1 for a copy without a digest, which claims nothing.
+    int sameContentsOnDisk(const Node* copy) override;
+    bool checksContentsOnDisk() const override { return true; }
     // The edge of the pair when their digests are equal (or force is set): a new edge with
     // the match text, added to the side of the pair (Data::edgeSide); else null. A pair
     // without a side (two query nodes, or a node not in the data set) gets no edge. The text,

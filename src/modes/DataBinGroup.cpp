@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 using LevelDefaults::edgeLevelDef;
 using LevelDefaults::nodeLevelDef;
@@ -245,18 +246,23 @@ NodeBinGroup* DataBinGroup::newNodeFromPath(const QString& path)
     const int type = grpSimType();
     QStringList names;
     QList<QByteArray> md5;
+    NodeStamp stamp;
     if (AuxFile::isDir(path)) {
         const QStringList files = GroupSource::folderFiles(path);
+        stamp = NodeStamp::ofFiles(files);
         names = GroupSource::folderNames(path, files);
         GrpSim::md5FromFiles(files, md5, type);
     } else if (AuxFile::isSuffix(path, QStringLiteral("zip")) && QFileInfo(path).isFile()) {
+        stamp = NodeStamp::ofFile(path);
         const QList<ZipEntryInfo> entries = GroupSource::zipEntries(path);
         names = GroupSource::entryNames(entries);
         md5 = GroupSource::zipSampleDigests(entries, type);
     }
     if (md5.isEmpty())
         return nullptr;
-    return asGroup(offerNewNode(new NodeBinGroup(newNID(), path, names, md5, nodeLevelDef())));
+    auto* node = new NodeBinGroup(newNID(), path, names, md5, nodeLevelDef());
+    node->stamp = stamp;
+    return asGroup(offerNewNode(node));
 }
 
 void DataBinGroup::indexLoadedNodes(const QMap<int, Node*>& loaded)
@@ -423,13 +429,40 @@ Node* DataBinGroup::newGroupNode(const QString& path, const QStringList& names, 
                                  const QList<ZipEntryInfo>& entries, int type)
 {
     QList<QByteArray> md5;
+    // taken before the files are read: a change made meanwhile shows at the next check
+    const NodeStamp stamp = AuxFile::isDir(path) ? NodeStamp::ofFiles(files) : NodeStamp::ofFile(path);
     if (AuxFile::isDir(path))
         GrpSim::md5FromFiles(files, md5, type);
     else
         md5 = GroupSource::zipSampleDigests(entries, type);
     if (md5.isEmpty())
         return nullptr;
-    return new NodeBinGroup(0, path, names, md5, 0);
+    auto* node = new NodeBinGroup(0, path, names, md5, 0);
+    node->stamp = stamp;
+    return node;
+}
+
+int DataBinGroup::sameContentsOnDisk(const Node* copy)
+{
+    const auto* g = dynamic_cast<const NodeBinGroup*>(copy);
+    if (!g)
+        return 0;
+    if (g->md5.isEmpty())
+        return -1; // no digest: the group claims nothing about its files' bytes
+    const int type = grpSimType();
+    std::unique_ptr<Node> now;
+    if (AuxFile::isDir(g->path)) {
+        const QStringList files = GroupSource::folderFiles(g->path);
+        now.reset(newGroupNode(g->path, GroupSource::folderNames(g->path, files), files, {}, type));
+    } else if (AuxFile::isSuffix(g->path, QStringLiteral("zip"))) {
+        const QList<ZipEntryInfo> entries = GroupSource::zipEntries(g->path);
+        now.reset(newGroupNode(g->path, GroupSource::entryNames(entries), {}, entries, type));
+    } else {
+        // a query image: one file and its digest
+        const QByteArray digest = AuxFile::md5(g->path);
+        return g->md5.size() == 1 && !digest.isEmpty() && digest == g->md5.first() ? 1 : 0;
+    }
+    return now && sameGroupSample(g, now.get(), type) ? 1 : 0;
 }
 
 bool DataBinGroup::sameGroupSample(const Node* stored, const Node* fresh, int type) const

@@ -98,6 +98,11 @@ public:
     // The same names, and the same digests where the sample takes them: a stored list that the
     // match rule has completed is compared at the places the sample picks. No lock.
     bool sameGroupSample(const Node* stored, const Node* fresh, int type) const override;
+    // 1 when the group on disk gives the copy's names and, as the sampling type reads them,
+    // its digests (a query image: its one digest); else 0; -1 for a copy without digests.
+    // Reads files; no lock.
+    int sameContentsOnDisk(const Node* copy) override;
+    bool checksContentsOnDisk() const override { return true; }
     // The groups of each digest of the index (uniqueKeysFN, nodesOfKey), ascending.
     QList<QList<Node*>> nodeBuckets() override;
     // After the group's digests may have changed: files it under exactly its digests, re-rates

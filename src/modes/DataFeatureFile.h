@@ -315,17 +315,25 @@ public:
     // The node's feature computed from its file with the data set's extractor. No lock.
     void computeFeature(Node* node) override
     {
-        if (this->isModeNode(node))
-            ExtractorT::getFeature(node->path, this->imgFeature, &static_cast<NodeT*>(node)->feature);
+        if (!this->isModeNode(node))
+            return;
+        // taken before the image is read: a change made meanwhile shows at the next check
+        node->stamp = NodeStamp::ofFile(node->path);
+        ExtractorT::getFeature(node->path, this->imgFeature, &static_cast<NodeT*>(node)->feature);
     }
 
 protected:
     Node* makeNode(int nid, const QString& path, int level, bool fromFile) override
     {
         decltype(NodeT::feature) f;
-        if (fromFile)
+        NodeStamp stamp;
+        if (fromFile) {
+            stamp = NodeStamp::ofFile(path);
             ExtractorT::getFeature(path, this->imgFeature, &f);
-        return new NodeT(nid, path, f, level);
+        }
+        auto* node = new NodeT(nid, path, f, level);
+        node->stamp = stamp;
+        return node;
     }
     bool featureEmptyOf(const Node* copy) const override { return static_cast<const NodeT*>(copy)->feature.isEmpty(); }
     bool storedSimOf(Node* a, Node* b, float& value, bool frozen) override

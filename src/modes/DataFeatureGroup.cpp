@@ -31,9 +31,11 @@ void DataFeatureGroup::computeFeature(Node* node)
     if (built) {
         node->setFileNames(built->fileNames());
         node->copyFeature(built.get());
+        node->stamp = built->stamp;
     } else {
         node->setFileNames(QStringList());
         node->clearFeature();
+        node->stamp = NodeStamp();
     }
 }
 

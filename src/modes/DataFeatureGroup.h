@@ -203,13 +203,16 @@ protected:
     {
         QStringList names;
         QList<F> features;
+        NodeStamp stamp;
         if (AuxFile::isDir(path)) {
             const QStringList files = AuxFile::getFileListAll(path, true);
+            stamp = NodeStamp::ofFiles(files);
             const QDir dir(path);
             for (const QString& f : files)
                 names.append(dir.relativeFilePath(f));
             Source::fromFiles(files, this->imgFeature, features, type);
         } else if (AuxFile::isSuffix(path, QStringLiteral("zip"))) {
+            stamp = NodeStamp::ofFile(path);
             const QList<ZipEntryInfo> entries = GroupSource::zipEntries(path);
             for (const ZipEntryInfo& e : entries)
                 names.append(e.name);
@@ -217,7 +220,9 @@ protected:
         }
         if (features.isEmpty())
             return nullptr;
-        return new NodeT(this->newNID(), path, names, features, IniMng::getInt(IniKey::NODE_LEVEL_DEF));
+        auto* node = new NodeT(this->newNID(), path, names, features, IniMng::getInt(IniKey::NODE_LEVEL_DEF));
+        node->stamp = stamp;
+        return node;
     }
     bool completeCopy(Node* copy) override
     {
@@ -248,13 +253,17 @@ protected:
                        const QList<ZipEntryInfo>& entries, int type) override
     {
         QList<F> features;
+        // taken before the images are read: a change made meanwhile shows at the next check
+        const NodeStamp stamp = AuxFile::isDir(path) ? NodeStamp::ofFiles(files) : NodeStamp::ofFile(path);
         if (AuxFile::isDir(path))
             Source::fromFiles(files, this->imgFeature, features, type);
         else
             Source::fromZipEntries(entries, this->imgFeature, features, type);
         if (features.isEmpty())
             return nullptr;
-        return new NodeT(0, path, names, features, 0);
+        auto* node = new NodeT(0, path, names, features, 0);
+        node->stamp = stamp;
+        return node;
     }
     bool sameGroupSample(const Node* stored, const Node* fresh, int type) const override
     {

@@ -182,10 +182,13 @@ void copyFileNodeData(const Node* from, Node* to)
     if (to->path == from->path)
         return; // the destination keeps its feature
     to->path = from->path;
-    if (typeid(*from) == typeid(*to))
+    if (typeid(*from) == typeid(*to)) {
         to->copyFeature(from);
-    else
+        to->stamp = from->stamp;
+    } else {
         to->clearFeature();
+        to->stamp = NodeStamp();
+    }
 }
 
 // Node::copyDataTo from a node of a group mode.
@@ -193,6 +196,7 @@ void copyGroupNodeData(const Mode& fromMode, const Node* from, Node* to)
 {
     if (typeid(*from) == typeid(*to)) {
         to->copyFrom(from);
+        to->stamp = from->stamp;
         return;
     }
     if (isPlainNode(to)) {

@@ -46,6 +46,7 @@ struct Snapshot
     QString path;
     QByteArray md5;
     int level;
+    NodeStamp stamp;
 };
 
 } // namespace
@@ -65,6 +66,8 @@ class TestDataCache : public QObject
             QVERIFY(TestSupport::writeFile(f, QByteArray::number(d.uniNID) + "-content"));
             auto* node = new NodeBinFile(d.newNID(), f, AuxFile::md5(f), 1 + d.uniNID % 3);
             node->bDirty = false; // as a load leaves them
+            // as a search leaves them; the stamp stays in memory while the block is on disk
+            node->stamp = NodeStamp::ofFile(f);
             d.appendNodeS(node);
             d.mPathNodes.insert(f, node);
         }
@@ -74,7 +77,7 @@ class TestDataCache : public QObject
         QList<Snapshot> out;
         for (Node* n : d.sNs) {
             auto* b = static_cast<NodeBinFile*>(n);
-            out.append({b->nid, b->path, b->md5, int(b->level)});
+            out.append({b->nid, b->path, b->md5, int(b->level), b->stamp});
         }
         return out;
     }
@@ -87,6 +90,7 @@ class TestDataCache : public QObject
             QCOMPARE(b->path, want[i].path);
             QCOMPARE(b->md5, want[i].md5);
             QCOMPARE(int(b->level), want[i].level);
+            QVERIFY(b->stamp.isKnown() && b->stamp == want[i].stamp);
             QVERIFY(!b->bDirty);
         }
     }

@@ -180,10 +180,23 @@ private slots:
         QVERIFY(data.cacheKey.isEmpty());
     }
 
+    // The file is the same byte for byte whether the nodes carry the stamps of their files or
+    // not: the stamps stay in memory.
+    void smallDataSetFile_data()
+    {
+        QTest::addColumn<bool>("stamped");
+        QTest::newRow("no stamps") << false;
+        QTest::newRow("stamped nodes") << true;
+    }
     void smallDataSetFile()
     {
+        QFETCH(bool, stamped);
         DataBinFile data;
         buildSmall(data);
+        if (stamped) {
+            for (Node* n : data.sNs)
+                n->stamp = NodeStamp{1000 + n->nid, 2000, 1};
+        }
         data.setModified();
         const QString f = tmp.path() + "/small.bf.ruvo";
         QCOMPARE(save(data, f, true), QStringList{"small.bf.ruvo save end"});
@@ -191,6 +204,29 @@ private slots:
         QVERIFY(!data.isModified());
         // the data set's own paths stay absolute
         QCOMPARE(data.sNs.at(1)->path, QString("/r/s/b.jpg"));
+    }
+
+    // A Bin load leaves the stamps to the first check, which reads the digest: a data file
+    // whose pair is no longer (or never was) two copies is not believed.
+    void loadedNodesAreCheckedByDigest()
+    {
+        QTemporaryDir d;
+        DataBinFile data;
+        buildFromFiles(data, d.path(), {{"x.png", "one"}, {"y.png", "one"}});
+        const QString f = d.path() + "/pair.bf.ruvo";
+        QCOMPARE(save(data, f, true), QStringList{"pair.bf.ruvo save end"});
+        DataBinFile back;
+        QCOMPARE(load(back, f), QStringList{"pair.bf.ruvo load end"});
+        for (Node* n : back.sNs)
+            QVERIFY(!n->stamp.isKnown());
+        QVERIFY(TestSupport::writeFile(d.path() + "/y.png", "two"));
+        Node* x = back.findNode(d.path() + "/x.png", 1);
+        QCOMPARE(back.checkOnDisk(back.findNode(d.path() + "/y.png", 1)), Data::DiskState::Changed);
+        QCOMPARE(back.checkOnDisk(x), Data::DiskState::Unchanged);
+        // checked by its digest, it is checked by its stamp from then on
+        QVERIFY(x->stamp == NodeStamp::ofFile(x->path));
+        QVERIFY(QFile::remove(d.path() + "/x.png"));
+        QCOMPARE(back.checkOnDisk(x), Data::DiskState::Gone);
     }
 
     void roundTrip_data()

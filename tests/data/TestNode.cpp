@@ -43,6 +43,7 @@ private slots:
     void binFileRecordBytes()
     {
         NodeBinFile n(5, QStringLiteral("ab"), QByteArray("\x01\x02", 2), 3);
+        n.stamp = NodeStamp{1234, 5678, 1}; // in memory only: the record does not change
         const QByteArray expected = QByteArray::fromHex("00000005"
                                                         "00000004"
                                                         "00610062"
@@ -57,12 +58,14 @@ private slots:
         QCOMPARE(back.md5, QByteArray("\x01\x02", 2));
         QCOMPARE(int(back.level), 3);
         QVERIFY(!back.bDirty); // the dirty flag is not part of the record
+        QVERIFY(!back.stamp.isKnown());
     }
 
     void binGroupRecordBytes()
     {
         NodeBinGroup n(1, QStringLiteral("d"), {QStringLiteral("a")}, {QByteArray("\xAA", 1)}, 2);
         n.bDir = true;
+        n.stamp = NodeStamp{99, 77, 4};
         // level comes before the lists in this record, unlike the file node's
         const QByteArray expected = QByteArray::fromHex("00000001"
                                                         "00000002"
@@ -239,6 +242,32 @@ private slots:
         src.copyDataTo(&plain);
         QCOMPARE(plain.nid, 3);
         QCOMPARE(plain.path, QStringLiteral("/g"));
+    }
+
+    // The stamp of a node goes where its feature goes: into a node of another path, and with a
+    // group's every field; a copy onto the same path keeps the destination's feature and stamp.
+    // Clearing (a node whose block went to a cache file) keeps it.
+    void stampTravelsWithTheFeature()
+    {
+        NodeBinFile src(1, QStringLiteral("/a"), QByteArray(16, 'x'), 1);
+        src.stamp = NodeStamp{10, 20, 1};
+        NodeBinFile other;
+        src.copyDataTo(&other);
+        QVERIFY(other.stamp == src.stamp);
+        NodeBinFile same(1, QStringLiteral("/a"), QByteArray(16, 'y'), 1);
+        same.stamp = NodeStamp{30, 40, 1};
+        src.copyDataTo(&same);
+        QVERIFY(same.stamp == (NodeStamp{30, 40, 1}));
+        QCOMPARE(same.md5, QByteArray(16, 'y'));
+
+        NodeBinGroup g(2, QStringLiteral("/g"), {QStringLiteral("a")}, {QByteArray(16, 'g')}, 1);
+        g.stamp = NodeStamp{5, 6, 2};
+        NodeBinGroup h;
+        g.copyDataTo(&h);
+        QVERIFY(h.stamp == g.stamp);
+
+        other.clear();
+        QVERIFY(other.stamp == src.stamp);
     }
 
     void clearKeepsNid()

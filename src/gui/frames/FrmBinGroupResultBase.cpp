@@ -1,5 +1,6 @@
 #include "gui/frames/FrmBinGroupResultBase.h"
 
+#include "core/AuxFile.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
 #include "data/AuxData.h"
@@ -11,6 +12,7 @@
 #include "gui/fileview/DlgFileViewBin2.h"
 
 #include <QBrush>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QSet>
 #include <QTableWidget>
@@ -235,6 +237,45 @@ void FrmBinGroupResultBase::fillFileView(DlgFileViewCore* dlg, Node* a, Node* b)
         dataSet.getNode(b, &cb);
     }
     view->setData({a, b}, ca.path, fileViewNames(ca), ca.md5, cb.path, fileViewNames(cb), cb.md5);
+}
+
+bool FrmBinGroupResultBase::memberStillHolds(Node* node, const QString& fname)
+{
+    NodeBinGroup c;
+    dataSet.getNode(node, &c);
+    const QStringList images = fileViewNames(c);
+    const int i = images.indexOf(fname);
+    if (!c.bDir || i < 0 || c.md5.size() != images.size())
+        return true;
+    const QByteArray digest = c.md5.at(i);
+    // the member itself, then every file the view shows as its copy
+    QStringList claimed{c.path + QLatin1Char('/') + fname};
+    Node* other = nullptr;
+    if (dlgFileView && dlgFileView->nodeList.size() == 2 && dlgFileView->nodeList.contains(node))
+        other = heldNode(dlgFileView->nodeList.at(dlgFileView->nodeList.at(0) == node ? 1 : 0));
+    if (other && other != node) {
+        NodeBinGroup o;
+        dataSet.getNode(other, &o);
+        const QStringList otherImages = fileViewNames(o);
+        if (o.bDir && o.md5.size() == otherImages.size()) {
+            for (int k = 0; k < o.md5.size(); ++k) {
+                if (o.md5.at(k) == digest)
+                    claimed.append(o.path + QLatin1Char('/') + otherImages.at(k));
+            }
+        }
+    }
+    bool holds = true;
+    for (int k = 0; k < claimed.size(); ++k) {
+        const QString& path = claimed.at(k);
+        const bool gone = !QFileInfo(path).isFile();
+        if (!gone && AuxFile::md5(path) == digest)
+            continue;
+        holds = false;
+        const FileChange change = gone ? FileChange::Gone : FileChange::Changed;
+        markChangedRows(k == 0 ? node : other, path, change);
+        tellChangedFile(claimed.first(), path, change);
+    }
+    return holds;
 }
 
 void FrmBinGroupResultBase::fileViewOpened(int r)

@@ -33,6 +33,10 @@ protected:
     void fillFileView(DlgFileViewCore* dlg, Node* a, Node* b) override;
     void fileViewOpened(int r) override;
     bool fileViewWalkStops(int r) override;
+    // The view pairs a member with the members of the other group of its pair that have its
+    // digest: the member and each of them must still have it (a member without a digest of its
+    // own is paired with nothing).
+    bool memberStillHolds(Node* node, const QString& fname) override;
 
     QString firstFeatureLine(const Node& copy) const override;
     bool infoHasQueryForm() const override;

@@ -121,6 +121,10 @@ protected:
     // with the dialog hidden. By default the walk never stops early.
     virtual void fileViewOpened(int r);
     virtual bool fileViewWalkStops(int r);
+    // Whether a member file that the file view asks to delete, and the files its pairing shows
+    // as its copies, still hold what the pairing says; a changed one is marked and told as for
+    // a row (tellChangedFile), and the member stays. By default a view claims no identity: true.
+    virtual bool memberStillHolds(Node* node, const QString& fname);
 
     void connectLayoutEntries() override;
 

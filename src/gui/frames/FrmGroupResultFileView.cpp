@@ -46,6 +46,11 @@ bool FrmGroupResult::fileViewWalkStops(int)
     return false;
 }
 
+bool FrmGroupResult::memberStillHolds(Node*, const QString&)
+{
+    return true;
+}
+
 void FrmGroupResult::connectLayoutEntries()
 {
     if (!hasFileView())
@@ -382,6 +387,8 @@ void FrmGroupResult::slotDeleteFile(void* node_, QString fname)
     Node* node = heldNode(node_);
     // a member of a sub-folder ("sub/p1.png") is named by its path inside the group's folder
     if (!node || !AuxFile::refusedMemberPath(fname).isEmpty())
+        return;
+    if (!memberStillHolds(node, fname))
         return;
     Data* ds = data();
     CmdMng::pushFileDelete(ds->modeNumber(), copyNode(node)->path, fname, ds->imode, ds->sideOfNode(node));

@@ -208,11 +208,13 @@ Edge* FrmGroupResult::newQueryEdge(int eid, const QByteArray& key, quint8 level)
 Node* FrmGroupResult::addQueryNode(const QString& path, int side, QList<Edge*>& made)
 {
     Data* ds = data();
+    const NodeStamp stamp = NodeStamp::ofFile(path); // before the image is read
     Node* q = newQueryNode(path);
     if (!q) {
         AuxLog::info(QStringLiteral("query search: %1 gives no feature").arg(path));
         return nullptr;
     }
+    q->stamp = stamp;
     q->nid = ds->newNID();
     q->level = LevelDefaults::nodeLevelDef();
     if (!ds->addNode(q, side)) {

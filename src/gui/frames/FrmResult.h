@@ -38,6 +38,7 @@
 #include <QMultiHash>
 #include <QMutex>
 #include <QScrollBar>
+#include <QSet>
 #include <QSize>
 #include <QString>
 
@@ -171,8 +172,31 @@ public:
     void removeNodeRows(Node* node);
     // Deletes the node: through an undoable command when its file exists, at once (rows, data
     // set, node object) when the file has vanished; refused while a worker is in its slot
-    // (refuseNodeEdit). The caller must not hold `mutex`.
+    // (refuseNodeEdit). A node whose file exists is deleted only while it and every node its
+    // edges join it to still hold what the search or the load found (rowStillHolds). The
+    // caller must not hold `mutex`.
     void requestNodeDelete(Node* node);
+    // What became of a file that a row trusts.
+    enum class FileChange
+    {
+        Changed, // other contents than the node holds
+        Gone,    // nothing is there any more
+        NoCopy   // a Bin pair whose two files do not have one digest (a data file said so)
+    };
+    // Whether the node and its partners (the nodes joined to it by an edge: the copies that
+    // make a delete look safe) are still as their stamps, or for the Bin modes their digests,
+    // say (Data::checkOnDisk), and in the Bin modes whether each pair with a match text still
+    // matches. Each one that fails gets its rows marked and is told (tellChangedFile); false
+    // then. The caller must not hold `mutex`.
+    bool rowStillHolds(Node* node);
+    // A file found while refusing to delete refused: logged at once, and told with the others
+    // of the same user action (flushChangedFiles, from a zero timer).
+    void tellChangedFile(const QString& refused, const QString& changed, FileChange change);
+    // The status text and one message box for the files collected by tellChangedFile.
+    void flushChangedFiles();
+    // Marks the name cells of a node whose file (path: it, or a file of its group) changed
+    // after the search: their colour, and a tooltip that says so. Takes `mutex`.
+    void markChangedRows(Node* node, const QString& path, FileChange change);
     // The row a viewer walks on to: the first from r on (after a delete, r clamped into the
     // rows that are left) whose two nodes are held and both still on disk. A node found gone
     // is dropped on the way (drop); -1 when no row is left, when a row shows a node not held,
@@ -285,6 +309,9 @@ protected:
     virtual bool askLastCopy(const QString& title, const QString& text);
     // The skip prompts; tests answer them.
     virtual int askInt(const QString& title, const QString& label, int value, int min, int max, bool* ok);
+    // The box that lists the files which changed after the search (flushChangedFiles); not
+    // modal, so that the action that found them goes on. Tests read it instead.
+    virtual void showChangedFilesBox(const QString& title, const QString& text);
     // Stops the worker of every slot, waits until its thread has ended and deletes it; its
     // end slot does not run. The mode's frame calls it before its data set goes.
     void stopAndDeleteWorkers();
@@ -641,6 +668,12 @@ protected:
 
     // Reverse of mItemNode, kept in step by mapItem / unmapItem / clearItemMap.
     QMultiHash<Node*, QTableWidgetItem*> mNodeItem;
+
+    // What tellChangedFile collected for the next flushChangedFiles: the files not deleted
+    // and the changed ones, each once, in the order met, with what became of each.
+    QStringList changedRefused;
+    QStringList changedFiles;
+    QHash<QString, FileChange> changedHow;
 };
 
 // The mode's data set held by value, and the operations that only need its type. BaseT is the

@@ -552,7 +552,9 @@ void FrmResult::requestNodeDelete(Node* node)
     }
     const std::unique_ptr<Node> copy = copyNode(node);
     if (QFileInfo::exists(copy->path)) {
-        pushDeleteCommand(copy->path, ds->sideOfNode(node));
+        // a pair the disk no longer bears out (another program changed a file) is no reason
+        if (rowStillHolds(node))
+            pushDeleteCommand(copy->path, ds->sideOfNode(node));
         return;
     }
     QMutexLocker lock(&mutex);

@@ -19,6 +19,7 @@
 #include "support/PhotoFixture.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -43,6 +44,7 @@ struct Answers
     QStringList labels;
     QStringList lastCopy; // "title|text" of each last-copy question
     bool lastCopyOk = true;
+    QStringList boxes; // the boxes of files changed since the search: title, a line end, text
 };
 Answers answers;
 
@@ -65,7 +67,26 @@ protected:
         answers.lastCopy << title + "|" + text;
         return answers.lastCopyOk;
     }
+    void showChangedFilesBox(const QString& title, const QString& text) override
+    {
+        answers.boxes << title + "\n" + text;
+    }
 };
+
+// Gives a file other bytes, or none, or only a later time, as another program might.
+void editFile(const QString& path, const QString& edit, const QByteArray& otherBytes)
+{
+    if (edit == "gone") {
+        QVERIFY(QFile::remove(path));
+        return;
+    }
+    if (edit == "bytes")
+        QVERIFY(TestSupport::writeFile(path, otherBytes));
+    // a time well after the search's, whatever the file system's clock step
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+}
 
 bool save(const QImage& img, const QString& path)
 {
@@ -261,6 +282,144 @@ private slots:
         QVERIFY(CmdMng::undo(-1));
         QCOMPARE(treeBytes(root), before);
         QCOMPARE(dustCount(), 0);
+    }
+
+    // A delete trusts a row only while the disk bears it out: when the file, or a file its
+    // edges pair it with, changed after the search (other bytes, or gone), nothing moves, the
+    // changed file's cells are marked and one box names it. A touch that keeps the bytes is no
+    // change in the Bin mode (the digest says so); a feature mode cannot tell, and refuses.
+    void deleteChecksTheRow_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("edit");    // "bytes", "gone" or "touch"
+        QTest::addColumn<QString>("changed"); // the file edited, below the tree
+        QTest::addColumn<bool>("deleted");    // whether p1copy.png went
+        const int bin = int(MatchMode::BIN_FILE), avg = int(MatchMode::AVGHASH_FILE);
+        QTest::newRow("Bin: a partner has other bytes") << bin << "bytes"
+                                                        << "p1.png" << false;
+        QTest::newRow("Bin: the file itself has other bytes") << bin << "bytes"
+                                                              << "p1copy.png" << false;
+        QTest::newRow("Bin: a partner is gone") << bin << "gone"
+                                                << "sub/p1.png" << false;
+        QTest::newRow("Bin: a partner only touched") << bin << "touch"
+                                                     << "p1.png" << true;
+        QTest::newRow("Bin: a file of no pair changed") << bin << "bytes"
+                                                        << "p7.png" << true;
+        QTest::newRow("AvgHash: a partner has other bytes") << avg << "bytes"
+                                                            << "p1.png" << false;
+        QTest::newRow("AvgHash: a partner only touched") << avg << "touch"
+                                                         << "p1.png" << false;
+    }
+    void deleteChecksTheRow()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, edit);
+        QFETCH(QString, changed);
+        QFETCH(bool, deleted);
+        const QString root = newTree();
+        auto f = searched(mode, root);
+        Node* victim = nodeAt(*f, root + "/p1copy.png");
+        Node* edited = nodeAt(*f, root + "/" + changed);
+        QVERIFY(victim && edited);
+        editFile(root + "/" + changed, edit, TestSupport::readFile(root + "/p7.png"));
+        QSignalSpy message(f.get(), &FrmFileResult::sig_StatusMessage);
+
+        f->requestNodeDelete(victim);
+        QCOMPARE(!QFileInfo::exists(root + "/p1copy.png"), deleted);
+        QCOMPARE(CmdMng::undoCount(), deleted ? 1 : 0);
+        QCoreApplication::processEvents();
+        if (deleted) {
+            QVERIFY(answers.boxes.isEmpty());
+            return;
+        }
+        QVERIFY(f->data()->containsNodeLocked(victim, 1));
+        QCOMPARE(dustCount(), 0);
+        QTRY_COMPARE(answers.boxes.size(), 1);
+        const QString path = root + "/" + changed;
+        const QString line = path + (edit == "gone" ? " (gone)" : " (changed)");
+        QVERIFY2(answers.boxes.first().startsWith("Changed since the search\n"), qPrintable(answers.boxes.first()));
+        QVERIFY2(answers.boxes.first().contains("\n" + line + "\n"), qPrintable(answers.boxes.first()));
+        QVERIFY(answers.boxes.first().contains("Not deleted:\n" + root + "/p1copy.png\n"));
+        QCOMPARE(texts(message), QStringList{"Not deleted: " + path + " changed since the search"});
+        const QList<QTableWidgetItem*> cells = f->itemsOfNode(edited);
+        QVERIFY(!cells.isEmpty());
+        for (QTableWidgetItem* cell : cells)
+            QCOMPARE(cell->toolTip(),
+                     (edit == "gone" ? "Gone since the search: " : "Changed since the search: ") + path);
+    }
+
+    // The files of one user action are told once: Select All and "d" over a pair whose file
+    // changed refuses every node that trusts it, in one box that names the file once.
+    void oneBoxForOneAction()
+    {
+        const QString root = newTree();
+        auto f = searched(int(MatchMode::BIN_FILE), root);
+        editFile(root + "/p1.png", "bytes", "other bytes");
+        const QMap<QString, QByteArray> before = treeBytes(root);
+        f->ui.table->selectAll();
+        f->slotDelete();
+        QCOMPARE(treeBytes(root), before);
+        QCOMPARE(CmdMng::undoCount(), 0);
+        QTRY_COMPARE(answers.boxes.size(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(answers.boxes.size(), 1);
+        QCOMPARE(answers.boxes.first().count(root + "/p1.png"), 2); // once changed, once not deleted
+        for (const QString& name : {"p1copy.png", "sub/p1.png"})
+            QVERIFY(answers.boxes.first().contains(root + "/" + name + "\n"));
+    }
+
+    // A data file from elsewhere can pair any two files: a loaded Bin pair is believed only
+    // while the files still have the digests the file gives them; the nodes of a feature mode
+    // are stamped at the load, and a change after it is seen.
+    void loadedPairIsChecked_data()
+    {
+        QTest::addColumn<int>("mode");
+        // to p1copy.png: "none", "bytes" before the load, "touch" after it; or "pair": the file
+        // pairs p7.png with p1.png, two different files with their own digests, as "1:0"
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<bool>("deleted"); // whether p1.png (p7.png for "pair") went
+        QTest::addColumn<QString>("told"); // the line of the box
+        const int bin = int(MatchMode::BIN_FILE), avg = int(MatchMode::AVGHASH_FILE);
+        QTest::newRow("Bin: still copies") << bin << "none" << true << "";
+        QTest::newRow("Bin: now two different files") << bin << "bytes" << false << "/p1copy.png (changed)";
+        QTest::newRow("Bin: a pair of two different files") << bin << "pair" << false << "/p1.png (no copy)";
+        QTest::newRow("AvgHash: unchanged since the load") << avg << "none" << true << "";
+        QTest::newRow("AvgHash: touched after the load") << avg << "touch" << false << "/p1copy.png (changed)";
+    }
+    void loadedPairIsChecked()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, edit);
+        QFETCH(bool, deleted);
+        QFETCH(QString, told);
+        const QString root = newTree();
+        auto a = searched(mode, root);
+        if (edit == "pair") {
+            Data* ds = a->data();
+            ds->addEdge(nodeAt(*a, root + "/p7.png"), nodeAt(*a, root + "/p1.png"), new Edge(ds->newEID(), "1:0", 1),
+                        1);
+        }
+        const QString victim = root + (edit == "pair" ? "/p7.png" : "/p1.png");
+        const QString saved = root + ".ruvo";
+        QVERIFY(a->slotSave(saved, true));
+        if (edit == "bytes") // the data file still pairs it with p1.png
+            QVERIFY(TestSupport::writeFile(root + "/p1copy.png", TestSupport::readFile(root + "/p7.png")));
+        auto b = TestSupport::newSearchingFileFrame<Answering>(mode);
+        QVERIFY(b->slotLoad(saved));
+        b->slotReView();
+        Node* p1 = nodeAt(*b, root + "/p1.png");
+        QVERIFY(p1 && b->data()->connectedNodes(p1, 1).contains(nodeAt(*b, root + "/p1copy.png")));
+        if (edit == "touch")
+            editFile(root + "/p1copy.png", "touch", QByteArray());
+        b->requestNodeDelete(nodeAt(*b, victim));
+        QCOMPARE(!QFileInfo::exists(victim), deleted);
+        QCoreApplication::processEvents();
+        if (deleted) {
+            QVERIFY(answers.boxes.isEmpty());
+            return;
+        }
+        QTRY_COMPARE(answers.boxes.size(), 1);
+        QVERIFY2(answers.boxes.first().contains("\n" + root + told + "\n"), qPrintable(answers.boxes.first()));
     }
 
     // The texts of the commands, filled with what they hold when asked.

@@ -2,6 +2,7 @@
 // data info, the property box, the explorer and the row bookkeeping, on data sets built by hand.
 
 #include "core/AuxEnum.h"
+#include "core/AuxFile.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
 #include "data/Data.h"
@@ -995,9 +996,23 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         Node* onDisk = addNode(*f, kept);
+        // the nodes of the files that exist hold what the files hold (a delete checks that)
+        const auto truthful = [&](Node* n) {
+            if (auto* b = dynamic_cast<NodeBinFile*>(n)) {
+                b->md5 = AuxFile::md5(b->path);
+                f->data()->reindexNode(b);
+            }
+            return n;
+        };
+        truthful(onDisk);
         Node* vanished = addNode(*f, tmp.path() + "/vanished.jpg");
         addRow(*f, addEdge(*f, onDisk, vanished, okKey(mode)));
-        addRow(*f, addEdge(*f, onDisk, addNode(*f, "/elsewhere/x.jpg"), okKey(mode)));
+        // a partner that exists and is what its node says (a delete checks its partners)
+        const QString other = tmp.path() + "/other.jpg";
+        QFile otherFile(other);
+        QVERIFY(otherFile.open(QIODevice::WriteOnly));
+        otherFile.close();
+        addRow(*f, addEdge(*f, onDisk, truthful(addNode(*f, other)), okKey(mode)));
         // a file that is gone is dropped at once, without a command
         f->requestNodeDelete(vanished);
         QCOMPARE(f->ui.table->rowCount(), 1);

@@ -3,6 +3,7 @@
 // the query search, in the three file modes.
 
 #include "core/AuxEnum.h"
+#include "core/AuxFile.h"
 #include "core/AuxLog.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
@@ -179,11 +180,16 @@ class TestFrmFileViewer : public QObject
         Pairs p;
         p.f = newFrame(mode);
         const QString dir = tmp.filePath(QStringLiteral("set%1").arg(++dirs));
+        const bool bin = mode == int(MatchMode::BIN_FILE);
         for (int i = 0; i < 4; ++i) {
             const QString path = dir + QStringLiteral("/p%1.png").arg(i);
-            savePhoto(path, 40 + 10 * i, 30 + 5 * i, quint32(i + 1));
+            // the Bin mode's pairs are byte copies, as its rows say (a delete checks that)
+            if (bin && i > 0)
+                QFile::copy(p.paths.first(), path);
+            else
+                savePhoto(path, 40 + 10 * i, 30 + 5 * i, quint32(i + 1));
             p.paths << path;
-            p.n << addNode(*p.f, path, 1);
+            p.n << (bin ? addNode(*p.f, path, 1, AuxFile::md5(path)) : addNode(*p.f, path, 1));
         }
         const int levels[] = {0, 100, 255};
         for (int i = 0; i < 3; ++i)

@@ -31,6 +31,8 @@
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -72,6 +74,7 @@ struct Script
     bool recordSaves = false;     // saves only note their flag
     QList<bool> saveFlags;
     int failEdges = 0; // query edges still to fail as out of memory
+    QStringList boxes; // the boxes of files changed since the search: title, a line end, text
 };
 Script script;
 
@@ -98,6 +101,10 @@ protected:
     {
         script.lastCopy << title + "|" + text;
         return script.lastCopyOk;
+    }
+    void showChangedFilesBox(const QString& title, const QString& text) override
+    {
+        script.boxes << title + "\n" + text;
     }
     int askInt(const QString&, const QString&, int value, int, int, bool* ok) override
     {
@@ -503,6 +510,63 @@ private slots:
         select(*f, {a, b, d});
         f->slotPopupNodeDelete();
         QVERIFY(asked.isEmpty());
+    }
+
+    // A group delete trusts its pairs only while the folders hold what the search found: when
+    // a partner's picture got other bytes after the search, or the partner has gone, the
+    // group stays and the box names the partner; a touch is no change in the Bin mode, whose
+    // digests say so, while a feature mode cannot tell and refuses.
+    void deleteChecksThePartners_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("edit"); // "bytes", "gone" or "touch"
+        QTest::addColumn<bool>("deleted");
+        const int bin = int(MatchMode::BIN_GROUP), avg = int(MatchMode::AVGHASH_GROUP);
+        QTest::newRow("Bin: a partner's picture has other bytes") << bin << "bytes" << false;
+        QTest::newRow("Bin: a partner is gone") << bin << "gone" << false;
+        QTest::newRow("Bin: a partner's picture only touched") << bin << "touch" << true;
+        QTest::newRow("AvgHash: a partner's picture has other bytes") << avg << "bytes" << false;
+        QTest::newRow("AvgHash: a partner's picture only touched") << avg << "touch" << false;
+    }
+    void deleteChecksThePartners()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, edit);
+        QFETCH(bool, deleted);
+        QVERIFY(TestSupport::makeGroupTree(root, TestSupport::photoPictures()));
+        auto f = newFrame(mode);
+        f->initTable();
+        f->slotAddTarget({root});
+        QVERIFY(waitIdle(*f));
+        Node* album = f->data()->findNode(path("album"), 1);
+        Node* copy = f->data()->findNode(path("copy/album"), 1);
+        QVERIFY(album && copy);
+        QVERIFY(f->data()->connectedNodes(album, 1).contains(copy));
+        if (edit == "gone") {
+            QVERIFY(QDir(path("copy/album")).removeRecursively());
+        } else {
+            // the first picture: every sampling type reads it
+            if (edit == "bytes")
+                QVERIFY(
+                    TestSupport::writeFile(path("copy/album/a.png"), TestSupport::readFile(path("unrelated/u1.png"))));
+            QFile file(path("copy/album/a.png"));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+        }
+        f->deleteNode(album);
+        const QString fmt = QString("%1 delete %2 0 1").arg(mode);
+        QCOMPARE(asked, deleted ? QStringList{fmt.arg(path("album"))} : QStringList());
+        QCoreApplication::processEvents();
+        if (deleted) {
+            QVERIFY(script.boxes.isEmpty());
+            return;
+        }
+        QTRY_COMPARE(script.boxes.size(), 1);
+        const QString line = path("copy/album") + (edit == "gone" ? " (gone)" : " (changed)");
+        QVERIFY2(script.boxes.first().contains("\n" + line + "\n"), qPrintable(script.boxes.first()));
+        QVERIFY(script.boxes.first().contains("Not deleted:\n" + path("album") + "\n"));
+        for (QTableWidgetItem* cell : f->itemsOfNode(copy))
+            QVERIFY(cell->toolTip().endsWith("since the search: " + path("copy/album")));
     }
 
     // A vanished group is dropped without a command.

@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QDateTime>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
@@ -74,6 +75,7 @@ public:
     Frame() : FrmBinGroupResultBase(4) {}
     View* view() const { return static_cast<View*>(dlgFileView); }
     using FrmGroupResult::heldNode;
+    QStringList boxes; // the boxes of files changed since the search: title, a line end, text
 
 protected:
     DlgFileViewCore* newFileViewDialog() override { return new View; }
@@ -82,6 +84,7 @@ protected:
         lastCopyAsked << title + "|" + text;
         return lastCopyOk;
     }
+    void showChangedFilesBox(const QString& title, const QString& text) override { boxes << title + "\n" + text; }
 };
 
 } // namespace
@@ -237,6 +240,45 @@ private slots:
         QVERIFY(CmdMng::undo(1));
         QVERIFY(QFileInfo::exists(dir + "/" + name));
         QCOMPARE(v->fnameListB.size(), 3);
+    }
+
+    // The view pairs a member with the other folder's files of its digest: a member is deleted
+    // only while it and those copies still have that digest; else it stays and the box names
+    // the file that changed.
+    void memberDeleteChecksItsCopies_data()
+    {
+        QTest::addColumn<QString>("edit"); // which file gets other bytes: "none", "copy" or "member"
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("unchanged") << "none" << true;
+        QTest::newRow("its copy has other bytes") << "copy" << false;
+        QTest::newRow("the member itself has other bytes") << "member" << false;
+    }
+    void memberDeleteChecksItsCopies()
+    {
+        QFETCH(QString, edit);
+        QFETCH(bool, deleted);
+        auto f = searched();
+        QVERIFY(f);
+        View* v = open(*f, 0);
+        QVERIFY(v);
+        v->tableB->setCurrentCell(1, DlgFileViewCore::COL_NAME);
+        const QString name = v->tableB->item(1, DlgFileViewCore::COL_NAME)->text();
+        const QString member = v->strDpathB + "/" + name;
+        const QString copy = v->strDpathA + "/" + name; // the same picture in every folder
+        QCOMPARE(TestSupport::readFile(copy), TestSupport::readFile(member));
+        const QString changed = edit == "copy" ? copy : member;
+        if (edit != "none")
+            QVERIFY(TestSupport::writeFile(changed, "other bytes"));
+        v->tableB->actDelete->trigger();
+        QCOMPARE(!QFileInfo::exists(member), deleted);
+        QCOMPARE(CmdMng::undoCount(), deleted ? 1 : 0);
+        QCoreApplication::processEvents();
+        if (deleted) {
+            QVERIFY(f->boxes.isEmpty());
+            return;
+        }
+        QTRY_COMPARE(f->boxes.size(), 1);
+        QVERIFY2(f->boxes.first().contains("\n" + changed + " (changed)\n"), qPrintable(f->boxes.first()));
     }
 
     void moveFilesBetweenFolders()
