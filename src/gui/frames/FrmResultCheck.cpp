@@ -43,7 +43,18 @@ bool FrmResult::rowStillHolds(Node* node)
     // a node without a digest (its file could not be read) claims nothing about its bytes
     const bool nodeHolds = check(node) && featureSize(copyNode(node).get()) > 0;
     for (Node* p : partners) {
-        if (!check(p) || !nodeHolds || !ds->checksContentsOnDisk() || featureSize(copyNode(p).get()) == 0)
+        // a partner that is gone is no copy, and the delete's last-copy question has counted it
+        // so: its rows are marked, and the delete goes on as the user answered
+        const Data::DiskState state = ds->checkOnDisk(p);
+        if (state == Data::DiskState::Gone) {
+            markChangedRows(p, copyNode(p)->path, FileChange::Gone);
+            continue;
+        }
+        if (state != Data::DiskState::Unchanged) {
+            fails(p, FileChange::Changed);
+            continue;
+        }
+        if (!nodeHolds || !ds->checksContentsOnDisk() || featureSize(copyNode(p).get()) == 0)
             continue;
         // both hold their digests: a pair whose row says "copy" must have one digest
         const Edge* e = ds->edgeBetween(node, p, Data::SIDE_BOTH);

@@ -299,8 +299,9 @@ private slots:
                                                         << "p1.png" << false;
         QTest::newRow("Bin: the file itself has other bytes") << bin << "bytes"
                                                               << "p1copy.png" << false;
+        // a gone partner is no copy: the last-copy question of the delete counts it so
         QTest::newRow("Bin: a partner is gone") << bin << "gone"
-                                                << "sub/p1.png" << false;
+                                                << "sub/p1.png" << true;
         QTest::newRow("Bin: a partner only touched") << bin << "touch"
                                                      << "p1.png" << true;
         QTest::newRow("Bin: a file of no pair changed") << bin << "bytes"

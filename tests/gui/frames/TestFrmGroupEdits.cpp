@@ -523,7 +523,8 @@ private slots:
         QTest::addColumn<bool>("deleted");
         const int bin = int(MatchMode::BIN_GROUP), avg = int(MatchMode::AVGHASH_GROUP);
         QTest::newRow("Bin: a partner's picture has other bytes") << bin << "bytes" << false;
-        QTest::newRow("Bin: a partner is gone") << bin << "gone" << false;
+        // a gone partner is no copy: the last-copy question of the delete counts it so
+        QTest::newRow("Bin: a partner is gone") << bin << "gone" << true;
         QTest::newRow("Bin: a partner's picture only touched") << bin << "touch" << true;
         QTest::newRow("AvgHash: a partner's picture has other bytes") << avg << "bytes" << false;
         QTest::newRow("AvgHash: a partner's picture only touched") << avg << "touch" << false;
