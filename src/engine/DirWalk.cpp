@@ -1,11 +1,16 @@
 #include "engine/DirWalk.h"
 
-#include "core/AuxFile.h"
+#include "core/WalkRules.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-DirWalk::DirWalk(const QString& target)
+DirWalk::DirWalk(const QString& target) : seen(ownSeen)
+{
+    pending.append(target);
+}
+
+DirWalk::DirWalk(const QString& target, QSet<Platform::FileId>& seen, WalkRules& rules) : seen(seen), rules(&rules)
 {
     pending.append(target);
 }
@@ -13,19 +18,37 @@ DirWalk::DirWalk(const QString& target)
 QString DirWalk::takeFirst()
 {
     const QString p = QDir::cleanPath(pending.takeFirst());
-    if (seen.isEmpty() && QFileInfo(p).isDir() && !AuxFile::mayEnterFolder(p, seen))
-        return QString(); // the target itself lies on a pseudo file system
+    if (!first)
+        return p;
+    first = false;
+    if (rules && !rules->leavesOutTarget(p).isEmpty())
+        return QString();
+    Platform::FileId id;
+    if (QFileInfo(p).isDir() && !AuxFile::mayEnterFolder(p, seen, &id))
+        return QString(); // the target itself lies on a pseudo file system, or was walked before
     return p;
 }
 
 void DirWalk::appendSubDirs(const QString& dpath, const std::atomic<bool>& stop)
 {
-    const QList<AuxFile::WalkEntry> entries = AuxFile::listWalkEntries(dpath, QDir::Dirs, true);
+    appendSubDirs(dpath, AuxFile::listWalkEntries(dpath, QDir::Dirs, true), stop);
+}
+
+void DirWalk::appendSubDirs(const QString& dpath, const QList<AuxFile::WalkEntry>& entries,
+                            const std::atomic<bool>& stop)
+{
     for (const AuxFile::WalkEntry& e : entries) {
         if (stop.load())
             return;
+        if (!e.isDir)
+            continue;
         const QString sub = dpath + "/" + e.name;
-        if (AuxFile::mayEnterFolder(sub, seen))
-            pending.append(sub);
+        Platform::FileId id;
+        if (!AuxFile::mayEnterFolder(sub, seen, &id))
+            continue;
+        // a dust box or the cache folder known by its identity is never listed
+        if (rules && !rules->leavesOutFolder(sub, id, false).isEmpty())
+            continue;
+        pending.append(sub);
     }
 }

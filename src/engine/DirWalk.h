@@ -9,7 +9,12 @@
 // no folder's files are dealt twice under two names. A folder on a pseudo file system (proc,
 // sysfs, devtmpfs, cgroup...) is never entered, and a sub-folder whose name a QString cannot
 // hold is left out; both are logged.
+//
+// A walk given rules (the searches) leaves out what they leave out: a target that is or lies
+// in a dust box or the cache folder, and such folders below it. The real folders known may be
+// shared by the walks of every target of one run.
 
+#include "core/AuxFile.h"
 #include "core/PlatformFile.h"
 
 #include <QSet>
@@ -18,11 +23,15 @@
 
 #include <atomic>
 
+class WalkRules;
+
 class DirWalk
 {
 public:
     // The list starts with the target (a folder or a file).
     explicit DirWalk(const QString& target);
+    // The same, knowing the folders in seen (and adding to it), leaving out what rules do.
+    DirWalk(const QString& target, QSet<Platform::FileId>& seen, WalkRules& rules);
 
     bool isEmpty() const { return pending.isEmpty(); }
     // Takes the first path of the list, cleaned with QDir::cleanPath ("/" separators, no
@@ -32,8 +41,13 @@ public:
     // no hidden folders), leaving out those whose real folder is already known; stops early
     // when stop is raised.
     void appendSubDirs(const QString& dpath, const std::atomic<bool>& stop);
+    // The same from a listing of dpath made with QDir::Dirs and sorted.
+    void appendSubDirs(const QString& dpath, const QList<AuxFile::WalkEntry>& entries, const std::atomic<bool>& stop);
 
 private:
     QStringList pending;
-    QSet<Platform::FileId> seen; // the real folders taken from or put into the list
+    QSet<Platform::FileId> ownSeen;
+    QSet<Platform::FileId>& seen; // the real folders taken from or put into the list
+    WalkRules* const rules = nullptr;
+    bool first = true;
 };

@@ -10,6 +10,7 @@
 // recomputed one, allCandidateNodes, reEdgeNode, findEdge and the rating texts serve the edge
 // stage.
 
+#include "core/PlatformFile.h"
 #include "engine/ThreadSearch.h"
 
 #include <QByteArray>
@@ -21,6 +22,7 @@
 #include <vector>
 
 class SearchIndexAsOf;
+class WalkRules;
 class ThreadHelpers;
 
 // The node's record as a data file holds it: two nodes of one type with the same id, path
@@ -36,7 +38,8 @@ QByteArray recordOf(const Node* node);
 class FileWalkStage : public SearchWalkStage
 {
 public:
-    using SearchWalkStage::SearchWalkStage;
+    FileWalkStage(ThreadSearch* search, SearchPipe* pipe);
+    ~FileWalkStage() override;
 
     static constexpr int FILES_PER_ITEM = 32;
     // A folder's files in runs of at most FILES_PER_ITEM, in file order, their sizes differing
@@ -45,6 +48,12 @@ public:
 
 protected:
     void walkTarget(const QString& target) override;
+
+private:
+    // What the run's walk leaves out, read when the run starts, and the real folders it has
+    // entered (every target's walk adds to them).
+    std::unique_ptr<WalkRules> rules;
+    QSet<Platform::FileId> seenFolders;
 };
 
 // The failure messages of a mode's worker.

@@ -29,13 +29,19 @@
 class GroupWalkStage : public SearchWalkStage
 {
 public:
-    using SearchWalkStage::SearchWalkStage;
+    GroupWalkStage(ThreadSearch* search, SearchPipe* pipe);
+    ~GroupWalkStage() override;
 
 protected:
     void walkTarget(const QString& target) override;
 
 private:
     bool dealGroup(const DirInfo& info);
+
+    // What the run's walk leaves out, read when the run starts, and the real folders it has
+    // entered (every target's walk adds to them).
+    std::unique_ptr<WalkRules> rules;
+    QSet<Platform::FileId> seenFolders;
 };
 
 // What a group is made of when a worker looks at it.

@@ -24,6 +24,7 @@
 #include "core/AuxZip.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
+#include "core/WalkRules.h"
 #include "data/GroupSource.h"
 #include "data/GrpSim.h"
 #include "modes/DataFeatureFile.h"
@@ -204,7 +205,9 @@ protected:
         QStringList names;
         QList<F> features;
         if (AuxFile::isDir(path)) {
-            const QStringList files = AuxFile::getFileListAll(path, true);
+            // what a walk that makes nodes leaves out is no part of a group
+            WalkRules rules(false);
+            const QStringList files = AuxFile::listNodeFiles(path, rules, true);
             const QDir dir(path);
             for (const QString& f : files)
                 names.append(dir.relativeFilePath(f));

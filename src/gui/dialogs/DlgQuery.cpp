@@ -1,6 +1,7 @@
 #include "gui/dialogs/DlgQuery.h"
 
 #include "core/AuxFile.h"
+#include "core/WalkRules.h"
 #include "core/AuxImg.h"
 #include "core/AuxLog.h"
 #include "core/IniMng.h"
@@ -124,7 +125,10 @@ void DlgQuery::addQueryFile(const QString& path)
     if (queryPathSet.contains(path))
         return;
     if (AuxFile::isDir(path)) {
-        appendEntries(AuxFile::getFileListAll(path, true));
+        // as a search walks: no dust box, no cache folder, no link to a file, one name per file
+        WalkRules rules(true);
+        if (rules.leavesOutTarget(path).isEmpty())
+            appendEntries(AuxFile::listNodeFiles(path, rules, true));
         return;
     }
     if (path.isEmpty())
