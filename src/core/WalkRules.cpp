@@ -21,30 +21,30 @@ size_t FileIdSet::slotOf(const Platform::FileId& id) const
 
 void FileIdSet::grow()
 {
-    std::vector<Platform::FileId> old;
+    std::vector<Slot> old;
     old.swap(table);
-    table.assign(old.empty() ? 1024 : old.size() * 2, Platform::FileId());
+    table.assign(old.empty() ? 1024 : old.size() * 2, Slot());
     count = 0;
-    for (const Platform::FileId& id : old) {
-        if (id.ino != 0)
-            insert(id);
+    for (const Slot& s : old) {
+        if (s.id.ino != 0)
+            insert(s.id, s.tag);
     }
 }
 
-bool FileIdSet::insert(const Platform::FileId& id)
+FileIdSet::Result FileIdSet::insert(const Platform::FileId& id, quint64 nameTag)
 {
     if (id.ino == 0)
-        return false;
+        return Added;
     if (size_t(count + 1) * 4 > table.size() * 3)
         grow();
     for (size_t i = slotOf(id);; i = (i + 1) & (table.size() - 1)) {
-        if (table[i].ino == 0) {
-            table[i] = id;
+        if (table[i].id.ino == 0) {
+            table[i] = Slot{id, nameTag};
             ++count;
-            return true;
+            return Added;
         }
-        if (table[i] == id)
-            return false;
+        if (table[i].id == id)
+            return table[i].tag == nameTag ? SameName : OtherName;
     }
 }
 
@@ -53,9 +53,9 @@ bool FileIdSet::contains(const Platform::FileId& id) const
     if (id.ino == 0 || table.empty())
         return false;
     for (size_t i = slotOf(id);; i = (i + 1) & (table.size() - 1)) {
-        if (table[i].ino == 0)
+        if (table[i].id.ino == 0)
             return false;
-        if (table[i] == id)
+        if (table[i].id == id)
             return true;
     }
 }
@@ -77,6 +77,17 @@ bool isSameOrBelow(const QString& path, const QString& folder)
     if (path == folder)
         return true;
     return path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+}
+
+// A 64-bit tag of a name (FNV-1a over its UTF-16 units): two names of one file tell apart.
+quint64 nameTag(const QString& path)
+{
+    quint64 h = 0xcbf29ce484222325ULL;
+    for (const QChar c : path) {
+        h ^= c.unicode();
+        h *= 0x100000001b3ULL;
+    }
+    return h;
 }
 
 } // namespace
@@ -197,11 +208,12 @@ bool WalkRules::keeps(const QString& fpath, quint64 dev, quint64 ino, bool link,
     Platform::FileId id{dev, ino};
     if (dev == 0 || ino == 0)
         id = Platform::statEntry(fpath).id;
-    if (files.insert(id) || id.ino == 0)
+    const quint64 tag = nameTag(fpath);
+    if (files.insert(id, tag) != FileIdSet::OtherName)
         return true;
-    // met before, by what the listing says: the file's own look-up decides
+    // another name of a file met before, by what the listing says: the file's own look-up decides
     const Platform::FileId own = Platform::statEntry(fpath).id;
-    if (own.ino == 0 || (!(own == id) && files.insert(own)))
+    if (own.ino == 0 || (!(own == id) && files.insert(own, tag) != FileIdSet::OtherName))
         return true; // gone meanwhile (its reader tells), or the listing's number was not the file's
     AuxLog::info(QStringLiteral("Left out, another name of a file met before (a hard link, or a second way to it): ") +
                  fpath);

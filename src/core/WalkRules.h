@@ -11,7 +11,8 @@
 //   walked folder costs nothing beyond the look-up the walk makes anyway;
 // - a symbolic link to a file: the file is searched under its own name, or not at all;
 // - with oneNamePerFile, a file met before in the same walk under another name (a hard link,
-//   or a second way to it): the first name met stays.
+//   or a second way to it): the first name met stays. The same name met again (targets that
+//   overlap) is kept, as the walk lists it again.
 //
 // Each folder left out is logged once per walk, each file name left out once. One object
 // serves one walk (one run of a search), in one thread.
@@ -24,21 +25,32 @@
 
 #include <vector>
 
-// A set of file identities, lean enough for one entry per file of a large walk: 16 bytes a
-// slot, open addressing, kept at most 3/4 full.
+// The files a walk has kept, each with a tag of the name it was kept under: lean enough for
+// one entry per file of a large walk (24 bytes a slot, open addressing, kept at most 3/4 full).
 class FileIdSet
 {
 public:
-    // Adds id; false when it was there already. An id of inode 0 is never added (false).
-    bool insert(const Platform::FileId& id);
+    enum Result
+    {
+        Added,    // not there before
+        SameName, // there under the same name (a name listed again)
+        OtherName // there under another name
+    };
+    // Adds id under the name's tag. An id of inode 0 is never added (Added is returned).
+    Result insert(const Platform::FileId& id, quint64 nameTag);
     bool contains(const Platform::FileId& id) const;
     int size() const { return count; }
 
 private:
+    struct Slot
+    {
+        Platform::FileId id; // inode 0: a free slot
+        quint64 tag = 0;
+    };
     size_t slotOf(const Platform::FileId& id) const;
     void grow();
 
-    std::vector<Platform::FileId> table; // inode 0: a free slot
+    std::vector<Slot> table;
     int count = 0;
 };
 
@@ -78,13 +90,13 @@ private:
     void learnDevice(const QString& dpath, quint64 dev);
 
     const bool oneNamePerFile;
-    bool driveBoxes = false;            // B_UNION_DUST off and DRIVE_DUST_PATH names a folder
-    QString driveRel;                   // DRIVE_DUST_PATH below a mount point
-    QStringList boxPaths;               // the configured dust boxes, clean absolute paths
-    QString cachePath;                  // the cache folder, clean absolute
-    QSet<Platform::FileId> boxIds;      // the dust boxes found
-    Platform::FileId cacheId;           // inode 0 when there is no cache folder
-    QSet<quint64> devices;              // the file systems whose dust box has been looked for
-    QSet<Platform::FileId> loggedOut;   // folders left out and logged
-    FileIdSet files;                    // oneNamePerFile: every file kept
+    bool driveBoxes = false;          // B_UNION_DUST off and DRIVE_DUST_PATH names a folder
+    QString driveRel;                 // DRIVE_DUST_PATH below a mount point
+    QStringList boxPaths;             // the configured dust boxes, clean absolute paths
+    QString cachePath;                // the cache folder, clean absolute
+    QSet<Platform::FileId> boxIds;    // the dust boxes found
+    Platform::FileId cacheId;         // inode 0 when there is no cache folder
+    QSet<quint64> devices;            // the file systems whose dust box has been looked for
+    QSet<Platform::FileId> loggedOut; // folders left out and logged
+    FileIdSet files;                  // oneNamePerFile: every file kept
 };

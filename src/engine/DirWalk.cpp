@@ -5,14 +5,28 @@
 #include <QDir>
 #include <QFileInfo>
 
-DirWalk::DirWalk(const QString& target) : seen(ownSeen)
+DirWalk::DirWalk(const QString& target)
 {
     pending.append(target);
 }
 
-DirWalk::DirWalk(const QString& target, QSet<Platform::FileId>& seen, WalkRules& rules) : seen(seen), rules(&rules)
+DirWalk::DirWalk(const QString& target, QHash<Platform::FileId, QString>& runFolders, WalkRules& rules)
+    : runFolders(&runFolders), rules(&rules)
 {
     pending.append(target);
+}
+
+bool DirWalk::enters(const QString& dpath, Platform::FileId& id)
+{
+    if (!AuxFile::mayEnterFolder(dpath, seen, &id))
+        return false;
+    if (!runFolders)
+        return true;
+    const auto it = runFolders->constFind(id);
+    if (it != runFolders->constEnd())
+        return it.value() == dpath;
+    runFolders->insert(id, dpath);
+    return true;
 }
 
 QString DirWalk::takeFirst()
@@ -24,8 +38,8 @@ QString DirWalk::takeFirst()
     if (rules && !rules->leavesOutTarget(p).isEmpty())
         return QString();
     Platform::FileId id;
-    if (QFileInfo(p).isDir() && !AuxFile::mayEnterFolder(p, seen, &id))
-        return QString(); // the target itself lies on a pseudo file system, or was walked before
+    if (QFileInfo(p).isDir() && !enters(p, id))
+        return QString(); // the target lies on a pseudo file system, or was walked under another name
     return p;
 }
 
@@ -44,7 +58,7 @@ void DirWalk::appendSubDirs(const QString& dpath, const QList<AuxFile::WalkEntry
             continue;
         const QString sub = dpath + "/" + e.name;
         Platform::FileId id;
-        if (!AuxFile::mayEnterFolder(sub, seen, &id))
+        if (!enters(sub, id))
             continue;
         // a dust box or the cache folder known by its identity is never listed
         if (rules && !rules->leavesOutFolder(sub, id, false).isEmpty())

@@ -50,10 +50,11 @@ FileWalkStage::~FileWalkStage() = default;
 
 void FileWalkStage::walkTarget(const QString& target)
 {
-    // the folders walked are shared by every target of the run, so a symbolic link back up the
-    // tree, or to a folder walked before, deals no file twice; rules leave out the dust boxes,
-    // the cache folder, links to files and second names of a file
-    DirWalk walk(target, seenFolders, *rules);
+    // the folders walked are shared by every target of the run, so a link to a folder that an
+    // earlier target walked deals nothing again; rules leave out the dust boxes, the cache
+    // folder, links to files and second names of a file (a hard link, a file reached again
+    // through a linked folder)
+    DirWalk walk(target, runFolders, *rules);
     while (!walk.isEmpty() && !stopped()) {
         const QString p = walk.takeFirst();
         if (p.isEmpty())
@@ -73,7 +74,8 @@ void FileWalkStage::walkTarget(const QString& target)
                 walk.appendSubDirs(p, listing.entries, co->stopFlag());
                 continue;
             }
-            const QStringList files = AuxFile::listNodeFiles(p, listing, *rules, true, seenFolders);
+            QSet<Platform::FileId> visited{listing.id};
+            const QStringList files = AuxFile::listNodeFiles(p, listing, *rules, true, visited);
             co->raiseProgMax(files.size());
             // a large folder goes out in runs of files, so that every worker takes part
             for (const QStringList& item : splitIntoItems(files)) {

@@ -14,6 +14,7 @@
 #include "engine/ThreadSearch.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QPair>
 #include <QSet>
 #include <QString>
@@ -50,10 +51,10 @@ protected:
     void walkTarget(const QString& target) override;
 
 private:
-    // What the run's walk leaves out, read when the run starts, and the real folders it has
-    // entered (every target's walk adds to them).
+    // What the run's walk leaves out, read when the run starts, and the real folders its
+    // targets' walks have entered, each under the name it was entered by.
     std::unique_ptr<WalkRules> rules;
-    QSet<Platform::FileId> seenFolders;
+    QHash<Platform::FileId, QString> runFolders;
 };
 
 // The failure messages of a mode's worker.

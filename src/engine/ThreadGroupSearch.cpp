@@ -22,11 +22,11 @@ GroupWalkStage::~GroupWalkStage() = default;
 
 void GroupWalkStage::walkTarget(const QString& target)
 {
-    // the folders walked are shared by every target of the run, so a symbolic link back up the
-    // tree, or to a folder walked before, makes no second group of one folder; rules leave out
-    // the dust boxes and the cache folder, and links to files (a zip archive reached twice, a
-    // group's file through a link)
-    DirWalk walk(target, seenFolders, *rules);
+    // the folders walked are shared by every target of the run, so a link to a folder that an
+    // earlier target walked makes no second group of it; rules leave out the dust boxes and the
+    // cache folder, and links to files (a zip archive reached twice, a group's file through a
+    // link)
+    DirWalk walk(target, runFolders, *rules);
     while (!walk.isEmpty() && !stopped()) {
         const QString p = walk.takeFirst();
         if (p.isEmpty() || !QFileInfo(p).isDir())

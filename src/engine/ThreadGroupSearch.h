@@ -38,10 +38,10 @@ protected:
 private:
     bool dealGroup(const DirInfo& info);
 
-    // What the run's walk leaves out, read when the run starts, and the real folders it has
-    // entered (every target's walk adds to them).
+    // What the run's walk leaves out, read when the run starts, and the real folders its
+    // targets' walks have entered, each under the name it was entered by.
     std::unique_ptr<WalkRules> rules;
-    QSet<Platform::FileId> seenFolders;
+    QHash<Platform::FileId, QString> runFolders;
 };
 
 // What a group is made of when a worker looks at it.

@@ -63,20 +63,24 @@ private slots:
         QCOMPARE(rules.leavesOutTarget(QDir::cleanPath(dir->filePath(target))), why);
     }
 
-    // One entry per identity however many are added, across many growths of the table.
+    // One entry per identity however many are added, across many growths of the table; the
+    // same identity again tells whether it came under the same name.
     void fileIdSet()
     {
         FileIdSet set;
         const int n = 100000;
+        auto id = [](int i, int dev = 0) { return Platform::FileId{quint64(i % 3 + 1 + dev), quint64(i)}; };
         for (int i = 1; i <= n; ++i)
-            QVERIFY(set.insert(Platform::FileId{quint64(i % 3 + 1), quint64(i)}));
+            QCOMPARE(set.insert(id(i), quint64(i)), FileIdSet::Added);
         QCOMPARE(set.size(), n);
         for (int i = 1; i <= n; i += 997) {
-            QVERIFY(!set.insert(Platform::FileId{quint64(i % 3 + 1), quint64(i)}));
-            QVERIFY(set.contains(Platform::FileId{quint64(i % 3 + 1), quint64(i)}));
-            QVERIFY(!set.contains(Platform::FileId{quint64(i % 3 + 2), quint64(i)}));
+            QCOMPARE(set.insert(id(i), quint64(i)), FileIdSet::SameName);
+            QCOMPARE(set.insert(id(i), quint64(i) + 1), FileIdSet::OtherName);
+            QVERIFY(set.contains(id(i)));
+            QVERIFY(!set.contains(id(i, 1)));
         }
-        QVERIFY(!set.insert(Platform::FileId{1, 0})); // no inode number: not a file's identity
+        QCOMPARE(set.insert(Platform::FileId{1, 0}, 1), FileIdSet::Added); // no inode: not kept
+        QVERIFY(!set.contains(Platform::FileId{1, 0}));
         QCOMPARE(set.size(), n);
     }
 };

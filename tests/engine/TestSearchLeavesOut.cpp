@@ -218,15 +218,15 @@ private slots:
             QVERIFY(QFile::link(u + "/A/x.png", u + "/B/x.png"));
         } else if (name == "a link to a zip archive") {
             QVERIFY(makeImage(t + "/other.png", 64, 48, 4));
-            QVERIFY(TestSupport::makeZip(u + "/z.zip", {{"x.png", readFile(t + "/other.png")}}));
+            QVERIFY(TestSupport::makeZip(u + "/z.zip", {{"x.png", readFile(t + "/other.png"), {}}}));
             QVERIFY(QFile::link(u + "/z.zip", u + "/l.zip"));
         }
         std::unique_ptr<Data> data(GroupModeRuns::newData(kind));
         std::unique_ptr<ThreadPipeline> search(GroupModeRuns::newSearch(kind, data.get(), targets.first()));
         if (targets.size() > 1)
-            search.reset(kind == GroupModeRuns::MD5 ? static_cast<ThreadPipeline*>(
-                                                          new ThreadBinGroup(data.get(), targets, false))
-                                                    : new ThreadAvgHashGroup(data.get(), targets, false));
+            search.reset(kind == GroupModeRuns::MD5
+                             ? static_cast<ThreadPipeline*>(new ThreadBinGroup(data.get(), targets, false))
+                             : new ThreadAvgHashGroup(data.get(), targets, false));
         QVERIFY(FileModeRuns::runInPlace(search.get()));
         QVERIFY(search->bNormalEnd);
         QStringList found;
@@ -235,6 +235,31 @@ private slots:
         found.sort();
         QCOMPARE(found, groups);
         QCOMPARE(data->edgeCount(1), 0);
+    }
+
+    void reNodeOfGroups_data()
+    {
+        QTest::addColumn<int>("kind");
+        for (int kind : {int(GroupModeRuns::MD5), int(GroupModeRuns::AVGHASH)})
+            QTest::newRow(GroupModeRuns::kindName(kind)) << kind;
+    }
+    // A repair reads a group from the disk as the search does: a dust box that appeared in its
+    // folder since, and a link to a file, change nothing.
+    void reNodeOfGroups()
+    {
+        QFETCH(int, kind);
+        const QString u = t + "/u";
+        QVERIFY(makeImage(u + "/A/x.png", 64, 48, 1));
+        QVERIFY(makeImage(u + "/A/y.png", 64, 48, 2));
+        std::unique_ptr<Data> data(GroupModeRuns::searched(kind, u));
+        QVERIFY(data);
+        QVERIFY(mark(u + "/A/box"));
+        QVERIFY(copyFile(u + "/A/x.png", u + "/A/box/x.png"));
+        QVERIFY(QFile::link(u + "/A/y.png", u + "/A/l.png"));
+        std::unique_ptr<ThreadPipeline> t(GroupModeRuns::newReNode(kind, data.get(), true));
+        QVERIFY(FileModeRuns::runInPlace(t.get()));
+        QCOMPARE(data->sNs.size(), 1);
+        QCOMPARE(data->sNs.at(0)->fileNames(), (QStringList{"x.png", "y.png"}));
     }
 };
 

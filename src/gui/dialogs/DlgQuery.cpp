@@ -1,10 +1,10 @@
 #include "gui/dialogs/DlgQuery.h"
 
 #include "core/AuxFile.h"
-#include "core/WalkRules.h"
 #include "core/AuxImg.h"
 #include "core/AuxLog.h"
 #include "core/IniMng.h"
+#include "core/WalkRules.h"
 
 #include <QBuffer>
 #include <QCloseEvent>

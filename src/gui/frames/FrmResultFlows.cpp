@@ -468,6 +468,7 @@ void FrmResult::runReTarget()
     mutex.unlock();
 
     const QStringList targets{data()->dirBase()};
+    strTargetsLeftOut.clear(); // the walk logs it should the base folder lie in a dust box
     AuxTime::restart();
     QMutexLocker lock(&mutex);
     startWorker_unlock(thAddTarget, newAddTargetWorker(targets, true), &FrmResult::slotAddNewEdgeEnd, true,
