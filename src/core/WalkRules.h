@@ -69,7 +69,7 @@ public:
     // target is walked.
     QString leavesOutTarget(const QString& path);
     // Whether the walk keeps the file fpath: not a link to a file (link), and, with
-    // oneNamePerFile, not met before in this walk. dev and ino come from the folder's
+    // oneNamePerFile, not met before in this walk under another name. dev and ino come from the folder's
     // listing; a name that seems met before is checked with a look-up of its own, so a file
     // system that gives no true inode numbers in its listings loses no file. Logs a file it
     // leaves out.
