@@ -2420,6 +2420,11 @@
         <translation>対象を追加中...</translation>
     </message>
     <message>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="120"/>
+        <source>%1 target(s) left out: in a dust box or the cache folder</source>
+        <translation>%1 個の対象を除外しました: ごみ箱またはキャッシュフォルダの中にあります</translation>
+    </message>
+    <message>
         <location filename="../src/gui/frames/FrmResultFlows.cpp" line="240"/>
         <source>%1 [sec]</source>
         <translation>%1 [秒]</translation>

@@ -1,8 +1,10 @@
 #include "core/AuxFile.h"
 
 #include "core/AuxLog.h"
+#include "core/DustBox.h"
 #include "core/Platform.h"
 #include "core/PlatformFile.h"
+#include "core/WalkRules.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -65,22 +67,30 @@ using FolderIds = QSet<Platform::FileId>;
 
 // Depth-first pre-order walk collecting files (and, with dirs, the folders themselves).
 // visited holds the real folders entered so far, so a link cycle ends and no folder is
-// walked twice under two names.
+// walked twice under two names. With rules (the walks that make nodes) what they leave out
+// is left out, and with bImageOnly only image files are collected. made: dpath's listing,
+// made by the caller.
 void walkTree(const QString& dpath, bool bRecursive, bool bSort, QStringList* files, QStringList* dirs,
-              FolderIds& visited)
+              FolderIds& visited, WalkRules* rules = nullptr, bool bImageOnly = false,
+              const AuxFile::WalkListing* made = nullptr)
 {
     QDir::Filters filters = QDir::NoDotAndDotDot;
     if (files)
         filters |= QDir::Files;
     if (bRecursive || dirs)
         filters |= QDir::Dirs;
-    const QList<AuxFile::WalkEntry> entries = AuxFile::listWalkEntries(dpath, filters, bSort);
+    const AuxFile::WalkListing listing = made ? *made : AuxFile::listWalkFolder(dpath, filters, bSort);
+    if (rules && !rules->leavesOutFolder(dpath, listing.id, listing.marked).isEmpty())
+        return;
     QStringList subDirs;
-    for (const AuxFile::WalkEntry& e : entries) {
-        if (e.isDir)
+    for (const AuxFile::WalkEntry& e : listing.entries) {
+        if (e.isDir) {
             subDirs.append(e.name);
-        else if (files)
-            files->append(joinPath(dpath, e.name));
+        } else if (files && !(bImageOnly && !AuxFile::isImageFile(e.name))) {
+            QString path = joinPath(dpath, e.name);
+            if (!rules || rules->keepsFile(path, listing.id.dev, e.ino, e.isLink))
+                files->append(std::move(path));
+        }
     }
     for (const QString& d : subDirs) {
         const QString path = joinPath(dpath, d);
@@ -90,11 +100,15 @@ void walkTree(const QString& dpath, bool bRecursive, bool bSort, QStringList* fi
                 dirs->append(path);
             continue;
         }
-        if (!AuxFile::mayEnterFolder(path, visited))
+        Platform::FileId subId;
+        if (!AuxFile::mayEnterFolder(path, visited, &subId))
+            continue;
+        // a dust box or the cache folder known by its identity is not even listed
+        if (rules && !rules->leavesOutFolder(path, subId, false).isEmpty())
             continue;
         if (dirs)
             dirs->append(path);
-        walkTree(path, bRecursive, bSort, files, dirs, visited);
+        walkTree(path, bRecursive, bSort, files, dirs, visited, rules, bImageOnly);
     }
 }
 
@@ -581,6 +595,25 @@ QStringList getFileListAll(const QString& dpath, bool bImageOnly)
     return list;
 }
 
+QStringList listNodeFiles(const QString& dpath, WalkRules& rules, bool bImageOnly, QSet<Platform::FileId>* visited)
+{
+    const WalkListing listing = listWalkFolder(dpath, QDir::Files | QDir::Dirs, true);
+    if (listing.id.ino == 0)
+        return QStringList(); // no folder, or one that cannot be read
+    FolderIds own;
+    FolderIds& seen = visited ? *visited : own;
+    seen.insert(listing.id);
+    return listNodeFiles(dpath, listing, rules, bImageOnly, seen);
+}
+
+QStringList listNodeFiles(const QString& dpath, const WalkListing& listing, WalkRules& rules, bool bImageOnly,
+                          QSet<Platform::FileId>& visited)
+{
+    QStringList list;
+    walkTree(dpath, true, true, &list, nullptr, visited, &rules, bImageOnly, &listing);
+    return list;
+}
+
 QString escapedBytes(const QByteArray& bytes)
 {
     QString out;
@@ -601,16 +634,25 @@ bool nameRoundTrips(const QByteArray& name)
 
 QList<WalkEntry> listWalkEntries(const QString& dpath, QDir::Filters filters, bool bSort)
 {
+    return listWalkFolder(dpath, filters, bSort).entries;
+}
+
+WalkListing listWalkFolder(const QString& dpath, QDir::Filters filters, bool bSort)
+{
     const bool withFiles = filters & QDir::Files;
     const bool withDirs = filters & QDir::Dirs;
     const bool withHidden = filters & QDir::Hidden;
+    static const QByteArray marker = QFile::encodeName(DustBox::markerName());
     // one pass over the folder, without a file-info object or a look-up per entry: a folder of
     // thousands of pictures is listed before any of them is dealt, and meanwhile the workers wait
-    const QList<Platform::FolderEntry> entries = Platform::listFolder(dpath);
-    QList<WalkEntry> kept;
+    WalkListing out;
+    const QList<Platform::FolderEntry> entries = Platform::listFolder(dpath, &out.id);
+    QList<WalkEntry>& kept = out.entries;
     kept.reserve(entries.size());
     for (const Platform::FolderEntry& e : entries) {
         const bool hidden = e.name.startsWith('.');
+        if (hidden && e.name == marker)
+            out.marked = true;
         if (hidden && !withHidden)
             continue;
         if (!nameRoundTrips(e.name)) {
@@ -619,7 +661,7 @@ QList<WalkEntry> listWalkEntries(const QString& dpath, QDir::Filters filters, bo
                              joinPath(dpath, escapedBytes(e.name)));
             continue;
         }
-        const WalkEntry w{QFile::decodeName(e.name), e.kind == Platform::EntryKind::Dir};
+        const WalkEntry w{QFile::decodeName(e.name), e.kind == Platform::EntryKind::Dir, e.link, e.ino};
         if (e.kind == Platform::EntryKind::Dir) {
             if (withDirs)
                 kept.append(w);
@@ -634,12 +676,14 @@ QList<WalkEntry> listWalkEntries(const QString& dpath, QDir::Filters filters, bo
     }
     if (bSort)
         std::sort(kept.begin(), kept.end(), [](const WalkEntry& a, const WalkEntry& b) { return a.name < b.name; });
-    return kept;
+    return out;
 }
 
-bool mayEnterFolder(const QString& dpath, QSet<Platform::FileId>& visited)
+bool mayEnterFolder(const QString& dpath, QSet<Platform::FileId>& visited, Platform::FileId* id)
 {
     const Platform::EntryStat st = Platform::statEntry(dpath);
+    if (id)
+        *id = st.id;
     if (st.kind != Platform::EntryKind::Dir)
         return false;
     if (visited.contains(st.id))

@@ -29,6 +29,8 @@
 #include <QString>
 #include <QStringList>
 
+class WalkRules;
+
 namespace AuxFile {
 
 // --- path text (no file-system access unless stated) ---
@@ -96,6 +98,8 @@ struct WalkEntry
 {
     QString name;
     bool isDir = false;
+    bool isLink = false; // the entry is a symbolic link to what it leads to
+    quint64 ino = 0;     // its inode number as the folder's listing gives it
 };
 // The entries of a folder that a walk may use: folders and regular files (links to them
 // included), as QDir::Files, QDir::Dirs and QDir::Hidden in filters ask (its other flags are
@@ -103,10 +107,30 @@ struct WalkEntry
 // links are left out, with a log line when files were asked for, and so are names whose bytes
 // a QString cannot hold (nameRoundTrips), whose log line shows the bytes escaped.
 QList<WalkEntry> listWalkEntries(const QString& dpath, QDir::Filters filters, bool bSort);
+// The same listing, and what the same pass sees of the folder itself.
+struct WalkListing
+{
+    QList<WalkEntry> entries;
+    bool marked = false; // the folder holds the dust box marker (a hidden name)
+    Platform::FileId id; // the folder's own identity (zeros when it cannot be read)
+};
+WalkListing listWalkFolder(const QString& dpath, QDir::Filters filters, bool bSort);
 // Whether a walk enters the folder: a folder not visited yet (by device and inode, so a link
 // is followed at most once per real folder and a loop ends) that lies on no pseudo file
-// system (proc, sysfs, devtmpfs, cgroup...; logged). Records the folder in visited.
-bool mayEnterFolder(const QString& dpath, QSet<Platform::FileId>& visited);
+// system (proc, sysfs, devtmpfs, cgroup...; logged). Records the folder in visited; id (when
+// given) gets the folder's identity.
+bool mayEnterFolder(const QString& dpath, QSet<Platform::FileId>& visited, Platform::FileId* id = nullptr);
+// The files of a tree as a walk that makes nodes sees them: as getFileListAll (recursive,
+// sorted, with bImageOnly only image files), without what rules leave out (WalkRules.h): the
+// tree itself when it is a dust box or the cache folder, such folders inside it, links to
+// files, and with the rules' oneNamePerFile second names of a file met before. visited holds
+// the real folders entered so far (the walk's own when null); dpath itself counts as entered.
+QStringList listNodeFiles(const QString& dpath, WalkRules& rules, bool bImageOnly,
+                          QSet<Platform::FileId>* visited = nullptr);
+// The same from a listing of dpath made with listWalkFolder (QDir::Files | QDir::Dirs, sorted),
+// which is not made again; dpath must be in visited already.
+QStringList listNodeFiles(const QString& dpath, const WalkListing& listing, WalkRules& rules, bool bImageOnly,
+                          QSet<Platform::FileId>& visited);
 // Whether a file name's bytes come back the same through a QString (QFile::decodeName, then
 // QFile::encodeName), so that QFile opens that very file again.
 bool nameRoundTrips(const QByteArray& name);

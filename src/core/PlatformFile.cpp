@@ -290,18 +290,26 @@ bool removeUnlockedFile(const QString& path, QString* why)
     return true;
 }
 
-QList<FolderEntry> listFolder(const QString& dpath)
+QList<FolderEntry> listFolder(const QString& dpath, FileId* id)
 {
     QList<FolderEntry> out;
+    if (id)
+        *id = FileId();
     DIR* d = ::opendir(QFile::encodeName(dpath).constData());
     if (!d)
         return out;
     const int fd = ::dirfd(d);
+    if (id) {
+        struct stat st;
+        if (::fstat(fd, &st) == 0)
+            *id = FileId{quint64(st.st_dev), quint64(st.st_ino)};
+    }
     while (const dirent* e = ::readdir(d)) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
             continue;
         FolderEntry entry;
         entry.name = QByteArray(e->d_name);
+        entry.ino = quint64(e->d_ino);
         switch (e->d_type) {
         case DT_REG:
             entry.kind = EntryKind::Regular;
@@ -315,11 +323,25 @@ QList<FolderEntry> listFolder(const QString& dpath)
         case DT_BLK:
             entry.kind = EntryKind::Special;
             break;
-        default: {
-            // a link (followed) or a file system that does not say: a broken link, or one
-            // that cannot be followed, is Missing
+        case DT_LNK: {
+            // followed: a broken link, or one that cannot be followed, is Missing
+            entry.link = true;
             struct stat st;
             entry.kind = ::fstatat(fd, e->d_name, &st, 0) == 0 ? kindOfMode(st.st_mode) : EntryKind::Missing;
+            break;
+        }
+        default: {
+            // a file system that does not say: the entry itself first, then what a link leads to
+            struct stat st;
+            if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                entry.kind = EntryKind::Missing;
+            } else if (S_ISLNK(st.st_mode)) {
+                entry.link = true;
+                entry.kind = ::fstatat(fd, e->d_name, &st, 0) == 0 ? kindOfMode(st.st_mode) : EntryKind::Missing;
+            } else {
+                entry.kind = kindOfMode(st.st_mode);
+                entry.ino = quint64(st.st_ino);
+            }
         }
         }
         out.append(entry);

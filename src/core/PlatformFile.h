@@ -84,12 +84,15 @@ struct FolderEntry
 {
     QByteArray name;
     EntryKind kind = EntryKind::Missing;
+    bool link = false; // the entry itself is a symbolic link (kind is what it leads to)
+    quint64 ino = 0;   // the entry's inode number as the folder holds it (0 when not given)
 };
 
 // The entries of a folder in one pass over it, "." and ".." left out; empty when it cannot be
 // read. The kind comes with the entry where the file system gives it, so a folder of plain
-// files costs no call per file; a link or an entry of unknown type is looked up.
-QList<FolderEntry> listFolder(const QString& dpath);
+// files costs no call per file; a link or an entry of unknown type is looked up. id (when
+// given) gets the folder's own identity, zeros when it cannot be read.
+QList<FolderEntry> listFolder(const QString& dpath, FileId* id = nullptr);
 
 // ---- trees as the file system holds them (names as bytes, links not followed) ----
 

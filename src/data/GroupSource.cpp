@@ -4,6 +4,7 @@
 #include "core/AuxLog.h"
 #include "core/AuxStr.h"
 #include "core/AuxZip.h"
+#include "core/WalkRules.h"
 #include "data/GrpSim.h"
 
 #include <QDir>
@@ -40,7 +41,17 @@ bool GroupSource::isSafeEntryName(const QString& name)
 
 QStringList GroupSource::folderFiles(const QString& dpath)
 {
-    QStringList files = AuxFile::getFileListAll(dpath, true);
+    WalkRules rules(false);
+    QStringList files = AuxFile::listNodeFiles(dpath, rules, true);
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+QStringList GroupSource::folderFiles(const QString& dpath, const AuxFile::WalkListing& listing, WalkRules& rules)
+{
+    // the group's own walk: its folders are not the search walk's
+    QSet<Platform::FileId> visited{listing.id};
+    QStringList files = AuxFile::listNodeFiles(dpath, listing, rules, true, visited);
     std::sort(files.begin(), files.end());
     return files;
 }

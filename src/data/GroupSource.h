@@ -15,7 +15,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/AuxFile.h"
+
 struct ZipEntryInfo;
+class WalkRules;
 
 namespace GroupSource {
 
@@ -23,8 +26,12 @@ namespace GroupSource {
 bool isSafeEntryName(const QString& name);
 
 // The image files of a folder tree, full paths, sorted by plain string comparison
-// (code-unit order) over the whole path.
+// (code-unit order) over the whole path. What a walk that makes nodes leaves out is no part of
+// a group (WalkRules: the dust boxes and the cache folder inside it, links to files).
 QStringList folderFiles(const QString& dpath);
+// The same with the rules of a walk, from its listing of dpath (listWalkFolder with files and
+// folders).
+QStringList folderFiles(const QString& dpath, const AuxFile::WalkListing& listing, WalkRules& rules);
 
 // The files of the folder as the group's names: each path relative to the folder.
 QStringList folderNames(const QString& dpath, const QStringList& files);

@@ -3,6 +3,7 @@
 #include "core/AuxFile.h"
 #include "core/AuxLog.h"
 #include "core/IniMng.h"
+#include "core/WalkRules.h"
 #include "data/AuxData.h"
 #include "engine/DirWalk.h"
 #include "engine/ThreadHelpers.h"
@@ -10,7 +11,6 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QMutexLocker>
 
@@ -28,14 +28,10 @@ QByteArray recordOf(const Node* node)
 
 namespace {
 
-bool hasImageOfItsOwn(const QString& dpath)
+bool hasImageOfItsOwn(const AuxFile::WalkListing& listing)
 {
-    // the first image file met answers it: a folder of thousands of pictures is not listed
-    // whole here, before the walk lists it in order (the workers wait for that listing)
-    QDirIterator it(dpath, QDir::Files);
-    while (it.hasNext()) {
-        it.next();
-        if (AuxFile::isImageFile(it.fileName()))
+    for (const AuxFile::WalkEntry& e : listing.entries) {
+        if (!e.isDir && AuxFile::isImageFile(e.name))
             return true;
     }
     return false;
@@ -45,22 +41,41 @@ bool hasImageOfItsOwn(const QString& dpath)
 
 // ---------------------------------------------------------------- walk
 
+FileWalkStage::FileWalkStage(ThreadSearch* search, SearchPipe* pipe)
+    : SearchWalkStage(search, pipe), rules(new WalkRules(true))
+{
+}
+
+FileWalkStage::~FileWalkStage() = default;
+
 void FileWalkStage::walkTarget(const QString& target)
 {
-    // DirWalk lists every real folder once, so a symbolic link back up the tree ends the walk
-    DirWalk walk(target);
+    // the folders walked are shared by every target of the run, so a link to a folder that an
+    // earlier target walked deals nothing again; rules leave out the dust boxes, the cache
+    // folder, links to files and second names of a file (a hard link, a file reached again
+    // through a linked folder)
+    DirWalk walk(target, runFolders, *rules);
     while (!walk.isEmpty() && !stopped()) {
         const QString p = walk.takeFirst();
+        if (p.isEmpty())
+            continue;
         if (AuxFile::isFile(p)) {
+            if (!rules->keepsFile(p))
+                continue;
             if (AuxFile::isImageFile(p))
                 co->raiseProgMax(1);
             deal(DirInfo{AuxFile::parentPath(p), QStringList{p}}, search->dealCounters.file);
         } else if (QFileInfo(p).isDir()) {
-            if (!hasImageOfItsOwn(p)) {
-                walk.appendSubDirs(p, co->stopFlag());
+            // one listing of the folder answers everything: the marker, its own images, its sub-folders
+            const AuxFile::WalkListing listing = AuxFile::listWalkFolder(p, QDir::Files | QDir::Dirs, true);
+            if (!rules->leavesOutFolder(p, listing.id, listing.marked).isEmpty())
+                continue;
+            if (!hasImageOfItsOwn(listing)) {
+                walk.appendSubDirs(p, listing.entries, co->stopFlag());
                 continue;
             }
-            const QStringList files = AuxFile::getFileListAll(p, true);
+            QSet<Platform::FileId> visited{listing.id};
+            const QStringList files = AuxFile::listNodeFiles(p, listing, *rules, true, visited);
             co->raiseProgMax(files.size());
             // a large folder goes out in runs of files, so that every worker takes part
             for (const QStringList& item : splitIntoItems(files)) {

@@ -2,44 +2,75 @@
 
 #include "core/AuxFile.h"
 #include "core/IniMng.h"
+#include "core/WalkRules.h"
 #include "data/GroupSource.h"
 #include "engine/DirWalk.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 // ---------------------------------------------------------------- walk
+
+GroupWalkStage::GroupWalkStage(ThreadSearch* search, SearchPipe* pipe)
+    : SearchWalkStage(search, pipe), rules(new WalkRules(false))
+{
+}
+
+GroupWalkStage::~GroupWalkStage() = default;
 
 void GroupWalkStage::walkTarget(const QString& target)
 {
-    // DirWalk lists every real folder once, so a symbolic link back up the tree ends the walk
-    DirWalk walk(target);
+    // the folders walked are shared by every target of the run, so a link to a folder that an
+    // earlier target walked makes no second group of it; rules leave out the dust boxes and the
+    // cache folder, and links to files (a zip archive reached twice, a group's file through a
+    // link)
+    DirWalk walk(target, runFolders, *rules);
     while (!walk.isEmpty() && !stopped()) {
         const QString p = walk.takeFirst();
-        if (!QFileInfo(p).isDir())
+        if (p.isEmpty() || !QFileInfo(p).isDir())
             continue;
-        const QStringList names = QDir(p).entryList(QDir::Files, QDir::Unsorted);
+        // one listing of the folder answers everything: the marker, its images, its archives
+        const AuxFile::WalkListing listing = AuxFile::listWalkFolder(p, QDir::Files | QDir::Dirs, false);
+        if (!rules->leavesOutFolder(p, listing.id, listing.marked).isEmpty())
+            continue;
         bool image = false;
         bool zip = false;
-        for (const QString& name : names) {
-            if (AuxFile::isImageFile(p + QLatin1Char('/') + name)) {
+        for (const AuxFile::WalkEntry& e : listing.entries) {
+            if (e.isDir)
+                continue;
+            if (AuxFile::isImageFile(e.name)) {
                 image = true;
                 break;
             }
-            zip = zip || AuxFile::isSuffix(name, QStringLiteral("zip"));
+            zip = zip || AuxFile::isSuffix(e.name, QStringLiteral("zip"));
         }
         if (image) {
-            if (!dealGroup(DirInfo{p, GroupSource::folderFiles(p)}))
+            if (!dealGroup(DirInfo{p, GroupSource::folderFiles(p, listing, *rules)}))
                 return;
             continue;
         }
         if (zip) {
-            for (const QString& name : names) {
-                if (AuxFile::isSuffix(name, QStringLiteral("zip")) && !dealGroup(DirInfo{p + "/" + name, {}}))
+            for (const AuxFile::WalkEntry& e : listing.entries) {
+                if (e.isDir || !AuxFile::isSuffix(e.name, QStringLiteral("zip")))
+                    continue;
+                const QString zpath = p + "/" + e.name;
+                // an archive is a group of its own: one group for one archive, whatever its names
+                if (!rules->keepsOneName(zpath, listing.id.dev, e.ino, e.isLink))
+                    continue;
+                if (!dealGroup(DirInfo{zpath, {}}))
                     return;
             }
         }
-        walk.appendSubDirs(p, co->stopFlag());
+        QList<AuxFile::WalkEntry> dirs;
+        for (const AuxFile::WalkEntry& e : listing.entries) {
+            if (e.isDir)
+                dirs.append(e);
+        }
+        std::sort(dirs.begin(), dirs.end(),
+                  [](const AuxFile::WalkEntry& a, const AuxFile::WalkEntry& b) { return a.name < b.name; });
+        walk.appendSubDirs(p, dirs, co->stopFlag());
     }
 }
 

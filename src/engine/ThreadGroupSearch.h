@@ -29,13 +29,19 @@
 class GroupWalkStage : public SearchWalkStage
 {
 public:
-    using SearchWalkStage::SearchWalkStage;
+    GroupWalkStage(ThreadSearch* search, SearchPipe* pipe);
+    ~GroupWalkStage() override;
 
 protected:
     void walkTarget(const QString& target) override;
 
 private:
     bool dealGroup(const DirInfo& info);
+
+    // What the run's walk leaves out, read when the run starts, and the real folders its
+    // targets' walks have entered, each under the name it was entered by.
+    std::unique_ptr<WalkRules> rules;
+    QHash<Platform::FileId, QString> runFolders;
 };
 
 // What a group is made of when a worker looks at it.

@@ -24,6 +24,7 @@
 #include "core/AuxZip.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
+#include "core/WalkRules.h"
 #include "data/GroupSource.h"
 #include "data/GrpSim.h"
 #include "modes/DataFeatureFile.h"
@@ -205,7 +206,9 @@ protected:
         QList<F> features;
         NodeStamp stamp;
         if (AuxFile::isDir(path)) {
-            const QStringList files = AuxFile::getFileListAll(path, true);
+            // what a walk that makes nodes leaves out is no part of a group
+            WalkRules rules(false);
+            const QStringList files = AuxFile::listNodeFiles(path, rules, true);
             stamp = NodeStamp::ofFiles(files);
             const QDir dir(path);
             for (const QString& f : files)

@@ -14,6 +14,7 @@
 #include "support/PhotoFixture.h"
 #include "support/SearchOutcome.h"
 #include "support/SlowMatchData.h"
+#include "support/TestSupport.h"
 #include "support/ThreadRun.h"
 
 #include <QCryptographicHash>
@@ -24,6 +25,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -97,7 +100,14 @@ bool makeFileTree(const QString& root)
                 return false;
         }
     }
-    return true;
+    // what the walk leaves out, the same whatever the worker count: a link to a file, a hard
+    // link, a second way to a folder, and a dust box holding a copy
+    const QByteArray p1 = QFile::encodeName(root + "/d0/p1.png");
+    return QFile::link(root + "/d0/p0.png", root + "/d0/l.png") &&
+           ::link(p1.constData(), QFile::encodeName(root + "/d1/h.png").constData()) == 0 &&
+           QFile::link(root + "/d4", root + "/d3/ld") && QDir().mkpath(root + "/d2/box") &&
+           TestSupport::writeFile(root + "/d2/box/.ruvo_dust", QByteArray()) &&
+           QFile::copy(root + "/d0/p0.png", root + "/d2/box/p0.png");
 }
 
 enum Layout

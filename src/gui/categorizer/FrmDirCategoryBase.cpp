@@ -4,9 +4,11 @@
 
 #include "core/AuxFile.h"
 #include "core/AuxLog.h"
+#include "core/DustBox.h"
 #include "core/IniMng.h"
 #include "core/Platform.h"
 #include "core/PlatformFile.h"
+#include "core/WalkRules.h"
 #include "gui/dialogs/DlgDirEdit.h"
 #include "gui/dialogs/DlgGroupSelect.h"
 #include "gui/dialogs/DlgImageList.h"
@@ -649,11 +651,14 @@ void FrmDirCategoryBase::categorize()
     bStop = false;
     const QString moveTo = strDirMoveTo.isEmpty() ? QString() : AuxFile::absolutePath(strDirMoveTo);
     QStringList found;
+    // the dust boxes and the cache folder are never sorted
+    WalkRules rules(false);
     for (const QString& target : qAsConst(sDirTarget)) {
         if (bStop)
             break;
         QQueue<QString> queue;
-        queue.enqueue(target);
+        if (rules.leavesOutTarget(target).isEmpty())
+            queue.enqueue(target);
         QSet<QString> seen;
         while (!queue.isEmpty()) {
             const QString d = queue.dequeue();
@@ -661,6 +666,8 @@ void FrmDirCategoryBase::categorize()
             if (real.isEmpty() || seen.contains(real))
                 continue;
             seen.insert(real);
+            if (!rules.leavesOutFolder(d, Platform::statEntry(d).id, DustBox::isMarked(d)).isEmpty())
+                continue;
             const QDir dir(d);
             bool image = false;
             for (const QString& name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted)) {

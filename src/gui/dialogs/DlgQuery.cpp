@@ -5,6 +5,7 @@
 #include "core/AuxLog.h"
 #include "core/IniMng.h"
 #include "core/PlatformFile.h"
+#include "core/WalkRules.h"
 
 #include <QBuffer>
 #include <QCloseEvent>
@@ -122,7 +123,10 @@ void DlgQuery::addQueryFile(const QString& path)
     if (queryPathSet.contains(path))
         return;
     if (AuxFile::isDir(path)) {
-        appendEntries(AuxFile::getFileListAll(path, true));
+        // as a search walks: no dust box, no cache folder, no link to a file, one name per file
+        WalkRules rules(true);
+        if (rules.leavesOutTarget(path).isEmpty())
+            appendEntries(AuxFile::listNodeFiles(path, rules, true));
         return;
     }
     if (path.isEmpty())

@@ -116,6 +116,7 @@ public:
     Ui_FrmResultBase ui; // the form: gridLayout and the result table `table`
     FileVScrollBar* tableVScrollBar = nullptr;
     QString strDataPath;                      // the data file last loaded or saved
+    QString strTargetsLeftOut;                // the add target running: what it left out, for its end text
     QMap<QTableWidgetItem*, Node*> mItemNode; // name cell -> the node it shows (see mapItem)
     bool bThumb = false;                      // thumbnails shown: a copy of VIEW_THUMBNAIL
     bool bProgressStop = false;               // stop request of a running load or save

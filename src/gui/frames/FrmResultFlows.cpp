@@ -11,6 +11,7 @@
 #include "core/AuxTime.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
+#include "core/WalkRules.h"
 #include "data/AuxData.h"
 #include "data/Data.h"
 #include "engine/ThreadPipeline.h"
@@ -103,6 +104,27 @@ void FrmResult::slotAddTarget_modoless(QStringList fdpathList)
 {
     if (refuseStart(thAddTarget != nullptr, "AddTarget"))
         return;
+    // a target in a dust box or the cache folder is never searched: a deleted file would look
+    // like a copy of its original (the walk leaves such folders out below the targets)
+    QStringList kept;
+    int leftOut = 0;
+    {
+        WalkRules rules(false);
+        for (const QString& path : qAsConst(fdpathList)) {
+            if (rules.leavesOutTarget(path).isEmpty())
+                kept << path;
+            else
+                ++leftOut;
+        }
+    }
+    strTargetsLeftOut =
+        leftOut == 0 ? QString() : trc("%1 target(s) left out: in a dust box or the cache folder").arg(leftOut);
+    if (kept.isEmpty() && leftOut > 0) {
+        emit sig_StatusMessage(strTargetsLeftOut);
+        strTargetsLeftOut.clear();
+        return;
+    }
+    fdpathList = kept;
     if (IniMng::getBool(IniKey::B_LOG)) {
         AuxLog::info(QStringLiteral("AddTarget %1").arg(fdpathList.value(0)));
         if (logsEdgeLimit())
@@ -294,7 +316,11 @@ void FrmResult::slotAddNewEdgeEnd()
         AuxLog::error(QStringLiteral("Abnormal End"));
     else if (!normal && reason == END_REASON_APP_MEM)
         AuxLog::error(QStringLiteral("App Max Size End"));
-    emit sig_StatusProgressEnd(endText(normal, reason, sec));
+    QString text = endText(normal, reason, sec);
+    if (!strTargetsLeftOut.isEmpty())
+        text = text.isEmpty() ? strTargetsLeftOut : text + QStringLiteral(" / ") + strTargetsLeftOut;
+    strTargetsLeftOut.clear();
+    emit sig_StatusProgressEnd(text);
 }
 
 // Re-edge and re-node workers report no end reason: their end is told by the time alone.
@@ -442,6 +468,7 @@ void FrmResult::runReTarget()
     mutex.unlock();
 
     const QStringList targets{data()->dirBase()};
+    strTargetsLeftOut.clear(); // the walk logs it should the base folder lie in a dust box
     AuxTime::restart();
     QMutexLocker lock(&mutex);
     startWorker_unlock(thAddTarget, newAddTargetWorker(targets, true), &FrmResult::slotAddNewEdgeEnd, true,

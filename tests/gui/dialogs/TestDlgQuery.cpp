@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <unistd.h>
+
 namespace {
 
 // The query list with its file dialog and warning box answered by the test.
@@ -233,6 +235,9 @@ private slots:
         QTest::newRow("an unreadable file with an image suffix is added")
             << QStringList{"broken.jpg"} << QStringList{"broken.jpg"};
         QTest::newRow("a folder without images adds nothing") << QStringList{"empty"} << QStringList{};
+        // a copy waiting in a dust box, a link to a file and a second name are no query files
+        QTest::newRow("a folder: no dust box, no link, one name per file")
+            << QStringList{"q"} << QStringList{"q/a.png", "q/sub/b.png"};
     }
     void add()
     {
@@ -247,6 +252,13 @@ private slots:
         text("noext");
         text("broken.jpg");
         text("empty/x.txt");
+        image("q/a.png");
+        image("q/sub/b.png", 8, 8, 2);
+        image("q/box/c.png", 8, 8, 3);
+        QVERIFY(TestSupport::writeFile(path("q/box/.ruvo_dust"), QByteArray()));
+        QVERIFY(QFile::link(path("q/a.png"), path("q/l.png")));
+        QVERIFY(::link(QFile::encodeName(path("q/a.png")).constData(),
+                       QFile::encodeName(path("q/h.png")).constData()) == 0);
         QVERIFY(
             TestSupport::writeFile(path("picture"), TestSupport::imageBytes(TestSupport::paintImage(6, 6, 2), "PNG")));
 
