@@ -4,6 +4,7 @@
 #include "core/Platform.h"
 #include "data/AuxData.h"
 
+#include <QLockFile>
 #include <QSet>
 #include <QTextCodec>
 
@@ -15,6 +16,7 @@ Data::Data() = default;
 Data::~Data()
 {
     qDeleteAll(lLostNode);
+    releaseCacheFolderNoLock();
 }
 
 bool Data::isModified()

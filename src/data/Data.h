@@ -44,8 +44,10 @@
 #include <QVector>
 
 #include <atomic>
+#include <memory>
 
 class ImgFeatureOpenCV;
+class QLockFile;
 class SearchIndexAsOf;
 struct ZipEntryInfo;
 
@@ -79,7 +81,7 @@ public:
     // maps directly while nothing else uses the data set.
     int imode = -1;                  // the result frame's mode entry index; names the cache folder
     bool bOnMemory = true;           // false while in cache mode
-    QByteArray cacheKey;             // names the own cache folder ("_default" when empty); saves and loads keep it
+    QByteArray cacheKey;             // names the own cache folder ("_default" when empty); see cacheDirOf
     bool bModified = false;          // unsaved changes
     QString strDirBase;              // base folder; node paths are stored relative to it in data files
     int uniNID = 0;                  // next node id
@@ -366,6 +368,10 @@ public:
     bool isBlockInMemory(Node* node);
     bool isBlockInMemoryNoLock(Node* node) const;
     // CACHE_MEM_PATH/imode/key, or CACHE_MEM_PATH/imode/_default for an empty key. No lock.
+    // A data set's own folder gets a random key ("ds-" and 32 hexadecimal digits) when it first
+    // writes a block, held with a lock file for as long as the data set uses it (see
+    // claimCacheFolderNoLock); a data file saved using the cache has a folder of its own keyed
+    // by the MD5 of its path, which holds copies of the blocks its placeholders need.
     QString cacheDirOf(const QByteArray& key) const;
     QString cacheDir() const;
     QString cacheBlockFile(int block) const; // cacheDir()/block
@@ -387,9 +393,12 @@ public:
     void clearCache();
     // Number of blocks whose contents are in block files.
     int blocksOnDisk();
-    // nid -> block file name for every record of the numbered block files in a cache folder,
-    // read with the node type of this data set's mode. No lock.
-    QMap<int, QString> scanCacheFolder(const QString& dir) const;
+    // nid -> block file name for every record of the numbered block files in a cache folder
+    // that belong to the folder of that key, read with the node type of this data set's mode.
+    // No lock.
+    QMap<int, QString> scanCacheFolder(const QString& dir, const QByteArray& key) const;
+    // A fresh random key for a data set's own cache folder.
+    static QByteArray newCacheKey();
 
 protected:
     // A block of nodes whose contents are in a block file.
@@ -405,6 +414,17 @@ protected:
     QMap<QString, CacheBlockFile> mBlockFile;     // file name -> block held in it
     QHash<Node*, QString> mNodeBlockFile;         // node -> file name of its block
     QList<Node*> lLostNode;                       // lost nodes nobody took yet, owned (takeLostNodes)
+    std::unique_ptr<QLockFile> cacheLock;         // held while the own cache folder is in use
+    QString cacheLockDir;                         // the folder it holds
+
+    // Makes sure that the own cache folder exists and that this data set holds its lock: the
+    // first time, under cacheKey when it is set and free, else under a fresh key, and clears
+    // the own folders of the mode entry whose lock no running program holds. False, logged,
+    // when no folder can be made or locked. The caller holds the lock.
+    bool claimCacheFolderNoLock();
+    // Removes the own cache folder and gives up its lock (the modes' clear and the destructor:
+    // no node of the data set is in it any more); cacheKey becomes empty.
+    void releaseCacheFolderNoLock();
 
     // Reads every block back; nodes that cannot be restored are returned for removal, nodes
     // that were not filed under their restored path (re-filed while their block was on disk)
@@ -445,13 +465,18 @@ protected:
     QList<Node*> releaseQuerySide();
 };
 
-// Writes qint32 n = the number of nodes, then each node's record in list order; false when
-// the file cannot be opened or written.
-bool writeNodeCacheBlock(const QList<Node*>& nodes, const QString& fpath);
+// A block file: the text "RUVO_CACHE_BLOCK" and the key of the cache folder it belongs to
+// (QString, QByteArray), then qint32 n = the number of nodes and each node's record in list
+// order. Writing: false when the file cannot be opened or written.
+bool writeNodeCacheBlock(const QList<Node*>& nodes, const QString& fpath, const QByteArray& key);
 // Reads a block file into the nodes: the list is made to hold exactly the file's count of
 // nodes (new nodes of the mode appended, surplus ones deleted), then each is read in order.
-// False when the file cannot be opened, the stream fails or nodes of the mode cannot be made.
-bool readNodeCacheBlock(QList<Node*>& nodes, const QString& fpath, int mode);
+// False, logged, when the file cannot be opened, is not a block of the folder of that key,
+// the stream fails or nodes of the mode cannot be made.
+bool readNodeCacheBlock(QList<Node*>& nodes, const QString& fpath, int mode, const QByteArray& key);
+// Copies the block file of the folder of fromKey to a block file of the folder of toKey; false,
+// logged, when the source is not a block of fromKey or a file cannot be read or written.
+bool copyNodeCacheBlock(const QString& from, const QByteArray& fromKey, const QString& to, const QByteArray& toKey);
 
 // The node transfer of the mode conversion: for a node of the source data set, the node that
 // the destination makes from the same file (its newNodeFromPath), or null. A file node of any

@@ -12,11 +12,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
 
 namespace {
+
+// A block file begins with this text and the key of the cache folder it was written for, so
+// that a block is never read back into a data set (or a data file) it does not belong to.
+const QString kBlockMagic = QStringLiteral("RUVO_CACHE_BLOCK");
+
+// The keys of the data sets' own folders begin with this (a data file's folder is keyed by the
+// MD5 of its path, hexadecimal digits only).
+const QByteArray kOwnKeyPrefix = QByteArrayLiteral("ds-");
 
 // A block file names a number of records that the stream must be able to hold at least one
 // byte each of; anything above this is a damaged count.
@@ -54,8 +64,27 @@ QString streamStep(const char* step, const QDataStream& s)
     return QStringLiteral("%1 (stream status %2)").arg(QLatin1String(step)).arg(int(s.status()));
 }
 
+// Reads the head of a block file: false, logged, when it is not a block file of the cache
+// folder of that key.
+bool readBlockHead(QDataStream& s, const QByteArray& key, const QFile& file)
+{
+    QString magic;
+    QByteArray owner;
+    s >> magic >> owner;
+    if (s.status() != QDataStream::Ok || magic != kBlockMagic) {
+        AuxLog::warning(QStringLiteral("Failed read cache block %1: not a cache block file").arg(file.fileName()));
+        return false;
+    }
+    if (owner != key) {
+        AuxLog::warning(QStringLiteral("Refused cache block %1: it belongs to the cache folder \"%2\", not to \"%3\"")
+                            .arg(file.fileName(), AuxData::bytesToText(owner.left(64)), AuxData::bytesToText(key)));
+        return false;
+    }
+    return true;
+}
+
 // Nodes of the block file, read with prototypes cloned from proto; false on any failure.
-bool readRecords(const QString& fpath, const Node* proto, int mode, QList<Node*>& out)
+bool readRecords(const QString& fpath, const QByteArray& key, const Node* proto, int mode, QList<Node*>& out)
 {
     out.clear();
     errno = 0;
@@ -64,6 +93,8 @@ bool readRecords(const QString& fpath, const Node* proto, int mode, QList<Node*>
         return logFailure("read", QStringLiteral("open"), file);
     QDataStream s(&file);
     s.setVersion(AuxData::STREAM_VERSION);
+    if (!readBlockHead(s, key, file))
+        return false;
     qint32 n = 0;
     s >> n;
     if (s.status() != QDataStream::Ok || n < 0 || n > kMaxBlockRecords || n > file.size())
@@ -94,7 +125,7 @@ bool readRecords(const QString& fpath, const Node* proto, int mode, QList<Node*>
 
 // ---- free block file functions ----
 
-bool writeNodeCacheBlock(const QList<Node*>& nodes, const QString& fpath)
+bool writeNodeCacheBlock(const QList<Node*>& nodes, const QString& fpath, const QByteArray& key)
 {
     errno = 0;
     QFile file(fpath);
@@ -102,6 +133,7 @@ bool writeNodeCacheBlock(const QList<Node*>& nodes, const QString& fpath)
         return logFailure("write", QStringLiteral("open"), file);
     QDataStream s(&file);
     s.setVersion(AuxData::STREAM_VERSION);
+    s << kBlockMagic << key;
     s << qint32(nodes.size());
     for (const Node* n : nodes)
         n->write(s);
@@ -115,7 +147,7 @@ bool writeNodeCacheBlock(const QList<Node*>& nodes, const QString& fpath)
     return true;
 }
 
-bool readNodeCacheBlock(QList<Node*>& nodes, const QString& fpath, int mode)
+bool readNodeCacheBlock(QList<Node*>& nodes, const QString& fpath, int mode, const QByteArray& key)
 {
     errno = 0;
     QFile file(fpath);
@@ -123,6 +155,8 @@ bool readNodeCacheBlock(QList<Node*>& nodes, const QString& fpath, int mode)
         return logFailure("read", QStringLiteral("open"), file);
     QDataStream s(&file);
     s.setVersion(AuxData::STREAM_VERSION);
+    if (!readBlockHead(s, key, file))
+        return false;
     qint32 n = 0;
     s >> n;
     if (s.status() != QDataStream::Ok || n < 0 || n > kMaxBlockRecords || n > file.size())
@@ -139,6 +173,36 @@ bool readNodeCacheBlock(QList<Node*>& nodes, const QString& fpath, int mode)
         node->read(s);
     if (s.status() != QDataStream::Ok)
         return logFailure("read", streamStep("records", s), file);
+    return true;
+}
+
+bool copyNodeCacheBlock(const QString& from, const QByteArray& fromKey, const QString& to, const QByteArray& toKey)
+{
+    errno = 0;
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return logFailure("read", QStringLiteral("open"), in);
+    QDataStream s(&in);
+    s.setVersion(AuxData::STREAM_VERSION);
+    if (!readBlockHead(s, fromKey, in))
+        return false;
+    const QByteArray records = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return logFailure("read", QStringLiteral("records"), in);
+    errno = 0;
+    QFile out(to);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return logFailure("write", QStringLiteral("open"), out);
+    QDataStream o(&out);
+    o.setVersion(AuxData::STREAM_VERSION);
+    o << kBlockMagic << toKey;
+    if (o.status() != QDataStream::Ok || out.write(records) != records.size())
+        return logFailure("write", QStringLiteral("records"), out);
+    if (!out.flush())
+        return logFailure("write", QStringLiteral("flush"), out);
+    out.close();
+    if (out.error() != QFileDevice::NoError)
+        return logFailure("write", QStringLiteral("close"), out);
     return true;
 }
 
@@ -171,12 +235,138 @@ QString Data::cacheDirOf(const QByteArray& key) const
 
 QString Data::cacheDir() const
 {
-    return cacheDirOf(cacheKey);
+    // the folder held stays the data set's own even when the cache path setting changes
+    return cacheLock ? cacheLockDir : cacheDirOf(cacheKey);
 }
 
 QString Data::cacheBlockFile(int block) const
 {
     return cacheDir() + QLatin1Char('/') + QString::number(block);
+}
+
+// ---- the own cache folder ----
+//
+// Each data set writes its blocks into a folder of its own, CACHE_MEM_PATH/imode/ds-<random>,
+// and holds the lock file CACHE_MEM_PATH/imode/ds-<random>.lock beside it for as long as it
+// uses the folder: another data set, of this process or of another copy of the program, never
+// picks the same folder, and a folder whose lock is held is never cleared. The lock is taken
+// before the folder is made and given up after it is removed, so a folder without a held lock
+// belongs to nobody. A lock left by a process that ended without giving it up is stale (its
+// process is gone); the folder under it is cleared by the next data set that claims a folder.
+
+namespace {
+
+QString lockFileOf(const QString& parent, const QByteArray& key)
+{
+    return parent + QLatin1Char('/') + AuxData::bytesToText(key) + QStringLiteral(".lock");
+}
+
+// Only the lock's process counts, however old the lock is: a long run keeps its folder.
+std::unique_ptr<QLockFile> newCacheLock(const QString& fpath)
+{
+    auto lock = std::make_unique<QLockFile>(fpath);
+    lock->setStaleLockTime(0);
+    return lock;
+}
+
+// Clears the own folders of the mode entry's folder that no live data set holds.
+void sweepAbandonedFolders(const QString& parent, const QByteArray& ownKey)
+{
+    QSet<QString> keys;
+    const QStringList names =
+        QDir(parent).entryList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    const QString prefix = QString::fromLatin1(kOwnKeyPrefix);
+    for (QString name : names) {
+        if (!name.startsWith(prefix))
+            continue;
+        if (name.endsWith(QLatin1String(".lock")))
+            name.chop(5);
+        else if (name.contains(QLatin1Char('.')))
+            continue; // QLockFile's own helper files
+        keys.insert(name);
+    }
+    keys.remove(AuxData::bytesToText(ownKey));
+    for (const QString& key : qAsConst(keys)) {
+        const std::unique_ptr<QLockFile> lock = newCacheLock(lockFileOf(parent, key.toUtf8()));
+        if (!lock->tryLock(0))
+            continue; // in use
+        const QString dir = parent + QLatin1Char('/') + key;
+        if (QFileInfo(dir).isDir()) {
+            if (QDir(dir).removeRecursively())
+                AuxLog::info(QStringLiteral("Removed the cache folder %1 that no running program uses").arg(dir));
+            else
+                AuxLog::warning(QStringLiteral("Failed remove the abandoned cache folder %1").arg(dir));
+        }
+        lock->unlock();
+    }
+}
+
+} // namespace
+
+QByteArray Data::newCacheKey()
+{
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return kOwnKeyPrefix + QByteArray(reinterpret_cast<const char*>(words), sizeof(words)).toHex();
+}
+
+bool Data::claimCacheFolderNoLock()
+{
+    if (cacheLock) {
+        if (QDir().mkpath(cacheLockDir))
+            return true;
+        AuxLog::warning(
+            QStringLiteral("Failed make the cache folder %1 (%2)").arg(cacheLockDir, qt_error_string(errno)));
+        return false;
+    }
+    const QString parent = IniMng::getCachePath() + QLatin1Char('/') + QString::number(imode);
+    if (!QDir().mkpath(parent)) {
+        AuxLog::warning(QStringLiteral("Failed make the cache folder %1 (%2)").arg(parent, qt_error_string(errno)));
+        return false;
+    }
+    // A key that another data set holds is never shared: a fresh one is drawn.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (cacheKey.isEmpty() || attempt > 0)
+            cacheKey = newCacheKey();
+        std::unique_ptr<QLockFile> lock = newCacheLock(lockFileOf(parent, cacheKey));
+        if (!lock->tryLock(0)) {
+            if (lock->error() == QLockFile::LockFailedError)
+                continue;
+            AuxLog::warning(QStringLiteral("Failed lock the cache folder %1 (lock error %2)")
+                                .arg(cacheDirOf(cacheKey))
+                                .arg(int(lock->error())));
+            cacheKey.clear();
+            return false;
+        }
+        const QString dir = cacheDirOf(cacheKey);
+        if (!QDir().mkpath(dir)) {
+            AuxLog::warning(QStringLiteral("Failed make the cache folder %1 (%2)").arg(dir, qt_error_string(errno)));
+            lock->unlock();
+            cacheKey.clear();
+            return false;
+        }
+        cacheLock = std::move(lock);
+        cacheLockDir = dir;
+        sweepAbandonedFolders(parent, cacheKey);
+        return true;
+    }
+    AuxLog::warning(QStringLiteral("Failed find a free cache folder in %1").arg(parent));
+    cacheKey.clear();
+    return false;
+}
+
+void Data::releaseCacheFolderNoLock()
+{
+    if (cacheLock) {
+        // Its blocks belong to this data set alone (a data file saved using the cache has a
+        // folder of its own); once the data set lets the folder go, nobody reads them.
+        if (QFileInfo(cacheLockDir).isDir() && !QDir(cacheLockDir).removeRecursively())
+            AuxLog::warning(QStringLiteral("Failed remove the cache folder %1").arg(cacheLockDir));
+        cacheLock->unlock();
+        cacheLock.reset();
+        cacheLockDir.clear();
+    }
+    cacheKey.clear();
 }
 
 int Data::blocksOnDisk()
@@ -254,12 +444,15 @@ bool Data::evictBlocks()
         const int c = lCacheBlock.takeLast();
         const QVector<Node*> nodes = mCountedBlockNodes.value(c);
         const QString name = QString::number(c);
-        const QString fpath = cacheDir() + QLatin1Char('/') + name;
 
         // Every counted block is written: a file of that name that this data set did not
         // write (counted blocks never have one of its own) is not trusted.
-        QDir().mkpath(cacheDir());
-        if (!writeNodeCacheBlock(QList<Node*>(nodes.begin(), nodes.end()), fpath)) {
+        if (!claimCacheFolderNoLock()) {
+            AuxLog::warning(QStringLiteral("Cache block %1 stays in memory").arg(c));
+            return false;
+        }
+        const QString fpath = cacheDir() + QLatin1Char('/') + name;
+        if (!writeNodeCacheBlock(QList<Node*>(nodes.begin(), nodes.end()), fpath, cacheKey)) {
             // the cause is logged; what is left of the file holds nothing of use
             QFile part(fpath);
             if (part.exists() && !part.remove())
@@ -323,7 +516,7 @@ bool Data::readBackBlockNoLock(const QString& fileName, QList<Node*>& lost, QLis
     }
 
     QList<Node*> records;
-    bool readable = readRecords(fpath, proto, modeNumber(), records);
+    bool readable = readRecords(fpath, cacheKey, proto, modeNumber(), records);
     if (readable && records.size() != rec.nodes.size())
         readable = false; // not the file this data set wrote
     QHash<int, Node*> byNid;
@@ -407,7 +600,7 @@ void Data::detachFromBlockFileNoLock(Node* node)
     mNodeBlockFile.erase(it);
 }
 
-QMap<int, QString> Data::scanCacheFolder(const QString& dir) const
+QMap<int, QString> Data::scanCacheFolder(const QString& dir, const QByteArray& key) const
 {
     QMap<int, QString> out;
     // Records are read with the type of this data set's nodes.
@@ -417,7 +610,7 @@ QMap<int, QString> Data::scanCacheFolder(const QString& dir) const
         if (!isBlockFileName(name))
             continue;
         QList<Node*> records;
-        if (!readRecords(dir + QLatin1Char('/') + name, proto, modeNumber(), records))
+        if (!readRecords(dir + QLatin1Char('/') + name, key, proto, modeNumber(), records))
             continue;
         for (Node* r : records) {
             out.insert(r->nid, name);

@@ -20,7 +20,10 @@
 
 // ---------------------------------------------------------------- CacheRecordReader
 
-CacheRecordReader::CacheRecordReader(Data* data, const QString& dir) : data(data), dir(dir) {}
+CacheRecordReader::CacheRecordReader(Data* data, const QString& dir, const QByteArray& key)
+    : data(data), dir(dir), key(key)
+{
+}
 
 CacheRecordReader::~CacheRecordReader()
 {
@@ -41,7 +44,7 @@ bool CacheRecordReader::load(const QString& name)
     release();
     current = name;
     QList<Node*> nodes;
-    if (!readNodeCacheBlock(nodes, dir + QLatin1Char('/') + name, data->modeNumber())) {
+    if (!readNodeCacheBlock(nodes, dir + QLatin1Char('/') + name, data->modeNumber(), key)) {
         qDeleteAll(nodes);
         return false;
     }
@@ -67,7 +70,7 @@ Node* CacheRecordReader::record(int nid)
             return records.value(nid);
     }
     if (!bScanned) {
-        index = data->scanCacheFolder(dir);
+        index = data->scanCacheFolder(dir, key);
         bScanned = true;
     }
     const QString name = index.value(nid);
@@ -286,9 +289,10 @@ void ThreadDataLoad::beginReading(Reading& r)
             r.knownPaths.insert(it.key());
     }
     // The cache folder that a save with placeholders tied to this file.
-    const QString fileCacheDir = data->cacheDirOf(AuxStr::md5OfText(fpath).toHex());
+    const QByteArray fileKey = AuxStr::md5OfText(fpath).toHex();
+    const QString fileCacheDir = data->cacheDirOf(fileKey);
     if (AuxData::isCacheSignatureValid(fileCacheDir, fpath))
-        r.cache = std::make_unique<CacheRecordReader>(data, fileCacheDir);
+        r.cache = std::make_unique<CacheRecordReader>(data, fileCacheDir, fileKey);
 }
 
 bool ThreadDataLoad::readPrologue(QDataStream& ds, Reading& r)

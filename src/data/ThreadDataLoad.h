@@ -33,11 +33,12 @@ class Edge;
 class Node;
 
 // Node records out of the numbered block files of a cache folder, looked up by the nid they
-// were written with. One block file is held in memory at a time.
+// were written with; only block files written for the folder's key are read. One block file
+// is held in memory at a time.
 class CacheRecordReader
 {
 public:
-    CacheRecordReader(Data* data, const QString& dir);
+    CacheRecordReader(Data* data, const QString& dir, const QByteArray& key);
     ~CacheRecordReader();
     CacheRecordReader(const CacheRecordReader&) = delete;
     CacheRecordReader& operator=(const CacheRecordReader&) = delete;
@@ -53,6 +54,7 @@ private:
 
     Data* data;
     QString dir;
+    QByteArray key;
     QString current;           // name of the block file held
     QHash<int, Node*> records; // its records by nid
     QMap<int, QString> index;  // nid -> block file, from one scan of the folder

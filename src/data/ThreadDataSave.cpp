@@ -39,6 +39,7 @@ struct ThreadDataSave::Writing
     QDir baseDir;
     bool cacheMode = false;
     QString ownDir;                            // the data set's cache folder
+    QByteArray ownKey;                         // and its key
     std::unique_ptr<CacheRecordReader> reader; // records of nodes whose block is on disk
     std::unique_ptr<Node> full;                // scratch node for full records
     std::unique_ptr<Node> holder;              // scratch node for placeholders
@@ -142,7 +143,8 @@ bool ThreadDataSave::writePrologue(QDataStream& ds, Writing& w)
     // A complete save needs the contents of the nodes whose block is on disk: they are read
     // back from the cache folder one block file at a time, leaving the data set as it is.
     w.ownDir = data->cacheDir();
-    w.reader = std::make_unique<CacheRecordReader>(data, w.ownDir);
+    w.ownKey = data->cacheKey;
+    w.reader = std::make_unique<CacheRecordReader>(data, w.ownDir, w.ownKey);
 
     const qint64 total = qint64(w.nNodes) + 2 * qint64(w.nEdges);
     ds << QStringLiteral("RUVO_") + ModeMng::tag(w.mode) + QLatin1Char('_') + QLatin1String(VERSION_TEXT);
@@ -263,7 +265,8 @@ bool ThreadDataSave::writeFileCache(Writing& w)
     // clearing its cache) never touches what the data file needs, and a "save as" leaves the
     // older file's folder alone. The folder of a file being replaced is only set aside until
     // the final rename.
-    w.fileDir = data->cacheDirOf(AuxStr::md5OfText(fpath).toHex());
+    const QByteArray fileKey = AuxStr::md5OfText(fpath).toHex();
+    w.fileDir = data->cacheDirOf(fileKey);
     const bool needed = !w.placeholderBlocks.isEmpty();
     if (QDir(w.ownDir).absolutePath() != QDir(w.fileDir).absolutePath()) {
         if (QFileInfo::exists(w.fileDir)) {
@@ -276,10 +279,11 @@ bool ThreadDataSave::writeFileCache(Writing& w)
             w.madeFileDir = QDir().mkpath(w.fileDir);
             if (!w.madeFileDir)
                 return w.fail(QStringLiteral("make ") + w.fileDir, QStringLiteral("mkpath failed"));
+            // each copy is marked as a block of the file's folder (the cause of a failure is logged)
             for (const QString& block : qAsConst(w.placeholderBlocks)) {
-                QFile src(w.ownDir + QLatin1Char('/') + block);
-                if (!src.copy(w.fileDir + QLatin1Char('/') + block))
-                    return w.fail(QStringLiteral("copy ") + src.fileName(), src.errorString());
+                const QString src = w.ownDir + QLatin1Char('/') + block;
+                if (!copyNodeCacheBlock(src, w.ownKey, w.fileDir + QLatin1Char('/') + block, fileKey))
+                    return w.fail(QStringLiteral("copy ") + src, QStringLiteral("see the cache block lines before"));
             }
         }
     }

@@ -296,7 +296,7 @@ void DataBinBase::clearNoLock()
     mNF.clear();
     mCacheBlock.clear();
     lCacheBlock.clear();
-    cacheKey.clear();
+    releaseCacheFolderNoLock();
     strDirBase.clear();
     bModified = false;
     uniNID = uniEID = 0;

@@ -321,7 +321,7 @@ void DataFeatureFile::clearNoLock()
         map->clear();
     mCacheBlock.clear();
     lCacheBlock.clear();
-    cacheKey.clear();
+    releaseCacheFolderNoLock();
     strDirBase.clear();
     uniNID = uniEID = 0;
     nMemNode = nMemEdge = 0;

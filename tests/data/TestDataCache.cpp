@@ -11,8 +11,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <iostream>
+#include <string>
 
 #include <cerrno>
 #include <cstring>
@@ -40,6 +44,49 @@ public:
     void reindexNode(Node* n) override { reindexed.append(n); }
 };
 
+// n files with distinct contents in folder, each a self-side node with nid = position.
+bool addFileNodes(Data& d, int n, const QString& folder)
+{
+    for (int i = 0; i < n; ++i) {
+        const QString f = folder + QStringLiteral("/f%1.bin").arg(d.uniNID);
+        if (!TestSupport::writeFile(f, QByteArray::number(d.uniNID) + "-content"))
+            return false;
+        auto* node = new NodeBinFile(d.newNID(), f, AuxFile::md5(f), 1 + d.uniNID % 3);
+        node->bDirty = false; // as a load leaves them
+        // as a search leaves them; the stamp stays in memory while the block is on disk
+        node->stamp = NodeStamp::ofFile(f);
+        d.appendNodeS(node);
+        d.mPathNodes.insert(f, node);
+    }
+    return true;
+}
+
+// The mode entry whose cache folders the two copies of the program share.
+constexpr int kSharedEntry = 4;
+
+// The other copy of the program in the tests of two processes (this test program, started with
+// "--cache-child cacheRoot folder"): enters cache mode with 60 nodes of files in folder, writes
+// its cache folder on a line, waits for a line on its input, leaves cache mode and writes "own"
+// when every node came back whole as the node of its own file, else "foreign".
+int runCacheChild(const QString& cacheRoot, const QString& folder)
+{
+    TestSupport::useCache(cacheRoot, 10, 0);
+    CacheData d;
+    d.imode = kSharedEntry;
+    if (!addFileNodes(d, 60, folder) || !d.setCacheMode(true))
+        return 2;
+    std::cout << d.cacheDir().toStdString() << std::endl;
+    std::string line;
+    std::getline(std::cin, line);
+    bool own = d.setCacheMode(false) && d.sNs.size() == 60;
+    for (Node* n : d.sNs) {
+        const auto* b = static_cast<NodeBinFile*>(n);
+        own = own && b->path == folder + QStringLiteral("/f%1.bin").arg(b->nid) && b->md5 == AuxFile::md5(b->path);
+    }
+    std::cout << (own ? "own" : "foreign") << std::endl;
+    return 0;
+}
+
 struct Snapshot
 {
     int nid;
@@ -61,16 +108,23 @@ class TestDataCache : public QObject
     // n image-less files with distinct contents, each a self-side node with nid = position.
     void fill(CacheData& d, int n, const QString& folder = QStringLiteral("files"))
     {
-        for (int i = 0; i < n; ++i) {
-            const QString f = tmp->filePath(folder + QStringLiteral("/f%1.bin").arg(d.uniNID));
-            QVERIFY(TestSupport::writeFile(f, QByteArray::number(d.uniNID) + "-content"));
-            auto* node = new NodeBinFile(d.newNID(), f, AuxFile::md5(f), 1 + d.uniNID % 3);
-            node->bDirty = false; // as a load leaves them
-            // as a search leaves them; the stamp stays in memory while the block is on disk
-            node->stamp = NodeStamp::ofFile(f);
-            d.appendNodeS(node);
-            d.mPathNodes.insert(f, node);
+        QVERIFY(addFileNodes(d, n, tmp->filePath(folder)));
+    }
+    // The head of a block file of the folder of key: its length in bytes.
+    static int blockHeadSize(const QByteArray& key) { return 4 + 2 * 16 + 4 + key.size(); }
+    // Another copy of the program in cache mode, its cache folder read from its first line.
+    bool startChild(QProcess& child, QString& dir)
+    {
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--cache-child"), cacheRoot, tmp->filePath(QStringLiteral("child"))});
+        if (!child.waitForStarted(10000))
+            return false;
+        while (!child.canReadLine()) {
+            if (!child.waitForReadyRead(30000))
+                return false;
         }
+        dir = QString::fromLocal8Bit(child.readLine()).trimmed();
+        return !dir.isEmpty();
     }
     QList<Snapshot> snapshot(const Data& d)
     {
@@ -128,6 +182,18 @@ private slots:
         QCOMPARE(d.cacheBlockFile(12), cacheRoot + QStringLiteral("/3/_default/12"));
         d.cacheKey = "0123456789abcdef0123456789abcdef";
         QCOMPARE(d.cacheDir(), cacheRoot + QStringLiteral("/3/0123456789abcdef0123456789abcdef"));
+
+        // the first block written gives a data set without a key a folder of its own, under a
+        // fresh key, with its lock beside it
+        CacheData e;
+        e.imode = 3;
+        fill(e, 60);
+        QVERIFY(e.setCacheMode(true));
+        QVERIFY(
+            QRegularExpression(QStringLiteral("^ds-[0-9a-f]{32}$")).match(QString::fromLatin1(e.cacheKey)).hasMatch());
+        QCOMPARE(e.cacheDir(), cacheRoot + QStringLiteral("/3/") + QString::fromLatin1(e.cacheKey));
+        QCOMPARE(blockFiles(e.cacheDir()), (QStringList{"0", "1"}));
+        QVERIFY(QFileInfo(e.cacheDir() + QStringLiteral(".lock")).isFile());
     }
 
     // Node count, block size, budget -> blocks written out.
@@ -154,8 +220,7 @@ private slots:
         IniMng::instance()->setInt64(IniKey::CACHE_APP_MAX_SIZE, budget);
         QVERIFY(d.setCacheMode(true));
         QVERIFY(d.isCacheMode());
-        const QString dir = cacheRoot + QStringLiteral("/3/_default");
-        QCOMPARE(blockFiles(dir), files);
+        QCOMPARE(blockFiles(d.cacheDir()), files);
         QCOMPARE(d.blocksOnDisk(), files.size());
         const int counted = nodes / 10;
         QCOMPARE(d.mCacheBlock.size(), counted - files.size());
@@ -180,13 +245,14 @@ private slots:
         fill(d, 70);
         const QList<Snapshot> before = snapshot(d);
         QVERIFY(d.setCacheMode(true));
-        const QString dir = cacheRoot + QStringLiteral("/1/_default");
+        const QString dir = d.cacheDir();
         QCOMPARE(blockFiles(dir), (QStringList{"0", "1", "2"}));
-        // a block file holds the count and the node records in list order
+        // a block file holds its head (text, folder key), the count and the node records in list order
         QByteArray expected;
         {
             QDataStream s(&expected, QIODevice::WriteOnly);
             s.setVersion(QDataStream::Qt_5_2);
+            s << QStringLiteral("RUVO_CACHE_BLOCK") << d.cacheKey;
             s << qint32(10);
             for (int i = 0; i < 10; ++i) {
                 const Snapshot& n = before[i];
@@ -265,7 +331,8 @@ private slots:
         fill(d, 60);
         const QList<Snapshot> before = snapshot(d);
         // a stale file of another data set where block 0 will go
-        const QString dir = cacheRoot + QStringLiteral("/-1/_default");
+        d.cacheKey = "ds-00000000000000000000000000000000";
+        const QString dir = d.cacheDir();
         QByteArray stale;
         {
             QDataStream s(&stale, QIODevice::WriteOnly);
@@ -281,6 +348,146 @@ private slots:
         QVERIFY(TestSupport::readFile(dir + QStringLiteral("/0")) != stale);
         QVERIFY(d.setCacheMode(false));
         compareTo(d, before);
+    }
+
+    // Two data sets of one mode entry in cache mode at once: each writes its blocks into a
+    // folder of its own and gets back exactly its own nodes, whichever leaves first.
+    void twoDataSetsOfOneEntryKeepTheirBlocks()
+    {
+        CacheData one, two;
+        one.imode = two.imode = 2;
+        fill(one, 60, QStringLiteral("one"));
+        fill(two, 60, QStringLiteral("two"));
+        const QList<Snapshot> beforeOne = snapshot(one), beforeTwo = snapshot(two);
+        QVERIFY(one.setCacheMode(true));
+        QVERIFY(two.setCacheMode(true));
+        QVERIFY(one.cacheDir() != two.cacheDir());
+        QCOMPARE(blockFiles(one.cacheDir()), (QStringList{"0", "1"}));
+        QCOMPARE(blockFiles(two.cacheDir()), (QStringList{"0", "1"}));
+        QVERIFY(one.setCacheMode(false));
+        compareTo(one, beforeOne);
+        QVERIFY(two.setCacheMode(false));
+        compareTo(two, beforeTwo);
+        QVERIFY(one.removed.isEmpty() && two.removed.isEmpty());
+    }
+
+    // A block file of another data set put in the place of one of this data set's is refused:
+    // the switch fails (the main window says so), the log names the file and whose it is, and
+    // none of the other data set's nodes is taken as this one's.
+    void blockOfAnotherDataSetIsRefused()
+    {
+        CacheData one, two;
+        one.imode = two.imode = 2;
+        fill(one, 60, QStringLiteral("one"));
+        fill(two, 60, QStringLiteral("two"));
+        const QList<Snapshot> beforeTwo = snapshot(two);
+        QVERIFY(one.setCacheMode(true));
+        QVERIFY(two.setCacheMode(true));
+        const QString ownBlock = one.cacheBlockFile(0);
+        QVERIFY(QFile::remove(ownBlock));
+        QVERIFY(QFile::copy(two.cacheBlockFile(0), ownBlock));
+
+        QVERIFY(!one.setCacheMode(false));
+        const QString refused =
+            QStringLiteral("Refused cache block %1: it belongs to the cache folder \"%2\", not to \"%3\"")
+                .arg(ownBlock, QString::fromLatin1(two.cacheKey), QString::fromLatin1(one.cacheKey));
+        QStringList told;
+        for (const QString& line : logLines()) {
+            if (line.contains(refused))
+                told << line;
+        }
+        QCOMPARE(told.size(), 1);
+        // block 0's nodes leave the data set; block 1 and the rest are its own
+        QCOMPARE(one.removed.size(), 10);
+        QCOMPARE(one.sNs.size(), 50);
+        for (Node* n : one.sNs) {
+            QVERIFY(n->nid >= 10);
+            QCOMPARE(n->path, tmp->filePath(QStringLiteral("one/f%1.bin").arg(n->nid)));
+        }
+        // the other data set's own block was never touched
+        QVERIFY(two.setCacheMode(false));
+        compareTo(two, beforeTwo);
+    }
+
+    // Another copy of the program in cache mode with a data set of the same mode entry: while
+    // it runs, its folder is its own and stays untouched; once it was killed, its folder is
+    // cleared by the next data set that takes a folder.
+    void twoProcessesKeepTheirOwnFolders_data()
+    {
+        QTest::addColumn<bool>("killed");
+        QTest::newRow("the other copy runs") << false;
+        QTest::newRow("the other copy was killed") << true;
+    }
+    void twoProcessesKeepTheirOwnFolders()
+    {
+        QFETCH(bool, killed);
+        QProcess child;
+        QString childDir;
+        QVERIFY(startChild(child, childDir));
+        QCOMPARE(blockFiles(childDir), (QStringList{"0", "1"}));
+        if (killed) {
+            child.kill();
+            QVERIFY(child.waitForFinished(10000));
+            QVERIFY(QFileInfo::exists(childDir + QStringLiteral(".lock"))); // left behind
+        }
+
+        CacheData d;
+        d.imode = kSharedEntry;
+        fill(d, 60, QStringLiteral("parent"));
+        const QList<Snapshot> before = snapshot(d);
+        QVERIFY(d.setCacheMode(true));
+        QVERIFY(d.cacheDir() != childDir);
+        QCOMPARE(blockFiles(d.cacheDir()), (QStringList{"0", "1"}));
+        if (killed) {
+            QVERIFY(!QFileInfo::exists(childDir));
+            QVERIFY(!QFileInfo::exists(childDir + QStringLiteral(".lock")));
+            QVERIFY(logLines().join('\n').contains(childDir));
+        } else {
+            QCOMPARE(blockFiles(childDir), (QStringList{"0", "1"}));
+        }
+        QVERIFY(d.setCacheMode(false));
+        compareTo(d, before);
+        if (killed)
+            return;
+        child.write("leave\n");
+        child.closeWriteChannel();
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(QString::fromLocal8Bit(child.readAll()).trimmed(), QStringLiteral("own"));
+    }
+
+    // The own folder and its lock go when the data set is cleared or destroyed: none of its
+    // nodes is in them any more.
+    void ownFolderGoesWithTheDataSet_data()
+    {
+        QTest::addColumn<bool>("destroy");
+        QTest::newRow("cleared") << false;
+        QTest::newRow("destroyed") << true;
+    }
+    void ownFolderGoesWithTheDataSet()
+    {
+        QFETCH(bool, destroy);
+        auto* data = new DataBinFile;
+        data->imode = 7;
+        for (int i = 0; i < 60; ++i) {
+            const QString f = tmp->filePath(QStringLiteral("files/f%1.bin").arg(i));
+            QVERIFY(TestSupport::writeFile(f, QByteArray::number(i)));
+            QVERIFY(data->newNodeFromPath(f));
+        }
+        QVERIFY(data->setCacheMode(true));
+        const QString dir = data->cacheDir();
+        QVERIFY(QFileInfo::exists(dir + QStringLiteral("/0")));
+        QVERIFY(QFileInfo::exists(dir + QStringLiteral(".lock")));
+        if (destroy) {
+            delete data;
+            data = nullptr;
+        } else {
+            data->clear();
+            QVERIFY(data->cacheKey.isEmpty());
+        }
+        QVERIFY(!QFileInfo::exists(dir));
+        QVERIFY(!QFileInfo::exists(dir + QStringLiteral(".lock")));
+        delete data;
     }
 
     void unreadableBlockIsKeptAside_data()
@@ -301,7 +508,7 @@ private slots:
         if (damage == "cut")
             bytes.chop(20);
         else if (damage == "count")
-            bytes[3] = 9;
+            bytes[blockHeadSize(d.cacheKey) + 3] = 9;
         if (damage == "missing")
             QVERIFY(QFile::remove(f));
         else
@@ -406,12 +613,12 @@ private slots:
         for (int b = 0; b < 6; ++b)
             fill(d, 10, b == bigBlock ? longFolder : QStringLiteral("files"));
         const QList<Snapshot> before = snapshot(d);
-        const QString dir = cacheRoot + QStringLiteral("/6/_default");
         {
             TestSupport::FileSizeLimit full(4096);
             QVERIFY(full.isActive());
             QVERIFY(!d.setCacheMode(true));
         }
+        const QString dir = d.cacheDir();
         QCOMPARE(blockFiles(dir), written);
         const QString cause = QString::fromLocal8Bit(std::strerror(EFBIG));
         const QString failed = dir + QLatin1Char('/') + QString::number(bigBlock);
@@ -444,8 +651,12 @@ private slots:
         QVERIFY(TestSupport::writeFile(f, "three"));
         NodeBinFile rec(3, f, AuxFile::md5(f), 4);
         QDir().mkpath(d.cacheDir());
-        QVERIFY(writeNodeCacheBlock({&rec}, d.cacheDir() + QStringLiteral("/0")));
-        QCOMPARE(d.scanCacheFolder(d.cacheDir()), (QMap<int, QString>{{3, QStringLiteral("0")}}));
+        QVERIFY(writeNodeCacheBlock({&rec}, d.cacheDir() + QStringLiteral("/0"), d.cacheKey));
+        // a block of another folder's key is not this folder's
+        NodeBinFile foreign(4, f, AuxFile::md5(f), 4);
+        QVERIFY(
+            writeNodeCacheBlock({&foreign}, d.cacheDir() + QStringLiteral("/1"), "ffffffffffffffffffffffffffffffff"));
+        QCOMPARE(d.scanCacheFolder(d.cacheDir(), d.cacheKey), (QMap<int, QString>{{3, QStringLiteral("0")}}));
     }
 
     void signatureNamesDataFile()
@@ -537,5 +748,13 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDataCache)
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--cache-child") == 0)
+        return runCacheChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    TestDataCache test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "TestDataCache.moc"

@@ -600,7 +600,9 @@ private slots:
         const QString f = d.path() + "/cached.bf.ruvo";
         QCOMPARE(save(data, f, complete), QStringList{"cached.bf.ruvo save end"});
         if (!complete) {
-            QVERIFY(data.cacheKey.isEmpty());
+            // the file's folder is keyed by its path; the data set keeps its own folder
+            QVERIFY(data.cacheDir() != data.cacheDirOf(keyOf(f)));
+            QVERIFY(QFileInfo::exists(data.cacheBlockFile(0)));
             QFile sig(data.cacheDirOf(keyOf(f)) + "/.sig");
             QVERIFY(sig.open(QIODevice::ReadOnly | QIODevice::Text));
             QCOMPARE(QString::fromLocal8Bit(sig.readLine()).trimmed(), f);
@@ -619,18 +621,22 @@ private slots:
 
     void placeholderNeedsValidSignature_data()
     {
-        QTest::addColumn<QString>("sig");   // text of the ".sig"; "-" for none
-        QTest::addColumn<bool>("sigOlder"); // the ".sig" is older than the data file
+        QTest::addColumn<QString>("sig");      // text of the ".sig"; "-" for none
+        QTest::addColumn<bool>("sigOlder");    // the ".sig" is older than the data file
+        QTest::addColumn<QByteArray>("owner"); // the folder key the block file names; empty: the file's
         QTest::addColumn<bool>("filled");
-        QTest::newRow("no signature") << "-" << false << false;
-        QTest::newRow("signature names another file") << "/elsewhere/p.bf.ruvo" << false << false;
-        QTest::newRow("signature older than the file") << "" << true << false;
-        QTest::newRow("valid signature") << "" << false << true;
+        QTest::newRow("no signature") << "-" << false << QByteArray() << false;
+        QTest::newRow("signature names another file") << "/elsewhere/p.bf.ruvo" << false << QByteArray() << false;
+        QTest::newRow("signature older than the file") << "" << true << QByteArray() << false;
+        QTest::newRow("valid signature") << "" << false << QByteArray() << true;
+        QTest::newRow("block of another cache folder")
+            << "" << false << QByteArray("ds-0123456789abcdef0123456789abcdef") << false;
     }
     void placeholderNeedsValidSignature()
     {
         QFETCH(QString, sig);
         QFETCH(bool, sigOlder);
+        QFETCH(QByteArray, owner);
         QFETCH(bool, filled);
         QTemporaryDir d;
         IniMng::instance()->setString(IniKey::CACHE_MEM_PATH, d.path() + "/cache");
@@ -652,6 +658,7 @@ private slots:
         QVERIFY(TestSupport::writeFile(f, b.b));
         const QString cacheDir = d.path() + "/cache/0/" + QString::fromLatin1(keyOf(f));
         StreamBytes block;
+        block.cacheBlockHead(owner.isEmpty() ? keyOf(f) : owner);
         block.i32(2).binFileNode(0, r + "/a.jpg", md5a, 1).binFileNode(1, r + "/b.jpg", md5b, 5);
         QVERIFY(TestSupport::writeFile(cacheDir + "/0", block.b));
         if (sig != "-")

@@ -483,7 +483,7 @@ private slots:
             TestSupport::writeFile(f, TestSupport::oldDataFile(olderLayout(magic, true, mode == BF, false), c).bytes));
         const QString cacheDir = r + "/cache/0/" + QString::fromLatin1(cacheKeyOf(f));
         StreamBytes block;
-        block.i32(1).b.append(oldNodeRecord(mode, 1, r + "/b.jpg", 'b', 5));
+        block.cacheBlockHead(cacheKeyOf(f)).i32(1).b.append(oldNodeRecord(mode, 1, r + "/b.jpg", 'b', 5));
         QVERIFY(TestSupport::writeFile(cacheDir + "/0", block.b));
         if (validSig)
             QVERIFY(TestSupport::writeFile(cacheDir + "/.sig", f.toLocal8Bit() + "\n"));

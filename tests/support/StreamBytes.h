@@ -63,6 +63,8 @@ struct StreamBytes
         b.append(x);
         return *this;
     }
+    // The head of a cache block file: its text and the key of the cache folder it belongs to.
+    StreamBytes& cacheBlockHead(const QByteArray& key) { return str(QStringLiteral("RUVO_CACHE_BLOCK")).raw(key); }
     // A Bin file node record: nid, path, digest, level.
     StreamBytes& binFileNode(qint32 nid, const QString& path, const QByteArray& md5, int level)
     {

@@ -11,6 +11,8 @@
 #include "gui/mainwindow/MWRuvoBase.h"
 #include "gui/undo/CmdBase.h"
 #include "gui/undo/CmdMng.h"
+#include "modes/DataBinFile.h"
+#include "support/CacheSetup.h"
 #include "support/StderrCapture.h"
 #include "support/TestSupport.h"
 
@@ -41,6 +43,9 @@ public:
     explicit FakeFrm(int index) : index(index) {}
     int index;
     QStringList calls;
+    Data* dataSet = nullptr; // the data set the frame shows, when a test gives it one
+
+    Data* data() override { return dataSet; }
 
     void initTable() override { calls << "initTable"; }
     void saveTableState() override { calls << "saveTableState"; }
@@ -717,6 +722,41 @@ private slots:
         entriesOf(w).at(0)->trigger();
         QCOMPARE(w.centralWidget(), first);
         QVERIFY(group->parentWidget() == nullptr);
+    }
+
+    // The cache switch that cannot read a block back tells the user: here the block file of
+    // another data set of the same entry was put in the place of one of the frame's.
+    void failedCacheSwitchIsSaid()
+    {
+        TestSupport::useCache(tmp.path() + "/cache", 10, 0);
+        DataBinFile data, other;
+        for (DataBinFile* d : {&data, &other}) {
+            d->imode = 0;
+            const QString folder = tmp.path() + (d == &data ? "/own/" : "/other/");
+            for (int i = 0; i < 60; ++i) {
+                QVERIFY(TestSupport::writeFile(folder + QString::number(i), folder.toUtf8() + QByteArray::number(i)));
+                QVERIFY(d->newNodeFromPath(folder + QString::number(i)));
+            }
+        }
+        Window w;
+        auto* first = static_cast<FakeFrm*>(w.frames().at(0));
+        first->dataSet = &data;
+        auto enterAgain = [&](bool cache) {
+            ini()->setBool(IniKey::B_CACHE_MEM, cache);
+            entriesOf(w).at(3)->trigger();
+            entriesOf(w).at(0)->trigger();
+        };
+        enterAgain(true);
+        QVERIFY(data.isCacheMode());
+        QVERIFY(w.messages.isEmpty());
+        QVERIFY(other.setCacheMode(true));
+        QVERIFY(QFile::remove(data.cacheBlockFile(0)));
+        QVERIFY(QFile::copy(other.cacheBlockFile(0), data.cacheBlockFile(0)));
+        enterAgain(false);
+        QVERIFY(!data.isCacheMode());
+        QCOMPARE(w.messages, QStringList{"Failed|Failed On Memory from cache data.\nRemoved data, failed to convert"});
+        QCOMPARE(data.nodeCount(1), 50);
+        first->dataSet = nullptr;
     }
 
     void entryWithoutFrame()
