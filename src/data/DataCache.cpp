@@ -65,13 +65,21 @@ QString streamStep(const char* step, const QDataStream& s)
 }
 
 // Reads the head of a block file: false, logged, when it is not a block file of the cache
-// folder of that key.
+// folder of that key. A block written before blocks had a head begins with its record count;
+// it is read as such only in the folder of a saved data file (whose signature names the file
+// it belongs to), never in a data set's own folder, and the stream is put back to its start.
 bool readBlockHead(QDataStream& s, const QByteArray& key, const QFile& file)
 {
     QString magic;
     QByteArray owner;
     s >> magic >> owner;
     if (s.status() != QDataStream::Ok || magic != kBlockMagic) {
+        if (!key.startsWith(kOwnKeyPrefix) && s.device() && s.device()->seek(0)) {
+            s.resetStatus();
+            AuxLog::info(QStringLiteral("cache block %1 has no head: read as a block of an earlier version")
+                             .arg(file.fileName()));
+            return true;
+        }
         AuxLog::warning(QStringLiteral("Failed read cache block %1: not a cache block file").arg(file.fileName()));
         return false;
     }

@@ -631,6 +631,8 @@ private slots:
         QTest::newRow("valid signature") << "" << false << QByteArray() << true;
         QTest::newRow("block of another cache folder")
             << "" << false << QByteArray("ds-0123456789abcdef0123456789abcdef") << false;
+        // a file saved using the cache by an earlier version: its blocks have no head
+        QTest::newRow("block without a head, of an earlier version") << "" << false << QByteArray("-") << true;
     }
     void placeholderNeedsValidSignature()
     {
@@ -658,7 +660,8 @@ private slots:
         QVERIFY(TestSupport::writeFile(f, b.b));
         const QString cacheDir = d.path() + "/cache/0/" + QString::fromLatin1(keyOf(f));
         StreamBytes block;
-        block.cacheBlockHead(owner.isEmpty() ? keyOf(f) : owner);
+        if (owner != "-")
+            block.cacheBlockHead(owner.isEmpty() ? keyOf(f) : owner);
         block.i32(2).binFileNode(0, r + "/a.jpg", md5a, 1).binFileNode(1, r + "/b.jpg", md5b, 5);
         QVERIFY(TestSupport::writeFile(cacheDir + "/0", block.b));
         if (sig != "-")
