@@ -108,6 +108,44 @@ bool makeSocket(const QString& path)
     return ok;
 }
 
+// Takes a move's target name at the last moment: the first time a move is about to put its
+// entry somewhere, something else is made there (a file, an empty folder, or a folder holding
+// a file). Optionally the system's one-call no-replace rename is taken away as well. Both are
+// undone when the guard goes.
+struct NameTakenAtTheLastMoment
+{
+    NameTakenAtTheLastMoment(const QString& intruderKind, bool bNoRenameat2) : kind(intruderKind)
+    {
+        Platform::setNoReplaceRenameMissing(bNoRenameat2);
+        AuxFile::setBeforePlaceHook([this](const QString& target) {
+            if (!takenPath.isEmpty())
+                return;
+            takenPath = target;
+            if (kind == "file")
+                made = writeFile(target, "intruder");
+            else
+                made = QDir().mkdir(target) && (kind == "dir" || writeFile(target + "/i.jpg", "intruder"));
+        });
+    }
+    ~NameTakenAtTheLastMoment()
+    {
+        AuxFile::setBeforePlaceHook({});
+        Platform::setNoReplaceRenameMissing(false);
+    }
+    // The intruder stands as it was made.
+    bool intact() const
+    {
+        if (kind == "file")
+            return readFile(takenPath) == "intruder";
+        const QStringList entries = QDir(takenPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        if (kind == "dir")
+            return QFileInfo(takenPath).isDir() && entries.isEmpty();
+        return entries == QStringList{"i.jpg"} && readFile(takenPath + "/i.jpg") == "intruder";
+    }
+    QString kind;
+    QString takenPath;
+    bool made = false;
+};
 } // namespace
 
 class TestAuxFile : public QObject
@@ -1160,6 +1198,108 @@ private slots:
         QCOMPARE(
             QDir(tmp.filePath("mnt")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
             QStringList());
+    }
+
+    // A name taken between a move's test that it is free and the move itself is never
+    // replaced: a plain move fails and leaves both where they are, a "Unique" move takes the
+    // next free "(n)" name and writes it back. So on the disk, on a tmpfs, each with and
+    // without the system's one-call no-replace rename, and from a tmpfs onto the disk (a
+    // copy, then the removal of the source).
+    void nameTakenJustBeforeTheMove_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<bool>("noRenameat2");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("source"); // "file" or "dir"
+        QTest::addColumn<QString>("intruder");
+        QTest::addColumn<QString>("expected"); // the final name in d/, empty when the move fails
+        struct Case
+        {
+            const char* op;
+            const char* source;
+            const char* intruder;
+            const char* expected;
+        };
+        const Case cases[] = {
+            {"moveFile", "file", "file", ""},
+            {"moveDir", "dir", "dir", ""},
+            {"moveDir", "dir", "full", ""},
+            {"moveUnique", "file", "file", "a.b(1).jpg"},
+            {"moveUnique", "dir", "dir", "a.b.jpg(1)"},
+            {"moveDirUnique", "dir", "dir", "a.b.jpg(1)"},
+            {"moveDirUnique", "dir", "full", "a.b.jpg(1)"},
+            {"moveDirUnique", "dir", "file", "a.b.jpg(1)"},
+            {"renameFileUnique", "file", "file", "a(1).b.jpg"},
+        };
+        const struct
+        {
+            const char* place;
+            bool noRenameat2;
+        } places[] = {{"disk", false}, {"disk", true}, {"tmpfs", false}, {"tmpfs", true}, {"tmpfs to disk", false}};
+        for (const auto& p : places) {
+            for (const Case& c : cases) {
+                const QString name = QStringLiteral("%1%2: %3 of a %4 onto a %5")
+                                         .arg(p.place, p.noRenameat2 ? " without renameat2" : "", c.op, c.source,
+                                              QString(c.intruder) == "full" ? "full folder" : c.intruder);
+                QTest::newRow(name.toUtf8().constData())
+                    << QString(p.place) << p.noRenameat2 << QString(c.op) << QString(c.source) << QString(c.intruder)
+                    << QString(c.expected);
+            }
+        }
+    }
+    void nameTakenJustBeforeTheMove()
+    {
+        QFETCH(QString, place);
+        QFETCH(bool, noRenameat2);
+        QFETCH(QString, op);
+        QFETCH(QString, source);
+        QFETCH(QString, intruder);
+        QFETCH(QString, expected);
+        TestSupport::RawTempDir tmp;
+        std::unique_ptr<TestSupport::TmpfsMount> mnt;
+        if (place != "disk") {
+            mnt.reset(new TestSupport::TmpfsMount(tmp.filePath("mnt"), 1024 * 1024));
+            if (!mnt->isMounted())
+                QSKIP("mounting a tmpfs is not permitted here");
+        }
+        const QString srcRoot = place == "disk" ? tmp.path() : tmp.filePath("mnt");
+        const QString dstRoot = place == "tmpfs" ? tmp.filePath("mnt") : tmp.path();
+        const QString src = srcRoot + (source == "file" ? "/s/a.jpg" : "/s/sd");
+        makeTree(srcRoot, {source == "file" ? "s/a.jpg" : "s/sd/f.jpg"});
+        QVERIFY(QDir().mkpath(dstRoot + "/d"));
+        const QString wanted = dstRoot + "/d/a.b.jpg";
+        QString target = wanted;
+        bool moved = false;
+        {
+            NameTakenAtTheLastMoment taken(intruder, noRenameat2);
+            if (op == "moveFile")
+                moved = AuxFile::moveFile(src, target);
+            else if (op == "moveDir")
+                moved = AuxFile::moveDir(src, target);
+            else if (op == "moveUnique")
+                moved = AuxFile::moveUnique(src, target);
+            else if (op == "moveDirUnique")
+                moved = AuxFile::moveDirUnique(src, target);
+            else
+                moved = AuxFile::renameFileUnique(src, target);
+            QCOMPARE(taken.takenPath, wanted);
+            QVERIFY(taken.made);
+            QVERIFY2(taken.intact(), "what took the name was replaced or changed");
+        }
+        const QString moverAt = source == "file" ? QString() : QStringLiteral("/f.jpg");
+        const QByteArray content = source == "file" ? "s/a.jpg" : "s/sd/f.jpg";
+        if (expected.isEmpty()) {
+            QVERIFY(!moved);
+            QCOMPARE(readFile(src + moverAt), content);
+        } else {
+            QVERIFY(moved);
+            QCOMPARE(target, dstRoot + "/d/" + expected);
+            QCOMPARE(readFile(target + moverAt), content);
+            QVERIFY(!QFileInfo::exists(src));
+        }
+        // nothing else was left behind in the target's folder (no placeholder, no partial copy)
+        QCOMPARE(QDir(dstRoot + "/d").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
+                 expected.isEmpty() ? 1 : 2);
     }
 
     void setFileTime()
