@@ -277,7 +277,7 @@ RenameResult renamePath(const QString& src, const QString& dst)
 
 namespace {
 
-std::atomic<bool> noReplaceRenameMissing{false};
+std::atomic<NoReplaceWays> noReplaceWays{NoReplaceWays::All};
 
 RenameResult renameResultOf(int err)
 {
@@ -334,7 +334,7 @@ RenameResult renameNoReplace(const QString& src, const QString& dst)
     }
     const QByteArray s = QFile::encodeName(src);
     const QByteArray d = QFile::encodeName(dst);
-    if (!noReplaceRenameMissing.load()) {
+    if (noReplaceWays.load() == NoReplaceWays::All) {
         if (::renameat2(AT_FDCWD, s.constData(), AT_FDCWD, d.constData(), RENAME_NOREPLACE) == 0)
             return RenameResult::Done;
         // EINVAL and ENOSYS: this file system (or kernel) has no such rename
@@ -346,6 +346,8 @@ RenameResult renameNoReplace(const QString& src, const QString& dst)
         return renameResultOf(errno);
     if (S_ISDIR(st.st_mode))
         return renameOverOwnEntry(s, d, true);
+    if (noReplaceWays.load() == NoReplaceWays::NoRenameat2NorLinks)
+        return renameOverOwnEntry(s, d, false);
     if (::linkat(AT_FDCWD, s.constData(), AT_FDCWD, d.constData(), 0) == 0) {
         if (::unlink(s.constData()) == 0)
             return RenameResult::Done;
@@ -359,9 +361,9 @@ RenameResult renameNoReplace(const QString& src, const QString& dst)
     return renameOverOwnEntry(s, d, false);
 }
 
-void setNoReplaceRenameMissing(bool bMissing)
+void setNoReplaceWays(NoReplaceWays ways)
 {
-    noReplaceRenameMissing.store(bMissing);
+    noReplaceWays.store(ways);
 }
 
 bool setFileTimes(const QString& fpath, const QDateTime& modified, const QDateTime& accessed)

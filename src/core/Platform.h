@@ -87,9 +87,15 @@ RenameResult renamePath(const QString& src, const QString& dst);
 // cause of a failure.
 RenameResult renameNoReplace(const QString& src, const QString& dst);
 
-// Tests only: with true, renameNoReplace behaves as on a file system without the one-call
-// rename that never replaces, so that its other ways are used.
-void setNoReplaceRenameMissing(bool bMissing);
+// Tests only: which of its ways renameNoReplace may use, as on a file system that lacks the
+// others, so that each way can be tried where the system has them all.
+enum class NoReplaceWays
+{
+    All,
+    NoRenameat2,        // as without the one-call rename
+    NoRenameat2NorLinks // as without it and without hard links: the empty entry of its own
+};
+void setNoReplaceWays(NoReplaceWays ways);
 
 // Volume boundaries laid over the real ones, for tests that must cross file systems where
 // nothing can be mounted: each folder listed counts as the mount point of a file system of

@@ -110,13 +110,13 @@ bool makeSocket(const QString& path)
 
 // Takes a move's target name at the last moment: the first time a move is about to put its
 // entry somewhere, something else is made there (a file, an empty folder, or a folder holding
-// a file). Optionally the system's one-call no-replace rename is taken away as well. Both are
-// undone when the guard goes.
+// a file). Optionally the ways of the no-replace rename are narrowed as well (as on a file
+// system without renameat2, or without it and hard links). Both are undone when the guard goes.
 struct NameTakenAtTheLastMoment
 {
-    NameTakenAtTheLastMoment(const QString& intruderKind, bool bNoRenameat2) : kind(intruderKind)
+    NameTakenAtTheLastMoment(const QString& intruderKind, Platform::NoReplaceWays ways) : kind(intruderKind)
     {
-        Platform::setNoReplaceRenameMissing(bNoRenameat2);
+        Platform::setNoReplaceWays(ways);
         AuxFile::setBeforePlaceHook([this](const QString& target) {
             if (!takenPath.isEmpty())
                 return;
@@ -130,7 +130,7 @@ struct NameTakenAtTheLastMoment
     ~NameTakenAtTheLastMoment()
     {
         AuxFile::setBeforePlaceHook({});
-        Platform::setNoReplaceRenameMissing(false);
+        Platform::setNoReplaceWays(Platform::NoReplaceWays::All);
     }
     // The intruder stands as it was made.
     bool intact() const
@@ -1202,13 +1202,14 @@ private slots:
 
     // A name taken between a move's test that it is free and the move itself is never
     // replaced: a plain move fails and leaves both where they are, a "Unique" move takes the
-    // next free "(n)" name and writes it back. So on the disk, on a tmpfs, each with and
-    // without the system's one-call no-replace rename, and from a tmpfs onto the disk (a
-    // copy, then the removal of the source).
+    // next free "(n)" name and writes it back. So on the disk and on a tmpfs, each with every
+    // way of the no-replace rename (renameat2; a second hard link for a file, an empty entry of
+    // its own for a folder; that entry for a file too), and from a tmpfs onto the disk (a copy,
+    // then the removal of the source).
     void nameTakenJustBeforeTheMove_data()
     {
         QTest::addColumn<QString>("place");
-        QTest::addColumn<bool>("noRenameat2");
+        QTest::addColumn<int>("ways");
         QTest::addColumn<QString>("op");
         QTest::addColumn<QString>("source"); // "file" or "dir"
         QTest::addColumn<QString>("intruder");
@@ -1231,18 +1232,24 @@ private slots:
             {"moveDirUnique", "dir", "file", "a.b.jpg(1)"},
             {"renameFileUnique", "file", "file", "a(1).b.jpg"},
         };
+        using W = Platform::NoReplaceWays;
         const struct
         {
             const char* place;
-            bool noRenameat2;
-        } places[] = {{"disk", false}, {"disk", true}, {"tmpfs", false}, {"tmpfs", true}, {"tmpfs to disk", false}};
+            W ways;
+        } places[] = {{"disk", W::All},         {"disk", W::NoRenameat2},  {"disk", W::NoRenameat2NorLinks},
+                      {"tmpfs", W::All},        {"tmpfs", W::NoRenameat2}, {"tmpfs", W::NoRenameat2NorLinks},
+                      {"tmpfs to disk", W::All}};
         for (const auto& p : places) {
+            const char* ways = p.ways == W::All           ? ""
+                               : p.ways == W::NoRenameat2 ? " without renameat2"
+                                                          : " without renameat2 and hard links";
             for (const Case& c : cases) {
-                const QString name = QStringLiteral("%1%2: %3 of a %4 onto a %5")
-                                         .arg(p.place, p.noRenameat2 ? " without renameat2" : "", c.op, c.source,
-                                              QString(c.intruder) == "full" ? "full folder" : c.intruder);
+                const QString name =
+                    QStringLiteral("%1%2: %3 of a %4 onto a %5")
+                        .arg(p.place, ways, c.op, c.source, QString(c.intruder) == "full" ? "full folder" : c.intruder);
                 QTest::newRow(name.toUtf8().constData())
-                    << QString(p.place) << p.noRenameat2 << QString(c.op) << QString(c.source) << QString(c.intruder)
+                    << QString(p.place) << int(p.ways) << QString(c.op) << QString(c.source) << QString(c.intruder)
                     << QString(c.expected);
             }
         }
@@ -1250,7 +1257,7 @@ private slots:
     void nameTakenJustBeforeTheMove()
     {
         QFETCH(QString, place);
-        QFETCH(bool, noRenameat2);
+        QFETCH(int, ways);
         QFETCH(QString, op);
         QFETCH(QString, source);
         QFETCH(QString, intruder);
@@ -1271,7 +1278,7 @@ private slots:
         QString target = wanted;
         bool moved = false;
         {
-            NameTakenAtTheLastMoment taken(intruder, noRenameat2);
+            NameTakenAtTheLastMoment taken(intruder, Platform::NoReplaceWays(ways));
             if (op == "moveFile")
                 moved = AuxFile::moveFile(src, target);
             else if (op == "moveDir")

@@ -270,10 +270,11 @@ private slots:
     // The rename of the moves never replaces: anything at the target, a dangling link or an
     // empty folder included, leaves both entries as they were; a free target gets the entry
     // as it is (a link stays a link). The same where the file system lacks the one-call
-    // rename (a second link for files and links, an entry of its own for folders).
+    // rename (a second link for files and links, an entry of its own for folders), and where
+    // it lacks hard links too (an entry of its own for everything).
     void renameNoReplace_data()
     {
-        QTest::addColumn<bool>("noRenameat2");
+        QTest::addColumn<int>("ways");
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("target");
         QTest::addColumn<bool>("done");
@@ -281,18 +282,21 @@ private slots:
             {"file", "free", "1"},          {"link", "free", "1"}, {"dir", "free", "1"},         {"file", "file", "0"},
             {"file", "dangling link", "0"}, {"link", "file", "0"}, {"dir", "empty folder", "0"}, {"dir", "file", "0"},
         };
-        for (bool noRenameat2 : {false, true}) {
+        using W = Platform::NoReplaceWays;
+        for (W ways : {W::All, W::NoRenameat2, W::NoRenameat2NorLinks}) {
+            const char* said = ways == W::All           ? ""
+                               : ways == W::NoRenameat2 ? ", no renameat2"
+                                                        : ", no renameat2 nor hard links";
             for (const auto& c : cases) {
-                const QString name =
-                    QStringLiteral("%1 onto %2%3").arg(c[0], c[1], noRenameat2 ? ", no renameat2" : "");
+                const QString name = QStringLiteral("%1 onto %2%3").arg(c[0], c[1], said);
                 QTest::newRow(name.toUtf8().constData())
-                    << noRenameat2 << QString(c[0]) << QString(c[1]) << (QByteArray(c[2]) == "1");
+                    << int(ways) << QString(c[0]) << QString(c[1]) << (QByteArray(c[2]) == "1");
             }
         }
     }
     void renameNoReplace()
     {
-        QFETCH(bool, noRenameat2);
+        QFETCH(int, ways);
         QFETCH(QString, source);
         QFETCH(QString, target);
         QFETCH(bool, done);
@@ -312,9 +316,9 @@ private slots:
             QVERIFY(TestSupport::makeSymlink("gone", dst));
         else if (target == "empty folder")
             QVERIFY(QDir().mkpath(dst));
-        Platform::setNoReplaceRenameMissing(noRenameat2);
+        Platform::setNoReplaceWays(Platform::NoReplaceWays(ways));
         const Platform::RenameResult r = Platform::renameNoReplace(src, dst);
-        Platform::setNoReplaceRenameMissing(false);
+        Platform::setNoReplaceWays(Platform::NoReplaceWays::All);
         QCOMPARE(r, done ? Platform::RenameResult::Done : Platform::RenameResult::Exists);
         const QString moved = done ? dst : src;
         QCOMPARE(QFileInfo::exists(src) || QFileInfo(src).isSymLink(), !done);
