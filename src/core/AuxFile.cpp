@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -114,11 +115,30 @@ void walkTree(const QString& dpath, bool bRecursive, bool bSort, QStringList* fi
 
 using Platform::RenameResult;
 
-// One rename; the callers have made sure the target is free, since a plain rename would
-// replace an existing file or empty folder.
+// How one try to put an entry under a name ended.
+enum class Placed
+{
+    Done,
+    Taken, // something stands at the target (maybe since a moment ago); nothing was moved
+    Failed
+};
+
+// A name taken between the test and the move makes a "Unique" move try the next free name;
+// it gives up after this many names taken under its hands.
+constexpr int MAX_TAKEN_NAMES = 100;
+
+std::function<void(const QString&)>& beforePlaceHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+// One rename that never replaces anything (a name taken since the caller's test included).
 RenameResult renameEntry(const QString& src, const QString& dst)
 {
-    return Platform::renamePath(src, dst);
+    if (beforePlaceHook())
+        beforePlaceHook()(dst);
+    return Platform::renameNoReplace(src, dst);
 }
 
 // Copies one file to a free target, keeping its modification time.
@@ -287,28 +307,42 @@ bool copyMatches(const QByteArray& root, const QList<RawEntry>& entries, QString
 // only a complete copy lets the source go. A failed copy is taken back; so is a complete one
 // whose source cannot be removed. Should a removal fail half-way, what was removed is made
 // again from the copy before the copy goes; only when that fails too are both kept.
-bool copyThenRemove(const QString& src, const QString& dst)
+Placed copyThenRemove(const QString& src, const QString& dst)
 {
     const QByteArray from = QFile::encodeName(src);
     const QByteArray to = QFile::encodeName(dst);
     QList<RawEntry> entries;
     QString why;
-    if (!Platform::walkRawTree(from, entries, why))
-        return moveFailed(src, dst, QStringLiteral("read the source: ") + why, errno);
+    if (!Platform::walkRawTree(from, entries, why)) {
+        moveFailed(src, dst, QStringLiteral("read the source: ") + why, errno);
+        return Placed::Failed;
+    }
     for (const RawEntry& e : qAsConst(entries)) {
-        if (e.kind == RawEntry::Special)
-            return moveFailed(
-                src, dst, QStringLiteral("a fifo, socket or device cannot be moved: ") + shownPath(src, e.rel), EINVAL);
+        if (e.kind == RawEntry::Special) {
+            moveFailed(src, dst, QStringLiteral("a fifo, socket or device cannot be moved: ") + shownPath(src, e.rel),
+                       EINVAL);
+            return Placed::Failed;
+        }
     }
     const int n = entries.size();
     int made = 0;
+    if (beforePlaceHook())
+        beforePlaceHook()(dst);
+    // the copy's first entry is made under the target name so that it fails on a taken name
+    // (an exclusive create, mkdir, symlink): nothing is written over what stands there
     if (!copyEntries(from, to, entries, 0, n, made, why) || !copyMatches(to, entries, why)) {
         const int err = errno;
+        if (made == 0 && err == EEXIST) {
+            AuxLog::info(QStringLiteral("Move %1: %2 (another file system) is taken").arg(src, dst));
+            errno = err;
+            return Placed::Taken;
+        }
         QString whyBack;
         if (!takeBack(to, entries, made, whyBack))
             AuxLog::error(
                 QStringLiteral("Move %1: the partial copy %2 could not be removed: %3").arg(src, dst, whyBack));
-        return moveFailed(src, dst, QStringLiteral("copy: ") + why, err);
+        moveFailed(src, dst, QStringLiteral("copy: ") + why, err);
+        return Placed::Failed;
     }
     // the source goes only when all of it can go: its folder and every folder of its tree
     // must take removals (a read-only disk does not)
@@ -325,7 +359,7 @@ bool copyThenRemove(const QString& src, const QString& dst)
                 break;
         }
         if (removed == 0)
-            return true;
+            return Placed::Done;
     }
     const int err = errno;
     QString whyBack;
@@ -334,31 +368,79 @@ bool copyThenRemove(const QString& src, const QString& dst)
         AuxLog::error(QStringLiteral("Move %1: removing the source failed half-way (%2) and making it again failed "
                                      "(%3); both the rest of the source and the whole copy %4 are kept")
                           .arg(src, why, whyBack, dst));
-        return moveFailed(src, dst, QStringLiteral("remove the source: ") + why, err);
+        moveFailed(src, dst, QStringLiteral("remove the source: ") + why, err);
+        return Placed::Failed;
     }
     if (!takeBack(to, entries, n, whyBack))
         AuxLog::error(QStringLiteral("Move %1: the copy %2 could not be removed: %3").arg(src, dst, whyBack));
-    return moveFailed(src, dst, QStringLiteral("remove the source: ") + why, err);
+    moveFailed(src, dst, QStringLiteral("remove the source: ") + why, err);
+    return Placed::Failed;
 }
 
-// Moves src to a free dst: one rename on the same file system, else copy and remove.
-bool moveEntry(const QString& src, const QString& dst)
+Placed placedOf(RenameResult r)
+{
+    return r == RenameResult::Done ? Placed::Done : r == RenameResult::Exists ? Placed::Taken : Placed::Failed;
+}
+
+// Moves src to dst, never over anything: one rename on the same file system, else (or when
+// the rename reports a cross-device move) copy and remove.
+Placed moveEntry(const QString& src, const QString& dst)
 {
     if (src.isEmpty() || dst.isEmpty())
-        return false;
-    const QFileInfo si(src);
-    if (!si.exists() && !si.isSymLink())
-        return false;
-    if (isTaken(dst))
-        return false;
+        return Placed::Failed;
+    if (!isTaken(src)) {
+        errno = ENOENT;
+        return Placed::Failed;
+    }
+    if (isTaken(dst)) {
+        errno = EEXIST;
+        return Placed::Taken;
+    }
     if (Platform::sameFileSystem(src, dst)) {
         const RenameResult r = renameEntry(src, dst);
-        if (r == RenameResult::Done)
-            return true;
-        if (r == RenameResult::Failed)
-            return false;
+        if (r != RenameResult::CrossDevice)
+            return placedOf(r);
     }
     return copyThenRemove(src, dst);
+}
+
+// A folder moved into its own tree would copy itself into itself without end.
+bool intoItself(const QString& dpathSrc, const QString& dpathDst)
+{
+    if (dpathSrc.isEmpty() || dpathDst.isEmpty())
+        return false;
+    const QString src = QDir::cleanPath(QFileInfo(dpathSrc).absoluteFilePath());
+    const QString dst = QDir::cleanPath(QFileInfo(dpathDst).absoluteFilePath());
+    if (!dst.startsWith(src + QLatin1Char('/')))
+        return false;
+    AuxLog::warning(QStringLiteral("moveDir refused: %1 lies inside %2").arg(dst, src));
+    return true;
+}
+
+Placed moveDirEntry(const QString& src, const QString& dst)
+{
+    return intoItself(src, dst) ? Placed::Failed : moveEntry(src, dst);
+}
+
+// Moves src under the first free name that firstFree(target) gives, written back into
+// target. A name taken between that test and the move is never replaced: the next free name
+// is taken instead.
+template <class FirstFree, class Move>
+bool moveToFreeName(const QString& src, QString& target, FirstFree firstFree, Move move)
+{
+    const QString wanted = target;
+    for (int i = 0; i < MAX_TAKEN_NAMES; ++i) {
+        target = firstFree(wanted);
+        const Placed p = move(src, target);
+        if (p != Placed::Taken)
+            return p == Placed::Done;
+        AuxLog::info(QStringLiteral("Move %1: %2 was taken meanwhile, the next free name is tried").arg(src, target));
+    }
+    AuxLog::warning(QStringLiteral("Move %1 to %2 failed: %3 free names were taken before the move could use them")
+                        .arg(src, wanted)
+                        .arg(MAX_TAKEN_NAMES));
+    errno = EEXIST;
+    return false;
 }
 
 bool listsNoEntry(const QString& dpath)
@@ -740,55 +822,47 @@ QString uniqueFilePath(const QString& path)
 
 bool moveFile(const QString& fpathSrc, const QString& fpathDst)
 {
-    return moveEntry(fpathSrc, fpathDst);
+    return moveEntry(fpathSrc, fpathDst) == Placed::Done;
 }
 
 bool moveDir(const QString& dpathSrc, const QString& dpathDst)
 {
-    // a folder moved into its own tree would copy itself into itself without end
-    if (!dpathSrc.isEmpty() && !dpathDst.isEmpty()) {
-        const QString src = QDir::cleanPath(QFileInfo(dpathSrc).absoluteFilePath());
-        const QString dst = QDir::cleanPath(QFileInfo(dpathDst).absoluteFilePath());
-        if (dst.startsWith(src + QLatin1Char('/'))) {
-            AuxLog::warning(QStringLiteral("moveDir refused: %1 lies inside %2").arg(dst, src));
-            return false;
-        }
-    }
-    return moveEntry(dpathSrc, dpathDst);
+    return moveDirEntry(dpathSrc, dpathDst) == Placed::Done;
 }
 
 bool moveDirUnique(const QString& dpathSrc, QString& target)
 {
     if (dpathSrc.isEmpty() || target.isEmpty())
         return false;
-    target = uniquePath(target);
-    return moveDir(dpathSrc, target);
+    return moveToFreeName(dpathSrc, target, uniquePath, moveDirEntry);
 }
 
 bool moveUnique(const QString& src, QString& target)
 {
     if (src.isEmpty() || target.isEmpty())
         return false;
-    if (QFileInfo(src).isFile()) {
-        target = uniqueFilePath(target);
-        return moveFile(src, target);
-    }
-    target = uniquePath(target);
-    return moveDir(src, target);
+    if (QFileInfo(src).isFile())
+        return moveToFreeName(src, target, uniqueFilePath, moveEntry);
+    return moveToFreeName(src, target, uniquePath, moveDirEntry);
 }
 
 bool renameFileUnique(const QString& fpathSrc, QString& target)
 {
     if (fpathSrc.isEmpty() || target.isEmpty())
         return false;
-    target = firstFreeNameForm(target, true);
-    if (!isTaken(fpathSrc))
+    const auto firstFree = [](const QString& path) { return firstFreeNameForm(path, true); };
+    if (!isTaken(fpathSrc)) {
+        target = firstFree(target);
         return false;
-    const RenameResult r = renameEntry(fpathSrc, target);
-    if (r != RenameResult::CrossDevice)
-        return r == RenameResult::Done;
-    // the dust box may lie on another mount: there the rename becomes a checked copy+remove
-    return copyThenRemove(fpathSrc, target);
+    }
+    // the dust box may lie on another mount: where the rename reports a cross-device move it
+    // becomes the checked copy and removal
+    return moveToFreeName(fpathSrc, target, firstFree, moveEntry);
+}
+
+void setBeforePlaceHook(std::function<void(const QString& target)> hook)
+{
+    beforePlaceHook() = std::move(hook);
 }
 
 bool makeParentAgain(const QString& path, QString& why)

@@ -10,11 +10,13 @@
 // cycles end. The removals never descend into a link: they remove the link itself.
 //
 // Moves never replace an existing file or folder: a move onto a taken name fails, and the
-// "Unique" variants choose a free "(n)" name first. Every move of a file or folder goes
-// through one checked move: a rename on one file system; across file systems a copy of the
-// entries as the file system holds them (names as bytes, links as links, modes and times),
-// compared with the source entry by entry (kind, size, link target, count) before the source
-// is removed. A source holding a fifo, socket or device, or one that cannot be read whole, is
+// "Unique" variants choose a free "(n)" name first. The rename itself refuses a taken name
+// (Platform::renameNoReplace), and so does the copy across file systems, so a name taken
+// between that choice and the move is never replaced either: a "Unique" move then takes the
+// next free "(n)" name. Every move of a file or folder goes through one checked move: a
+// rename on one file system; across file systems a copy of the entries as the file system
+// holds them (names as bytes, links as links, modes and times), compared with the source
+// entry by entry (kind, size, link target, count) before the source is removed. A source holding a fifo, socket or device, or one that cannot be read whole, is
 // not moved; a copy that fails, or whose source cannot be removed (a read-only disk), is
 // taken back, so a failed move leaves the source as it was and nothing at the target. Each
 // failure is logged with its step and cause, and errno holds the cause on return.
@@ -28,6 +30,8 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class WalkRules;
 
@@ -174,6 +178,10 @@ bool moveUnique(const QString& src, QString& target);
 // back; then a plain rename. Only where the rename reports a cross-device move does the
 // checked copy and removal of the moves run (the copy never replaces anything).
 bool renameFileUnique(const QString& fpathSrc, QString& target);
+// Tests only: hook is called with the target just before a move puts its entry there (after
+// every test that the name is free), so that a test can take the name at the last moment.
+// An empty hook (the default) removes it.
+void setBeforePlaceHook(std::function<void(const QString& target)> hook);
 // Before a move back to an earlier place (an undo): makes the folder that is to hold path
 // again when it has gone, together with every folder missing above it, and logs each folder
 // made. True when that folder stands (again). False, with the cause in why and in the log,

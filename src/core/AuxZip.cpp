@@ -535,6 +535,12 @@ std::function<void(const QString&)>& beforeCompareHook()
     return hook;
 }
 
+std::function<void(const QString&)>& beforeCreateHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
 bool sameEntry(const Platform::RawEntry& a, const Platform::RawEntry& b, bool withTime)
 {
     return a.kind == b.kind && a.size == b.size && a.target == b.target &&
@@ -818,6 +824,11 @@ void setBeforeCompareHook(std::function<void(const QString& dpath)> hook)
     beforeCompareHook() = std::move(hook);
 }
 
+void setBeforeCreateHook(std::function<void(const QString& zpath)> hook)
+{
+    beforeCreateHook() = std::move(hook);
+}
+
 bool zip(const QString& dpath, QString& zpath, ZipRefusal* refusal)
 {
     ZipRefusal own;
@@ -829,7 +840,8 @@ bool zip(const QString& dpath, QString& zpath, ZipRefusal* refusal)
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
 
-    if (zpath.isEmpty()) {
+    const bool bChosen = zpath.isEmpty();
+    if (bChosen) {
         zpath = AuxFile::uniqueFilePath(folder + QStringLiteral(".zip"));
     } else if (QFileInfo(zpath).exists() || QFileInfo(zpath).isSymLink()) {
         why.kind = ZipRefusal::Failed;
@@ -840,7 +852,27 @@ bool zip(const QString& dpath, QString& zpath, ZipRefusal* refusal)
     if (!listForZip(folder, walked, packed, why))
         return false;
 
-    QuaZip archive(zpath);
+    // the archive's file is made so that it fails on a taken name: a chosen name taken since
+    // it was found free gives way to the next free one, a name the caller gave is refused
+    QFile out;
+    for (int tries = 0;; ++tries) {
+        out.setFileName(zpath);
+        if (beforeCreateHook())
+            beforeCreateHook()(zpath);
+        if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            break;
+        const bool bTaken = QFileInfo(zpath).exists() || QFileInfo(zpath).isSymLink();
+        if (!bChosen || !bTaken || tries >= 100) {
+            AuxLog::warning(QStringLiteral("Zip %1: create %2: %3").arg(folder, zpath, out.errorString()));
+            qWarning("testCreate(): zip.open(): %d", UNZ_OPENERROR);
+            why.kind = ZipRefusal::Failed;
+            return false;
+        }
+        AuxLog::info(QStringLiteral("Zip %1: %2 was taken meanwhile, the next free name is tried").arg(folder, zpath));
+        zpath = AuxFile::uniqueFilePath(folder + QStringLiteral(".zip"));
+    }
+
+    QuaZip archive(&out);
     archive.setFileNameCodec(Platform::localCodec());
     if (!archive.open(QuaZip::mdCreate)) {
         qWarning("testCreate(): zip.open(): %d", archive.getZipError());

@@ -110,8 +110,9 @@ struct ZipRefusal
 // back. Entry names are relative to the folder, each with its modification time to the
 // millisecond in the extended (NTFS) time field besides the 2-second time of the classic
 // format. An empty zpath becomes folder + ".zip", or the first free "%1(%2).zip", and is
-// written back; an existing archive is never replaced. The folder is read first as the file
-// system holds it: a name that is no text, a link, a fifo, socket or device, or anything that
+// written back; an existing archive is never replaced, not even one made at that name a
+// moment before (a chosen name then gives way to the next free one, and is written back).
+// The folder is read first as the file system holds it: a name that is no text, a link, a fifo, socket or device, or anything that
 // cannot be read refuses the packing before the archive is made. True only when every file
 // and empty folder was stored and the archive, read back, lists exactly these entries, the
 // files with their sizes; a failed archive is removed, and refusal (when given) says why.
@@ -122,6 +123,9 @@ bool zip(const QString& dpath, QString& zpath, ZipRefusal* refusal = nullptr);
 // Called by zip with the folder once its archive is written, right before the folder is
 // compared with what was packed; empty by default. Tests change the folder there.
 void setBeforeCompareHook(std::function<void(const QString& dpath)> hook);
+// Called by zip with the archive's path right before it makes the archive's file; empty by
+// default. Tests take the name there.
+void setBeforeCreateHook(std::function<void(const QString& zpath)> hook);
 
 // Natural order of entry names: trailing numbers compared as numbers when the text before
 // them matches ignoring case, else lower-cased text order.

@@ -18,6 +18,7 @@
 #include <sys/sysinfo.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -272,6 +273,97 @@ RenameResult renamePath(const QString& src, const QString& dst)
     if (std::rename(QFile::encodeName(src).constData(), QFile::encodeName(dst).constData()) == 0)
         return RenameResult::Done;
     return errno == EXDEV ? RenameResult::CrossDevice : RenameResult::Failed;
+}
+
+namespace {
+
+std::atomic<NoReplaceWays> noReplaceWays{NoReplaceWays::All};
+
+RenameResult renameResultOf(int err)
+{
+    errno = err;
+    if (err == EEXIST || err == ENOTEMPTY)
+        return RenameResult::Exists;
+    return err == EXDEV ? RenameResult::CrossDevice : RenameResult::Failed;
+}
+
+bool sameEntry(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Takes dst with an empty entry of the source's kind, made so that it fails on a taken name,
+// then renames the source over that entry alone.
+RenameResult renameOverOwnEntry(const QByteArray& s, const QByteArray& d, bool bDir)
+{
+    struct stat own, now;
+    if (bDir) {
+        if (::mkdir(d.constData(), 0700) != 0 || ::lstat(d.constData(), &own) != 0)
+            return renameResultOf(errno);
+    } else {
+        const int fd = ::open(d.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return renameResultOf(errno);
+        const bool known = ::fstat(fd, &own) == 0;
+        const int err = errno;
+        ::close(fd);
+        if (!known) {
+            ::unlink(d.constData());
+            return renameResultOf(err);
+        }
+    }
+    // whoever took the name from the entry meanwhile keeps it
+    if (::lstat(d.constData(), &now) != 0 || !sameEntry(own, now))
+        return renameResultOf(EEXIST);
+    if (::rename(s.constData(), d.constData()) == 0)
+        return RenameResult::Done;
+    const int err = errno;
+    // the entry goes again while it is still the empty one made here
+    if (::lstat(d.constData(), &now) == 0 && sameEntry(own, now) && (bDir || now.st_size == 0))
+        bDir ? ::rmdir(d.constData()) : ::unlink(d.constData());
+    return renameResultOf(err);
+}
+
+} // namespace
+
+RenameResult renameNoReplace(const QString& src, const QString& dst)
+{
+    if (!volumeBoundaries().isEmpty() && boundaryOf(src) != boundaryOf(dst)) {
+        errno = EXDEV;
+        return RenameResult::CrossDevice;
+    }
+    const QByteArray s = QFile::encodeName(src);
+    const QByteArray d = QFile::encodeName(dst);
+    if (noReplaceWays.load() == NoReplaceWays::All) {
+        if (::renameat2(AT_FDCWD, s.constData(), AT_FDCWD, d.constData(), RENAME_NOREPLACE) == 0)
+            return RenameResult::Done;
+        // EINVAL and ENOSYS: this file system (or kernel) has no such rename
+        if (errno != EINVAL && errno != ENOSYS)
+            return renameResultOf(errno);
+    }
+    struct stat st;
+    if (::lstat(s.constData(), &st) != 0)
+        return renameResultOf(errno);
+    if (S_ISDIR(st.st_mode))
+        return renameOverOwnEntry(s, d, true);
+    if (noReplaceWays.load() == NoReplaceWays::NoRenameat2NorLinks)
+        return renameOverOwnEntry(s, d, false);
+    if (::linkat(AT_FDCWD, s.constData(), AT_FDCWD, d.constData(), 0) == 0) {
+        if (::unlink(s.constData()) == 0)
+            return RenameResult::Done;
+        const int err = errno;
+        ::unlink(d.constData());
+        return renameResultOf(err);
+    }
+    // no hard links here (EPERM, EOPNOTSUPP), or none more for this file (EMLINK)
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK)
+        return renameResultOf(errno);
+    return renameOverOwnEntry(s, d, false);
+}
+
+void setNoReplaceWays(NoReplaceWays ways)
+{
+    noReplaceWays.store(ways);
 }
 
 bool setFileTimes(const QString& fpath, const QDateTime& modified, const QDateTime& accessed)

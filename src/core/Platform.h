@@ -63,18 +63,39 @@ void setMountTable(const QStringList& roots);
 // A path that does not exist is judged by its nearest existing ancestor.
 bool sameFileSystem(const QString& pathA, const QString& pathB);
 
-// The outcome of renamePath.
+// The outcome of renamePath and renameNoReplace.
 enum class RenameResult
 {
     Done,
     CrossDevice, // the two paths lie on different file systems: copy and remove instead
+    Exists,      // renameNoReplace only: something stands at the target, nothing was moved
     Failed
 };
 
-// Renames a file or folder in one step. An existing target file (or empty folder) is replaced,
-// so callers that must not overwrite check that the target is free first; a save relies on the
-// replacement to swap a finished file over its target atomically.
+// Renames a file or folder in one step. An existing target file (or empty folder) is replaced:
+// a save relies on that to swap a finished file over its target atomically. Moves of the
+// user's files use renameNoReplace.
 RenameResult renamePath(const QString& src, const QString& dst);
+
+// Renames a file, link or folder without ever replacing anything: Exists when something (a
+// dangling link included) stands at dst, even one that appeared a moment ago. One call
+// (renameat2 with RENAME_NOREPLACE) where the file system has it. Where it has not, a file or
+// link gets its new name as a second hard link, which fails on a taken name, before the old
+// name goes; a folder (or a file that cannot be linked) first takes dst with an empty entry of
+// its own, made exclusively, and the rename then replaces only that entry, whose identity is
+// checked just before (a name that lost the entry meanwhile counts as taken). errno holds the
+// cause of a failure.
+RenameResult renameNoReplace(const QString& src, const QString& dst);
+
+// Tests only: which of its ways renameNoReplace may use, as on a file system that lacks the
+// others, so that each way can be tried where the system has them all.
+enum class NoReplaceWays
+{
+    All,
+    NoRenameat2,        // as without the one-call rename
+    NoRenameat2NorLinks // as without it and without hard links: the empty entry of its own
+};
+void setNoReplaceWays(NoReplaceWays ways);
 
 // Volume boundaries laid over the real ones, for tests that must cross file systems where
 // nothing can be mounted: each folder listed counts as the mount point of a file system of

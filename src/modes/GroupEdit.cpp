@@ -47,22 +47,44 @@ bool step(const QString& dpath, const QString& from, const QString& to, const ch
     return false;
 }
 
-// A temporary name for each new name: the name followed by as many "_" as it takes to be free
-// on disk and unlike every name of the two lists and every temporary name chosen before.
-QStringList temporaryNames(const QString& dpath, const QStringList& from, const QStringList& to)
+// t followed by as many "_" as it takes (none included) to be free on disk and not in taken,
+// which receives it.
+QString freeTemporaryName(const QString& dpath, QString t, QSet<QString>& taken)
 {
-    QSet<QString> taken;
+    while (taken.contains(t) || QFileInfo::exists(join(dpath, t)) || QFileInfo(join(dpath, t)).isSymLink())
+        t += QLatin1Char('_');
+    taken.insert(t);
+    return t;
+}
+
+// A temporary name for each new name: the name followed by as many "_" as it takes to be free
+// on disk and unlike every name of the two lists and every temporary name chosen before
+// (all of them in taken).
+QStringList temporaryNames(const QString& dpath, const QStringList& from, const QStringList& to, QSet<QString>& taken)
+{
     for (const QString& n : from + to)
         taken.insert(n);
     QStringList tmp;
-    for (const QString& n : to) {
-        QString t = n + QLatin1Char('_');
-        while (taken.contains(t) || QFileInfo::exists(join(dpath, t)) || QFileInfo(join(dpath, t)).isSymLink())
-            t += QLatin1Char('_');
-        taken.insert(t);
-        tmp.append(t);
-    }
+    for (const QString& n : to)
+        tmp.append(freeTemporaryName(dpath, n + QLatin1Char('_'), taken));
     return tmp;
+}
+
+// The first step of a list rename: the file goes to its temporary name tmp, or, should that
+// name be taken meanwhile, to the next free one (tmp follows).
+bool stepAside(const QString& dpath, const QString& from, QString& tmp, QSet<QString>& taken, const char* who)
+{
+    for (int tries = 0;; ++tries) {
+        errno = 0;
+        if (AuxFile::moveDir(join(dpath, from), join(dpath, tmp)))
+            return true;
+        const int err = errno;
+        if (err != EEXIST || tries >= 100) {
+            logFailure(who, QStringLiteral("renaming"), join(dpath, from), join(dpath, tmp), err);
+            return false;
+        }
+        tmp = freeTemporaryName(dpath, tmp + QLatin1Char('_'), taken);
+    }
 }
 
 // Undoes a list rename that failed part-way: every file at its new name goes back to its
@@ -245,10 +267,11 @@ bool renameList(const QString& dpath, const QStringList& held, const QStringList
                             .arg(QLatin1String(who), dpath));
         return false;
     }
-    const QStringList tmp = temporaryNames(dpath, from, to);
+    QSet<QString> taken;
+    QStringList tmp = temporaryNames(dpath, from, to, taken);
     bool ok = true;
     for (int i = 0; ok && i < from.size(); ++i) {
-        ok = step(dpath, from.at(i), tmp.at(i), who, QStringLiteral("renaming"));
+        ok = stepAside(dpath, from.at(i), tmp[i], taken, who);
         if (ok)
             where[i] = tmp.at(i);
     }

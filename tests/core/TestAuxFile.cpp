@@ -108,6 +108,44 @@ bool makeSocket(const QString& path)
     return ok;
 }
 
+// Takes a move's target name at the last moment: the first time a move is about to put its
+// entry somewhere, something else is made there (a file, an empty folder, or a folder holding
+// a file). Optionally the ways of the no-replace rename are narrowed as well (as on a file
+// system without renameat2, or without it and hard links). Both are undone when the guard goes.
+struct NameTakenAtTheLastMoment
+{
+    NameTakenAtTheLastMoment(const QString& intruderKind, Platform::NoReplaceWays ways) : kind(intruderKind)
+    {
+        Platform::setNoReplaceWays(ways);
+        AuxFile::setBeforePlaceHook([this](const QString& target) {
+            if (!takenPath.isEmpty())
+                return;
+            takenPath = target;
+            if (kind == "file")
+                made = writeFile(target, "intruder");
+            else
+                made = QDir().mkdir(target) && (kind == "dir" || writeFile(target + "/i.jpg", "intruder"));
+        });
+    }
+    ~NameTakenAtTheLastMoment()
+    {
+        AuxFile::setBeforePlaceHook({});
+        Platform::setNoReplaceWays(Platform::NoReplaceWays::All);
+    }
+    // The intruder stands as it was made.
+    bool intact() const
+    {
+        if (kind == "file")
+            return readFile(takenPath) == "intruder";
+        const QStringList entries = QDir(takenPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        if (kind == "dir")
+            return QFileInfo(takenPath).isDir() && entries.isEmpty();
+        return entries == QStringList{"i.jpg"} && readFile(takenPath + "/i.jpg") == "intruder";
+    }
+    QString kind;
+    QString takenPath;
+    bool made = false;
+};
 } // namespace
 
 class TestAuxFile : public QObject
@@ -1160,6 +1198,115 @@ private slots:
         QCOMPARE(
             QDir(tmp.filePath("mnt")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
             QStringList());
+    }
+
+    // A name taken between a move's test that it is free and the move itself is never
+    // replaced: a plain move fails and leaves both where they are, a "Unique" move takes the
+    // next free "(n)" name and writes it back. So on the disk and on a tmpfs, each with every
+    // way of the no-replace rename (renameat2; a second hard link for a file, an empty entry of
+    // its own for a folder; that entry for a file too), and from a tmpfs onto the disk (a copy,
+    // then the removal of the source).
+    void nameTakenJustBeforeTheMove_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<int>("ways");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("source"); // "file" or "dir"
+        QTest::addColumn<QString>("intruder");
+        QTest::addColumn<QString>("expected"); // the final name in d/, empty when the move fails
+        struct Case
+        {
+            const char* op;
+            const char* source;
+            const char* intruder;
+            const char* expected;
+        };
+        const Case cases[] = {
+            {"moveFile", "file", "file", ""},
+            {"moveDir", "dir", "dir", ""},
+            {"moveDir", "dir", "full", ""},
+            {"moveUnique", "file", "file", "a.b(1).jpg"},
+            {"moveUnique", "dir", "dir", "a.b.jpg(1)"},
+            {"moveDirUnique", "dir", "dir", "a.b.jpg(1)"},
+            {"moveDirUnique", "dir", "full", "a.b.jpg(1)"},
+            {"moveDirUnique", "dir", "file", "a.b.jpg(1)"},
+            {"renameFileUnique", "file", "file", "a(1).b.jpg"},
+        };
+        using W = Platform::NoReplaceWays;
+        const struct
+        {
+            const char* place;
+            W ways;
+        } places[] = {{"disk", W::All},         {"disk", W::NoRenameat2},  {"disk", W::NoRenameat2NorLinks},
+                      {"tmpfs", W::All},        {"tmpfs", W::NoRenameat2}, {"tmpfs", W::NoRenameat2NorLinks},
+                      {"tmpfs to disk", W::All}};
+        for (const auto& p : places) {
+            const char* ways = p.ways == W::All           ? ""
+                               : p.ways == W::NoRenameat2 ? " without renameat2"
+                                                          : " without renameat2 and hard links";
+            for (const Case& c : cases) {
+                const QString name =
+                    QStringLiteral("%1%2: %3 of a %4 onto a %5")
+                        .arg(p.place, ways, c.op, c.source, QString(c.intruder) == "full" ? "full folder" : c.intruder);
+                QTest::newRow(name.toUtf8().constData())
+                    << QString(p.place) << int(p.ways) << QString(c.op) << QString(c.source) << QString(c.intruder)
+                    << QString(c.expected);
+            }
+        }
+    }
+    void nameTakenJustBeforeTheMove()
+    {
+        QFETCH(QString, place);
+        QFETCH(int, ways);
+        QFETCH(QString, op);
+        QFETCH(QString, source);
+        QFETCH(QString, intruder);
+        QFETCH(QString, expected);
+        TestSupport::RawTempDir tmp;
+        std::unique_ptr<TestSupport::TmpfsMount> mnt;
+        if (place != "disk") {
+            mnt.reset(new TestSupport::TmpfsMount(tmp.filePath("mnt"), 1024 * 1024));
+            if (!mnt->isMounted())
+                QSKIP("mounting a tmpfs is not permitted here");
+        }
+        const QString srcRoot = place == "disk" ? tmp.path() : tmp.filePath("mnt");
+        const QString dstRoot = place == "tmpfs" ? tmp.filePath("mnt") : tmp.path();
+        const QString src = srcRoot + (source == "file" ? "/s/a.jpg" : "/s/sd");
+        makeTree(srcRoot, {source == "file" ? "s/a.jpg" : "s/sd/f.jpg"});
+        QVERIFY(QDir().mkpath(dstRoot + "/d"));
+        const QString wanted = dstRoot + "/d/a.b.jpg";
+        QString target = wanted;
+        bool moved = false;
+        {
+            NameTakenAtTheLastMoment taken(intruder, Platform::NoReplaceWays(ways));
+            if (op == "moveFile")
+                moved = AuxFile::moveFile(src, target);
+            else if (op == "moveDir")
+                moved = AuxFile::moveDir(src, target);
+            else if (op == "moveUnique")
+                moved = AuxFile::moveUnique(src, target);
+            else if (op == "moveDirUnique")
+                moved = AuxFile::moveDirUnique(src, target);
+            else
+                moved = AuxFile::renameFileUnique(src, target);
+            QCOMPARE(taken.takenPath, wanted);
+            QVERIFY(taken.made);
+            QVERIFY2(taken.intact(), "what took the name was replaced or changed");
+        }
+        const QString moverAt = source == "file" ? QString() : QStringLiteral("/f.jpg");
+        const QByteArray content = source == "file" ? "s/a.jpg" : "s/sd/f.jpg";
+        if (expected.isEmpty()) {
+            QVERIFY(!moved);
+            QCOMPARE(readFile(src + moverAt), content);
+        } else {
+            QVERIFY(moved);
+            QCOMPARE(target, dstRoot + "/d/" + expected);
+            QCOMPARE(readFile(target + moverAt), content);
+            QVERIFY(!QFileInfo::exists(src));
+        }
+        // nothing else was left behind in the target's folder (no placeholder, no partial copy)
+        QCOMPARE(QDir(dstRoot + "/d").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
+                 expected.isEmpty() ? 1 : 2);
     }
 
     void setFileTime()

@@ -751,6 +751,46 @@ private slots:
         QCOMPARE(readFile(tmp.path() + "/old.zip"), QByteArray("keep me"));
     }
 
+    // A name taken between the test that it is free and the making of the archive is never
+    // written over: a name zip chose gives way to the next free one, a name the caller gave
+    // is refused.
+    void zipNeverWritesOverANameTakenMeanwhile_data()
+    {
+        QTest::addColumn<bool>("given");
+        QTest::addColumn<QString>("expected"); // empty: refused
+        QTest::newRow("chosen name") << false << "f(1).zip";
+        QTest::newRow("given name") << true << "";
+    }
+    void zipNeverWritesOverANameTakenMeanwhile()
+    {
+        QFETCH(bool, given);
+        QFETCH(QString, expected);
+        QTemporaryDir tmp;
+        const QString f = tmp.path() + "/f";
+        QVERIFY(writeFile(f + "/a.jpg", "A"));
+        const QString taken = tmp.path() + "/f.zip";
+        AuxZip::setBeforeCreateHook([&](const QString& zpath) {
+            if (zpath == taken && !QFileInfo::exists(taken))
+                QVERIFY(writeFile(taken, "keep me"));
+        });
+        QString zpath = given ? taken : QString();
+        if (given)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^testCreate\\(\\): zip\\.open\\(\\): -?\\d+$"));
+        AuxZip::ZipRefusal why;
+        const bool ok = AuxZip::zip(f, zpath, &why);
+        AuxZip::setBeforeCreateHook(nullptr);
+        QCOMPARE(readFile(taken), QByteArray("keep me"));
+        QCOMPARE(ok, !expected.isEmpty());
+        if (ok) {
+            QCOMPARE(zpath, tmp.path() + "/" + expected);
+            QCOMPARE(TestSupport::zipEntryNames(zpath), QStringList{"a.jpg"});
+        } else {
+            QCOMPARE(int(why.kind), int(AuxZip::ZipRefusal::Failed));
+        }
+        const QStringList files = expected.isEmpty() ? QStringList{"f.zip"} : QStringList{"f(1).zip", "f.zip"};
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files), files);
+    }
+
     // The folder is compared with what was packed once the archive is written: an entry that
     // came, went or changed meanwhile fails the packing, names the entry and leaves no archive.
     // An archive written inside the folder itself is no change.

@@ -267,6 +267,78 @@ private slots:
         QCOMPARE(Platform::renamePath(dir.filePath("a.txt"), vol + "/a.txt"), Platform::RenameResult::Done);
     }
 
+    // The rename of the moves never replaces: anything at the target, a dangling link or an
+    // empty folder included, leaves both entries as they were; a free target gets the entry
+    // as it is (a link stays a link). The same where the file system lacks the one-call
+    // rename (a second link for files and links, an entry of its own for folders), and where
+    // it lacks hard links too (an entry of its own for everything).
+    void renameNoReplace_data()
+    {
+        QTest::addColumn<int>("ways");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("done");
+        const char* const cases[][3] = {
+            {"file", "free", "1"},          {"link", "free", "1"}, {"dir", "free", "1"},         {"file", "file", "0"},
+            {"file", "dangling link", "0"}, {"link", "file", "0"}, {"dir", "empty folder", "0"}, {"dir", "file", "0"},
+        };
+        using W = Platform::NoReplaceWays;
+        for (W ways : {W::All, W::NoRenameat2, W::NoRenameat2NorLinks}) {
+            const char* said = ways == W::All           ? ""
+                               : ways == W::NoRenameat2 ? ", no renameat2"
+                                                        : ", no renameat2 nor hard links";
+            for (const auto& c : cases) {
+                const QString name = QStringLiteral("%1 onto %2%3").arg(c[0], c[1], said);
+                QTest::newRow(name.toUtf8().constData())
+                    << int(ways) << QString(c[0]) << QString(c[1]) << (QByteArray(c[2]) == "1");
+            }
+        }
+    }
+    void renameNoReplace()
+    {
+        QFETCH(int, ways);
+        QFETCH(QString, source);
+        QFETCH(QString, target);
+        QFETCH(bool, done);
+        QTemporaryDir dir;
+        const QString src = dir.filePath("src");
+        const QString dst = dir.filePath("dst");
+        QVERIFY(TestSupport::writeFile(dir.filePath("real.txt"), "real"));
+        if (source == "file")
+            QVERIFY(TestSupport::writeFile(src, "source"));
+        else if (source == "link")
+            QVERIFY(TestSupport::makeSymlink("real.txt", src));
+        else
+            QVERIFY(QDir().mkpath(src + "/in"));
+        if (target == "file")
+            QVERIFY(TestSupport::writeFile(dst, "target"));
+        else if (target == "dangling link")
+            QVERIFY(TestSupport::makeSymlink("gone", dst));
+        else if (target == "empty folder")
+            QVERIFY(QDir().mkpath(dst));
+        Platform::setNoReplaceWays(Platform::NoReplaceWays(ways));
+        const Platform::RenameResult r = Platform::renameNoReplace(src, dst);
+        Platform::setNoReplaceWays(Platform::NoReplaceWays::All);
+        QCOMPARE(r, done ? Platform::RenameResult::Done : Platform::RenameResult::Exists);
+        const QString moved = done ? dst : src;
+        QCOMPARE(QFileInfo::exists(src) || QFileInfo(src).isSymLink(), !done);
+        if (source == "file")
+            QCOMPARE(TestSupport::readFile(moved), QByteArray("source"));
+        else if (source == "link")
+            QCOMPARE(QFileInfo(moved).symLinkTarget(), dir.filePath("real.txt"));
+        else
+            QVERIFY(QFileInfo(moved + "/in").isDir());
+        if (!done) {
+            if (target == "file")
+                QCOMPARE(TestSupport::readFile(dst), QByteArray("target"));
+            else if (target == "dangling link")
+                QCOMPARE(QFileInfo(dst).symLinkTarget(), dir.filePath("gone"));
+            else
+                QVERIFY(QDir(dst).isEmpty());
+        }
+        QCOMPARE(TestSupport::readFile(dir.filePath("real.txt")), QByteArray("real"));
+    }
+
     void setFileTimes()
     {
         QTemporaryDir dir;

@@ -707,6 +707,38 @@ private slots:
         QVERIFY(e->agreesWithDisk(a));
     }
 
+    // A temporary name taken between its test and the step onto it is not replaced: the file
+    // steps aside under the next free one, and the exchange still ends as asked.
+    void renameFileListTemporaryNameTakenMeanwhile_data()
+    {
+        QTest::addColumn<QString>("mode");
+        for (const QString& m : MODES)
+            QTest::newRow(qPrintable(m)) << m;
+    }
+    void renameFileListTemporaryNameTakenMeanwhile()
+    {
+        QFETCH(QString, mode);
+        auto e = makeEditor(mode);
+        Node* a = group(*e, "p/album", ABC);
+        QVERIFY(a);
+        const QByteArray bytesA = readFile(at("p/album/a.png"));
+        const QByteArray bytesB = readFile(at("p/album/b.png"));
+        const QString blocker = at("p/album/b.png_");
+        AuxFile::setBeforePlaceHook([&](const QString& target) {
+            if (target == blocker && !QFileInfo::exists(blocker))
+                QVERIFY(TestSupport::writeFile(blocker, "blocker"));
+        });
+        QStringList newNames{"b.png", "a.png"};
+        const bool ok = e->renameFileList(a, {"a.png", "b.png"}, newNames);
+        AuxFile::setBeforePlaceHook({});
+        QVERIFY(ok);
+        QCOMPARE(newNames, QStringList({"b.png", "a.png"}));
+        QCOMPARE(readFile(blocker), QByteArray("blocker"));
+        QCOMPARE(readFile(at("p/album/b.png")), bytesA);
+        QCOMPARE(readFile(at("p/album/a.png")), bytesB);
+        QCOMPARE(filesOf(at("p/album")), QStringList({"a.png", "b.png", "b.png_", "c.png"}));
+    }
+
     void moveFiles_data()
     {
         QTest::addColumn<QString>("mode");

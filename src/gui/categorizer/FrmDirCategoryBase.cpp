@@ -971,19 +971,15 @@ void FrmDirCategoryBase::renameMidDir(QTreeWidgetItem* item, QString dnameNew)
         AuxFile::absolutePath(strDirCommonUp + (names.isEmpty() ? QString() : QLatin1Char('/') + names.join('/')));
     const QString oldPath = parent + QLatin1Char('/') + item->text(0);
     const QString wanted = parent + QLatin1Char('/') + dnameNew;
-    QString target = wanted;
-    int n = 1;
-    while (QFileInfo::exists(target)) {
-        target = AuxFile::uniquePathFrom(wanted, n);
-        ++n;
-    }
     QStringList collected;
     for (QTreeWidgetItem* it : subtree(item)) {
         const QString f = dirOfItem(it);
         if (!f.isEmpty())
             collected << f;
     }
-    if (!AuxFile::moveDir(oldPath, target)) {
+    // a taken name becomes the first free "(n)" form, also one taken during the rename itself
+    QString target = wanted;
+    if (!AuxFile::moveDirUnique(oldPath, target)) {
         AuxLog::warning(QStringLiteral("categoriser: rename %1 -> %2 failed").arg(oldPath, target));
         showInformation(tr("Rename Dir"), tr("Failed to rename \"%1\".").arg(oldPath));
         return;

@@ -1,6 +1,7 @@
 // The folder categoriser on real folder trees in a temporary folder: category files, both
 // modes, tree edits, moves and the clean-up, and the refusals that keep folders where they are.
 
+#include "core/AuxFile.h"
 #include "core/AuxLog.h"
 #include "core/IniMng.h"
 #include "gui/categorizer/FrmDirCategoryBase.h"
@@ -356,6 +357,28 @@ private slots:
         QVERIFY(after.contains("t/bee/c/.dot"));
         QVERIFY(after.contains("t/bee/.hidden/keep"));
         QCOMPARE(snapshot(outside), outsideBefore);
+    }
+
+    // A folder name taken between the test that it is free and the rename itself is not
+    // replaced: the folder takes the next free "(n)" name, and the tree follows it.
+    void renameOntoANameTakenMeanwhile()
+    {
+        writeFile(root + "/t/img/cats/x/1.jpg", "1");
+        Page page;
+        IniMng::instance()->setBool(IniKey::FRM_DIRCATE_CTFILE_USE, false);
+        page.slotInit();
+        page.slotAddTarget({root + "/t/img"});
+        const QString taken = root + "/t/img/kitties";
+        AuxFile::setBeforePlaceHook([&](const QString& target) {
+            if (target == taken && !QFileInfo::exists(taken))
+                QVERIFY(QDir().mkdir(taken));
+        });
+        page.renameMidDir(page.leaf(root + "/t/img/cats/x")->parent(), "kitties");
+        AuxFile::setBeforePlaceHook({});
+        QVERIFY(QDir(taken).isEmpty());
+        QVERIFY(QFileInfo::exists(root + "/t/img/kitties(1)/x/1.jpg"));
+        QVERIFY(page.dirItem().contains(root + "/t/img/kitties(1)/x"));
+        QCOMPARE(page.leaf(root + "/t/img/kitties(1)/x")->parent()->text(0), QStringLiteral("kitties(1)"));
     }
 
     // Renaming a folder rewrites only the paths that lie in it, not those that merely share
