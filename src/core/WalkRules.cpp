@@ -191,6 +191,17 @@ bool WalkRules::keepsFile(const QString& fpath, quint64 dev, quint64 ino, bool l
     return keeps(fpath, dev, ino, link, oneNamePerFile);
 }
 
+void WalkRules::knowFiles(const QStringList& fpaths)
+{
+    if (!oneNamePerFile)
+        return;
+    for (const QString& fpath : fpaths) {
+        const Platform::FileId id = Platform::statEntry(fpath).id;
+        if (id.ino != 0)
+            files.insert(id, nameTag(fpath));
+    }
+}
+
 bool WalkRules::keepsOneName(const QString& fpath, quint64 dev, quint64 ino, bool link)
 {
     return keeps(fpath, dev, ino, link, true);

@@ -76,6 +76,10 @@ public:
     bool keepsFile(const QString& fpath, quint64 dev, quint64 ino, bool link);
     // The same for a file met by path alone (a single-file target).
     bool keepsFile(const QString& fpath);
+    // With oneNamePerFile: files the walk is to count as met before under their own names (the
+    // nodes an earlier search made), so that another name of one of them (a hard link in a
+    // folder added later) is left out too. One look-up a file; a file that is gone is skipped.
+    void knowFiles(const QStringList& fpaths);
     // keepsFile with the one-name rule whatever the walk's (a zip archive, which is a node of
     // its own in a walk whose folders' files are not).
     bool keepsOneName(const QString& fpath, quint64 dev, quint64 ino, bool link);

@@ -115,6 +115,12 @@ bool Data::containsPath(const QString& path, int side)
     }
 }
 
+QStringList Data::selfNodePaths()
+{
+    QMutexLocker lock(&mutex);
+    return mPathNodes.keys();
+}
+
 int Data::nodeCount(int side)
 {
     QMutexLocker lock(&mutex);

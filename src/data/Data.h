@@ -124,6 +124,7 @@ public:
     virtual bool containsNodeLocked(Node* node, int side);    // locked
     virtual bool containsPath(const QString& path, int side); // locked; exact comparison
     virtual int nodeCount(int side);                          // locked
+    QStringList selfNodePaths();                              // locked; the self side's paths, in order
     // Side 1 or 2: the node at index (kept within the side's count by the caller); side 0
     // counts through sNs, then sNq, null past the end; any other side null. Locked.
     virtual Node* nodeAt(int index, int side);

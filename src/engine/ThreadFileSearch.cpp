@@ -54,6 +54,12 @@ void FileWalkStage::walkTarget(const QString& target)
     // earlier target walked deals nothing again; rules leave out the dust boxes, the cache
     // folder, links to files and second names of a file (a hard link, a file reached again
     // through a linked folder)
+    if (!knowsNodes) {
+        // a file searched before keeps its node: a hard link of it in a folder added now is
+        // no second picture
+        knowsNodes = true;
+        rules->knowFiles(search->data->selfNodePaths());
+    }
     DirWalk walk(target, runFolders, *rules);
     while (!walk.isEmpty() && !stopped()) {
         const QString p = walk.takeFirst();

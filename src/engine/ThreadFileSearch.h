@@ -55,6 +55,7 @@ private:
     // targets' walks have entered, each under the name it was entered by.
     std::unique_ptr<WalkRules> rules;
     QHash<Platform::FileId, QString> runFolders;
+    bool knowsNodes = false; // the data set's files are known to rules (before the first walk)
 };
 
 // The failure messages of a mode's worker.

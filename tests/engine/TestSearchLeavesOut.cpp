@@ -171,6 +171,33 @@ private slots:
         }
     }
 
+    // A file that an earlier search made a node of counts as met: a hard link of it in a
+    // folder added later is no second picture either.
+    void hardLinkInALaterSearch_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("md5") << int(FileModeRuns::BIN);
+        QTest::newRow("average hash") << int(FileModeRuns::AVGHASH);
+    }
+    void hardLinkInALaterSearch()
+    {
+        QFETCH(int, kind);
+        QVERIFY(makeImage(t + "/first/a.png", 64, 48, 1));
+        QVERIFY(makeImage(t + "/second/b.png", 64, 48, 5));
+        QVERIFY(hardLink(t + "/first/a.png", t + "/second/h.png"));
+        std::unique_ptr<Data> data(FileModeRuns::newData(kind));
+        for (const char* folder : {"/first", "/second"}) {
+            std::unique_ptr<ThreadPipeline> search(FileModeRuns::newSearch(kind, data.get(), t + folder));
+            QVERIFY(FileModeRuns::runInPlace(search.get()));
+            QVERIFY(search->bNormalEnd);
+        }
+        QCOMPARE(FileModeRuns::nodesOf(data.get(), 1, t), (QStringList{"first/a.png", "second/b.png"}));
+        QCOMPARE(FileModeRuns::edgesOf(data.get(), 1, t).size(), 0);
+        QVERIFY(logText().contains(
+            "Left out, another name of a file met before (a hard link, or a second way to it): " + t +
+            "/second/h.png"));
+    }
+
     void groupModes_data()
     {
         QTest::addColumn<int>("kind");
