@@ -3833,8 +3833,8 @@ Really exit ?</source>
     </message>
     <message>
         <location filename="../src/gui/mainwindow/MWRuvoBaseClose.cpp" line="197"/>
-        <source>delete of all dirs and files at exit</source>
-        <translation>終了時にすべてのフォルダとファイルを削除します</translation>
+        <source>what a session deletes is emptied at its exit, after a question; what is there now stays until Clear Dustbox</source>
+        <translation>実行中に削除したものは終了時に確認の後で空にします。今あるものは「ごみ箱を空にする」まで残ります</translation>
     </message>
     <message>
         <location filename="../src/gui/mainwindow/MWRuvoBaseConvert.cpp" line="72"/>

@@ -198,5 +198,6 @@ void MWRuvoBase::checkDustEmpty()
         }
     if (!empty)
         showMessage(QMessageBox::Warning, tr("not Empty"),
-                    tr("Dir is not empty\n") + tr("delete of all dirs and files at exit"));
+                    tr("Dir is not empty\n") + tr("what a session deletes is emptied at its exit, after a question; "
+                                                  "what is there now stays until Clear Dustbox"));
 }

@@ -875,7 +875,9 @@ private slots:
         ini()->setString(IniKey::DUST_PATH, dust.path());
         Window w;
         w.checkDustEmpty();
-        QCOMPARE(w.messages, warned ? QStringList{"not Empty|Dir is not empty\ndelete of all dirs and files at exit"}
+        QCOMPARE(w.messages, warned ? QStringList{"not Empty|Dir is not empty\nwhat a session deletes is emptied at "
+                                                  "its exit, after a question; "
+                                                  "what is there now stays until Clear Dustbox"}
                                     : QStringList());
     }
 

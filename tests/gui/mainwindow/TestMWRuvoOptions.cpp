@@ -1173,7 +1173,9 @@ private slots:
         Window w;
         w.action("clearAtEnd")->trigger();
         QVERIFY(IniMng::getBool(IniKey::CLEAR_DUST_AT_END));
-        QCOMPARE(w.messages, warned ? QStringList{"not Empty|Dir is not empty\ndelete of all dirs and files at exit"}
+        QCOMPARE(w.messages, warned ? QStringList{"not Empty|Dir is not empty\nwhat a session deletes is emptied at "
+                                                  "its exit, after a question; "
+                                                  "what is there now stays until Clear Dustbox"}
                                     : QStringList());
     }
 
@@ -1242,9 +1244,10 @@ private slots:
             QCOMPARE(IniMng::getString(IniKey::DRIVE_DUST_PATH),
                      QDir(Platform::mountRoot(abs)).relativeFilePath(QFileInfo(abs).canonicalFilePath()));
             QCOMPARE(QFileInfo::exists(abs + "/.ruvo_dust"), !usersFolder);
-            QCOMPARE(w.messages, warned
-                                     ? QStringList{"not Empty|Dir is not empty\ndelete of all dirs and files at exit"}
-                                     : QStringList());
+            QCOMPARE(w.messages, warned ? QStringList{"not Empty|Dir is not empty\nwhat a session deletes is emptied "
+                                                      "at its exit, after a question; "
+                                                      "what is there now stays until Clear Dustbox"}
+                                        : QStringList());
         } else {
             QCOMPARE(IniMng::getString(IniKey::DUST_PATH), oldDust);
             QCOMPARE(IniMng::getString(IniKey::DRIVE_DUST_PATH), oldDrive);
