@@ -699,8 +699,8 @@ QString IniMng::dustPath(const QString& fpath) const
 
 QString IniMng::cachePath() const
 {
-    // Like the dust folder, the cache lies with the program (or in the user's cache folder when
-    // the program's folder is not writable), wherever the program was started from; an empty
+    // Like the dust folder, the cache lies with the program (or in the user's cache folder for an
+    // installed copy), wherever the program was started from; an empty
     // setting would otherwise put it at the file-system root.
     const QString setting = stringValue(IniKey::CACHE_MEM_PATH).trimmed();
     const QDir programDir(

@@ -80,8 +80,8 @@ public:
 
     // Reads the ini file (the given path, remembered for later loads and saves; else the
     // remembered one; else BIN_DIR + "/ruvo.ini", or the user's settings folder + "/ruvo.ini"
-    // when the program's folder is not writable, Platform::ownFolder). A missing file changes
-    // nothing.
+    // for an installed copy or a program whose folder is not writable, Platform::ownFolder). A
+    // missing file changes nothing.
     void load(const QString& path = QString());
     // Writes the ini file when the store is modified (the given path, remembered; else the
     // remembered one; else the program's folder + "/ruvo.ini", or the user's settings folder
@@ -127,9 +127,9 @@ public:
     static QString getCommonDustPath(const QString& name) { return instance()->commonDustPath(name); }
 
     // The cache folder: CACHE_MEM_PATH as an absolute, clean path. A relative setting is taken
-    // against the program's folder (BIN_DIR), or the user's cache folder when the program's
-    // folder is not writable (Platform::ownFolder), not the current folder; an empty one names
-    // that folder + "/cache". The setting itself keeps its text.
+    // against the program's folder (BIN_DIR), or the user's cache folder for an installed copy
+    // or a program whose folder is not writable (Platform::ownFolder), not the current folder;
+    // an empty one names that folder + "/cache". The setting itself keeps its text.
     QString cachePath() const;
     static QString getCachePath() { return instance()->cachePath(); }
 

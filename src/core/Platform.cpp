@@ -530,14 +530,14 @@ QString xdgBaseFolder(QStandardPaths::StandardLocation base)
     return QStandardPaths::writableLocation(base);
 }
 
-// base + "/ruvo", created with owner-only access when missing.
-QString userFolder(QStandardPaths::StandardLocation base)
+// base + "/ruvo", created with owner-only access when missing and asked to.
+QString userFolder(QStandardPaths::StandardLocation base, MissingFolders missing)
 {
     QString root = xdgBaseFolder(base);
     if (root.isEmpty())
         root = QDir::homePath();
     const QString dpath = QDir::cleanPath(root + QStringLiteral("/ruvo"));
-    if (!QFileInfo(dpath).isDir() && QDir().mkpath(dpath))
+    if (missing == MissingFolders::Make && !QFileInfo(dpath).isDir() && QDir().mkpath(dpath))
         QFile::setPermissions(dpath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
                                          QFile::WriteUser | QFile::ExeUser);
     return dpath;
@@ -557,23 +557,29 @@ bool isWritableFolder(const QString& dpath)
     return ::access(p.constData(), W_OK | X_OK) == 0;
 }
 
-OwnFolders ownFoldersFor(const QString& programDir)
+bool isInstalledCopy(const QString& programDir)
+{
+    return !programDir.isEmpty() && QFileInfo(programDir + QStringLiteral("/../share/ruvo")).isDir();
+}
+
+OwnFolders ownFoldersFor(const QString& programDir, MissingFolders missing)
 {
     OwnFolders f;
-    if (programDir.isEmpty() || isWritableFolder(programDir)) {
+    f.installed = isInstalledCopy(programDir);
+    if (programDir.isEmpty() || (!f.installed && isWritableFolder(programDir))) {
         f.settings = f.cache = f.data = programDir;
         return f;
     }
     f.perUser = true;
-    f.settings = userFolder(QStandardPaths::GenericConfigLocation);
-    f.cache = userFolder(QStandardPaths::GenericCacheLocation);
-    f.data = userFolder(QStandardPaths::GenericDataLocation);
+    f.settings = userFolder(QStandardPaths::GenericConfigLocation, missing);
+    f.cache = userFolder(QStandardPaths::GenericCacheLocation, missing);
+    f.data = userFolder(QStandardPaths::GenericDataLocation, missing);
     return f;
 }
 
-OwnFolders decideOwnFolders(const QString& programDir)
+OwnFolders decideOwnFolders(const QString& programDir, MissingFolders missing)
 {
-    const OwnFolders f = ownFoldersFor(programDir);
+    const OwnFolders f = ownFoldersFor(programDir, missing);
     QMutexLocker lock(&ownFoldersMutex);
     ownFoldersDecided = true;
     ownFoldersDecision = f;

@@ -165,11 +165,13 @@ QString openFilePath(QFileDevice& file);
 QString lastErrorText();
 
 // ---- the program's own files ----
-// The ini file, the cache, the dust box and the default log live beside the program when its
-// folder is writable (a build tree, a portable copy). When it is not (an installed copy), they
-// go to the user's folders instead: ~/.config/ruvo, ~/.cache/ruvo and ~/.local/share/ruvo, as
-// the XDG variables (XDG_CONFIG_HOME and the like) place them. Start-up decides once; every
-// other part asks ownFolder.
+// The ini file, the cache, the dust box and the default log live beside the program in a build
+// tree or a portable copy whose folder is writable. An installed copy (its data folder
+// programDir/../share/ruvo is there), and a copy whose folder is not writable, keep them in the
+// user's folders instead: ~/.config/ruvo, ~/.cache/ruvo and ~/.local/share/ruvo, as the XDG
+// variables (XDG_CONFIG_HOME and the like) place them. An installed copy does so even when its
+// folder is writable (run as root from /usr/local), so that it never writes into bin. Start-up
+// decides once; every other part asks ownFolder.
 
 enum class OwnFolder
 {
@@ -180,7 +182,8 @@ enum class OwnFolder
 
 struct OwnFolders
 {
-    bool perUser = false; // the program's folder is not writable: the user's folders serve
+    bool perUser = false;   // the user's folders serve
+    bool installed = false; // because the program is an installed copy (else: its folder is not writable)
     QString settings, cache, data;
 };
 
@@ -188,14 +191,27 @@ struct OwnFolders
 // write permission bit set and grants this process write access).
 bool isWritableFolder(const QString& dpath);
 
-// Where a program in programDir keeps its own files: programDir for all three when it is
-// writable (or empty), else the user's folders, created (owner only) when missing. A folder
-// that cannot be created is still named: its use fails later and is logged there.
-OwnFolders ownFoldersFor(const QString& programDir);
+// True when the program in programDir is an installed copy: the installed data folder beside
+// its folder, programDir/../share/ruvo (where the install puts the manual and the licences), is
+// a folder. A build keeps its documents beside the program and has none.
+bool isInstalledCopy(const QString& programDir);
+
+// Whether the user's folders are made when missing.
+enum class MissingFolders
+{
+    Make,    // created, owner only
+    NameOnly // only named: nothing is written (the program only prints its version)
+};
+
+// Where a program in programDir keeps its own files: programDir for all three when it is no
+// installed copy and its folder is writable (or programDir is empty), else the user's folders,
+// created (owner only) when missing and asked to. A folder that cannot be created is still
+// named: its use fails later and is logged there.
+OwnFolders ownFoldersFor(const QString& programDir, MissingFolders missing = MissingFolders::Make);
 
 // Decides the folders for the program in programDir (start-up; each call replaces the last
 // decision) and returns the decision.
-OwnFolders decideOwnFolders(const QString& programDir);
+OwnFolders decideOwnFolders(const QString& programDir, MissingFolders missing = MissingFolders::Make);
 
 // The folder of that kind as decided; programDir where the program's folder serves or no
 // decision was made (tests that set BIN_DIR themselves).

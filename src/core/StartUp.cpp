@@ -279,19 +279,24 @@ Plan prepare(QStringList arguments, const QString& programDir)
         arguments.removeFirst();
     seedRandom();
     setBinDir(programDir);
-    const Platform::OwnFolders own = Platform::decideOwnFolders(programDir);
     plan.options = scanOptions(arguments);
+    // "-v" only asks: it reads the ini file for the version and writes nothing anywhere, so it
+    // makes no folder, opens no log (not even one named by "-log") and settles no dust box.
+    const bool version = plan.options.version;
+    const Platform::OwnFolders own = Platform::decideOwnFolders(programDir, version ? Platform::MissingFolders::NameOnly
+                                                                                    : Platform::MissingFolders::Make);
     loadIni(plan.options);
-    openLog(plan.options);
-    if (own.perUser)
-        AuxLog::info(
-            QStringLiteral("the program's folder is not writable: settings in %1, cache in %2, dust box and log in %3")
-                .arg(own.settings, own.cache, own.data));
-    resolveDustFolders(programDir);
-    if (plan.options.version) {
+    if (version) {
         plan.next = Next::PrintVersion;
         return plan;
     }
+    openLog(plan.options);
+    if (own.perUser)
+        AuxLog::info(QStringLiteral("%1: settings in %2, cache in %3, dust box and log in %4")
+                         .arg(own.installed ? QStringLiteral("an installed copy keeps its files in the user's folders")
+                                            : QStringLiteral("the program's folder is not writable"),
+                              own.settings, own.cache, own.data));
+    resolveDustFolders(programDir);
     applyFlags(plan.options);
     plan.next = plan.options.prof ? Next::Profile : Next::Window;
     return plan;

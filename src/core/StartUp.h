@@ -112,9 +112,10 @@ struct Plan
 
 // Runs the start-up steps from the argument list to "-bcl": removes the program's path from
 // arguments, seeds the generator, sets BIN_DIR, decides where the program's own files go
-// (Platform::decideOwnFolders), loads the ini file, opens the log, settles
-// the dust folders; with "-v" stops there; else applies the flags. The caller prints the
-// version, runs the evaluation mode or goes on with the catalogues and the window.
+// (Platform::decideOwnFolders), loads the ini file; with "-v" stops there, having written
+// nothing anywhere (no folder made, no log even with "-log", no dust box); else opens the log,
+// settles the dust folders and applies the flags. The caller prints the version, runs the
+// evaluation mode or goes on with the catalogues and the window.
 Plan prepare(QStringList arguments, const QString& programDir);
 
 } // namespace StartUp

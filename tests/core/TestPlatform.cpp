@@ -151,23 +151,36 @@ private slots:
 
     // The folders of the program's own files: beside a writable program; in the user's
     // folders (owner only) as HOME or the XDG variables place them when the program's folder
-    // may not be written; relative XDG values are invalid and give way to HOME's defaults.
+    // may not be written, or the program is an installed copy (share/ruvo beside its bin),
+    // writable or not; relative XDG values are invalid and give way to HOME's defaults. Asked
+    // only to name them, the decision makes no folder.
     void ownFolders_data()
     {
         QTest::addColumn<bool>("writable");
+        QTest::addColumn<bool>("installed");
         QTest::addColumn<QString>("xdg"); // the XDG variables: unset, absolute or relative
-        QTest::newRow("writable program folder") << true << "unset";
-        QTest::newRow("read-only, by HOME") << false << "unset";
-        QTest::newRow("read-only, by the XDG variables") << false << "absolute";
-        QTest::newRow("read-only, relative XDG variables ignored") << false << "relative";
+        QTest::addColumn<bool>("make");   // missing user folders are made
+        QTest::newRow("writable program folder") << true << false << "unset" << true;
+        QTest::newRow("read-only, by HOME") << false << false << "unset" << true;
+        QTest::newRow("read-only, by the XDG variables") << false << false << "absolute" << true;
+        QTest::newRow("read-only, relative XDG variables ignored") << false << false << "relative" << true;
+        QTest::newRow("installed in a writable folder") << true << true << "unset" << true;
+        QTest::newRow("installed, by the XDG variables") << true << true << "absolute" << true;
+        QTest::newRow("installed, read-only") << false << true << "unset" << true;
+        QTest::newRow("installed, folders only named") << true << true << "unset" << false;
+        QTest::newRow("read-only, folders only named") << false << false << "absolute" << false;
     }
     void ownFolders()
     {
         QFETCH(bool, writable);
+        QFETCH(bool, installed);
         QFETCH(QString, xdg);
+        QFETCH(bool, make);
         QTemporaryDir dir;
-        const QString prog = dir.filePath("prog"), home = dir.filePath("home"), x = dir.filePath("xdg");
+        const QString prog = dir.filePath("prefix/bin"), home = dir.filePath("home"), x = dir.filePath("xdg");
         QVERIFY(QDir().mkpath(prog) && QDir().mkpath(home));
+        // a build has its documents beside the program, an installed copy in ../share/ruvo
+        QVERIFY(QDir().mkpath(installed ? dir.filePath("prefix/share/ruvo/doc") : prog + "/doc"));
         const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser |
                                             QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
         if (!writable)
@@ -188,12 +201,14 @@ private slots:
             else
                 qunsetenv(names[i]);
         }
+        const Platform::MissingFolders missing =
+            make ? Platform::MissingFolders::Make : Platform::MissingFolders::NameOnly;
         // a relative value would name a folder below the current one
         const QString cwd = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
-        const Platform::OwnFolders f = Platform::ownFoldersFor(prog);
+        const Platform::OwnFolders f = Platform::ownFoldersFor(prog, missing);
         const bool writableSeen = Platform::isWritableFolder(prog);
-        Platform::decideOwnFolders(prog);
+        Platform::decideOwnFolders(prog, missing);
         const QString settings = Platform::ownFolder(Platform::OwnFolder::Settings, "/other");
         const QString cache = Platform::ownFolder(Platform::OwnFolder::Cache, "/other");
         const QString data = Platform::ownFolder(Platform::OwnFolder::Data, "/other");
@@ -210,10 +225,13 @@ private slots:
         QFile::setPermissions(prog, readOnly | QFile::WriteOwner | QFile::WriteUser);
 
         QCOMPARE(writableSeen, writable);
-        QCOMPARE(f.perUser, !writable);
-        QCOMPARE(perUser, !writable);
+        QCOMPARE(f.installed, installed);
+        QCOMPARE(f.perUser, installed || !writable);
+        QCOMPARE(perUser, installed || !writable);
         QVERIFY(!perUserAfter);
-        if (writable) {
+        QCOMPARE(QDir(prog).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 installed ? QStringList() : QStringList{"doc"});
+        if (!f.perUser) {
             QCOMPARE(QStringList({f.settings, f.cache, f.data}), QStringList({prog, prog, prog}));
             QCOMPARE(QStringList({settings, cache, data}), QStringList({"/other", "/other", "/other"}));
             QVERIFY(!QFileInfo::exists(home + "/.config"));
@@ -225,13 +243,18 @@ private slots:
                 : QStringList({home + "/.config/ruvo", home + "/.cache/ruvo", home + "/.local/share/ruvo"});
         QCOMPARE(QStringList({f.settings, f.cache, f.data}), expected);
         QCOMPARE(QStringList({settings, cache, data}), expected);
+        QVERIFY(!QFileInfo::exists(dir.filePath("xdg-relative")));
+        if (!make) {
+            QCOMPARE(QDir(home).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+            QVERIFY(!QFileInfo::exists(x));
+            return;
+        }
         for (const QString& folder : expected) {
             QVERIFY2(QFileInfo(folder).isDir(), qPrintable(folder));
             QCOMPARE(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
                                                         QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
                      QFile::Permissions());
         }
-        QVERIFY(!QFileInfo::exists(dir.filePath("xdg-relative")));
     }
 
     void sameFileSystem()

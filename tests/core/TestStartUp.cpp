@@ -10,6 +10,7 @@
 #include "support/HostileTree.h"
 #include "support/TestSupport.h"
 
+#include <QDirIterator>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -112,6 +113,45 @@ private:
         return lines;
     }
 
+    // A copy of the built program in a layout of its own: "build" (the program with its manual
+    // beside it, as the build tree has it) or "installed" (P/bin/ruvo with the manual in
+    // P/share/ruvo, as the install puts it). Returns the program's path, empty on failure.
+    QString makeLayout(const QString& layout)
+    {
+        const bool installed = layout == QLatin1String("installed");
+        const QString program = installed ? path("prefix/bin/ruvo") : path("build/ruvo");
+        const QString docs = installed ? path("prefix/share/ruvo") : path("build");
+        if (!TestSupport::writeFile(docs + "/doc/index.html", "<html></html>\n") ||
+            !QDir().mkpath(QFileInfo(program).path()) || !QFile::copy(QStringLiteral(RUVO_EXE), program))
+            return QString();
+        return program;
+    }
+
+    // Every entry below root (hidden ones included, links not followed), with its kind, and for
+    // a file its size and modification time: equal listings mean that nothing was made, removed
+    // or written there.
+    static QStringList listing(const QString& root)
+    {
+        QStringList out;
+        const QDir base(root);
+        QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            const QFileInfo fi = it.fileInfo();
+            QString line = base.relativeFilePath(fi.filePath());
+            if (fi.isSymLink())
+                line += " link";
+            else if (fi.isDir())
+                line += " dir";
+            else
+                line += QStringLiteral(" file %1 %2").arg(fi.size()).arg(fi.lastModified().toMSecsSinceEpoch());
+            out << line;
+        }
+        out.sort();
+        return out;
+    }
+
 private slots:
     void init()
     {
@@ -190,21 +230,23 @@ private slots:
         QCOMPARE(describe(StartUp::scanOptions(args)), expected);
     }
 
-    // "-v" ends after the dust step and before the switches; "-prof" comes after them.
+    // "-v" ends after the ini load, before the dust step and the switches; "-prof" comes after
+    // them.
     void prepareStopsWhereTheOrderSays()
     {
         QVERIFY(QDir().mkpath(path("prog")));
         QVERIFY(QDir::setCurrent(dir->path()));
         StartUp::Plan plan = StartUp::prepare({"ruvo", "-ddebug", "-v", "-ini", path("a.ini")}, path("prog"));
         QCOMPARE(plan.next, StartUp::Next::PrintVersion);
-        QVERIFY(QFileInfo(path("prog/dust")).isDir());
-        QCOMPARE(IniMng::getString(IniKey::DUST_PATH), path("prog/dust"));
+        QVERIFY(!QFileInfo::exists(path("prog/dust")));
         QVERIFY(!IniMng::getBool(IniKey::DDEBUG));
 
         IniMng::release();
         plan =
             StartUp::prepare({"ruvo", "-prof", "bf", "x", "-bcl", "cm,1", "-bun", "-ini", path("a.ini")}, path("prog"));
         QCOMPARE(plan.next, StartUp::Next::Profile);
+        QVERIFY(QFileInfo(path("prog/dust")).isDir());
+        QCOMPARE(IniMng::getString(IniKey::DUST_PATH), path("prog/dust"));
         QVERIFY(IniMng::getBool(IniKey::BUN));
         QCOMPARE(plan.options.profArgs, (QStringList{"bf", "x", "-bcl", "cm,1", "-bun"}));
         QVERIFY(!plan.options.bcl);
@@ -546,33 +588,66 @@ private slots:
         QVERIFY(!QFile::exists(path("log.txt")));
     }
 
-    void programLogsHeaderBeforeVersion()
+    // "-v" only asks for the version: in a build and in an installed copy it makes no folder
+    // and writes no ini file, dust box or log, not even a log that "-log" names, wherever the
+    // program's own files would go (the user's folders included).
+    void programVersionWritesNothing_data()
     {
-        QVERIFY(TestSupport::writeFile(path("ruvo.ini"), "[General]\nDUST_PATH=" + path("dust").toUtf8() + "\n"));
-        QVERIFY(QDir().mkpath(path("dust")));
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("ini"); // where an ini file is found: "" none, "home" the user's, "cwd" -ini's
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("build") << "build"
+                               << "" << QStringList{"-v"};
+        QTest::newRow("build, default log") << "build"
+                                            << "" << QStringList{"-log", "-v"};
+        QTest::newRow("build, named log and ini") << "build"
+                                                  << "cwd" << QStringList{"-log", "l.txt", "-ini", "r.ini", "-v"};
+        QTest::newRow("installed") << "installed"
+                                   << "" << QStringList{"-v"};
+        QTest::newRow("installed, default log") << "installed"
+                                                << "" << QStringList{"-v", "-log"};
+        QTest::newRow("installed, with its settings") << "installed"
+                                                      << "home" << QStringList{"-log", "-v"};
+        QTest::newRow("installed, named log and ini")
+            << "installed"
+            << "cwd" << QStringList{"-ini", "r.ini", "-log", "sub/l.txt", "-v"};
+    }
+    void programVersionWritesNothing()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QString, ini);
+        QFETCH(QStringList, args);
+        const QString program = makeLayout(layout);
+        QVERIFY(!program.isEmpty());
+        QVERIFY(QDir().mkpath(path("cwd/sub")));
+        // a dust folder that is missing would be made at a start
+        const QByteArray settings = "[General]\nVERSION=7.7\nDUST_PATH=" + QFile::encodeName(path("nowhere")) + "\n";
+        if (ini == "home")
+            QVERIFY(TestSupport::writeFile(path("home/.config/ruvo/ruvo.ini"), settings));
+        else if (ini == "cwd")
+            QVERIFY(TestSupport::writeFile(path("cwd/r.ini"), settings));
+        QVERIFY(QDir().mkpath(path("home")));
+        QVERIFY(QDir().mkpath(path("runtime")));
+        const QStringList before = listing(dir->path());
         QByteArray out;
         int code = -2;
-        QVERIFY(runRuvo({"-log", "l.txt", "-ini", "ruvo.ini", "-v"}, dir->path(), out, code));
-        QCOMPARE(out, QByteArray("VER=6.1.0\nBIT=64bit\n"));
+        QVERIFY(runRuvo(args, path("cwd"), out, code, program));
+        QCOMPARE(out, ini.isEmpty() ? QByteArray("VER=6.1.0\nBIT=64bit\n") : QByteArray("VER=7.7\nBIT=64bit\n"));
         QCOMPARE(code, 0);
-        const QStringList lines = fileLines(path("l.txt"));
-        QCOMPARE(lines.size(), 4);
-        checkHeader(lines, 0);
-        // -v ends before the settings are saved
-        QCOMPARE(TestSupport::readFile(path("ruvo.ini")), "[General]\nDUST_PATH=" + path("dust").toUtf8() + "\n");
+        QCOMPARE(listing(dir->path()), before);
     }
 
     // "-ini" and "-log" naming fifos: the start neither waits on them nor writes into them,
     // and says so on stderr.
     void programWithFifosForIniAndLog()
     {
+        const QString program = makeLayout("build");
+        QVERIFY(!program.isEmpty());
         QVERIFY(TestSupport::makeFifo(path("r.ini")));
         QVERIFY(TestSupport::makeFifo(path("l.txt")));
         QByteArray out, err;
         int code = -2;
-        QVERIFY(
-            runRuvo({"-log", "l.txt", "-ini", "r.ini", "-v"}, dir->path(), out, code, QStringLiteral(RUVO_EXE), &err));
-        QCOMPARE(out, QByteArray("VER=6.1.0\nBIT=64bit\n"));
+        QVERIFY(runRuvo({"-log", "l.txt", "-ini", "r.ini", "-bcl", "exit"}, dir->path(), out, code, program, &err));
         QCOMPARE(code, 0);
         const QString said = QString::fromLocal8Bit(err);
         QVERIFY2(said.contains("ruvo: ini " + path("r.ini") + " not read: not a regular file"), qPrintable(said));
@@ -581,28 +656,47 @@ private slots:
         QCOMPARE(Platform::statEntry(path("l.txt")).kind, Platform::EntryKind::Special);
     }
 
-    // An installed copy in a folder it may not write keeps its settings, cache, dust box and
-    // default log in the user's folders, and finds its settings there at the next start.
-    void programInReadOnlyFolderKeepsSettingsPerUser()
+    // An installed copy (its manual in P/share/ruvo beside P/bin), writable folder or not, and
+    // a copy in a folder it may not write keep their settings, cache, dust box and default log in
+    // the user's folders, and find their settings there at the next start; nothing is written
+    // beside the program or into the current folder.
+    void programKeepsItsFilesPerUser_data()
     {
-        QVERIFY(QDir().mkpath(path("prefix/bin")));
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<bool>("writable"); // the program's folder
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read-only folder") << "build" << false << "the program's folder is not writable";
+        QTest::newRow("installed, writable folder")
+            << "installed" << true << "an installed copy keeps its files in the user's folders";
+        QTest::newRow("installed, read-only folder")
+            << "installed" << false << "an installed copy keeps its files in the user's folders";
+    }
+    void programKeepsItsFilesPerUser()
+    {
+        QFETCH(QString, layout);
+        QFETCH(bool, writable);
+        QFETCH(QString, reason);
+        const QString program = makeLayout(layout);
+        QVERIFY(!program.isEmpty());
+        const QString bin = QFileInfo(program).path();
         QVERIFY(QDir().mkpath(path("cwd")));
-        const QString program = path("prefix/bin/ruvo");
-        QVERIFY(QFile::copy(QStringLiteral(RUVO_EXE), program));
+        const QStringList programFolder =
+            QDir(bin).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
         const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser |
                                             QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
-        QVERIFY(QFile::setPermissions(path("prefix/bin"), readOnly));
+        if (!writable)
+            QVERIFY(QFile::setPermissions(bin, readOnly));
         QByteArray out;
         int code = -2;
         // the first start changes a setting that the close saves
         const bool ran = runRuvo({"-ddebug", "-bcl", "exit", "-log"}, path("cwd"), out, code, program);
         // the second changes another one: its save writes back what it loaded
         const bool ranAgain = runRuvo({"-bcl", "cm,1,exit"}, path("cwd"), out, code, program);
-        QFile::setPermissions(path("prefix/bin"), readOnly | QFile::WriteOwner | QFile::WriteUser);
+        QFile::setPermissions(bin, readOnly | QFile::WriteOwner | QFile::WriteUser);
         QVERIFY(ran && ranAgain);
         QCOMPARE(code, 0);
-        QCOMPARE(QDir(path("prefix/bin")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                 QStringList{"ruvo"});
+        QCOMPARE(QDir(bin).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+                 programFolder);
         QCOMPARE(QDir(path("cwd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
         const QString ini = path("home/.config/ruvo/ruvo.ini");
         const QByteArray text = TestSupport::readFile(ini);
@@ -614,8 +708,7 @@ private slots:
         QVERIFY(QFileInfo(path("home/.cache/ruvo")).isDir());
         const QStringList log = fileLines(path("home/.local/share/ruvo/log.txt"));
         checkHeader(log, 0);
-        QVERIFY2(log.value(4).startsWith("INFO     the program's folder is not writable: settings in " +
-                                         path("home/.config/ruvo")),
+        QVERIFY2(log.value(4).startsWith("INFO     " + reason + ": settings in " + path("home/.config/ruvo")),
                  qPrintable(log.value(4)));
         QCOMPARE(QFileInfo(path("home/.config/ruvo")).permissions() &
                      (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
