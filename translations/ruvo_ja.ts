@@ -4672,6 +4672,11 @@ Removed data, failed to convert</source>
         <source>%1 load abort</source>
         <translation>%1 読み込み中止</translation>
     </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp"/>
+        <source>%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone</source>
+        <translation>%1 の読み込みは不完全です: このファイルの %3 個のノードのうち %2 個は、なくなったキャッシュにありました</translation>
+    </message>
 </context>
 <context>
     <name>ThreadAvgHashGroupLoad</name>
@@ -4694,6 +4699,11 @@ Removed data, failed to convert</source>
         <location filename="../src/data/ThreadDataLoad.cpp" line="175"/>
         <source>%1 load abort</source>
         <translation>%1 読み込み中止</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp"/>
+        <source>%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone</source>
+        <translation>%1 の読み込みは不完全です: このファイルの %3 個のノードのうち %2 個は、なくなったキャッシュにありました</translation>
     </message>
 </context>
 <context>
@@ -4718,6 +4728,11 @@ Removed data, failed to convert</source>
         <source>%1 load abort</source>
         <translation>%1 読み込み中止</translation>
     </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp"/>
+        <source>%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone</source>
+        <translation>%1 の読み込みは不完全です: このファイルの %3 個のノードのうち %2 個は、なくなったキャッシュにありました</translation>
+    </message>
 </context>
 <context>
     <name>ThreadBinGroupLoad</name>
@@ -4740,6 +4755,11 @@ Removed data, failed to convert</source>
         <location filename="../src/data/ThreadDataLoad.cpp" line="163"/>
         <source>%1 load abort</source>
         <translation>%1 読み込み中止</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp"/>
+        <source>%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone</source>
+        <translation>%1 の読み込みは不完全です: このファイルの %3 個のノードのうち %2 個は、なくなったキャッシュにありました</translation>
     </message>
 </context>
 <context>
@@ -4764,6 +4784,11 @@ Removed data, failed to convert</source>
         <source>%1 load abort</source>
         <translation>%1 読み込み中止</translation>
     </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp"/>
+        <source>%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone</source>
+        <translation>%1 の読み込みは不完全です: このファイルの %3 個のノードのうち %2 個は、なくなったキャッシュにありました</translation>
+    </message>
 </context>
 <context>
     <name>ThreadDataLoad_5_0</name>
@@ -4787,6 +4812,11 @@ Removed data, failed to convert</source>
         <source>%1 load abort</source>
         <translation>%1 読み込み中止</translation>
     </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp"/>
+        <source>%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone</source>
+        <translation>%1 の読み込みは不完全です: このファイルの %3 個のノードのうち %2 個は、なくなったキャッシュにありました</translation>
+    </message>
 </context>
 <context>
     <name>ThreadDataSave</name>
@@ -4794,6 +4824,11 @@ Removed data, failed to convert</source>
         <location filename="../src/data/ThreadDataSave.cpp" line="71"/>
         <source>ERR Failed Write File %1</source>
         <translation>エラー ファイルに書き込めません %1</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataSave.cpp"/>
+        <source>%1 save end: %2 of its %3 nodes are kept in the cache folder %4; moving or renaming the file or clearing that folder loses them</source>
+        <translation>%1 保存終了: %3 個のノードのうち %2 個はキャッシュフォルダ %4 に保存されています。ファイルを移動・名前変更するか、そのフォルダを消去すると、それらは失われます</translation>
     </message>
     <message>
         <location filename="../src/data/ThreadDataSave.cpp" line="103"/>
@@ -4847,6 +4882,11 @@ Removed data, failed to convert</source>
         <source>%1 load abort</source>
         <translation>%1 読み込み中止</translation>
     </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp"/>
+        <source>%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone</source>
+        <translation>%1 の読み込みは不完全です: このファイルの %3 個のノードのうち %2 個は、なくなったキャッシュにありました</translation>
+    </message>
 </context>
 <context>
     <name>ThreadOpenCVGroupLoad</name>
@@ -4869,6 +4909,11 @@ Removed data, failed to convert</source>
         <location filename="../src/data/ThreadDataLoad.cpp" line="179"/>
         <source>%1 load abort</source>
         <translation>%1 読み込み中止</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp"/>
+        <source>%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone</source>
+        <translation>%1 の読み込みは不完全です: このファイルの %3 個のノードのうち %2 個は、なくなったキャッシュにありました</translation>
     </message>
 </context>
 </TS>

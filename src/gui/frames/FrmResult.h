@@ -120,6 +120,7 @@ public:
     QMap<QTableWidgetItem*, Node*> mItemNode; // name cell -> the node it shows (see mapItem)
     bool bThumb = false;                      // thumbnails shown: a copy of VIEW_THUMBNAIL
     bool bProgressStop = false;               // stop request of a running load or save
+    bool bLastJobPartial = false;             // the last load or save succeeded with part of the file left out
     int iIVRow = -1;                          // row whose pair the image viewer shows, -1 for none
     bool bSortLock = false;                   // while set, "Sortable" is without effect
     bool bSortSaved = false;                  // sorting state remembered by setTableSortingDisable
