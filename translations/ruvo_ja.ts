@@ -2013,6 +2013,11 @@
         <translation>元に戻せません: %1 をもう一度追加できません</translation>
     </message>
     <message>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp"/>
+        <source>Undo failed: %1 could not be read and gives no node</source>
+        <translation>元に戻せません: %1 を読み込めず、ノードになりません</translation>
+    </message>
+    <message>
         <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="279"/>
         <source>Rename failed: %1 could not be renamed to %2</source>
         <translation>改名に失敗しました: %1 を %2 に改名できません</translation>
@@ -2075,6 +2080,11 @@
         <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="105"/>
         <source>cannot move back from the dust box: %1</source>
         <translation>ごみ箱から戻せません: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp"/>
+        <source>Undo failed: %1 holds no images and gives no group</source>
+        <translation>元に戻せません: %1 には画像がなく、グループになりません</translation>
     </message>
     <message>
         <source>cannot rebuild the query node of %1</source>
