@@ -75,6 +75,9 @@ bool FrmResult::runFileJob(ThreadDataFile* thread)
     connect(thread, &ThreadDataFile::sig_progRange, this, &FrmResult::sig_StatusProgressRange);
     connect(thread, &ThreadDataFile::sig_progVal, this, &FrmResult::sig_StatusProgressSetVal);
     connect(thread, &ThreadDataFile::sig_StatusProgressEnd, this, &FrmResult::sig_StatusProgressEnd);
+    strLastJobEnd.clear();
+    connect(thread, &ThreadDataFile::sig_StatusProgressEnd, this,
+            [this](const QString& mess) { strLastJobEnd = mess; });
     thread->start(QThread::InheritPriority);
     // rounds of at most 100 ms; a round ends early when the thread does
     for (;;) {
@@ -164,6 +167,7 @@ bool FrmResult::loadFile(const QString& fpath, bool add)
         thread = ThreadDataLoad::readerFor(ds, fpath);
     bool ok = false;
     bLastJobPartial = false;
+    strLoadWarning.clear();
     if (thread) {
         ok = runFileJob(thread);
     } else {
@@ -186,6 +190,7 @@ bool FrmResult::loadFile(const QString& fpath, bool add)
         AuxLog::warning(QStringLiteral("%1 %2: loaded in part; the page keeps no data file")
                             .arg(add ? QStringLiteral("LoadAdd") : QStringLiteral("Load"), fpath));
         ds->setModified();
+        strLoadWarning = strLastJobEnd;
     } else if (ok) {
         strDataPath = fpath;
     }
@@ -194,6 +199,11 @@ bool FrmResult::loadFile(const QString& fpath, bool add)
     emit sig_MWMenuUnlock_addTarget();
     endFileJob();
     return ok;
+}
+
+QString FrmResult::slotLoadWarning()
+{
+    return strLoadWarning;
 }
 
 // ---- saving ----

@@ -318,6 +318,13 @@ private slots:
         QCOMPARE(b->data()->nodeCount(1), 4);
         QVERIFY(b->strDataPath.isEmpty());
         QVERIFY(b->slotIsEdit());
+        // kept for the window, whose view counts take the status bar after a load
+        QCOMPARE(b->slotLoadWarning(), loadEnds.value(loadEnds.size() - 1).value(0).toString());
+        // a whole load clears it
+        QVERIFY(a->slotSave(d + "/whole.ruvo", true));
+        QVERIFY(b->slotLoad(d + "/whole.ruvo"));
+        QVERIFY(b->slotLoadWarning().isEmpty());
+        QCOMPARE(b->strDataPath, d + "/whole.ruvo");
     }
 
     // The base folder after a load: the one the file carries; a slotLoadAdd keeps the one the
