@@ -2013,6 +2013,11 @@
         <translation>元に戻せません: %1 をもう一度追加できません</translation>
     </message>
     <message>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp"/>
+        <source>Undo failed: %1 could not be read and gives no node</source>
+        <translation>元に戻せません: %1 を読み込めず、ノードになりません</translation>
+    </message>
+    <message>
         <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="279"/>
         <source>Rename failed: %1 could not be renamed to %2</source>
         <translation>改名に失敗しました: %1 を %2 に改名できません</translation>
@@ -2075,6 +2080,11 @@
         <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="105"/>
         <source>cannot move back from the dust box: %1</source>
         <translation>ごみ箱から戻せません: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp"/>
+        <source>Undo failed: %1 holds no images and gives no group</source>
+        <translation>元に戻せません: %1 には画像がなく、グループになりません</translation>
     </message>
     <message>
         <source>cannot rebuild the query node of %1</source>
@@ -4672,6 +4682,11 @@ Removed data, failed to convert</source>
         <source>%1 load abort</source>
         <translation>%1 読み込み中止</translation>
     </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp"/>
+        <source>%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone</source>
+        <translation>%1 の読み込みは不完全です: このファイルの %3 個のノードのうち %2 個は、なくなったキャッシュにありました</translation>
+    </message>
 </context>
 <context>
     <name>ThreadAvgHashGroupLoad</name>
@@ -4694,6 +4709,11 @@ Removed data, failed to convert</source>
         <location filename="../src/data/ThreadDataLoad.cpp" line="175"/>
         <source>%1 load abort</source>
         <translation>%1 読み込み中止</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp"/>
+        <source>%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone</source>
+        <translation>%1 の読み込みは不完全です: このファイルの %3 個のノードのうち %2 個は、なくなったキャッシュにありました</translation>
     </message>
 </context>
 <context>
@@ -4718,6 +4738,11 @@ Removed data, failed to convert</source>
         <source>%1 load abort</source>
         <translation>%1 読み込み中止</translation>
     </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp"/>
+        <source>%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone</source>
+        <translation>%1 の読み込みは不完全です: このファイルの %3 個のノードのうち %2 個は、なくなったキャッシュにありました</translation>
+    </message>
 </context>
 <context>
     <name>ThreadBinGroupLoad</name>
@@ -4740,6 +4765,11 @@ Removed data, failed to convert</source>
         <location filename="../src/data/ThreadDataLoad.cpp" line="163"/>
         <source>%1 load abort</source>
         <translation>%1 読み込み中止</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp"/>
+        <source>%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone</source>
+        <translation>%1 の読み込みは不完全です: このファイルの %3 個のノードのうち %2 個は、なくなったキャッシュにありました</translation>
     </message>
 </context>
 <context>
@@ -4764,6 +4794,11 @@ Removed data, failed to convert</source>
         <source>%1 load abort</source>
         <translation>%1 読み込み中止</translation>
     </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp"/>
+        <source>%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone</source>
+        <translation>%1 の読み込みは不完全です: このファイルの %3 個のノードのうち %2 個は、なくなったキャッシュにありました</translation>
+    </message>
 </context>
 <context>
     <name>ThreadDataLoad_5_0</name>
@@ -4787,6 +4822,11 @@ Removed data, failed to convert</source>
         <source>%1 load abort</source>
         <translation>%1 読み込み中止</translation>
     </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp"/>
+        <source>%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone</source>
+        <translation>%1 の読み込みは不完全です: このファイルの %3 個のノードのうち %2 個は、なくなったキャッシュにありました</translation>
+    </message>
 </context>
 <context>
     <name>ThreadDataSave</name>
@@ -4794,6 +4834,11 @@ Removed data, failed to convert</source>
         <location filename="../src/data/ThreadDataSave.cpp" line="71"/>
         <source>ERR Failed Write File %1</source>
         <translation>エラー ファイルに書き込めません %1</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataSave.cpp"/>
+        <source>%1 save end: %2 of its %3 nodes are kept in the cache folder %4; moving or renaming the file or clearing that folder loses them</source>
+        <translation>%1 保存終了: %3 個のノードのうち %2 個はキャッシュフォルダ %4 に保存されています。ファイルを移動・名前変更するか、そのフォルダを消去すると、それらは失われます</translation>
     </message>
     <message>
         <location filename="../src/data/ThreadDataSave.cpp" line="103"/>
@@ -4847,6 +4892,11 @@ Removed data, failed to convert</source>
         <source>%1 load abort</source>
         <translation>%1 読み込み中止</translation>
     </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp"/>
+        <source>%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone</source>
+        <translation>%1 の読み込みは不完全です: このファイルの %3 個のノードのうち %2 個は、なくなったキャッシュにありました</translation>
+    </message>
 </context>
 <context>
     <name>ThreadOpenCVGroupLoad</name>
@@ -4869,6 +4919,11 @@ Removed data, failed to convert</source>
         <location filename="../src/data/ThreadDataLoad.cpp" line="179"/>
         <source>%1 load abort</source>
         <translation>%1 読み込み中止</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp"/>
+        <source>%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone</source>
+        <translation>%1 の読み込みは不完全です: このファイルの %3 個のノードのうち %2 個は、なくなったキャッシュにありました</translation>
     </message>
 </context>
 </TS>

@@ -24,6 +24,9 @@ public:
     // taken into the data set. A run that failed or was stopped did not succeed, nor has a
     // thread that has not run yet. Read it after the thread has finished.
     bool succeeded() const { return bSucceeded; }
+    // True when a run that succeeded left part of the file out (its end text says what): the
+    // data set is not the file as it was saved. Read it after the thread has finished.
+    bool partial() const { return bPartial; }
 
 public slots:
     // Raises the stop flag; the worker notices it at its next record.
@@ -54,4 +57,6 @@ protected:
     std::atomic<bool> bStop{false};
     // Cleared when a run starts, set by the run that ends with its work done.
     std::atomic<bool> bSucceeded{false};
+    // Cleared when a run starts, set by a run that succeeded with part of the file left out.
+    std::atomic<bool> bPartial{false};
 };

@@ -1,6 +1,7 @@
 #include "data/ThreadDataLoad.h"
 
 #include "core/AuxFile.h"
+#include "core/AuxLog.h"
 #include "core/AuxStr.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
@@ -157,34 +158,48 @@ namespace {
     QT_TRANSLATE_NOOP("ThreadDataLoad_5_0", "ERR Failed Open File %1"),
     QT_TRANSLATE_NOOP("ThreadDataLoad_5_0", "ERR UnSupport Format %1"),
     QT_TRANSLATE_NOOP("ThreadDataLoad_5_0", "%1 load abort"),
+    QT_TRANSLATE_NOOP("ThreadDataLoad_5_0",
+                      "%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone"),
     QT_TRANSLATE_NOOP("ThreadBinFileLoad", "%1 load end"),
     QT_TRANSLATE_NOOP("ThreadBinFileLoad", "ERR Failed Open File %1"),
     QT_TRANSLATE_NOOP("ThreadBinFileLoad", "ERR UnSupport Format %1"),
     QT_TRANSLATE_NOOP("ThreadBinFileLoad", "%1 load abort"),
+    QT_TRANSLATE_NOOP("ThreadBinFileLoad",
+                      "%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone"),
     QT_TRANSLATE_NOOP("ThreadBinGroupLoad", "%1 load end"),
     QT_TRANSLATE_NOOP("ThreadBinGroupLoad", "ERR Failed Open File %1"),
     QT_TRANSLATE_NOOP("ThreadBinGroupLoad", "ERR UnSupport Format %1"),
     QT_TRANSLATE_NOOP("ThreadBinGroupLoad", "%1 load abort"),
+    QT_TRANSLATE_NOOP("ThreadBinGroupLoad",
+                      "%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone"),
     QT_TRANSLATE_NOOP("ThreadOpenCVFileLoad", "%1 load end"),
     QT_TRANSLATE_NOOP("ThreadOpenCVFileLoad", "ERR Failed Open File %1"),
     QT_TRANSLATE_NOOP("ThreadOpenCVFileLoad", "ERR UnSupport Format %1"),
     QT_TRANSLATE_NOOP("ThreadOpenCVFileLoad", "%1 load abort"),
+    QT_TRANSLATE_NOOP("ThreadOpenCVFileLoad",
+                      "%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone"),
     QT_TRANSLATE_NOOP("ThreadAvgHashFileLoad", "%1 load end"),
     QT_TRANSLATE_NOOP("ThreadAvgHashFileLoad", "ERR Failed Open File %1"),
     QT_TRANSLATE_NOOP("ThreadAvgHashFileLoad", "ERR UnSupport Format %1"),
     QT_TRANSLATE_NOOP("ThreadAvgHashFileLoad", "%1 load abort"),
+    QT_TRANSLATE_NOOP("ThreadAvgHashFileLoad",
+                      "%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone"),
     QT_TRANSLATE_NOOP("ThreadAvgHashGroupLoad", "%1 load end"),
     QT_TRANSLATE_NOOP("ThreadAvgHashGroupLoad", "ERR Failed Open File %1"),
     QT_TRANSLATE_NOOP("ThreadAvgHashGroupLoad", "ERR UnSupport Format %1"),
     QT_TRANSLATE_NOOP("ThreadAvgHashGroupLoad", "%1 load abort"),
+    QT_TRANSLATE_NOOP("ThreadAvgHashGroupLoad",
+                      "%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone"),
     QT_TRANSLATE_NOOP("ThreadOpenCVGroupLoad", "%1 load end"),
     QT_TRANSLATE_NOOP("ThreadOpenCVGroupLoad", "ERR Failed Open File %1"),
     QT_TRANSLATE_NOOP("ThreadOpenCVGroupLoad", "ERR UnSupport Format %1"),
     QT_TRANSLATE_NOOP("ThreadOpenCVGroupLoad", "%1 load abort"),
+    QT_TRANSLATE_NOOP("ThreadOpenCVGroupLoad",
+                      "%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone"),
 };
 } // namespace
 
-QString ThreadDataLoad::endText(End end) const
+QString ThreadDataLoad::endText(End end, int lost, int all) const
 {
     // The catalogue holds each reader's texts under its own class name.
     const char* context = metaObject()->className();
@@ -199,6 +214,12 @@ QString ThreadDataLoad::endText(End end) const
     case End::Stopped:
         text = QT_TR_NOOP("%1 load abort");
         break;
+    case End::Partial:
+        return QCoreApplication::translate(
+                   context, QT_TR_NOOP("%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone"))
+            .arg(fileName())
+            .arg(lost)
+            .arg(all);
     case End::Done:
         break;
     }
@@ -247,6 +268,7 @@ QString ThreadDataLoad::streamCause(const QDataStream& ds)
 void ThreadDataLoad::run()
 {
     bSucceeded = false;
+    bPartial = false;
     // never blocks: a fifo or a device in the file's place is refused as "not a regular file"
     QFile file;
     QString why = QStringLiteral("no data set");
@@ -270,6 +292,18 @@ void ThreadDataLoad::run()
     }
     commit(r);
     bSucceeded = true;
+    if (r.lostToCache > 0) {
+        // the rest of the file is in, but it is not the file as it was saved
+        bPartial = true;
+        AuxLog::warning(QStringLiteral("%1 %2: %3 of %4 nodes of this file were in a cache that is gone (%5)")
+                            .arg(QString::fromLatin1(metaObject()->className()), fpath)
+                            .arg(r.lostToCache)
+                            .arg(r.nodeEntries)
+                            .arg(r.cache ? QStringLiteral("no block file of %1 holds them").arg(r.cacheDir)
+                                         : QStringLiteral("no valid signature in %1").arg(r.cacheDir)));
+        emit sig_StatusProgressEnd(endText(End::Partial, r.lostToCache, r.nodeEntries));
+        return;
+    }
     emit sig_StatusProgressEnd(endText(End::Done));
 }
 
@@ -291,6 +325,7 @@ void ThreadDataLoad::beginReading(Reading& r)
     // The cache folder that a save with placeholders tied to this file.
     const QByteArray fileKey = AuxStr::md5OfText(fpath).toHex();
     const QString fileCacheDir = data->cacheDirOf(fileKey);
+    r.cacheDir = fileCacheDir;
     if (AuxData::isCacheSignatureValid(fileCacheDir, fpath))
         r.cache = std::make_unique<CacheRecordReader>(data, fileCacheDir, fileKey);
 }
@@ -427,6 +462,7 @@ void ThreadDataLoad::keepNode(Reading& r, Node* node, bool placeholder)
     std::unique_ptr<Node> owned(node);
     const int storedNid = node->nid;
     bool keep = true;
+    ++r.nodeEntries;
     if (placeholder) {
         // its contents are in the file's cache folder, if anywhere
         Node* record = r.cache ? r.cache->record(storedNid) : nullptr;
@@ -436,6 +472,7 @@ void ThreadDataLoad::keepNode(Reading& r, Node* node, bool placeholder)
             node->path = node->path.isEmpty() ? QString() : absoluteNodePath(node->path);
         } else {
             keep = false;
+            ++r.lostToCache;
         }
     } else {
         node->path = node->path.isEmpty() ? QString() : placedPath(r, node->path);

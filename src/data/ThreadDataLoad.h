@@ -114,6 +114,9 @@ protected:
         QSet<int> dealt;                          // eids the link block has dealt with
         QList<Link> links;                        // the edges to add, with their two nodes
         std::unique_ptr<CacheRecordReader> cache; // the file's cache folder; null without a valid ".sig"
+        QString cacheDir;                         // the cache folder a save with placeholders tied to the file
+        int nodeEntries = 0;                      // node entries of the file read
+        int lostToCache = 0;                      // placeholders whose contents no block file holds any more
         QString failStep;                         // why the file was refused; empty after a stop
         QString failCause;
         // Set by the readers of files that only the Windows program wrote: "\" separates
@@ -132,10 +135,12 @@ protected:
         OpenFailed,
         Unsupported,
         Stopped,
-        Done
+        Done,
+        Partial // taken in, but placeholders of the file found no cache to fill them
     };
-    // The end message of a run, translated in the context of the reader's own class.
-    QString endText(End end) const;
+    // The end message of a run, translated in the context of the reader's own class. Partial
+    // also names how many of the file's nodes (lost of all) were in a cache that is gone.
+    QString endText(End end, int lost = 0, int all = 0) const;
 
     void run() override;
     // Reads the whole file into r; false when it cannot be read on or a stop was asked for.

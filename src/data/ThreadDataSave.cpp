@@ -44,6 +44,7 @@ struct ThreadDataSave::Writing
     std::unique_ptr<Node> full;                // scratch node for full records
     std::unique_ptr<Node> holder;              // scratch node for placeholders
     QSet<QString> placeholderBlocks;           // the block files that hold the placeholders' contents
+    int placeholders = 0;                      // node entries written as placeholders
     qint64 count = 0;                          // records written so far
     QString fileDir;                           // the file's cache folder
     QString aside;                             // the folder it had before, set aside until the rename
@@ -121,6 +122,16 @@ void ThreadDataSave::run()
     if (!w.aside.isEmpty())
         QDir(w.aside).removeRecursively(); // the cache of the file just replaced
     bSucceeded = true;
+    if (w.placeholders > 0) {
+        // the file alone does not hold these nodes: say where they are and what loses them
+        emit sig_StatusProgressEnd(tr("%1 save end: %2 of its %3 nodes are kept in the cache folder %4; moving or "
+                                      "renaming the file or clearing that folder loses them")
+                                       .arg(fileName())
+                                       .arg(w.placeholders)
+                                       .arg(w.nodes.size())
+                                       .arg(QDir::toNativeSeparators(w.fileDir)));
+        return;
+    }
     emit sig_StatusProgressEnd(tr("%1 save end").arg(fileName()));
 }
 
@@ -196,6 +207,7 @@ bool ThreadDataSave::writeNode(QDataStream& ds, Writing& w, Node* n)
             w.holder->nid = n->nid;
             w.holder->write(ds);
             w.placeholderBlocks.insert(block);
+            ++w.placeholders;
             return true;
         }
         // its contents are not where a placeholder would find them: written in full

@@ -44,6 +44,25 @@ QStringList load(Data& data, const QString& fpath)
     return runDataFileThread(t);
 }
 
+// The end of a save that wrote placeholders: it names the folder the file needs.
+QString savedWithCache(const QString& name, int placeholders, int all, const QString& dir)
+{
+    return QStringLiteral("%1 save end: %2 of its %3 nodes are kept in the cache folder %4; moving or renaming the "
+                          "file or clearing that folder loses them")
+        .arg(name)
+        .arg(placeholders)
+        .arg(all)
+        .arg(dir);
+}
+
+QString loadedInPart(const QString& name, int lost, int all)
+{
+    return QStringLiteral("%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone")
+        .arg(name)
+        .arg(lost)
+        .arg(all);
+}
+
 // The nodes of the self side as "nid|path|md5 hex|level", sorted.
 QStringList nodeTexts(Data& data, bool withNid = true)
 {
@@ -598,7 +617,10 @@ private slots:
         QVERIFY(data.sNs.at(0)->path.isEmpty()); // block 0 is on disk
 
         const QString f = d.path() + "/cached.bf.ruvo";
-        QCOMPARE(save(data, f, complete), QStringList{"cached.bf.ruvo save end"});
+        // six blocks of two, four stay in memory: four nodes travel as placeholders
+        QCOMPARE(save(data, f, complete),
+                 QStringList{complete ? QString("cached.bf.ruvo save end")
+                                      : savedWithCache("cached.bf.ruvo", 4, 12, data.cacheDirOf(keyOf(f)))});
         if (!complete) {
             // the file's folder is keyed by its path; the data set keeps its own folder
             QVERIFY(data.cacheDir() != data.cacheDirOf(keyOf(f)));
@@ -633,6 +655,7 @@ private slots:
             << "" << false << QByteArray("ds-0123456789abcdef0123456789abcdef") << false;
         // a file saved using the cache by an earlier version: its blocks have no head
         QTest::newRow("block without a head, of an earlier version") << "" << false << QByteArray("-") << true;
+        QTest::newRow("block files cleared") << "" << false << QByteArray("none") << false;
     }
     void placeholderNeedsValidSignature()
     {
@@ -663,7 +686,10 @@ private slots:
         if (owner != "-")
             block.cacheBlockHead(owner.isEmpty() ? keyOf(f) : owner);
         block.i32(2).binFileNode(0, r + "/a.jpg", md5a, 1).binFileNode(1, r + "/b.jpg", md5b, 5);
-        QVERIFY(TestSupport::writeFile(cacheDir + "/0", block.b));
+        if (owner != "none")
+            QVERIFY(TestSupport::writeFile(cacheDir + "/0", block.b));
+        else
+            QVERIFY(QDir().mkpath(cacheDir));
         if (sig != "-")
             QVERIFY(TestSupport::writeFile(cacheDir + "/.sig", (sig.isEmpty() ? f : sig).toLocal8Bit() + "\n"));
         QFile df(f);
@@ -674,7 +700,8 @@ private slots:
 
         DataBinFile data;
         data.imode = 0;
-        QCOMPARE(load(data, f), QStringList{"p.bf.ruvo load end"});
+        // an unfilled placeholder is said, never a plain "load end"
+        QCOMPARE(load(data, f), QStringList{filled ? QString("p.bf.ruvo load end") : loadedInPart("p.bf.ruvo", 1, 3)});
         const QString na = "0|" + r + "/a.jpg|" + md5a.toHex() + "|1";
         const QString nb = "1|" + r + "/b.jpg|" + md5b.toHex() + "|5";
         const QString nc = "2|" + r + "/c.jpg|" + md5a.toHex() + "|1";
@@ -718,10 +745,10 @@ private slots:
         QVERIFY(data.setCacheMode(true));
         QVERIFY(data.blocksOnDisk() > 0);
         const QString f = d.path() + "/x.bf.ruvo";
-        QCOMPARE(save(data, f, false), QStringList{"x.bf.ruvo save end"});
+        QCOMPARE(save(data, f, false), QStringList{savedWithCache("x.bf.ruvo", 4, 12, data.cacheDirOf(keyOf(f)))});
 
         if (then == 4) {
-            QCOMPARE(save(data, f, false), QStringList{"x.bf.ruvo save end"});
+            QCOMPARE(save(data, f, false), QStringList{savedWithCache("x.bf.ruvo", 4, 12, data.cacheDirOf(keyOf(f)))});
             // the replaced file's cache folder was set aside and is gone now
             const QStringList folders = QDir(d.path() + "/cache/0").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
             QCOMPARE(folders.filter(".replaced"), QStringList());
@@ -733,7 +760,7 @@ private slots:
             data.clearWithCache();
         } else if (then == 1) {
             const QString g = d.path() + "/y.bf.ruvo";
-            QCOMPARE(save(data, g, false), QStringList{"y.bf.ruvo save end"});
+            QCOMPARE(save(data, g, false), QStringList{savedWithCache("y.bf.ruvo", 4, 12, data.cacheDirOf(keyOf(g)))});
             DataBinFile other;
             other.imode = 0;
             QCOMPARE(load(other, g), QStringList{"y.bf.ruvo load end"});
@@ -753,6 +780,48 @@ private slots:
         QCOMPARE(load(back, f), QStringList{"x.bf.ruvo load end"});
         QCOMPARE(nodeTexts(back), nodes);
         QCOMPARE(TestSupport::edgeTexts(back), edges);
+    }
+
+    // A file saved using the cache whose folder no longer goes with it loads the nodes it holds
+    // itself and says how many of its nodes were lost with the cache.
+    void cacheGoneMakesPartialLoad_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("file moved to another folder") << "moved";
+        QTest::newRow("file renamed") << "renamed";
+        QTest::newRow("cache folder cleared") << "cleared";
+    }
+    void cacheGoneMakesPartialLoad()
+    {
+        QFETCH(QString, how);
+        QTemporaryDir d;
+        TestSupport::useCache(d.path() + "/cache", 2, 1);
+        DataBinFile data;
+        data.imode = 0;
+        QList<QPair<QString, QByteArray>> files;
+        for (int i = 0; i < 12; ++i)
+            files.append({QStringLiteral("f%1.png").arg(i, 2, 10, QLatin1Char('0')), QByteArray::number(i % 3)});
+        buildFromFiles(data, d.path(), files);
+        QVERIFY(data.setCacheMode(true));
+        const QString f = d.path() + "/x.bf.ruvo";
+        QCOMPARE(save(data, f, false), QStringList{savedWithCache("x.bf.ruvo", 4, 12, data.cacheDirOf(keyOf(f)))});
+
+        QString g = f;
+        if (how == "moved") {
+            QVERIFY(QDir().mkpath(d.path() + "/elsewhere"));
+            g = d.path() + "/elsewhere/x.bf.ruvo";
+        } else if (how == "renamed") {
+            g = d.path() + "/y.bf.ruvo";
+        } else {
+            QVERIFY(QDir(data.cacheDirOf(keyOf(f))).removeRecursively());
+        }
+        if (g != f)
+            QVERIFY(QFile::rename(f, g));
+
+        DataBinFile back;
+        back.imode = 0;
+        QCOMPARE(load(back, g), QStringList{loadedInPart(AuxFile::fileName(g), 4, 12)});
+        QCOMPARE(back.nodeCount(0), 8);
     }
 
     void rerootBase_data()

@@ -492,7 +492,12 @@ private slots:
         QVERIFY(df.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
         df.close();
         std::unique_ptr<Data> data = newFileModeData(mode);
-        QCOMPARE(loadWithReader(*data, f), QStringList{"cached.ruvo load end"});
+        // without the cache the placeholder is lost, and the load says so
+        QCOMPARE(loadWithReader(*data, f),
+                 QStringList{validSig
+                                 ? QString("cached.ruvo load end")
+                                 : QString("cached.ruvo load incomplete: 1 of 2 nodes of this file were in a cache "
+                                           "that is gone")});
         const QString na = "0|" + r + "/a.jpg|" + featureOf(mode, 'a') + "|1";
         const QString nb = "1|" + r + "/b.jpg|" + featureOf(mode, 'b') + "|5";
         QCOMPARE(nodeTexts(*data), validSig ? QStringList({na, nb}) : QStringList{na});

@@ -31,9 +31,14 @@ template <typename T> QStringList runDataFileThread(T& thread)
 {
     QStringList out = runThread(thread);
     const QString last = out.value(out.size() - 1);
-    const bool done = last.endsWith(QLatin1String(" load end")) || last.endsWith(QLatin1String(" save end"));
+    // a load that left nodes out and a save that needs its cache folder say so after the name
+    const bool partial = last.contains(QLatin1String(" load incomplete: "));
+    const bool done = last.endsWith(QLatin1String(" load end")) || last.endsWith(QLatin1String(" save end")) ||
+                      last.contains(QLatin1String(" save end: ")) || partial;
     if (thread.succeeded() != done)
         out << QStringLiteral("but succeeded() is %1").arg(thread.succeeded() ? "true" : "false");
+    if (thread.partial() != partial)
+        out << QStringLiteral("but partial() is %1").arg(thread.partial() ? "true" : "false");
     return out;
 }
 

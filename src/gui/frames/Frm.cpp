@@ -26,6 +26,10 @@ QString Frm::slotGetDataPath()
 {
     return QString();
 }
+QString Frm::slotLoadWarning()
+{
+    return QString();
+}
 void Frm::slotInit() {}
 void Frm::slotClearCache() {}
 bool Frm::slotLoad(QString)

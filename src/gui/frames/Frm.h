@@ -65,6 +65,8 @@ public slots:
     virtual bool slotIsEdit();
     // The data file of the page; empty when the data was never saved.
     virtual QString slotGetDataPath();
+    // What the last load left out, as its end text said it; empty after a whole load.
+    virtual QString slotLoadWarning();
     virtual void slotInit();
     virtual void slotClearCache();
     virtual bool slotLoad(QString fpath);

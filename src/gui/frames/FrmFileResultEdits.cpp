@@ -15,6 +15,7 @@
 #include "core/IniMng.h"
 #include "data/Data.h"
 #include "data/Edge.h"
+#include "data/Node.h"
 #include "gui/dialogs/DlgQuery.h"
 #include "gui/undo/CmdMng.h"
 
@@ -235,6 +236,16 @@ bool FrmFileResult::undoNodeDelete(QString& path, const QString& dustPath, int s
     if (node) {
         node->path = target;
         ds->computeFeature(node);
+    }
+    if (node && featureSize(node) == 0) {
+        // the file is back but does not read: it gives no node, so the undo has not been done
+        delete node;
+        const bool back = AuxFile::moveFile(target, dustPath);
+        lock.unlock();
+        tellEditFailed(trc("Undo failed: %1 could not be read and gives no node").arg(target),
+                       back ? QStringLiteral("no feature, the file is back in the dust box")
+                            : QStringLiteral("no feature, and the file stays at ") + target);
+        return false;
     }
     if (!node || !ds->addNode(node, side == 2 ? 2 : 1)) {
         // the data set holds that path already: the file goes back where it was

@@ -169,6 +169,7 @@ bool FrmGroupResult::undoDirDelete(QString& path, const QString& dustPath, int s
         tellRestoreFailed(dustPath, path);
         return false;
     }
+    const QString origPath = path;
     path = target;
     QMutexLocker lock(&mutex);
     Data* ds = data();
@@ -194,9 +195,20 @@ bool FrmGroupResult::undoDirDelete(QString& path, const QString& dustPath, int s
     // the group comes back as a new node of the self side (new id, default level)
     Node* node = ds->newNodeFromPath(path);
     if (!node) {
-        AuxLog::warning(QStringLiteral("undoDirDelete: %1 is back, but holds no group").arg(path));
-        updateAlwaysDataInfo();
-        return true;
+        // no image in it (or none that reads): no group comes back, so the undo has not been
+        // done, and the folder goes back into the dust box, where the command finds it again
+        lock.unlock();
+        QString back = dustPath;
+        const bool inDust = GroupEdit::moveGroup(path, AuxFile::isDir(path), back, kWho);
+        AuxLog::warning(QStringLiteral("%1: undoDirDelete: %2 holds no images and gives no group; %3")
+                            .arg(QLatin1String(kWho), path,
+                                 inDust
+                                     ? QStringLiteral("it is back in the dust box at ") + back
+                                     : QStringLiteral("it stays at %1 (the move back to %2 failed)").arg(path, back)));
+        emit sig_StatusMessage(trc("Undo failed: %1 holds no images and gives no group").arg(path));
+        if (inDust)
+            path = origPath;
+        return false;
     }
     const int compType = IniMng::getInt(IniKey::COMP_TYPE);
     for (Node* other : ds->candidateNodes(node, compType)) {

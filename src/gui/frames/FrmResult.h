@@ -120,6 +120,9 @@ public:
     QMap<QTableWidgetItem*, Node*> mItemNode; // name cell -> the node it shows (see mapItem)
     bool bThumb = false;                      // thumbnails shown: a copy of VIEW_THUMBNAIL
     bool bProgressStop = false;               // stop request of a running load or save
+    bool bLastJobPartial = false;             // the last load or save succeeded with part of the file left out
+    QString strLastJobEnd;                    // the end text of the last load or save
+    QString strLoadWarning;                   // the end text of the last load when it left part of the file out
     int iIVRow = -1;                          // row whose pair the image viewer shows, -1 for none
     bool bSortLock = false;                   // while set, "Sortable" is without effect
     bool bSortSaved = false;                  // sorting state remembered by setTableSortingDisable
@@ -467,6 +470,7 @@ signals:
 public slots:
     bool slotIsEdit() override;
     QString slotGetDataPath() override;
+    QString slotLoadWarning() override;
     // Turns one edge of the data set into at most one row. The caller holds `mutex`.
     void addEdge_unlock(Edge* edge);
     void slotSelectAll() override;

@@ -75,6 +75,9 @@ bool FrmResult::runFileJob(ThreadDataFile* thread)
     connect(thread, &ThreadDataFile::sig_progRange, this, &FrmResult::sig_StatusProgressRange);
     connect(thread, &ThreadDataFile::sig_progVal, this, &FrmResult::sig_StatusProgressSetVal);
     connect(thread, &ThreadDataFile::sig_StatusProgressEnd, this, &FrmResult::sig_StatusProgressEnd);
+    strLastJobEnd.clear();
+    connect(thread, &ThreadDataFile::sig_StatusProgressEnd, this,
+            [this](const QString& mess) { strLastJobEnd = mess; });
     thread->start(QThread::InheritPriority);
     // rounds of at most 100 ms; a round ends early when the thread does
     for (;;) {
@@ -87,6 +90,7 @@ bool FrmResult::runFileJob(ThreadDataFile* thread)
     // its last progress and its end text, queued to this frame, go out before it is deleted
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     const bool ok = thread->succeeded() && !bProgressStop;
+    bLastJobPartial = ok && thread->partial();
     delete thread;
     return ok;
 }
@@ -162,6 +166,8 @@ bool FrmResult::loadFile(const QString& fpath, bool add)
     if (!(v > 5 && v < 6))
         thread = ThreadDataLoad::readerFor(ds, fpath);
     bool ok = false;
+    bLastJobPartial = false;
+    strLoadWarning.clear();
     if (thread) {
         ok = runFileJob(thread);
     } else {
@@ -176,13 +182,28 @@ bool FrmResult::loadFile(const QString& fpath, bool add)
         ds->setDirBase(AuxFile::parentPath(AuxFile::absolutePath(fpath)));
     else if (!ok && ds->dirBase() != baseBefore) // a stop that came once the file was taken in
         ds->setDirBase(baseBefore);
-    if (ok)
+    // What was read stays in and is shown (the thread's end text says what is missing), but
+    // the page is not the file as it was saved: it does not become the page's data file, so
+    // that a plain save asks for a name rather than writing over the file with fewer nodes,
+    // and it counts as not saved.
+    if (ok && bLastJobPartial) {
+        AuxLog::warning(QStringLiteral("%1 %2: loaded in part; the page keeps no data file")
+                            .arg(add ? QStringLiteral("LoadAdd") : QStringLiteral("Load"), fpath));
+        ds->setModified();
+        strLoadWarning = strLastJobEnd;
+    } else if (ok) {
         strDataPath = fpath;
+    }
     updateAlwaysDataInfo();
     logJobEnd();
     emit sig_MWMenuUnlock_addTarget();
     endFileJob();
     return ok;
+}
+
+QString FrmResult::slotLoadWarning()
+{
+    return strLoadWarning;
 }
 
 // ---- saving ----

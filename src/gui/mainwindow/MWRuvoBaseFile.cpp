@@ -88,9 +88,13 @@ bool MWRuvoBase::loadInto(Frm* frm, const QString& fpath)
 {
     ++iWaitDepth;
     const bool ok = frm->slotLoadAdd(fpath);
-    if (ok)
+    if (ok) {
         frm->slotReView();
-    else
+        // the view's counts take the status bar: a load that left nodes out says so again
+        const QString warning = frm->slotLoadWarning();
+        if (!warning.isEmpty())
+            slotStatusMessage(warning);
+    } else
         AuxLog::warning(QStringLiteral("load failed: %1").arg(fpath));
     endWait();
     return ok;

@@ -518,6 +518,35 @@ private slots:
         QCOMPARE(texts(message), QStringList{"Undo failed: " + root + "/p7.png is no longer in the dust box"});
     }
 
+    // An undo whose file comes back but no longer reads as an image gives no node: it fails,
+    // says so, and the file goes back into the dust box, the command onto the redo side. (The
+    // Bin file mode reads any file, so only the modes that decode images have the case.)
+    void undoOfAnUnreadableFileFails_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("opencv file") << int(MatchMode::OPENCV_FILE);
+        QTest::newRow("avghash file") << int(MatchMode::AVGHASH_FILE);
+    }
+    void undoOfAnUnreadableFileFails()
+    {
+        QFETCH(int, mode);
+        const QString root = newTree();
+        auto f = searched(mode, root);
+        f->requestNodeDelete(nodeAt(*f, root + "/p7.png"));
+        QCOMPARE(dustCount(), 1);
+        QVERIFY(TestSupport::writeFile(dust + "/p7.png", "not a picture"));
+        const QStringList nodes = nodePaths(f->data(), 1);
+        const int rows = f->ui.table->rowCount();
+        QSignalSpy message(f.get(), &FrmFileResult::sig_StatusMessage);
+        QVERIFY(!CmdMng::undo(1));
+        QCOMPARE(nodePaths(f->data(), 1), nodes);
+        QCOMPARE(f->ui.table->rowCount(), rows);
+        QVERIFY(!QFileInfo::exists(root + "/p7.png"));
+        QVERIFY(QFileInfo::exists(dust + "/p7.png"));
+        QCOMPARE(CmdMng::redoCount(), 1);
+        QCOMPARE(texts(message), QStringList{"Undo failed: " + root + "/p7.png could not be read and gives no node"});
+    }
+
     // A delete or a move to another folder, then the folder the file came from removed (empty
     // now, by hand or by another program): the undo makes it again, and the file is back with
     // its bytes and its time. Where a file stands in the folder's place, the undo fails, says

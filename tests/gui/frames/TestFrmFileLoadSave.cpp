@@ -4,6 +4,7 @@
 
 #include "core/AuxEnum.h"
 #include "core/AuxLog.h"
+#include "core/AuxStr.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
 #include "data/Data.h"
@@ -15,6 +16,7 @@
 #include "gui/undo/CmdMng.h"
 #include "modes/NodeAvgHashFile.h"
 #include "modes/NodeOpenCVFile.h"
+#include "support/CacheSetup.h"
 #include "support/FileSizeLimit.h"
 #include "support/HostileTree.h"
 #include "support/OldDataFiles.h"
@@ -281,6 +283,48 @@ private slots:
         QCOMPARE(b->data()->nodeCount(1), 3);
         QCOMPARE(b->strDataPath, f);
         QCOMPARE(b->data()->dirBase(), d + "/pics");
+    }
+
+    // A file saved using the cache says that it needs its cache folder; moved away from it, it
+    // loads in part: the frame says how much is missing, keeps what was read, and does not take
+    // the file as its data file (a plain save would write over it with fewer nodes).
+    void cacheGoneLoadsInPart_data() { addModeRows(); }
+    void cacheGoneLoadsInPart()
+    {
+        QFETCH(int, mode);
+        const QString d = freshDir();
+        TestSupport::useCache(d + "/cache", 1, 1);
+        auto a = newFrame(mode);
+        fill(*a, d + "/pics");
+        for (char c : {'d', 'e', 'f'})
+            addNode(*a, d + QString("/pics/%1.jpg").arg(c), c, 1);
+        // six blocks of one node, four stay in memory
+        QVERIFY(a->data()->setCacheMode(true));
+        const QString f = d + "/x.ruvo";
+        QSignalSpy ends(a.get(), &FrmFileResult::sig_StatusProgressEnd);
+        QVERIFY(a->slotSave(f, false));
+        QCOMPARE(ends.value(ends.size() - 1).value(0).toString(),
+                 QString("x.ruvo save end: 2 of its 6 nodes are kept in the cache folder %1; moving or renaming "
+                         "the file or clearing that folder loses them")
+                     .arg(a->data()->cacheDirOf(AuxStr::md5OfText(f).toHex())));
+
+        const QString g = d + "/y.ruvo";
+        QVERIFY(QFile::rename(f, g));
+        auto b = newFrame(mode);
+        QSignalSpy loadEnds(b.get(), &FrmFileResult::sig_StatusProgressEnd);
+        QVERIFY(b->slotLoad(g));
+        QCOMPARE(loadEnds.value(loadEnds.size() - 1).value(0).toString(),
+                 QString("y.ruvo load incomplete: 2 of 6 nodes of this file were in a cache that is gone"));
+        QCOMPARE(b->data()->nodeCount(1), 4);
+        QVERIFY(b->strDataPath.isEmpty());
+        QVERIFY(b->slotIsEdit());
+        // kept for the window, whose view counts take the status bar after a load
+        QCOMPARE(b->slotLoadWarning(), loadEnds.value(loadEnds.size() - 1).value(0).toString());
+        // a whole load clears it
+        QVERIFY(a->slotSave(d + "/whole.ruvo", true));
+        QVERIFY(b->slotLoad(d + "/whole.ruvo"));
+        QVERIFY(b->slotLoadWarning().isEmpty());
+        QCOMPARE(b->strDataPath, d + "/whole.ruvo");
     }
 
     // The base folder after a load: the one the file carries; a slotLoadAdd keeps the one the

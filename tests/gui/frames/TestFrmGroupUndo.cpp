@@ -533,6 +533,40 @@ private slots:
         CmdMng::clear();
     }
 
+    // A group whose folder comes back without images gives no node: the undo fails, says so,
+    // puts the folder back into the dust box and leaves the command on the redo side.
+    void undoOfAGroupWithoutImagesFails_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("bin group") << BIN;
+        QTest::newRow("avghash group") << AVG;
+        QTest::newRow("opencv group") << CV;
+    }
+    void undoOfAGroupWithoutImagesFails()
+    {
+        QFETCH(int, mode);
+        auto f = frameOverTree(mode, 8);
+        QVERIFY(f);
+        QSignalSpy told(f.get(), &FrmResult::sig_StatusMessage);
+        QVERIFY(CmdMng::pushDirDelete(mode, root + "/q/d", 8, 1));
+        const QString dust = root + "/dust/" + DustBox::runName() + "/d";
+        QVERIFY(QFile::remove(dust + "/4.jpg") && QFile::remove(dust + "/5.jpg"));
+        QVERIFY(writeFile(dust + "/notes.txt", "no picture"));
+        const int nodes = f->data()->nodeCount(1);
+        QVERIFY(!CmdMng::undo(1));
+        QCOMPARE(f->data()->nodeCount(1), nodes);
+        QVERIFY(!f->data()->findNode(root + "/q/d", 1));
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(told.at(0).at(0).toString(),
+                 QString("Undo failed: %1 holds no images and gives no group").arg(root + "/q/d"));
+        QCOMPARE(CmdMng::undoCount(), 0);
+        QCOMPARE(CmdMng::redoCount(), 1);
+        // nothing was undone: the folder is where the command left it
+        QVERIFY(!QFileInfo::exists(root + "/q/d"));
+        QVERIFY(QFileInfo::exists(dust + "/notes.txt"));
+        CmdMng::clear();
+    }
+
     // A file deleted and brought back onto a name taken meanwhile keeps its suffix; a redo then
     // deletes that file and not the newcomer.
     void restoredFileKeepsItsSuffix()
