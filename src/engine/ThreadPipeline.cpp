@@ -8,6 +8,18 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
+
+namespace {
+QMutex runEndHookMutex;
+std::function<void()> runEndHook;
+} // namespace
+
+void ThreadPipeline::setRunEndHook(std::function<void()> hook)
+{
+    QMutexLocker lock(&runEndHookMutex);
+    runEndHook = std::move(hook);
+}
 
 ThreadPipeline::ThreadPipeline() : QThread(nullptr)
 {
@@ -22,6 +34,13 @@ void ThreadPipeline::run()
 {
     guardStep(this, 0, QStringLiteral("Failed new, pipeline coordinator"),
               QStringLiteral("Failed etc, pipeline coordinator"), [this] { runStages(); });
+    std::function<void()> hook;
+    {
+        QMutexLocker lock(&runEndHookMutex);
+        hook = runEndHook;
+    }
+    if (hook)
+        hook();
     flushProgress();
 }
 

@@ -31,6 +31,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <new>
 #include <stdexcept>
 
@@ -88,6 +89,11 @@ public:
     // "ERR: BAD ALLOC " or "ERR: ", then "src\" + the coordinator's class name, " L:" and the
     // source line of the failed step, and a line end. Line 0: not known.
     static QString failureLine(bool badAlloc, const QString& className, int line);
+
+    // Tests only: every run calls hook on its own thread as it ends, before its end is told, so a
+    // test can hold a stopped run that would otherwise end at once. An empty hook (the default)
+    // removes it.
+    static void setRunEndHook(std::function<void()> hook);
 
     // ---- settings, read when a run starts ----
     // N_THREAD when BUN is set, else 1; held within 1 to MAX_WORKERS.

@@ -29,6 +29,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -147,7 +148,44 @@ class TestFrmFileFlows : public QObject
         return root;
     }
 
-    static void runToEnd(FrmFileResult& f) { QTRY_VERIFY_WITH_TIMEOUT(!f.workerRunning(), 120000); }
+    // Holds every run at its very end until opened, so that a run the test has just stopped is
+    // surely still running when the test looks, however fast the machine. runToEnd opens it.
+    class EndGate
+    {
+    public:
+        EndGate()
+        {
+            held().tryAcquire(held().available());
+            ThreadPipeline::setRunEndHook([] {
+                held().acquire();
+                held().release();
+            });
+        }
+        ~EndGate()
+        {
+            open();
+            ThreadPipeline::setRunEndHook({});
+        }
+        static void open()
+        {
+            if (held().available() == 0)
+                held().release();
+        }
+
+    private:
+        // outlives every run, also one a failed test leaves behind
+        static QSemaphore& held()
+        {
+            static QSemaphore s;
+            return s;
+        }
+    };
+
+    static void runToEnd(FrmFileResult& f)
+    {
+        EndGate::open();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.workerRunning(), 120000);
+    }
 
     // The frame after a search of root that has ended.
     std::unique_ptr<FrmFileResult> searched(int mode, const QString& root)
@@ -367,6 +405,7 @@ private slots:
         ini()->setBool(IniKey::BUN, true);
         ini()->setInt(IniKey::N_THREAD, 8);
         auto f = flow == 0 ? newFrame(mode) : searched(mode, newTree());
+        EndGate gate;
         Spies s(f.get());
         if (flow == 0)
             f->slotAddTarget({big});
@@ -418,6 +457,7 @@ private slots:
         for (int workers : {1, 8}) {
             ini()->setInt(IniKey::N_THREAD, workers);
             auto f = newFrame(mode);
+            EndGate gate;
             Spies s(f.get());
             f->slotAddTarget({big});
             ThreadPipeline* old = f->thAddTarget;
@@ -450,6 +490,7 @@ private slots:
         QFETCH(int, mode);
         const QString saved = newTree() + "/saved.ruvo";
         auto f = newFrame(mode);
+        EndGate gate;
         Spies s(f.get());
         f->slotAddTarget({big});
         ThreadPipeline* old = f->thAddTarget;
