@@ -2430,6 +2430,11 @@
         <translation>%2 ファイル中 %1 ファイルで停止しました</translation>
     </message>
     <message>
+        <location filename="../src/gui/frames/FrmGroupResult.cpp" line="1"/>
+        <source>stopped after %1 of %2 groups</source>
+        <translation>%2 グループ中 %1 グループで停止しました</translation>
+    </message>
+    <message>
         <location filename="../src/gui/frames/FrmResultFlows.cpp" line="318"/>
         <source>%1 files left out, see the log</source>
         <translation>%1 個のファイルを除外しました。ログを見てください</translation>

@@ -346,6 +346,8 @@ protected:
     bool takeEndedWorker(ThreadPipeline*& slot, bool& normal, int& reason, WorkerEnd* end = nullptr);
     // The end text's part on what a run left out or whether it was stopped ("" for neither).
     QString partialText(const WorkerEnd& end);
+    // The stopped search's words: how far its progress came (in files here).
+    virtual QString stoppedText(int done, int total);
     // The end steps every flow shares: sorting back from TABLE_SORT, the window unlocked,
     // thumbnails, sizes and the data info.
     void endFlow_unlock();

@@ -308,11 +308,16 @@ void FrmResult::logAddTargetEnd(double sec)
     }
 }
 
+QString FrmResult::stoppedText(int done, int total)
+{
+    return trc("stopped after %1 of %2 files").arg(done).arg(total);
+}
+
 QString FrmResult::partialText(const WorkerEnd& end)
 {
     QStringList parts;
     if (end.stopped)
-        parts << trc("stopped after %1 of %2 files").arg(end.done).arg(end.total);
+        parts << stoppedText(end.done, end.total);
     if (end.leftOut > 0)
         parts << trc("%1 files left out, see the log").arg(end.leftOut);
     return parts.join(QStringLiteral(" / "));
@@ -336,7 +341,7 @@ void FrmResult::slotAddNewEdgeEnd()
     QString text = endText(normal, reason, sec);
     const QString partial = partialText(end);
     if (end.stopped)
-        AuxLog::info(QStringLiteral("AddTarget stopped after %1 of %2 files, the result is partial")
+        AuxLog::info(QStringLiteral("AddTarget stopped after %1 of %2 (progress steps), the result is partial")
                          .arg(end.done)
                          .arg(end.total));
     if (end.leftOut > 0)
