@@ -307,18 +307,21 @@ template <class DataT, class ExtractorT> bool Run::makeFeatureDataSet()
 
 void Run::runSearch(const QStringList& targets)
 {
-    std::unique_ptr<ThreadPipeline> search;
+    ThreadPipeline* made = nullptr;
     switch (kind) {
     case RunKind::BinFile:
-        search.reset(new ThreadBinFile(data.get(), targets, false));
+        made = new ThreadBinFile(data.get(), targets, false);
         break;
     case RunKind::AvgHashFile:
-        search.reset(new ThreadAvgHashFile(data.get(), targets, false));
+        made = new ThreadAvgHashFile(data.get(), targets, false);
         break;
     case RunKind::OpenCVFile:
-        search.reset(new ThreadOpenCVFile(data.get(), targets, false));
+        made = new ThreadOpenCVFile(data.get(), targets, false);
         break;
     }
+    const std::unique_ptr<ThreadPipeline> search(made);
+    if (!search)
+        return;
     search->start();
     search->wait();
     leftOut += search->leftOutCount();
