@@ -2435,6 +2435,21 @@
         <translation>%1 個の対象を除外しました: ごみ箱またはキャッシュフォルダの中にあります</translation>
     </message>
     <message>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="316"/>
+        <source>stopped after %1 of %2 files</source>
+        <translation>%2 ファイル中 %1 ファイルで停止しました</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResult.cpp" line="1"/>
+        <source>stopped after %1 of %2 groups</source>
+        <translation>%2 グループ中 %1 グループで停止しました</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="318"/>
+        <source>%1 files left out, see the log</source>
+        <translation>%1 個のファイルを除外しました。ログを見てください</translation>
+    </message>
+    <message>
         <location filename="../src/gui/frames/FrmResultFlows.cpp" line="240"/>
         <source>%1 [sec]</source>
         <translation>%1 [秒]</translation>

@@ -136,6 +136,13 @@ bool ThreadPipeline::testMemoryLimit()
     return true;
 }
 
+void ThreadPipeline::noteLeftOut(const QString& path, const QString& why, bool logged)
+{
+    iLeftOut.fetch_add(1, std::memory_order_relaxed);
+    if (!logged)
+        AuxLog::info(QStringLiteral("Left out, %1: %2").arg(why, path));
+}
+
 void ThreadPipeline::reportFailure(bool badAlloc, const QString& message, const QString& cause, int line)
 {
     AuxLog::error(message);

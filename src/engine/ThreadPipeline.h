@@ -61,6 +61,15 @@ public:
 
     ~ThreadPipeline() override;
 
+    // What the run had to leave out by a failure: a file or folder that cannot be read or
+    // reached (no permission, a path longer than the system takes), a file that does not decode.
+    // The deliberate leave-outs of the walk (dust boxes, the cache folder, links to files,
+    // second names of a file) are not counted. Final once finished() is emitted.
+    int leftOutCount() const { return iLeftOut.load(); }
+    // Counts path as left out and logs "Left out, " why ": " path, unless logged says that the
+    // step that failed logged the path already. From any stage thread.
+    void noteLeftOut(const QString& path, const QString& why, bool logged = false);
+
     // ---- for the stages, from their threads ----
     const std::atomic<bool>& stopFlag() const { return bStop; }
     bool isStopped() const { return bStop.load(); }
@@ -140,6 +149,7 @@ private:
     void emitProgressLocked(bool force);
 
     std::atomic<bool> bStop{false};
+    std::atomic<int> iLeftOut{0};
 
     mutable QMutex mutexProg; // guards the progress fields below
     int iProgVal = 0;

@@ -337,7 +337,20 @@ protected:
     // In an end slot: when the slot's own worker sent finished(), it is waited for, its end
     // fields read and it is deleted. False when the call came from anything else while the
     // slot still holds a worker (that worker's own end is yet to come).
-    bool takeEndedWorker(ThreadPipeline*& slot, bool& normal, int& reason);
+    // end, when given, takes what the worker left out by a failure, whether the user stopped it
+    // (a normal end with the stop flag raised), and done and total its progress then.
+    struct WorkerEnd
+    {
+        int leftOut = 0;
+        bool stopped = false;
+        int done = 0;
+        int total = 0;
+    };
+    bool takeEndedWorker(ThreadPipeline*& slot, bool& normal, int& reason, WorkerEnd* end = nullptr);
+    // The end text's part on what a run left out or whether it was stopped ("" for neither).
+    QString partialText(const WorkerEnd& end);
+    // The stopped search's words: how far its progress came (in files here).
+    virtual QString stoppedText(int done, int total);
     // The end steps every flow shares: sorting back from TABLE_SORT, the window unlocked,
     // thumbnails, sizes and the data info.
     void endFlow_unlock();
