@@ -277,6 +277,9 @@ private:
     // Reads a zip side's image entries when its list is empty (wait cursor).
     void ensureZipEntries(int s);
     void viewActIndex(int s, int irow);
+    // The row of the other side that pairs with row irow of side s: the file its "Another" cell
+    // names, else the fall-back row.
+    int partnerRow(int s, int irow);
     void coupleScrollBars(bool couple);
     void requestThumbnails(int s);
     void sequenceCheck(int s, int& first);

@@ -300,12 +300,15 @@ void DlgFileViewCore::viewFile(int s)
     const QString name = currentFileName(d.table);
     if (name.isEmpty())
         return;
+    const int r = d.table->currentRow();
     if (!actDlgImageViewer->isChecked()) {
+        // the viewer opens on the chosen file and its partner, not on the pair it showed last
+        d.curIndex = r;
+        side(1 - s).curIndex = partnerRow(s, r);
         actDlgImageViewer->setChecked(true);
         slotPopupDlgImageViewer();
         return;
     }
-    const int r = d.table->currentRow();
     QString path;
     ZipEntryInfo entry;
     if (d.zip) {

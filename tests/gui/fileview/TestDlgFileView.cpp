@@ -766,6 +766,47 @@ private slots:
         v.hideDlgImageViewer();
     }
 
+    // The first "View" opens the viewer on the chosen file and its partner (the file of the
+    // same contents on the other side, else the fall-back row), whatever pair it showed before.
+    void firstViewShowsTheChosenFile_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("shown"); // file names shown as A and as B
+        QTest::newRow("A, with a partner") << 0 << 3 << QStringList{"p4.png", "q2.png"};
+        QTest::newRow("B, with a partner") << 1 << 2 << QStringList{"p2.png", "q3.png"};
+        QTest::newRow("A, no partner") << 0 << 2 << QStringList{"p3.png", "q3.png"};
+    }
+    void firstViewShowsTheChosenFile()
+    {
+        QFETCH(int, side);
+        QFETCH(int, row);
+        QFETCH(QStringList, shown);
+        const QString a = mkdir("a"), b = mkdir("b");
+        View v;
+        v.show();
+        v.setData({NODE_A, NODE_B}, a, {"p1.png", "p2.png", "p3.png", "p4.png"}, digests("abcd"), b,
+                  {"q1.png", "q2.png", "q3.png"}, digests("xdb"));
+        // the pair an earlier viewer showed, before it was closed
+        v.iCurIndexA = 0;
+        v.iCurIndexB = 0;
+        v.hideDlgImageViewer();
+        DFVTableWidget* t = side == 0 ? v.tableA : v.tableB;
+        t->setCurrentCell(row, DlgFileViewCore::COL_NAME);
+        t->actView->trigger();
+        QVERIFY(v.actDlgImageViewer->isChecked());
+        QVERIFY(getDlgImageViewer()->isVisible());
+        QCOMPARE(v.viewerPathList, (QStringList{a + "/" + shown.at(0), b + "/" + shown.at(1)}));
+        // the dialog keeps the shown rows (a double-click in "Free" mode keeps the other side's)
+        QCOMPARE(side == 0 ? v.iCurIndexA : v.iCurIndexB, row);
+        // a second "View" replaces only the chosen side
+        t->setCurrentCell(0, DlgFileViewCore::COL_NAME);
+        t->actView->trigger();
+        QCOMPARE(v.viewerPathList.at(side), (side == 0 ? a + "/p1.png" : b + "/q1.png"));
+        QCOMPARE(v.viewerPathList.at(1 - side), (side == 0 ? b + "/" + shown.at(1) : a + "/" + shown.at(0)));
+        v.hideDlgImageViewer();
+    }
+
     // ---- settings ----
 
     void tableStateRoundTrip()
