@@ -2205,6 +2205,11 @@
         <source>Rename(invalid name)</source>
         <translation>改名(無効な名前)</translation>
     </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultFileView.cpp"/>
+        <source>&quot;%1&quot; is not a name inside the group&apos;s folder; nothing was changed.</source>
+        <translation>「%1」はグループのフォルダ内の名前ではありません。何も変更していません。</translation>
+    </message>
 </context>
 <context>
     <name>FrmResult</name>

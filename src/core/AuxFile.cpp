@@ -617,6 +617,17 @@ QString refusedMemberPath(const QString& path)
     return QString();
 }
 
+bool isMemberPath(const QString& path)
+{
+    if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || path.contains(QChar(0)))
+        return false;
+    for (const QString& part : path.split(QLatin1Char('/'))) {
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+            return false;
+    }
+    return true;
+}
+
 bool isPlainName(const QString& name)
 {
     return refusedNewName(name).isEmpty();

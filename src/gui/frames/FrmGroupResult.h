@@ -127,6 +127,8 @@ protected:
     // as its copies, still hold what the pairing says; a changed one is marked and told as for
     // a row (tellChangedFile), and the member stays. By default a view claims no identity: true.
     virtual bool memberStillHolds(Node* node, const QString& fname);
+    // A file-view request whose name would leave the group's folder: logged and told.
+    void refuseFileViewRequest(const QString& what);
 
     void connectLayoutEntries() override;
 

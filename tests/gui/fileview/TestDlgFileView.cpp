@@ -467,16 +467,17 @@ private slots:
         QCOMPARE(spy.at(0).at(1).toStringList(), (QStringList{root + "/p/y", root + "/q/x"}));
     }
 
-    // A folder whose name the name check refuses (a "\\" in it) lends it to no swap.
-    void swapChecksBothNames()
+    // A folder's name is the disk's, whatever it holds: one with a "\" is exchanged as it is.
+    void swapTakesNamesAsTheDiskHolds()
     {
         const QString a = mkdir("p/x\\y"), b = mkdir("q/z");
         View v;
         v.setData({NODE_A, NODE_B}, a, {}, {}, b, {}, {});
         QSignalSpy spy(&v, &DlgFileViewCore::sig_renameNodeList);
         v.ui.swapNameButton->click();
-        QCOMPARE(spy.count(), 0);
-        QCOMPARE(v.refusals, QStringList{"Rename(invalid name): A file name cannot hold \"\\\"."});
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(1).toStringList(), (QStringList{root + "/p/z", root + "/q/x\\y"}));
+        QCOMPARE(v.refusals, QStringList());
     }
 
     void apply_data()
@@ -583,6 +584,24 @@ private slots:
         v.answers = QStringList{"p2.jpg"};
         v.tableA->actRename->trigger();
         QCOMPARE(spy.count(), 1);
+    }
+
+    // A file named with a "\" is the disk's: offered unchanged it is asked again as taken,
+    // while a "\" typed into the new name is refused.
+    void renameFileOfBackslashName()
+    {
+        const QString a = mkdir("a"), b = mkdir("b");
+        files(a, {"x\\y.jpg"});
+        View v;
+        v.setData({NODE_A, NODE_B}, a, {"x\\y.jpg"}, digests("a"), b, {}, {});
+        v.tableA->setCurrentCell(0, DlgFileViewCore::COL_NAME);
+        QSignalSpy spy(&v, &DlgFileViewCore::sig_renameFile);
+        v.answers = QStringList{"x\\y.jpg", "x\\z.jpg", "z.jpg"};
+        v.tableA->actRename->trigger();
+        QCOMPARE(v.titles, (QStringList{"Rename", "Rename(overlap)", "Rename(invalid name)"}));
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(1).toString(), QString("x\\y.jpg"));
+        QCOMPARE(spy.at(0).at(2).toString(), QString("z.jpg"));
     }
 
     void renumberSendsParallelList()
