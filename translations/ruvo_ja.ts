@@ -2229,6 +2229,11 @@ Open it in an editor of your own.</source>
         <source>Rename(invalid name)</source>
         <translation>改名(無効な名前)</translation>
     </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultFileView.cpp"/>
+        <source>&quot;%1&quot; is not a name inside the group&apos;s folder; nothing was changed.</source>
+        <translation>「%1」はグループのフォルダ内の名前ではありません。何も変更していません。</translation>
+    </message>
 </context>
 <context>
     <name>FrmResult</name>
@@ -2457,6 +2462,21 @@ Open it in an editor of your own.</source>
         <location filename="../src/gui/frames/FrmResultFlows.cpp" line="120"/>
         <source>%1 target(s) left out: in a dust box or the cache folder</source>
         <translation>%1 個の対象を除外しました: ごみ箱またはキャッシュフォルダの中にあります</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="316"/>
+        <source>stopped after %1 of %2 files</source>
+        <translation>%2 ファイル中 %1 ファイルで停止しました</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResult.cpp" line="1"/>
+        <source>stopped after %1 of %2 groups</source>
+        <translation>%2 グループ中 %1 グループで停止しました</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="318"/>
+        <source>%1 files left out, see the log</source>
+        <translation>%1 個のファイルを除外しました。ログを見てください</translation>
     </message>
     <message>
         <location filename="../src/gui/frames/FrmResultFlows.cpp" line="240"/>

@@ -81,6 +81,10 @@ void walkTree(const QString& dpath, bool bRecursive, bool bSort, QStringList* fi
     if (bRecursive || dirs)
         filters |= QDir::Dirs;
     const AuxFile::WalkListing listing = made ? *made : AuxFile::listWalkFolder(dpath, filters, bSort);
+    if (rules && listing.id == Platform::FileId()) {
+        rules->failedFolder(dpath, true);
+        return;
+    }
     if (rules && !rules->leavesOutFolder(dpath, listing.id, listing.marked).isEmpty())
         return;
     QStringList subDirs;
@@ -102,8 +106,11 @@ void walkTree(const QString& dpath, bool bRecursive, bool bSort, QStringList* fi
             continue;
         }
         Platform::FileId subId;
-        if (!AuxFile::mayEnterFolder(path, visited, &subId))
+        if (!AuxFile::mayEnterFolder(path, visited, &subId)) {
+            if (rules && subId == Platform::FileId())
+                rules->failedFolder(path, false);
             continue;
+        }
         // a dust box or the cache folder known by its identity is not even listed
         if (rules && !rules->leavesOutFolder(path, subId, false).isEmpty())
             continue;
@@ -608,6 +615,17 @@ QString refusedMemberPath(const QString& path)
             return refusal;
     }
     return QString();
+}
+
+bool isMemberPath(const QString& path)
+{
+    if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || path.contains(QChar(0)))
+        return false;
+    for (const QString& part : path.split(QLatin1Char('/'))) {
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+            return false;
+    }
+    return true;
 }
 
 bool isPlainName(const QString& name)

@@ -68,6 +68,10 @@ QString refusedNewName(const QString& name);
 // absolute, and each "/"-part passes refusedNewName (no empty, "." or ".." part), so that the
 // member stays inside the group folder.
 QString refusedMemberPath(const QString& path);
+// Whether path can name an existing member relative to its group folder: not empty, not
+// absolute, no empty, "." or ".." part and no NUL. It judges the shape only, never the
+// characters the disk holds (a "\" is an ordinary character in a name here).
+bool isMemberPath(const QString& path);
 // refusedNewName(name) is empty.
 bool isPlainName(const QString& name);
 // The path cleaned ("." and ".." parts, doubled separators) and made absolute against the

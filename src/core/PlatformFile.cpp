@@ -570,4 +570,29 @@ bool mayChangeFolder(const QByteArray& dpath, QString& why)
     return ::access(dpath.constData(), W_OK | X_OK) == 0 || fail(why, "write into", dpath);
 }
 
+QString accessError(const QString& path, bool* missing)
+{
+    if (missing)
+        *missing = false;
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(native.constData(), &st) != 0) {
+        if (missing)
+            *missing = errno == ENOENT;
+        return QString::fromLocal8Bit(std::strerror(errno));
+    }
+    if (S_ISDIR(st.st_mode)) {
+        DIR* d = ::opendir(native.constData());
+        if (!d)
+            return QString::fromLocal8Bit(std::strerror(errno));
+        ::closedir(d);
+        return QString();
+    }
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    ::close(fd);
+    return QString();
+}
+
 } // namespace Platform

@@ -43,6 +43,11 @@ struct EntryStat
 
 // The kind and identity of what path leads to, links followed.
 EntryStat statEntry(const QString& path);
+// Why path cannot be looked at, listed (a folder) or opened for reading (anything else), as the
+// system says it (strerror); empty when it can. For the moment a failure is told: it tries
+// again, so it is no test to run before each use. missing (when given) tells whether path
+// names nothing (ENOENT).
+QString accessError(const QString& path, bool* missing = nullptr);
 
 // The size in bytes and the last modification time (nanoseconds since the epoch) of what
 // path leads to, links followed, in one call; false, nothing written, when nothing is there.

@@ -237,3 +237,14 @@ bool WalkRules::keepsFile(const QString& fpath)
     const Platform::EntryStat st = Platform::statEntry(fpath);
     return keepsFile(fpath, st.id.dev, st.id.ino, fi.isSymLink());
 }
+
+void WalkRules::failedFolder(const QString& dpath, bool listed)
+{
+    const QString why = (listed ? QStringLiteral("a folder that cannot be read (%1)")
+                                : QStringLiteral("a folder that cannot be reached (%1)"))
+                            .arg(Platform::accessError(dpath));
+    if (failures)
+        failures(dpath, why);
+    else
+        AuxLog::info(QStringLiteral("Left out, %1: %2").arg(why, dpath));
+}

@@ -23,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 // The files a walk has kept, each with a tag of the name it was kept under: lean enough for
@@ -84,6 +85,15 @@ public:
     // its own in a walk whose folders' files are not).
     bool keepsOneName(const QString& fpath, quint64 dev, quint64 ino, bool link);
 
+    // A folder the walk had to leave out by a failure (it cannot be listed, or looked at: no
+    // permission, a path longer than the system takes): told to the sink the walk's owner set
+    // (which counts and logs it), else logged.
+    void failedFolder(const QString& dpath, bool listed);
+    void setFailureSink(std::function<void(const QString& path, const QString& why)> sink)
+    {
+        failures = std::move(sink);
+    }
+
     // The texts of the two reasons a folder is left out.
     static QString dustBoxReason();
     static QString cacheReason();
@@ -103,4 +113,5 @@ private:
     QSet<quint64> devices;            // the file systems whose dust box has been looked for
     QSet<Platform::FileId> loggedOut; // folders left out and logged
     FileIdSet files;                  // oneNamePerFile: every file kept
+    std::function<void(const QString&, const QString&)> failures;
 };

@@ -245,7 +245,7 @@ public:
     virtual QList<QList<Node*>> nodeBuckets();
     // The text of a pair and whether the re-edge and re-node pipelines join it by an edge
     // (joins): by default when simTextLocked's value reaches limit (VIEW_SIM_VAL_LIMIT_EDGE);
-    // the group data sets join a pair as their search does, whatever the limit. Locked.
+    // the group data sets with features weigh their second ratio m1 against it. Locked.
     virtual QByteArray joinTextLocked(Node* a, Node* b, float limit, bool* joins);
     // Writes the key of an edge that is still in the data set; false, nothing written, when it
     // is gone. Sets bModified. Locked.

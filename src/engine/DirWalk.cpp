@@ -58,8 +58,11 @@ void DirWalk::appendSubDirs(const QString& dpath, const QList<AuxFile::WalkEntry
             continue;
         const QString sub = dpath + "/" + e.name;
         Platform::FileId id;
-        if (!enters(sub, id))
+        if (!enters(sub, id)) {
+            if (rules && id == Platform::FileId())
+                rules->failedFolder(sub, false);
             continue;
+        }
         // a dust box or the cache folder known by its identity is never listed
         if (rules && !rules->leavesOutFolder(sub, id, false).isEmpty())
             continue;

@@ -8,7 +8,8 @@
 // second way to the same folder) is passed over, so a link loop cannot make a walk endless and
 // no folder's files are dealt twice under two names. A folder on a pseudo file system (proc,
 // sysfs, devtmpfs, cgroup...) is never entered, and a sub-folder whose name a QString cannot
-// hold is left out; both are logged.
+// hold is left out; both are logged. A sub-folder listed that cannot be looked at is told to
+// the rules (WalkRules::failedFolder).
 //
 // A walk given rules (the searches) leaves out what they leave out: a target that is or lies
 // in a dust box or the cache folder, and such folders below it. The walks of the targets of one

@@ -1,8 +1,8 @@
 #pragma once
 
 // The re-node of the AvgHash group data set: vanished folders and zip archives leave, and in repair mode a group whose
-// sampled average hashes or names changed is changed in place and rated again; a pair without an edge is joined as
-// the group search joins it, when its group ratio r is not 0.
+// sampled average hashes or names changed is changed in place and rated again; a pair without an edge is joined when
+// its second ratio m1 reaches VIEW_SIM_VAL_LIMIT_EDGE.
 
 #include "engine/ThreadReNode.h"
 

@@ -1,8 +1,10 @@
 #include "engine/ThreadFileSearch.h"
 
 #include "core/AuxFile.h"
+#include "core/AuxImg.h"
 #include "core/AuxLog.h"
 #include "core/IniMng.h"
+#include "core/PlatformFile.h"
 #include "core/WalkRules.h"
 #include "data/AuxData.h"
 #include "engine/DirWalk.h"
@@ -37,6 +39,29 @@ bool hasImageOfItsOwn(const AuxFile::WalkListing& listing)
     return false;
 }
 
+// A file that gave no feature: counts it as left out with the cause, when the cause is a
+// failure (it cannot be read, it does not decode). A picture that decodes and has nothing to
+// describe (no keypoints) is not: its feature step logged it. Only on this failure path, so a
+// second read of the file costs nothing on the files that work.
+void noteNoFeature(ThreadPipeline* co, const QString& f)
+{
+    QString why;
+    const QByteArray bytes = Platform::readRegularFile(f, AuxImg::maxDecodeBytes, &why);
+    if (bytes.isEmpty()) {
+        if (why == QLatin1String("not a regular file"))
+            co->noteLeftOut(f, why, true); // the reader logged it
+        else if (why == QLatin1String("empty"))
+            co->noteLeftOut(f, QStringLiteral("an empty file"));
+        else if (why == QLatin1String("too large"))
+            co->noteLeftOut(f, QStringLiteral("too large to decode"));
+        else
+            co->noteLeftOut(f, QStringLiteral("cannot be read (%1)").arg(why));
+        return;
+    }
+    if (AuxImg::decodeImage(f, bytes).isNull())
+        co->noteLeftOut(f, QStringLiteral("does not decode as a whole picture"));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- walk
@@ -44,6 +69,7 @@ bool hasImageOfItsOwn(const AuxFile::WalkListing& listing)
 FileWalkStage::FileWalkStage(ThreadSearch* search, SearchPipe* pipe)
     : SearchWalkStage(search, pipe), rules(new WalkRules(true))
 {
+    rules->setFailureSink([search](const QString& path, const QString& why) { search->noteLeftOut(path, why); });
 }
 
 FileWalkStage::~FileWalkStage() = default;
@@ -71,9 +97,20 @@ void FileWalkStage::walkTarget(const QString& target)
             if (AuxFile::isImageFile(p))
                 co->raiseProgMax(1);
             deal(DirInfo{AuxFile::parentPath(p), QStringList{p}}, search->dealCounters.file);
+        } else if (!QFileInfo::exists(p)) {
+            // a target that cannot be looked at (a path longer than the system takes, no
+            // permission on the way); one that is gone meanwhile holds nothing to search
+            bool missing = false;
+            const QString why = Platform::accessError(p, &missing);
+            if (!missing)
+                co->noteLeftOut(p, QStringLiteral("cannot be reached (%1)").arg(why));
         } else if (QFileInfo(p).isDir()) {
             // one listing of the folder answers everything: the marker, its own images, its sub-folders
             const AuxFile::WalkListing listing = AuxFile::listWalkFolder(p, QDir::Files | QDir::Dirs, true);
+            if (listing.id == Platform::FileId()) {
+                rules->failedFolder(p, true);
+                continue;
+            }
             if (!rules->leavesOutFolder(p, listing.id, listing.marked).isEmpty())
                 continue;
             if (!hasImageOfItsOwn(listing)) {
@@ -175,6 +212,7 @@ FileWorkerStage::Outcome FileWorkerStage::handleNew(const QString& f)
     if (!ok)
         return Outcome::Failed;
     if (empty) {
+        noteNoFeature(co, f);
         co->stepProgress();
         return Outcome::Empty;
     }
@@ -213,6 +251,7 @@ FileWorkerStage::Outcome FileWorkerStage::handleKnown(const QString& f)
         }))
         return Outcome::Failed;
     if (featureSize(fresh.get()) == 0) {
+        noteNoFeature(co, f);
         co->stepProgress(); // unreadable now: the node keeps its feature
         return Outcome::Empty;
     }

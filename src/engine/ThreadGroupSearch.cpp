@@ -16,6 +16,7 @@
 GroupWalkStage::GroupWalkStage(ThreadSearch* search, SearchPipe* pipe)
     : SearchWalkStage(search, pipe), rules(new WalkRules(false))
 {
+    rules->setFailureSink([search](const QString& path, const QString& why) { search->noteLeftOut(path, why); });
 }
 
 GroupWalkStage::~GroupWalkStage() = default;
@@ -33,6 +34,10 @@ void GroupWalkStage::walkTarget(const QString& target)
             continue;
         // one listing of the folder answers everything: the marker, its images, its archives
         const AuxFile::WalkListing listing = AuxFile::listWalkFolder(p, QDir::Files | QDir::Dirs, false);
+        if (listing.id == Platform::FileId()) {
+            rules->failedFolder(p, true);
+            continue;
+        }
         if (!rules->leavesOutFolder(p, listing.id, listing.marked).isEmpty())
             continue;
         bool image = false;

@@ -2,7 +2,7 @@
 
 // The re-node of the keypoint group data set: vanished folders and zip archives leave, and in repair mode a group whose
 // sampled keypoint histograms or names changed is changed in place and rated again; a pair without an edge is joined
-// as the group search joins it, when its group ratio r is not 0.
+// when its second ratio m1 reaches VIEW_SIM_VAL_LIMIT_EDGE.
 
 #include "engine/ThreadReNode.h"
 

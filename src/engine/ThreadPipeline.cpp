@@ -8,6 +8,18 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
+
+namespace {
+QMutex runEndHookMutex;
+std::function<void()> runEndHook;
+} // namespace
+
+void ThreadPipeline::setRunEndHook(std::function<void()> hook)
+{
+    QMutexLocker lock(&runEndHookMutex);
+    runEndHook = std::move(hook);
+}
 
 ThreadPipeline::ThreadPipeline() : QThread(nullptr)
 {
@@ -22,6 +34,13 @@ void ThreadPipeline::run()
 {
     guardStep(this, 0, QStringLiteral("Failed new, pipeline coordinator"),
               QStringLiteral("Failed etc, pipeline coordinator"), [this] { runStages(); });
+    std::function<void()> hook;
+    {
+        QMutexLocker lock(&runEndHookMutex);
+        hook = runEndHook;
+    }
+    if (hook)
+        hook();
     flushProgress();
 }
 
@@ -115,6 +134,13 @@ bool ThreadPipeline::testMemoryLimit()
                      .arg(IniMng::getInt64(IniKey::APP_MAX_SIZE)));
     endWith(END_REASON_APP_MEM);
     return true;
+}
+
+void ThreadPipeline::noteLeftOut(const QString& path, const QString& why, bool logged)
+{
+    iLeftOut.fetch_add(1, std::memory_order_relaxed);
+    if (!logged)
+        AuxLog::info(QStringLiteral("Left out, %1: %2").arg(why, path));
 }
 
 void ThreadPipeline::reportFailure(bool badAlloc, const QString& message, const QString& cause, int line)

@@ -31,6 +31,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <new>
 #include <stdexcept>
 
@@ -60,6 +61,15 @@ public:
 
     ~ThreadPipeline() override;
 
+    // What the run had to leave out by a failure: a file or folder that cannot be read or
+    // reached (no permission, a path longer than the system takes), a file that does not decode.
+    // The deliberate leave-outs of the walk (dust boxes, the cache folder, links to files,
+    // second names of a file) are not counted. Final once finished() is emitted.
+    int leftOutCount() const { return iLeftOut.load(); }
+    // Counts path as left out and logs "Left out, " why ": " path, unless logged says that the
+    // step that failed logged the path already. From any stage thread.
+    void noteLeftOut(const QString& path, const QString& why, bool logged = false);
+
     // ---- for the stages, from their threads ----
     const std::atomic<bool>& stopFlag() const { return bStop; }
     bool isStopped() const { return bStop.load(); }
@@ -88,6 +98,11 @@ public:
     // "ERR: BAD ALLOC " or "ERR: ", then "src\" + the coordinator's class name, " L:" and the
     // source line of the failed step, and a line end. Line 0: not known.
     static QString failureLine(bool badAlloc, const QString& className, int line);
+
+    // Tests only: every run calls hook on its own thread as it ends, before its end is told, so a
+    // test can hold a stopped run that would otherwise end at once. An empty hook (the default)
+    // removes it.
+    static void setRunEndHook(std::function<void()> hook);
 
     // ---- settings, read when a run starts ----
     // N_THREAD when BUN is set, else 1; held within 1 to MAX_WORKERS.
@@ -134,6 +149,7 @@ private:
     void emitProgressLocked(bool force);
 
     std::atomic<bool> bStop{false};
+    std::atomic<int> iLeftOut{0};
 
     mutable QMutex mutexProg; // guards the progress fields below
     int iProgVal = 0;

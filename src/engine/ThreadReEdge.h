@@ -9,8 +9,8 @@
 // Rating rules:
 //   similarity (average hash, keypoints): text and whether the pair joins :=
 //     Data::joinTextLocked (two files join when their similarity reaches
-//     VIEW_SIM_VAL_LIMIT_EDGE, two groups as the group search joins them: when their group
-//     ratio r is not 0); a pair without an edge gets one when it joins;
+//     VIEW_SIM_VAL_LIMIT_EDGE, two groups when their second ratio m1 reaches it); a pair
+//     without an edge gets one when it joins;
 //   match (MD5): text := Data::matchTextLocked; a pair gets an edge when the text is not empty.
 // An existing edge gets the new text. Edges are filed on the pair's side (query pairs on the
 // query side) in the same hold that tests that both nodes are still in the data set, so no

@@ -118,8 +118,8 @@ private:
 // empty, stored or read, leaves the data set. A group whose sample differs is changed in
 // place on its own side (names, features, leaves), its edges that no longer hold are dropped,
 // and it is rated once against its candidates and the partners it keeps: a pair without an
-// edge is joined by the data set's rule (Data::joinTextLocked: the search's rule, for the
-// groups with features a group ratio r that is not 0), an existing edge takes the new text.
+// edge is joined by the data set's rule (Data::joinTextLocked: for the groups with features
+// a second ratio m1 that reaches VIEW_SIM_VAL_LIMIT_EDGE), an existing edge takes the new text.
 //
 // Both consumers forget the pairs a changed node was rated in before its change (as the
 // candidate of another changed node, with its old feature), so those are rated again.

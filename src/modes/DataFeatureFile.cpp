@@ -142,7 +142,9 @@ Edge* DataFeatureFile::newEdge(Node* a, Node* b, bool force)
     float v = 0.0f;
     bool rated = false;
     const QByteArray text = rate(a, b, &v, &rated);
-    if (!rated || (!force && v < limit))
+    // a forced edge is made whatever the rating, also where a feature is empty (its text
+    // "0.00"); two nodes of another mode get none
+    if (text.isEmpty() || (!force && (!rated || v < limit)))
         return nullptr;
     int side;
     {

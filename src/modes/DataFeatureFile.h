@@ -56,8 +56,9 @@ public:
     // node that holds it.
     Node* newNodeFromPath(const QString& path) override;
     // The edge of the pair when its similarity reaches the edge limit, or whatever it is when
-    // forced: filed on the side of the pair (Data::pairSide). Null for a pair without a side,
-    // with an empty feature, or below the limit unless forced. One hold of the own lock.
+    // forced (also with an empty feature, as "0.00"): filed on the side of the pair
+    // (Data::pairSide). Null for a pair without a side or of nodes of another mode, and unless
+    // forced for a pair with an empty feature or below the limit. One hold of the own lock.
     Edge* newEdge(Node* a, Node* b, bool force) override;
     QList<Node*> candidateNodes(Node* node, int compType) override;
     // findCandidates.

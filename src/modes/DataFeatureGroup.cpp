@@ -96,11 +96,11 @@ QByteArray DataFeatureGroup::simTextLocked(Node* a, Node* b, float* value)
     return simText3Locked(a, b, value, nullptr, nullptr);
 }
 
-QByteArray DataFeatureGroup::joinTextLocked(Node* a, Node* b, float, bool* joins)
+QByteArray DataFeatureGroup::joinTextLocked(Node* a, Node* b, float limit, bool* joins)
 {
-    float r = 0.0f;
-    const QByteArray text = simText3Locked(a, b, &r, nullptr, nullptr);
-    *joins = !text.isEmpty() && r != 0.0f;
+    float m1 = 0.0f;
+    const QByteArray text = simText3Locked(a, b, nullptr, &m1, nullptr);
+    *joins = !text.isEmpty() && m1 >= limit;
     return text;
 }
 

@@ -52,9 +52,9 @@ public:
     bool isSimilar(Node* a, Node* b, QByteArray& text) override;
     // The three-ratio text under the own lock, value receiving r.
     QByteArray simTextLocked(Node* a, Node* b, float* value) override;
-    // The three-ratio text under the own lock; a pair joins when its group ratio r is not 0
-    // (a NaN counts as not 0), the rule of the search, so that a re-edge or re-node of an
-    // unchanged tree keeps the search's pairs. The edge limit does not apply.
+    // The three-ratio text under the own lock; a pair joins when its second ratio m1 reaches
+    // limit (VIEW_SIM_VAL_LIMIT_EDGE). Unlike the search, which joins any pair whose r is not
+    // 0, a re-edge or re-node thus follows the edge limit the user has set.
     QByteArray joinTextLocked(Node* a, Node* b, float limit, bool* joins) override;
     // The full rating without the own lock (completion included), value receiving r.
     QByteArray simText(Node* a, Node* b, float* value) override;

@@ -89,6 +89,8 @@ private:
     bool makeDataSet();
     template <class DataT, class ExtractorT> bool makeFeatureDataSet();
     void runSearch(const QStringList& targets);
+    // What the searches of the run left out by a failure, on the error stream when any.
+    void tellLeftOut();
     QString nodePairField(Node* a, Node* b);
     QString edgeField(Edge* e) const;
     void pairMode();
@@ -107,6 +109,7 @@ private:
     QStringList words; // the option words not taken yet
     QTextStream& out;
     QTextStream& err;
+    int leftOut = 0; // files the searches left out by a failure, each logged by its search
 
     int detector = 0;
     QString target;
@@ -304,20 +307,30 @@ template <class DataT, class ExtractorT> bool Run::makeFeatureDataSet()
 
 void Run::runSearch(const QStringList& targets)
 {
-    std::unique_ptr<QThread> search;
+    ThreadPipeline* made = nullptr;
     switch (kind) {
     case RunKind::BinFile:
-        search.reset(new ThreadBinFile(data.get(), targets, false));
+        made = new ThreadBinFile(data.get(), targets, false);
         break;
     case RunKind::AvgHashFile:
-        search.reset(new ThreadAvgHashFile(data.get(), targets, false));
+        made = new ThreadAvgHashFile(data.get(), targets, false);
         break;
     case RunKind::OpenCVFile:
-        search.reset(new ThreadOpenCVFile(data.get(), targets, false));
+        made = new ThreadOpenCVFile(data.get(), targets, false);
         break;
     }
+    const std::unique_ptr<ThreadPipeline> search(made);
+    if (!search)
+        return;
     search->start();
     search->wait();
+    leftOut += search->leftOutCount();
+}
+
+void Run::tellLeftOut()
+{
+    if (leftOut > 0)
+        writeLine(err, QStringLiteral("%1 files left out, see the log").arg(leftOut));
 }
 
 QString Run::nodePairField(Node* a, Node* b)
@@ -352,6 +365,7 @@ void Run::pairMode()
         writeLine(report ? *report : out, AuxStr::csvField(a) + QLatin1Char(',') + AuxStr::csvField(b) +
                                               QLatin1Char(',') + nodePairField(na, nb));
     }
+    tellLeftOut();
 }
 
 void Run::buildMode()
@@ -360,6 +374,7 @@ void Run::buildMode()
     timer.start();
     runSearch({target});
     const double seconds = double(timer.elapsed()) / 1000.0;
+    tellLeftOut();
     const QString time = QString::asprintf("%g", seconds);
     const int nNode = data->nodeCount(Data::SIDE_BOTH);
     const int nEdge = data->edgeCount(Data::SIDE_BOTH);

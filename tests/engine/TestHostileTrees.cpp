@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -174,6 +175,8 @@ private slots:
         }
         QVERIFY2(runBounded(*t), "the search blocked");
         QVERIFY(t->bNormalEnd);
+        // all left out on purpose, none by a failure
+        QCOMPARE(t->leftOutCount(), 0);
 
         QStringList expected;
         if (mode == BIN_GROUP) {
@@ -196,6 +199,55 @@ private slots:
         if (!AuxFile::nameRoundTrips(BAD_NAME))
             QVERIFY2(log.contains("Left out, a name this program cannot hold: " + root + "/x/bad-\\xff\\xfe.jpg"),
                      qPrintable(log));
+    }
+
+    // A folder below a path the system cannot take is counted as left out, once, and logged
+    // with its cause; the rest of the tree is searched.
+    void deepFolderCounted_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("MD5 files") << int(BIN_FILE);
+        QTest::newRow("average hash files") << int(AVG_HASH_FILE);
+        QTest::newRow("MD5 folders") << int(BIN_GROUP);
+    }
+    void deepFolderCounted()
+    {
+        QFETCH(int, mode);
+        const QString top = dir->filePath("deeptree");
+        const QByteArray jpg = readFile(root + "/x/a.jpg");
+        QVERIFY(!jpg.isEmpty());
+        QVERIFY(QDir().mkpath(top + "/album"));
+        QVERIFY(TestSupport::writeFile(top + "/album/a.jpg", jpg));
+        QVERIFY(QDir().mkpath(top + "/deep"));
+        QVERIFY(!TestSupport::makeDeepFile(top + "/deep", 4096, "z.jpg", jpg).isEmpty());
+        QString bad = top + "/deep";
+        while (bad.size() < 4096)
+            bad += "/" + QString(200, 'd');
+        std::unique_ptr<Data> data;
+        std::unique_ptr<ThreadPipeline> t;
+        if (mode == BIN_FILE) {
+            auto* d = new DataBinFile;
+            data.reset(d);
+            t.reset(new ThreadBinFile(d, {top}, false));
+        } else if (mode == AVG_HASH_FILE) {
+            auto* d = new DataAvgHashFile;
+            d->setImgFeature(new ImgFeatureAvgHash);
+            data.reset(d);
+            t.reset(new ThreadAvgHashFile(d, {top}, false));
+        } else {
+            auto* d = new DataBinGroup;
+            data.reset(d);
+            t.reset(new ThreadBinGroup(d, {top}, false));
+        }
+        const bool ended = runBounded(*t);
+        const int leftOut = t->leftOutCount();
+        t.reset();
+        QProcess::execute("rm", {"-rf", top});
+        QVERIFY2(ended, "the search blocked");
+        QCOMPARE(nodePaths(*data, top), QStringList{mode == BIN_GROUP ? "album" : "album/a.jpg"});
+        QCOMPARE(leftOut, 1);
+        const QString log = logText();
+        QCOMPARE(log.count("Left out, a folder that cannot be reached (File name too long): " + bad + "\n"), 1);
     }
 
     void walkListing_data()
@@ -222,7 +274,8 @@ private slots:
         QVERIFY(TestSupport::makeRawNamedFile(w, BAD_NAME, "x"));
 
         QStringList listed;
-        for (const AuxFile::WalkEntry& e : AuxFile::listWalkEntries(w, files ? QDir::Files | QDir::Dirs : QDir::Dirs, true))
+        for (const AuxFile::WalkEntry& e :
+             AuxFile::listWalkEntries(w, files ? QDir::Files | QDir::Dirs : QDir::Dirs, true))
             listed << e.name + (e.isDir ? "/" : "");
         QStringList expected = files ? QStringList{"a.jpg", "b.jpg", "d/", "ld/"} : QStringList{"d/", "ld/"};
         const bool badKept = AuxFile::nameRoundTrips(BAD_NAME);
@@ -234,8 +287,9 @@ private slots:
 
         const QString log = logText();
         for (const char* left : {"fifo.jpg", "broken.jpg"})
-            QCOMPARE(log.contains("Left out, not a regular file (a fifo, socket, device or broken link): " + w + "/" + left),
-                     files);
+            QCOMPARE(
+                log.contains("Left out, not a regular file (a fifo, socket, device or broken link): " + w + "/" + left),
+                files);
         QVERIFY(!log.contains(".h"));
         if (!badKept)
             QVERIFY2(log.contains("Left out, a name this program cannot hold: " + w + "/bad-\\xff\\xfe.jpg"),

@@ -333,6 +333,35 @@ private slots:
         QCOMPARE(source->edgeCount(Data::SIDE_SELF), sourceEdges + 1);
     }
 
+    // Files that do not decode have empty features in the target: a raised edge between two
+    // of them is carried all the same, with the text of no similarity; their edge of equal
+    // digests at the default level stays out.
+    void raisedEdgeOfUndecodableFiles_data()
+    {
+        QTest::addColumn<int>("to");
+        QTest::newRow("to average hash") << int(AVGHASH_FILE);
+        QTest::newRow("to keypoints") << int(OPENCV_FILE);
+    }
+    void raisedEdgeOfUndecodableFiles()
+    {
+        QFETCH(int, to);
+        QVERIFY(writeFile(at("x.png"), "not an image"));
+        QVERIFY(writeFile(at("y.png"), "not an image"));
+        QVERIFY(writeFile(at("z.png"), "not an image either"));
+        std::unique_ptr<Data> source = searched(BIN_FILE, root);
+        QVERIFY(source);
+        QVERIFY(source->edgeBetween(nodeOf(source.get(), at("x.png")), nodeOf(source.get(), at("y.png")), 1));
+        raise(source.get(), at("x.png"), at("z.png"), 4);
+        std::unique_ptr<Data> target(newData(to));
+        ThreadDataTr tr(source.get(), target.get());
+        QVERIFY(convert(tr));
+        QCOMPARE(FileModeRuns::nodesOf(target.get(), Data::SIDE_SELF, root), QStringList({"x.png", "y.png", "z.png"}));
+        QCOMPARE(edgeLevels(target.get(), root), QStringList({"x.png|z.png|4"}));
+        Edge* e = target->edgeBetween(nodeOf(target.get(), at("x.png")), nodeOf(target.get(), at("z.png")), 1);
+        QVERIFY(e);
+        QCOMPARE(e->key, QByteArray("0.00"));
+    }
+
     // An edge at EDGE_LEVEL_DEF is not carried: the target's own rule gives its pair an edge at
     // the target's default level, and only where it finds the pair alike.
     void defaultLevelIsNotCarried()

@@ -1,10 +1,10 @@
 // The re-edge pipelines over the data sets of the three group modes, on a small tree of photo
 // groups (a folder, its copy, a resized copy, a zip of it, a folder sharing half its photos, an
 // unrelated folder): with one group picture indexed the tree has one bucket, so every pair is
-// proposed; edges removed by hand come back exactly for the pairs a fresh search joins, at
-// any edge limit (a digest match, a group ratio that is not 0), a raised limit keeps every
-// edge whose groups still match (the test answers sig_updateEdgeView as the result frame
-// does), and a stop ends the run within a bound. (TestThreadReEdge shows that a
+// proposed; edges removed by hand come back exactly for the pairs whose second ratio m1
+// reaches the edge limit (the MD5 groups: exactly the pairs a fresh search joins), a raised
+// limit keeps every edge whose groups still match (the test answers sig_updateEdgeView as the
+// result frame does), and a stop ends the run within a bound. (TestThreadReEdge shows that a
 // group leaving while its pair waits in the queue gets no edge.)
 #include "core/AuxLog.h"
 #include "data/GrpSim.h"
@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace GroupModeRuns;
@@ -113,25 +114,71 @@ private slots:
                 ReRuns::dropAllEdges(data.get());
                 QVERIFY(reEdge(kind, data.get()));
                 const QStringList edges = edgesOf(data.get(), 1, root);
-                // the search's rule joins the pairs whatever the limit
-                QCOMPARE(edges, searchEdges);
-                if (kind != MD5)
-                    QCOMPARE(edges, ReRuns::pairsAtLimit(data.get(), limit, root));
+                if (kind == MD5) {
+                    // a digest match makes an edge at any limit
+                    QCOMPARE(edges, searchEdges);
+                    continue;
+                }
+                QCOMPARE(edges, ReRuns::pairsAtLimit(data.get(), limit, root));
             }
         }
     }
 
-    // On a tree that has not changed since the search, a re-edge of every pair and a re-node
-    // that rates every group again join exactly the search's pairs. The folder sharing two of
-    // its four photos with the album is joined by the search although its second ratio stays
-    // below the (high) edge limit.
-    void sameEdgesAsSearch_data()
+    // After the user changes the edge limit, the re-edge joins the pairs whose second ratio m1
+    // reaches the new limit: the album, its copy and its zip are the same pictures (m1 1); the
+    // resized copy and the folder sharing two of its four photos come next; the unrelated
+    // folder joins the coarse average hashes only at a low limit.
+    void reEdgeAtLimit_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<double>("limit");
+        QTest::addColumn<QStringList>("edges");
+        const QStringList same{"album|copy/album", "album|zips/album.zip", "copy/album|zips/album.zip"};
+        const QStringList near = same + QStringList{"album|half",        "album|resized",
+                                                    "copy/album|half",   "copy/album|resized",
+                                                    "half|resized",      "half|zips/album.zip",
+                                                    "resized|zips/album.zip"};
+        const QStringList low = near + QStringList{"album|other", "copy/album|other", "half|other", "other|resized",
+                                                   "other|zips/album.zip"};
+        QTest::newRow("average hash 0.5") << int(AVGHASH) << 0.5 << low;
+        QTest::newRow("average hash 0.8") << int(AVGHASH) << 0.8 << near;
+        QTest::newRow("average hash 1.0") << int(AVGHASH) << 1.0 << same;
+        const QStringList halfKp = same + QStringList{"album|half", "copy/album|half", "half|zips/album.zip"};
+        QTest::newRow("keypoints 0.5") << int(KEYPOINT) << 0.5 << halfKp;
+        QTest::newRow("keypoints 0.8") << int(KEYPOINT) << 0.8 << same;
+        QTest::newRow("keypoints 1.0") << int(KEYPOINT) << 1.0 << same;
+    }
+    void reEdgeAtLimit()
+    {
+        QFETCH(int, kind);
+        QFETCH(double, limit);
+        QFETCH(QStringList, edges);
+        std::sort(edges.begin(), edges.end());
+        ini()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE, 0.7);
+        std::unique_ptr<Data> data = searched(kind, root);
+        QVERIFY(data);
+        ReRuns::dropAllEdges(data.get());
+        ini()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE, limit);
+        // the same edges at every run
+        for (int run = 0; run < 2; ++run) {
+            QVERIFY(reEdge(kind, data.get()));
+            QStringList got = edgesOf(data.get(), 1, root);
+            std::sort(got.begin(), got.end());
+            QCOMPARE(got, edges);
+        }
+    }
+
+    // The edges a search made stay through a re-edge at a higher limit and a re-node that
+    // rates every group again, as long as the groups still match (r not 0): the folder sharing
+    // two of its four photos with the album keeps its edge although its second ratio is below
+    // the limit. Once the edges are gone, the re-node joins only the pairs that reach it.
+    void searchEdgesStay_data()
     {
         QTest::addColumn<int>("kind");
         for (int kind : {int(MD5), int(AVGHASH), int(KEYPOINT)})
             QTest::newRow(kindName(kind)) << kind;
     }
-    void sameEdgesAsSearch()
+    void searchEdgesStay()
     {
         QFETCH(int, kind);
         const float limit = 0.95f;
@@ -140,29 +187,42 @@ private slots:
         QVERIFY(data);
         const QStringList searchEdges = edgesOf(data.get(), 1, root);
         QVERIFY(searchEdges.contains("album|half"));
-        if (auto* features = dynamic_cast<DataFeatureGroup*>(data.get())) {
+        auto* features = dynamic_cast<DataFeatureGroup*>(data.get());
+        if (features) {
             float r = 0.0f, m1 = 0.0f;
             features->simText3Locked(data->findNode(root + "/album", 1), data->findNode(root + "/half", 1), &r, &m1,
                                      nullptr);
             QVERIFY2(r > 0.0f && m1 < limit, qPrintable(QString("r %1 m1 %2").arg(r).arg(m1)));
         }
 
-        ReRuns::dropAllEdges(data.get());
         QVERIFY(reEdge(kind, data.get()));
         QCOMPARE(edgesOf(data.get(), 1, root), searchEdges);
 
         // every stored group names a file more than its folder holds, so that the repairing
         // re-node reads each one again, as the search read it, and rates it afresh
-        ReRuns::dropAllEdges(data.get());
-        for (Node* n : data->sNs) {
-            std::unique_ptr<Node> copy(newNodeForMode(data->modeNumber()));
-            data->getNode(n, copy.get());
-            copy->setFileNames(copy->fileNames() << "gone.png");
-            data->setNode(n, copy.get());
-        }
-        std::unique_ptr<ThreadPipeline> t(newReNode(kind, data.get(), true));
-        QVERIFY(runInPlace(t.get()) && t->bNormalEnd);
+        const auto reNodeAll = [&] {
+            for (Node* n : data->sNs) {
+                std::unique_ptr<Node> copy(newNodeForMode(data->modeNumber()));
+                data->getNode(n, copy.get());
+                copy->setFileNames(copy->fileNames() << "gone.png");
+                data->setNode(n, copy.get());
+            }
+            std::unique_ptr<ThreadPipeline> t(newReNode(kind, data.get(), true));
+            return runInPlace(t.get()) && t->bNormalEnd;
+        };
+        QVERIFY(reNodeAll());
         QCOMPARE(edgesOf(data.get(), 1, root), searchEdges);
+
+        ReRuns::dropAllEdges(data.get());
+        QVERIFY(reNodeAll());
+        const QStringList edges = edgesOf(data.get(), 1, root);
+        if (!features) {
+            QCOMPARE(edges, searchEdges); // a digest match at any limit
+            return;
+        }
+        QCOMPARE(edges, ReRuns::pairsAtLimit(data.get(), limit, root));
+        QVERIFY(!edges.contains("album|half"));
+        QVERIFY(edges.contains("album|copy/album"));
     }
 
     void stopEndsReEdge_data()

@@ -346,7 +346,7 @@ private slots:
             QTest::addRow("%s just below", m) << m << 17 << false << "";
             QTest::addRow("%s below, forced", m) << m << 17 << true << "0.73";
             QTest::addRow("%s empty feature", m) << m << -1 << false << "";
-            QTest::addRow("%s empty feature, forced", m) << m << -1 << true << "";
+            QTest::addRow("%s empty feature, forced", m) << m << -1 << true << "0.00";
         }
     }
     void edgeAtLimit()

@@ -584,6 +584,34 @@ private slots:
         QVERIFY2(err.contains("  " + expand({"@/none.txt"}).first()), qPrintable(err.join(" | ")));
     }
 
+    // What a run's search left out by a failure is counted on the standard error stream; a
+    // digest is made of any bytes, so the MD5 kind leaves nothing out.
+    void programLeftOutCount_data()
+    {
+        QTest::addColumn<QStringList>("kind");
+        QTest::addColumn<QStringList>("errLines");
+        QTest::newRow("bf") << QStringList{"bf"} << QStringList();
+        QTest::newRow("avghash") << QStringList{"avghash", "9"} << QStringList{"2 files left out, see the log"};
+        QTest::newRow("opencv") << QStringList{"opencv", "0"} << QStringList{"2 files left out, see the log"};
+    }
+    void programLeftOutCount()
+    {
+        QFETCH(QStringList, kind);
+        QFETCH(QStringList, errLines);
+        const QString dir = tmp.filePath("leftout");
+        QVERIFY(QDir().mkpath(dir));
+        const QByteArray good = readFile(img("p1.jpg"));
+        QVERIFY(!good.isEmpty());
+        QVERIFY(writeFile(dir + "/p1.jpg", good));
+        QVERIFY(writeFile(dir + "/cut.jpg", good.left(good.size() / 2)));
+        QVERIFY(writeFile(dir + "/noise.png", QByteArray(2000, '\x5a')));
+        QStringList out, err;
+        runProgram(kind + QStringList{dir, "-noSummary"}, out, err);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(err.filter(" left out"), errLines);
+    }
+
     // The program itself, with no display and no platform chosen: it needs neither, and ends
     // with exit code 0 whatever the run did.
     void programWithoutDisplay_data()

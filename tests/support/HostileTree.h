@@ -43,6 +43,35 @@ inline bool makeRawNamedFile(const QString& dpath, const QByteArray& name, const
     return ok;
 }
 
+// Folders nested below dpath until the path of the deepest one is longer than minBytes, made
+// one level at a time from the folder above (a path that long cannot be named whole), with
+// the file name holding bytes at the bottom. The deepest folder's path, or "" on a failure.
+inline QString makeDeepFile(const QString& dpath, int minBytes, const QByteArray& name, const QByteArray& bytes)
+{
+    const QByteArray part(200, 'd');
+    int fd = ::open(QFile::encodeName(dpath).constData(), O_RDONLY | O_DIRECTORY);
+    QByteArray path = QFile::encodeName(dpath);
+    while (fd >= 0 && path.size() <= minBytes) {
+        if (::mkdirat(fd, part.constData(), 0700) != 0 && errno != EEXIST) {
+            ::close(fd);
+            return QString();
+        }
+        const int sub = ::openat(fd, part.constData(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = sub;
+        path += '/' + part;
+    }
+    if (fd < 0)
+        return QString();
+    const int out = ::openat(fd, name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::close(fd);
+    if (out < 0)
+        return QString();
+    const bool ok = ::write(out, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    ::close(out);
+    return ok ? QFile::decodeName(path) : QString();
+}
+
 // Removes the tree at path by its bytes, names Qt cannot hold included (a QTemporaryDir
 // leaves such a tree behind); links are removed, never followed.
 inline bool removeTree(const QString& path)

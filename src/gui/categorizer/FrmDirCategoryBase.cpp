@@ -734,7 +734,11 @@ void FrmDirCategoryBase::categorize()
         return;
     }
     const QString base = destinationBase();
-    const QString why = found.isEmpty() ? QString() : refuseBase(base);
+    // folders move only into a MoveTo folder (slotExeMove): without one, flatten mode has no
+    // plan to show, and says so now rather than at the move
+    QString why;
+    if (!found.isEmpty())
+        why = !bRuleMode && strDirMoveTo.isEmpty() ? refuseMoveTo() : refuseBase(base);
     if (!why.isEmpty()) {
         nDirFound = 0;
         finish();

@@ -11,6 +11,7 @@
 #include "core/IniMng.h"
 #include "gui/common/AuxGui.h"
 #include "gui/common/PushButtonExt.h"
+#include "gui/common/SharedKeys.h"
 #include "gui/dialogs/ScrollArea2.h"
 #include "gui/dialogs/ScrollArea3.h"
 
@@ -77,6 +78,7 @@ DlgImageViewer::DlgImageViewer(QWidget* parent) : QDialog(parent)
 {
     ui.setupUi(this);
     replacePanes();
+    SharedKeys::join(this);
 
     // "Del A,B" tells a left press from a right one
     ui.horizontalLayout_6->removeWidget(ui.btnDeleteAB);

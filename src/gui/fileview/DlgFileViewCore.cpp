@@ -8,6 +8,7 @@
 #include "engine/ThreadFrmImage.h"
 #include "gui/common/AuxGui.h"
 #include "gui/common/PushButtonExt.h"
+#include "gui/common/SharedKeys.h"
 #include "gui/dialogs/DlgImageViewer.h"
 #include "gui/fileview/DFVTableWidget.h"
 #include "gui/fileview/DlgFileRenameDetailBase.h"
@@ -37,7 +38,10 @@ const char* const kColorNames[12] = {"#ff8080", "#80ff80", "#90ee90", "#00ffff",
 
 } // namespace
 
-DlgFileViewCore::DlgFileViewCore(QWidget* parent) : QDialog(parent) {}
+DlgFileViewCore::DlgFileViewCore(QWidget* parent) : QDialog(parent)
+{
+    SharedKeys::join(this);
+}
 
 DlgFileViewCore::~DlgFileViewCore()
 {
@@ -780,9 +784,7 @@ void DlgFileViewCore::viewActIndex(int s, int irow)
         if (irow >= n)
             rowOther = n - 1;
     } else if (iImgViewMode == 2) {
-        QTableWidgetItem* another = me.table->item(irow, COL_ANOTHER);
-        const int k = another ? other.names.indexOf(another->text()) : -1;
-        rowOther = k >= 0 ? k : pairIndexFallback(irow, other.names.size());
+        rowOther = partnerRow(s, irow);
     } else {
         rowOther = other.curIndex;
     }
@@ -805,6 +807,15 @@ void DlgFileViewCore::viewActIndex(int s, int irow)
     }
     actDlgImageViewer->setChecked(true);
     slotPopupDlgImageViewer();
+}
+
+int DlgFileViewCore::partnerRow(int s, int irow)
+{
+    Side me = side(s);
+    Side other = side(1 - s);
+    QTableWidgetItem* another = me.table->item(irow, COL_ANOTHER);
+    const int k = another ? other.names.indexOf(another->text()) : -1;
+    return k >= 0 ? k : pairIndexFallback(irow, other.names.size());
 }
 
 void DlgFileViewCore::slotViewActIndexA(int irow, int)

@@ -269,14 +269,25 @@ private:
     // The names typed or shown: a field the user has not edited gives its raw name.
     QString parentName(int s);
     QString currentName(int s);
+    // Whether the parent-name or name field of side s holds text the user typed (edited and
+    // no longer the name on disk). Only typed text goes through the name check: a name that
+    // exists is whatever the disk holds (a "\" is an ordinary character here).
+    bool parentTyped(int s);
+    bool nameTyped(int s);
     // The name of a group without the ".zip" of an archive (the name B or A lends the other).
     QString lentName(int s);
     // Whether name, typed or lent for the new name of a group, is refused by the name check;
     // a refusal is logged, told to the user, and the name fields are drawn again.
     bool refuseNewName(const QString& name);
+    // The same for a piece that goes in front of (atStart) or behind a name with a "_".
+    bool refusePiece(const QString& piece, bool atStart);
+    bool refuse(const QString& name, const QString& refusal);
     // Reads a zip side's image entries when its list is empty (wait cursor).
     void ensureZipEntries(int s);
     void viewActIndex(int s, int irow);
+    // The row of the other side that pairs with row irow of side s: the file its "Another" cell
+    // names, else the fall-back row.
+    int partnerRow(int s, int irow);
     void coupleScrollBars(bool couple);
     void requestThumbnails(int s);
     void sequenceCheck(int s, int& first);

@@ -68,11 +68,23 @@ QString DlgFileViewCore::parentName(int s)
     return d.parentField->document()->isModified() ? d.parentField->toPlainText().trimmed() : d.rawParent;
 }
 
+bool DlgFileViewCore::parentTyped(int s)
+{
+    Side d = side(s);
+    return d.parentField->document()->isModified() && d.parentField->toPlainText().trimmed() != d.rawParent;
+}
+
 QString DlgFileViewCore::currentName(int s)
 {
     // an unedited field stands for the raw name, which the rich text may not give back as it is
     Side d = side(s);
     return d.nameField->document()->isModified() ? d.nameField->toPlainText().trimmed() : d.rawName;
+}
+
+bool DlgFileViewCore::nameTyped(int s)
+{
+    Side d = side(s);
+    return d.nameField->document()->isModified() && d.nameField->toPlainText().trimmed() != d.rawName;
 }
 
 QString DlgFileViewCore::lentName(int s)
@@ -84,7 +96,18 @@ QString DlgFileViewCore::lentName(int s)
 
 bool DlgFileViewCore::refuseNewName(const QString& name)
 {
-    const QString refusal = AuxFile::refusedNewName(name);
+    return refuse(name, AuxFile::refusedNewName(name));
+}
+
+bool DlgFileViewCore::refusePiece(const QString& piece, bool atStart)
+{
+    // the piece stands in the new name with its "_": an empty piece gives the "_" alone
+    const QString joined = atStart ? piece + QLatin1Char('_') : QLatin1Char('_') + piece;
+    return refuse(piece, AuxFile::refusedNewName(joined));
+}
+
+bool DlgFileViewCore::refuse(const QString& name, const QString& refusal)
+{
     if (refusal.isEmpty())
         return false;
     AuxLog::info(
@@ -101,8 +124,10 @@ void DlgFileViewCore::renameWithParent(int s, int how)
     Side d = side(s);
     if (d.dpath.isEmpty())
         return;
+    // the parent's name is the disk's; only a name typed in its field is checked, and "↓"
+    // needs a name at all (a group right under the root has an empty parent name)
     const QString p = parentName(s);
-    if (refuseNewName(p))
+    if (how == 2 ? (parentTyped(s) || p.isEmpty()) && refuseNewName(p) : parentTyped(s) && refusePiece(p, how == 0))
         return;
     QString target;
     if (how == 0)
@@ -119,9 +144,10 @@ void DlgFileViewCore::renameWithOther(int s, bool atStart)
     Side d = side(s);
     if (d.dpath.isEmpty())
         return;
-    // the other side's name as typed there: it must be a name, not a path
+    // the other side's name as the disk holds it, or as typed there: typed text must fit in
+    // a name, an emptied field lends nothing but the "_"
     const QString m = lentName(1 - s);
-    if (refuseNewName(m))
+    if (nameTyped(1 - s) && refusePiece(m, atStart))
         return;
     const QString target = atStart ? AuxFile::prefixFileName(d.dpath, m + QLatin1Char('_'))
                                    : AuxFile::suffixFileName(d.dpath, QLatin1Char('_') + m);
@@ -186,14 +212,14 @@ void DlgFileViewCore::applyName(int s)
     if (d.dpath.isEmpty())
         return;
     const QString name = currentName(s);
-    // a plain name only: the group stays in its parent folder
-    if (refuseNewName(name))
-        return;
     const QString target = keepZipSuffix(d.dpath, AuxFile::parentPath(d.dpath) + QLatin1Char('/') + name);
     if (target == d.dpath) {
         makeNameDiffHtml();
         return;
     }
+    // a typed name, and a plain one only: the group stays in its parent folder
+    if (refuseNewName(name))
+        return;
     emit sig_renameNode(nodeList.value(s, nullptr), uniqueFor(d.dpath, target));
 }
 
@@ -211,9 +237,7 @@ void DlgFileViewCore::on_swapNameButton_clicked(bool)
 {
     if (strDpathA.isEmpty() || strDpathB.isEmpty())
         return;
-    // each name becomes the other's: both go through the name check
-    if (refuseNewName(AuxFile::fileName(strDpathB)) || refuseNewName(AuxFile::fileName(strDpathA)))
-        return;
+    // the two names are the disk's own: nothing to check
     const QString pathA = AuxFile::parentPath(strDpathA) + QLatin1Char('/') + AuxFile::fileName(strDpathB);
     const QString pathB = AuxFile::parentPath(strDpathB) + QLatin1Char('/') + AuxFile::fileName(strDpathA);
     emit sig_renameNodeList(nodeList, {pathA, pathB});
@@ -226,8 +250,6 @@ void DlgFileViewCore::moveDirToOther(int s)
     if (me.dpath.isEmpty() || other.dpath.isEmpty())
         return;
     if (AuxFile::parentPath(me.dpath) == AuxFile::parentPath(other.dpath))
-        return;
-    if (refuseNewName(AuxFile::fileName(me.dpath)))
         return;
     const QString target = AuxFile::replaceFileName(other.dpath, AuxFile::fileName(me.dpath));
     // the other group may lie inside this one: a folder never moves into its own tree
@@ -300,12 +322,15 @@ void DlgFileViewCore::viewFile(int s)
     const QString name = currentFileName(d.table);
     if (name.isEmpty())
         return;
+    const int r = d.table->currentRow();
     if (!actDlgImageViewer->isChecked()) {
+        // the viewer opens on the chosen file and its partner, not on the pair it showed last
+        d.curIndex = r;
+        side(1 - s).curIndex = partnerRow(s, r);
         actDlgImageViewer->setChecked(true);
         slotPopupDlgImageViewer();
         return;
     }
-    const int r = d.table->currentRow();
     QString path;
     ZipEntryInfo entry;
     if (d.zip) {
@@ -340,15 +365,17 @@ void DlgFileViewCore::renameFile(int s)
         return d.zip ? d.names.contains(name) : QFileInfo::exists(d.dpath + QLatin1Char('/') + name);
     };
     // A new name renames the file where it is: a member of a sub-folder ("sub/p1.png") keeps
-    // its sub-folder, any other file its group's folder.
+    // its sub-folder, any other file its group's folder. Only the typed last part is checked;
+    // the old name, and the sub-folder it lies in, are the disk's.
     const QString folder = AuxFile::parentPath(old);
     auto refused = [&](const QString& name) {
+        if (name == old)
+            return QString();
         if (folder.isEmpty())
             return AuxFile::refusedNewName(name);
-        QString refusal = AuxFile::refusedMemberPath(name);
-        if (refusal.isEmpty() && AuxFile::parentPath(name) != folder)
-            refusal = trd("The file stays in its folder \"%1\".").arg(folder);
-        return refusal;
+        if (AuxFile::parentPath(name) != folder)
+            return trd("The file stays in its folder \"%1\".").arg(folder);
+        return AuxFile::refusedNewName(AuxFile::fileName(name));
     };
     QString edit = old;
     QString title = trd("Rename");

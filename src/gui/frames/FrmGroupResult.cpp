@@ -171,3 +171,8 @@ void FrmGroupResult::fillSimCell(QTableWidgetItem* item, const QByteArray& key) 
     }
     item->setBackground(QBrush(g));
 }
+
+QString FrmGroupResult::stoppedText(int done, int total)
+{
+    return trc("stopped after %1 of %2 groups").arg(done).arg(total);
+}

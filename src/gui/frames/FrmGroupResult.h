@@ -113,6 +113,8 @@ protected:
     // ---- what the mode gives the file view ----
     // Whether the mode has a file-view dialog (else "DlgFileView" stays disabled); by default not.
     virtual bool hasFileView() const;
+    // A group search's progress counts groups.
+    QString stoppedText(int done, int total) override;
     // The mode's dialog, not connected (null by default).
     virtual DlgFileViewCore* newFileViewDialog();
     // Fills the mode's dialog with the pair a, b, both held and present on disk.
@@ -125,6 +127,8 @@ protected:
     // as its copies, still hold what the pairing says; a changed one is marked and told as for
     // a row (tellChangedFile), and the member stays. By default a view claims no identity: true.
     virtual bool memberStillHolds(Node* node, const QString& fname);
+    // A file-view request whose name would leave the group's folder: logged and told.
+    void refuseFileViewRequest(const QString& what);
 
     void connectLayoutEntries() override;
 

@@ -359,10 +359,11 @@ void FrmGroupResult::slotRenameNode(void* node_, QString dpath)
     const QString path = copyNode(node)->path;
     if (path == dpath)
         return;
-    // a new path with "." or ".." parts, or a last part the name check refuses, is no request
-    // the dialog makes: nothing leaves its tree by way of a typed name
-    if (QDir::cleanPath(dpath) != dpath || !AuxFile::isPlainName(AuxFile::fileName(dpath))) {
-        AuxLog::warning(QStringLiteral("file view rename refused: \"%1\" is no clean path").arg(dpath));
+    // The dialog has checked what the user typed; the rest of the name is the disk's own (a
+    // "\" included). A new path with "." or ".." parts or no last name is no request the
+    // dialog makes: nothing leaves its tree that way.
+    if (QDir::cleanPath(dpath) != dpath || !AuxFile::isMemberPath(AuxFile::fileName(dpath))) {
+        refuseFileViewRequest(dpath);
         return;
     }
     Data* ds = data();
@@ -385,9 +386,14 @@ void FrmGroupResult::slotRenameNodeList(QList<void*> nodeList_, QStringList)
 void FrmGroupResult::slotDeleteFile(void* node_, QString fname)
 {
     Node* node = heldNode(node_);
-    // a member of a sub-folder ("sub/p1.png") is named by its path inside the group's folder
-    if (!node || !AuxFile::refusedMemberPath(fname).isEmpty())
+    if (!node)
         return;
+    // a member of a sub-folder ("sub/p1.png") is named by its path inside the group's folder;
+    // the name is the disk's, whatever it holds
+    if (!AuxFile::isMemberPath(fname)) {
+        refuseFileViewRequest(fname);
+        return;
+    }
     if (!memberStillHolds(node, fname))
         return;
     Data* ds = data();
@@ -397,14 +403,24 @@ void FrmGroupResult::slotDeleteFile(void* node_, QString fname)
 void FrmGroupResult::slotRenameFile(void* node_, QString fnameFrom, QString fnameTo)
 {
     Node* node = heldNode(node_);
-    if (!node || fnameFrom == fnameTo || !AuxFile::refusedMemberPath(fnameFrom).isEmpty() ||
-        !AuxFile::refusedMemberPath(fnameTo).isEmpty()) {
-        if (node)
-            AuxLog::info(QStringLiteral("file view rename refused: \"%1\" to \"%2\"").arg(fnameFrom, fnameTo));
+    if (!node || fnameFrom == fnameTo)
+        return;
+    // the old name is the disk's; the new one was typed and checked by the dialog, and keeps
+    // the old one's sub-folder
+    if (!AuxFile::isMemberPath(fnameFrom) || !AuxFile::isMemberPath(fnameTo) ||
+        AuxFile::parentPath(fnameTo) != AuxFile::parentPath(fnameFrom)) {
+        refuseFileViewRequest(fnameFrom + QStringLiteral(" -> ") + fnameTo);
         return;
     }
     Data* ds = data();
     CmdMng::pushFileRename(ds->modeNumber(), copyNode(node)->path, fnameFrom, fnameTo, ds->imode);
+}
+
+void FrmGroupResult::refuseFileViewRequest(const QString& what)
+{
+    AuxLog::warning(QStringLiteral("file view request refused, not a name inside the group's folder: %1").arg(what));
+    tell(trc("Rename(invalid name)"),
+         trc("\"%1\" is not a name inside the group's folder; nothing was changed.").arg(what));
 }
 
 void FrmGroupResult::slotRenameFileAll(void* node_, QStringList fnameList)

@@ -337,7 +337,20 @@ protected:
     // In an end slot: when the slot's own worker sent finished(), it is waited for, its end
     // fields read and it is deleted. False when the call came from anything else while the
     // slot still holds a worker (that worker's own end is yet to come).
-    bool takeEndedWorker(ThreadPipeline*& slot, bool& normal, int& reason);
+    // end, when given, takes what the worker left out by a failure, whether the user stopped it
+    // (a normal end with the stop flag raised), and done and total its progress then.
+    struct WorkerEnd
+    {
+        int leftOut = 0;
+        bool stopped = false;
+        int done = 0;
+        int total = 0;
+    };
+    bool takeEndedWorker(ThreadPipeline*& slot, bool& normal, int& reason, WorkerEnd* end = nullptr);
+    // The end text's part on what a run left out or whether it was stopped ("" for neither).
+    QString partialText(const WorkerEnd& end);
+    // The stopped search's words: how far its progress came (in files here).
+    virtual QString stoppedText(int done, int total);
     // The end steps every flow shares: sorting back from TABLE_SORT, the window unlocked,
     // thumbnails, sizes and the data info.
     void endFlow_unlock();
@@ -622,11 +635,14 @@ protected:
     // that the same data shows the same rows however it was reached.
     bool edgePassesRowRule(const QByteArray& key, int edgeLevel, const RowRules& rules) const;
     // Makes the row of the pair (a, b) follow its edge: the row takes the edge's key and level
-    // while the edge passes the row rule, and goes when the pair has no edge any more or its
-    // edge no longer passes (the edge itself stays). With sorting off; true when the row went.
-    bool syncPairRow(int row, Node* a, Node* b, Edge* edge);
-    // syncPairRow for every row that shows one of the nodes (held by the data set), after an
-    // edit changed them.
+    // while the edge passes the row rule, and goes when the pair has no edge any more or, with
+    // bApplyRule, its edge no longer passes (the edge itself stays). With sorting off; true
+    // when the row went.
+    bool syncPairRow(int row, Node* a, Node* b, Edge* edge, bool bApplyRule = true);
+    // After an edit changed the nodes (held by the data set): every row that shows one of them
+    // takes its pair's new key and level, and goes only when the pair has lost its edge. A row
+    // whose new key the row rule would refuse stays until the next re-view, so that the pair
+    // being cleaned stays in the table and in the file view.
     void syncRowsOfNodes(const QList<Node*>& nodes);
     // The query node first in query mode, otherwise the order of VIEW_NODE_COMP.
     void orderPair(RowPair& pair, const RowRules& rules);

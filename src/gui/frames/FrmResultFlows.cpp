@@ -234,7 +234,7 @@ void FrmResult::removeTableRow(int r)
 
 // ---- the end of a worker ----
 
-bool FrmResult::takeEndedWorker(ThreadPipeline*& slot, bool& normal, int& reason)
+bool FrmResult::takeEndedWorker(ThreadPipeline*& slot, bool& normal, int& reason, WorkerEnd* end)
 {
     normal = true;
     reason = END_REASON_NON;
@@ -246,6 +246,12 @@ bool FrmResult::takeEndedWorker(ThreadPipeline*& slot, bool& normal, int& reason
     slot->wait();
     normal = slot->bNormalEnd;
     reason = slot->iEndReason;
+    if (end) {
+        end->leftOut = slot->leftOutCount();
+        end->stopped = slot->isStopped() && normal; // a failure raises the flag too, with its reason
+        end->done = slot->progVal();
+        end->total = slot->progMax();
+    }
     delete slot;
     slot = nullptr;
     return true;
@@ -302,12 +308,28 @@ void FrmResult::logAddTargetEnd(double sec)
     }
 }
 
+QString FrmResult::stoppedText(int done, int total)
+{
+    return trc("stopped after %1 of %2 files").arg(done).arg(total);
+}
+
+QString FrmResult::partialText(const WorkerEnd& end)
+{
+    QStringList parts;
+    if (end.stopped)
+        parts << stoppedText(end.done, end.total);
+    if (end.leftOut > 0)
+        parts << trc("%1 files left out, see the log").arg(end.leftOut);
+    return parts.join(QStringLiteral(" / "));
+}
+
 void FrmResult::slotAddNewEdgeEnd()
 {
     QMutexLocker lock(&mutex);
     bool normal = true;
     int reason = END_REASON_NON;
-    if (!takeEndedWorker(thAddTarget, normal, reason))
+    WorkerEnd end;
+    if (!takeEndedWorker(thAddTarget, normal, reason, &end))
         return;
     endFlow_unlock();
     const double sec = AuxTime::elapsedSec();
@@ -317,6 +339,15 @@ void FrmResult::slotAddNewEdgeEnd()
     else if (!normal && reason == END_REASON_APP_MEM)
         AuxLog::error(QStringLiteral("App Max Size End"));
     QString text = endText(normal, reason, sec);
+    const QString partial = partialText(end);
+    if (end.stopped)
+        AuxLog::info(QStringLiteral("AddTarget stopped after %1 of %2 (progress steps), the result is partial")
+                         .arg(end.done)
+                         .arg(end.total));
+    if (end.leftOut > 0)
+        AuxLog::warning(QStringLiteral("AddTarget: %1 files left out, each logged above").arg(end.leftOut));
+    if (!partial.isEmpty())
+        text = text.isEmpty() ? partial : partial + QStringLiteral(" / ") + text;
     if (!strTargetsLeftOut.isEmpty())
         text = text.isEmpty() ? strTargetsLeftOut : text + QStringLiteral(" / ") + strTargetsLeftOut;
     strTargetsLeftOut.clear();

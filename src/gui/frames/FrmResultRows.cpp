@@ -323,11 +323,15 @@ bool FrmResult::edgePassesRowRule(const QByteArray& key, int edgeLevel, const Ro
            simPasses(key, rules.compType);
 }
 
-bool FrmResult::syncPairRow(int row, Node* a, Node* b, Edge* edge)
+bool FrmResult::syncPairRow(int row, Node* a, Node* b, Edge* edge, bool bApplyRule)
 {
-    const RowRules rules = RowRules::read();
-    RowPair pair;
-    if (!edge || !takePair(a, b, rules, pair) || !edgePassesRowRule(edge->key, edge->level, rules)) {
+    bool passes = edge != nullptr;
+    if (passes && bApplyRule) {
+        const RowRules rules = RowRules::read();
+        RowPair pair;
+        passes = takePair(a, b, rules, pair) && edgePassesRowRule(edge->key, edge->level, rules);
+    }
+    if (!passes) {
         removeTableRow(row);
         return true;
     }
@@ -359,7 +363,7 @@ void FrmResult::syncRowsOfNodes(const QList<Node*>& nodes)
     for (int r : qAsConst(touched)) {
         Node* a = mItemNode.value(ui.table->item(r, NameNA));
         Node* b = mItemNode.value(ui.table->item(r, NameNB));
-        syncPairRow(r, a, b, a && b ? ds->edgeBetween(a, b, 0) : nullptr);
+        syncPairRow(r, a, b, a && b ? ds->edgeBetween(a, b, 0) : nullptr, false);
     }
     setTableSortingEnable();
 }

@@ -1,6 +1,7 @@
 // The window's actions, menus, tool bars, drop-downs, status-bar widgets and context menu,
 // made once in the constructor.
 #include "core/IniMng.h"
+#include "gui/common/SharedKeys.h"
 #include "gui/mainwindow/MWRuvoBase.h"
 #include "gui/undo/CmdMng.h"
 
@@ -145,6 +146,8 @@ void MWRuvoBase::createEditActions()
     actEditRedo = newAction(tr("Redo"), tr("Redo command"));
     actEditRedo->setShortcut(QKeySequence::Redo);
     actEditRedo->setEnabled(false);
+    // the keys also work in the image viewer and the file views, where most clean-up happens
+    SharedKeys::offer({actEditUndo, actEditRedo});
     actEditSelectAll = newAction(tr("Select ALL"), tr("Select All Item"));
     actEditReThumb = newAction(tr("ReThumb"), tr("Re-thumbnail"));
     actEditReView = newAction(tr("ReView"), tr("Re-view result"));

@@ -405,6 +405,8 @@ private slots:
         Page page;
         IniMng::instance()->setBool(IniKey::FRM_DIRCATE_CTFILE_USE, false);
         page.slotInit();
+        page.dirAnswer = root + "/t/img";
+        page.slotChangeToBase();
         page.slotAddTarget({root + "/t/img"});
         const QString taken = root + "/t/img/kitties";
         AuxFile::setBeforePlaceHook([&](const QString& target) {
@@ -428,6 +430,8 @@ private slots:
         Page page;
         IniMng::instance()->setBool(IniKey::FRM_DIRCATE_CTFILE_USE, false);
         page.slotInit();
+        page.dirAnswer = root + "/t/img";
+        page.slotChangeToBase();
         page.slotAddTarget({root + "/t/img"});
         page.renameMidDir(page.leaf(root + "/t/img/cats/x")->parent(), "kitties");
         QVERIFY(page.dirItem().contains(root + "/t/img/kitties/x"));
@@ -604,10 +608,6 @@ private slots:
         QTest::addColumn<bool>("removeMoveTo"); // MoveTo taken away after categorising
         QTest::addColumn<bool>("confirm");      // "Exe Move" (asks) or the "MoveDir" button
         QTest::addColumn<QString>("why");
-        QTest::newRow("flatten, MoveTo empty") << ""
-                                               << "" << false << false << "No MoveTo folder";
-        QTest::newRow("flatten, MoveTo empty, Exe Move") << ""
-                                                         << "" << false << true << "No MoveTo folder";
         QTest::newRow("flatten, MoveTo gone") << ""
                                               << "out" << true << false << "does not exist";
         QTest::newRow("rule mode, relative MoveTo gone") << "out\nx,G\ny,G\n"
@@ -663,6 +663,43 @@ private slots:
         QCOMPARE(page.dirItem().size(), 2);
     }
 
+    // Flatten mode with no MoveTo folder: folders only move into a MoveTo folder, so pressing
+    // "Categorize" shows the refusal "MoveDir" would give, and lists no plan; "MoveDir" then
+    // refuses with the same text and moves nothing.
+    void flattenWithoutMoveToRefusesWhenCategorising_data()
+    {
+        QTest::addColumn<bool>("confirm"); // "Exe Move" (asks) or the "MoveDir" button
+        QTest::newRow("MoveDir") << false;
+        QTest::newRow("Exe Move") << true;
+    }
+    void flattenWithoutMoveToRefusesWhenCategorising()
+    {
+        QFETCH(bool, confirm);
+        writeFile(root + "/t/a/x/1.jpg", "a/x");
+        writeFile(root + "/t/b/y/2.jpg", "b/y");
+        Page page;
+        IniMng::instance()->setBool(IniKey::FRM_DIRCATE_CTFILE_USE, false);
+        page.slotInit();
+        QCOMPARE(page.dirMoveTo(), QString());
+        const auto before = rawSnapshot(root);
+        const QString refusal =
+            QStringLiteral("ReFolder: No MoveTo folder: choose the folder to move into (\"Set TO Dir\") first.");
+        // adding the target categorises, and so does the button
+        page.slotAddTarget({root + "/t"});
+        QCOMPARE(page.infos, QStringList{refusal});
+        page.findChild<QPushButton*>(QStringLiteral("btnCategorize"))->click();
+        QCOMPARE(page.infos, (QStringList{refusal, refusal}));
+        QVERIFY(page.dirTo().isEmpty());
+        QVERIFY(page.dirItem().isEmpty());
+        QCOMPARE(page.tree()->topLevelItemCount(), 0);
+        QCOMPARE(page.targets(), QStringList{root + "/t"});
+
+        page.slotExeMove(confirm);
+        QCOMPARE(page.infos, (QStringList{refusal, refusal, refusal}));
+        QVERIFY(page.asked.isEmpty());
+        QCOMPARE(rawSnapshot(root), before);
+    }
+
     // "Delete Empty Dir" on its own removes the empty folders below the targets, deepest
     // first, by rmdir: a folder holding anything stays, links are not followed, the targets
     // and everything outside them stay, and names are compared as bytes.
@@ -690,6 +727,8 @@ private slots:
         Page page;
         IniMng::instance()->setBool(IniKey::FRM_DIRCATE_CTFILE_USE, false);
         page.slotInit();
+        page.dirAnswer = root + "/beside";
+        page.slotChangeToBase();
         page.slotAddTarget({t, t2});
         QSignalSpy ends(&page, SIGNAL(sig_StatusProgressEnd(QString)));
         QSignalSpy info(&page, SIGNAL(sig_StatusDataInfo(QString)));
@@ -812,6 +851,8 @@ private slots:
         Page page;
         IniMng::instance()->setBool(IniKey::FRM_DIRCATE_CTFILE_USE, true);
         page.slotInit();
+        page.dirAnswer = root + "/t";
+        page.slotChangeToBase();
         QSignalSpy info(&page, SIGNAL(sig_StatusDataInfo(QString)));
         QSignalSpy ends(&page, SIGNAL(sig_StatusProgressEnd(QString)));
         page.slotAddTarget({root + "/t"});

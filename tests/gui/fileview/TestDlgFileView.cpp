@@ -467,16 +467,17 @@ private slots:
         QCOMPARE(spy.at(0).at(1).toStringList(), (QStringList{root + "/p/y", root + "/q/x"}));
     }
 
-    // A folder whose name the name check refuses (a "\\" in it) lends it to no swap.
-    void swapChecksBothNames()
+    // A folder's name is the disk's, whatever it holds: one with a "\" is exchanged as it is.
+    void swapTakesNamesAsTheDiskHolds()
     {
         const QString a = mkdir("p/x\\y"), b = mkdir("q/z");
         View v;
         v.setData({NODE_A, NODE_B}, a, {}, {}, b, {}, {});
         QSignalSpy spy(&v, &DlgFileViewCore::sig_renameNodeList);
         v.ui.swapNameButton->click();
-        QCOMPARE(spy.count(), 0);
-        QCOMPARE(v.refusals, QStringList{"Rename(invalid name): A file name cannot hold \"\\\"."});
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(1).toStringList(), (QStringList{root + "/p/z", root + "/q/x\\y"}));
+        QCOMPARE(v.refusals, QStringList());
     }
 
     void apply_data()
@@ -583,6 +584,24 @@ private slots:
         v.answers = QStringList{"p2.jpg"};
         v.tableA->actRename->trigger();
         QCOMPARE(spy.count(), 1);
+    }
+
+    // A file named with a "\" is the disk's: offered unchanged it is asked again as taken,
+    // while a "\" typed into the new name is refused.
+    void renameFileOfBackslashName()
+    {
+        const QString a = mkdir("a"), b = mkdir("b");
+        files(a, {"x\\y.jpg"});
+        View v;
+        v.setData({NODE_A, NODE_B}, a, {"x\\y.jpg"}, digests("a"), b, {}, {});
+        v.tableA->setCurrentCell(0, DlgFileViewCore::COL_NAME);
+        QSignalSpy spy(&v, &DlgFileViewCore::sig_renameFile);
+        v.answers = QStringList{"x\\y.jpg", "x\\z.jpg", "z.jpg"};
+        v.tableA->actRename->trigger();
+        QCOMPARE(v.titles, (QStringList{"Rename", "Rename(overlap)", "Rename(invalid name)"}));
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(1).toString(), QString("x\\y.jpg"));
+        QCOMPARE(spy.at(0).at(2).toString(), QString("z.jpg"));
     }
 
     void renumberSendsParallelList()
@@ -763,6 +782,47 @@ private slots:
         QCOMPARE(v.iCurIndexA, row);
         QCOMPARE(v.iCurIndexB, rowB);
         QVERIFY(v.tableB->item(rowB, DlgFileViewCore::COL_NAME)->isSelected());
+        v.hideDlgImageViewer();
+    }
+
+    // The first "View" opens the viewer on the chosen file and its partner (the file of the
+    // same contents on the other side, else the fall-back row), whatever pair it showed before.
+    void firstViewShowsTheChosenFile_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("shown"); // file names shown as A and as B
+        QTest::newRow("A, with a partner") << 0 << 3 << QStringList{"p4.png", "q2.png"};
+        QTest::newRow("B, with a partner") << 1 << 2 << QStringList{"p2.png", "q3.png"};
+        QTest::newRow("A, no partner") << 0 << 2 << QStringList{"p3.png", "q3.png"};
+    }
+    void firstViewShowsTheChosenFile()
+    {
+        QFETCH(int, side);
+        QFETCH(int, row);
+        QFETCH(QStringList, shown);
+        const QString a = mkdir("a"), b = mkdir("b");
+        View v;
+        v.show();
+        v.setData({NODE_A, NODE_B}, a, {"p1.png", "p2.png", "p3.png", "p4.png"}, digests("abcd"), b,
+                  {"q1.png", "q2.png", "q3.png"}, digests("xdb"));
+        // the pair an earlier viewer showed, before it was closed
+        v.iCurIndexA = 0;
+        v.iCurIndexB = 0;
+        v.hideDlgImageViewer();
+        DFVTableWidget* t = side == 0 ? v.tableA : v.tableB;
+        t->setCurrentCell(row, DlgFileViewCore::COL_NAME);
+        t->actView->trigger();
+        QVERIFY(v.actDlgImageViewer->isChecked());
+        QVERIFY(getDlgImageViewer()->isVisible());
+        QCOMPARE(v.viewerPathList, (QStringList{a + "/" + shown.at(0), b + "/" + shown.at(1)}));
+        // the dialog keeps the shown rows (a double-click in "Free" mode keeps the other side's)
+        QCOMPARE(side == 0 ? v.iCurIndexA : v.iCurIndexB, row);
+        // a second "View" replaces only the chosen side
+        t->setCurrentCell(0, DlgFileViewCore::COL_NAME);
+        t->actView->trigger();
+        QCOMPARE(v.viewerPathList.at(side), (side == 0 ? a + "/p1.png" : b + "/q1.png"));
+        QCOMPARE(v.viewerPathList.at(1 - side), (side == 0 ? b + "/" + shown.at(1) : a + "/" + shown.at(0)));
         v.hideDlgImageViewer();
     }
 

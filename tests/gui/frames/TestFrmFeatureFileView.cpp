@@ -5,6 +5,9 @@
 #include "core/DustBox.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
+#include "data/AuxData.h"
+#include "data/Data.h"
+#include "data/Edge.h"
 #include "features/ImgFeatureAvgHash.h"
 #include "features/ImgFeatureOpenCV.h"
 #include "gui/dialogs/DlgImageViewer.h"
@@ -259,6 +262,59 @@ private slots:
         // the dialog follows: four files again, each with its partner
         QCOMPARE(v->fnameListA.size(), 4);
         QVERIFY(v->tableA->item(0, DlgFileViewCore::COL_ANOTHER));
+    }
+
+    // At the default view limits, a file of each of set/ and big/ into the dust box through the
+    // file view: the pair keeps its edge at a similarity below the lower limit. Its row stays with the new key, and
+    // the dialog goes on showing the pair, so that the user can go on cleaning it; the next
+    // re-view applies the row rule and hides it.
+    void deleteKeepsThePairsRowUntilReView_data()
+    {
+        QTest::addColumn<bool>("keypoints");
+        QTest::newRow("AvgHash") << false;
+        QTest::newRow("OpenCV") << true;
+    }
+    void deleteKeepsThePairsRowUntilReView()
+    {
+        QFETCH(bool, keypoints);
+        Mode m = newMode(keypoints);
+        FrmGroupResult& f = *m.frame;
+        f.slotAddTarget({root});
+        QVERIFY(QTest::qWaitFor([&] { return !f.workerRunning(); }, 120000));
+        DlgFileViewCore* v = openPair(f, root + "/set", root + "/big");
+        QVERIFY(v);
+        // big1.png (picture 3) and then s1.png (picture 1): two pictures left in common of three
+        const bool bigIsA = v->strDpathA == root + "/big";
+        for (const QString& name : {QString("big1.png"), QString("s1.png")}) {
+            DFVTableWidget* table = (name.startsWith("big") == bigIsA) ? v->tableA : v->tableB;
+            const QList<QTableWidgetItem*> hits = table->findItems(name, Qt::MatchExactly);
+            QVERIFY2(!hits.isEmpty(), qPrintable(name));
+            table->setCurrentCell(hits.first()->row(), DlgFileViewCore::COL_NAME);
+            table->actDelete->trigger();
+        }
+        QCOMPARE(TestSupport::filesBelow(root + "/big").size(), 3);
+        QCOMPARE(TestSupport::filesBelow(root + "/set").size(), 3);
+
+        Data* ds = f.data();
+        Node* set = ds->findNode(root + "/set", 1);
+        Node* big = ds->findNode(root + "/big", 1);
+        QVERIFY(set && big);
+        Edge* e = ds->edgeBetween(set, big, 0);
+        QVERIFY(e);
+        const double first = AuxData::bytesToText(e->key).section('/', 0, 0).toDouble();
+        QVERIFY2(first < IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_LOW), e->key.constData());
+
+        const int row = f.rowOfNodePair(set, big);
+        QVERIFY(row >= 0);
+        QCOMPARE(f.iIVRow, row);
+        QCOMPARE(f.ui.table->item(row, FrmColumn::NameE)->text(), AuxData::bytesToText(e->key));
+        QVERIFY(v->isVisible());
+        QCOMPARE(v->fnameListA.size(), 3);
+        QCOMPARE(v->fnameListB.size(), 3);
+
+        f.slotReView();
+        QCOMPARE(f.rowOfNodePair(set, big), -1);
+        QCOMPARE(ds->edgeBetween(set, big, 0), e);
     }
 };
 

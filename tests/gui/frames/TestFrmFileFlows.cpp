@@ -16,6 +16,7 @@
 #include "gui/frames/FrmOpenCVFileResultBase.h"
 #include "gui/undo/CmdMng.h"
 #include "support/FileModeRuns.h"
+#include "support/HostileTree.h"
 #include "support/PhotoFixture.h"
 #include "support/TestSupport.h"
 
@@ -28,7 +29,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -36,6 +39,7 @@
 
 #include <cmath>
 #include <memory>
+#include <unistd.h>
 
 using TestSupport::addFileModeColumn;
 using TestSupport::fileModeName;
@@ -147,7 +151,44 @@ class TestFrmFileFlows : public QObject
         return root;
     }
 
-    static void runToEnd(FrmFileResult& f) { QTRY_VERIFY_WITH_TIMEOUT(!f.workerRunning(), 120000); }
+    // Holds every run at its very end until opened, so that a run the test has just stopped is
+    // surely still running when the test looks, however fast the machine. runToEnd opens it.
+    class EndGate
+    {
+    public:
+        EndGate()
+        {
+            held().tryAcquire(held().available());
+            ThreadPipeline::setRunEndHook([] {
+                held().acquire();
+                held().release();
+            });
+        }
+        ~EndGate()
+        {
+            open();
+            ThreadPipeline::setRunEndHook({});
+        }
+        static void open()
+        {
+            if (held().available() == 0)
+                held().release();
+        }
+
+    private:
+        // outlives every run, also one a failed test leaves behind
+        static QSemaphore& held()
+        {
+            static QSemaphore s;
+            return s;
+        }
+    };
+
+    static void runToEnd(FrmFileResult& f)
+    {
+        EndGate::open();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.workerRunning(), 120000);
+    }
 
     // The frame after a search of root that has ended.
     std::unique_ptr<FrmFileResult> searched(int mode, const QString& root)
@@ -231,6 +272,98 @@ private slots:
         ini()->setBool(IniKey::ALWAYS_VIEW_DATA_INFO, alwaysInfo);
         auto f = newFrame(int(MatchMode::BIN_FILE));
         QCOMPARE(f->endText(normal, reason, sec), text);
+    }
+
+    // ---- what a search leaves out ----
+
+    // A file the search cannot take, beside pictures it takes: the end text counts it, the log
+    // names it once. The MD5 modes never decode, so a picture that does not decode is theirs.
+    void leftOutCounted_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("why");
+        for (int mode : kFileModes) {
+            const bool decodes = mode != int(MatchMode::BIN_FILE);
+            const QString m = fileModeName(mode);
+            QTest::newRow(qPrintable(m + " truncated jpeg"))
+                << mode << "cut" << (decodes ? 1 : 0) << "does not decode as a whole picture";
+            QTest::newRow(qPrintable(m + " random bytes as png"))
+                << mode << "noise" << (decodes ? 1 : 0) << "does not decode as a whole picture";
+            QTest::newRow(qPrintable(m + " unreadable file"))
+                << mode << "unreadable" << 1 << "cannot be read (Permission denied)";
+            QTest::newRow(qPrintable(m + " path over 4096 bytes"))
+                << mode << "deep" << 1 << "a folder that cannot be reached (File name too long)";
+        }
+    }
+    void leftOutCounted()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, cause);
+        QFETCH(int, count);
+        QFETCH(QString, why);
+        if (cause == "unreadable" && ::geteuid() == 0)
+            QSKIP("root reads every file");
+        static int n = 0;
+        const QString root = tmp.filePath(QStringLiteral("leftout%1").arg(++n));
+        makeTree(root);
+        QString bad;
+        if (cause == "cut") {
+            bad = root + "/cut.jpg";
+            QVERIFY(PhotoFixture::photo(320, 240, 3).save(bad, "JPG"));
+            const QByteArray whole = TestSupport::readFile(bad);
+            QVERIFY(TestSupport::writeFile(bad, whole.left(whole.size() / 2)));
+        } else if (cause == "noise") {
+            bad = root + "/noise.png";
+            QByteArray bytes(3000, '\0');
+            for (int i = 0; i < bytes.size(); ++i)
+                bytes[i] = char((i * 7919 + 13) % 251);
+            QVERIFY(TestSupport::writeFile(bad, bytes));
+        } else if (cause == "unreadable") {
+            bad = root + "/locked.png";
+            QVERIFY(save(PhotoFixture::photo(160, 120, 9), bad));
+            QVERIFY(QFile::setPermissions(bad, QFileDevice::WriteOwner));
+        } else {
+            const QString deepest =
+                TestSupport::makeDeepFile(root, 4096, "deep.png", TestSupport::readFile(root + "/p7.png"));
+            QVERIFY(!deepest.isEmpty());
+            // the first folder the walk cannot name: the system takes paths under 4096 bytes
+            bad = root;
+            while (bad.size() < 4096)
+                bad += "/" + QString(200, 'd');
+        }
+        const QString logPath = root + ".log";
+        ini()->setBool(IniKey::B_LOG, true);
+        AuxLog::init(logPath);
+        auto f = newFrame(mode);
+        Spies s(f.get());
+        f->slotAddTarget({root});
+        runToEnd(*f);
+        AuxLog::close();
+        if (cause == "deep")
+            QProcess::execute("rm", {"-rf", root});
+        QStringList kept{"p1.png", "p1.png", "p1copy.png", "p7.png"};
+        if (count == 0)
+            kept << QFileInfo(bad).fileName(); // a digest is made of any bytes
+        kept.sort();
+        QCOMPARE(modePaths(*f), kept);
+        QCOMPARE(s.end.count(), 1);
+        const QString end = s.texts(s.end).at(0);
+        const QString log = QString::fromUtf8(TestSupport::readFile(logPath));
+        const QString line = "Left out, " + why + ": " + bad + "\n";
+        if (count == 0) {
+            QVERIFY2(kSecText.match(end).hasMatch(), qPrintable(end));
+            QVERIFY2(!log.contains("Left out, "), qPrintable(log));
+            return;
+        }
+        QVERIFY2(end.startsWith(QStringLiteral("%1 files left out, see the log / ").arg(count)),
+                 qPrintable(end + "\n" + log));
+        QVERIFY2(kSecText.match(end.mid(end.indexOf(" / ") + 3)).hasMatch(), qPrintable(end));
+        QCOMPARE(log.count(line), 1);
+        QCOMPARE(log.count(bad), 1);
+        QVERIFY2(log.contains(QStringLiteral("AddTarget: %1 files left out, each logged above").arg(count)),
+                 qPrintable(log));
     }
 
     // ---- add target ----
@@ -367,6 +500,7 @@ private slots:
         ini()->setBool(IniKey::BUN, true);
         ini()->setInt(IniKey::N_THREAD, 8);
         auto f = flow == 0 ? newFrame(mode) : searched(mode, newTree());
+        EndGate gate;
         Spies s(f.get());
         if (flow == 0)
             f->slotAddTarget({big});
@@ -386,7 +520,17 @@ private slots:
         QVERIFY(f->workerRunning());
         runToEnd(*f);
         QCOMPARE(s.end.count(), 2);
-        QVERIFY2(kSecText.match(s.texts(s.end).at(1)).hasMatch(), qPrintable(s.texts(s.end).at(1)));
+        QString last = s.texts(s.end).at(1);
+        if (flow == 0) {
+            // a stopped search says that its result is partial
+            const QRegularExpression partial("^stopped after ([0-9]+) of ([0-9]+) files / ");
+            const QRegularExpressionMatch m = partial.match(last);
+            QVERIFY2(m.hasMatch(), qPrintable(last));
+            QVERIFY(m.captured(1).toInt() <= m.captured(2).toInt());
+            QVERIFY(m.captured(1).toInt() < 60);
+            last = last.mid(m.capturedLength());
+        }
+        QVERIFY2(kSecText.match(last).hasMatch(), qPrintable(last));
         QCOMPARE(s.unlock.count(), 2);
         QCOMPARE(s.lock.count(), 1);
         QVERIFY(f->ui.table->isSortingEnabled());
@@ -418,6 +562,7 @@ private slots:
         for (int workers : {1, 8}) {
             ini()->setInt(IniKey::N_THREAD, workers);
             auto f = newFrame(mode);
+            EndGate gate;
             Spies s(f.get());
             f->slotAddTarget({big});
             ThreadPipeline* old = f->thAddTarget;
@@ -450,6 +595,7 @@ private slots:
         QFETCH(int, mode);
         const QString saved = newTree() + "/saved.ruvo";
         auto f = newFrame(mode);
+        EndGate gate;
         Spies s(f.get());
         f->slotAddTarget({big});
         ThreadPipeline* old = f->thAddTarget;

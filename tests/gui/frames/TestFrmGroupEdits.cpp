@@ -966,7 +966,9 @@ private slots:
         }
         QCOMPARE(endTexts.size(), 2);
         QCOMPARE(endTexts.at(0), stopText);
-        QVERIFY2(QRegularExpression("^[0-9.e+]+ \\[sec\\]$").match(endTexts.at(1)).hasMatch(),
+        // a stopped search says that its result is partial, in groups
+        const QString partial = flow == "add" || flow == "reTarget" ? "stopped after [0-9]+ of [0-9]+ groups / " : "";
+        QVERIFY2(QRegularExpression("^" + partial + "[0-9.e+]+ \\[sec\\]$").match(endTexts.at(1)).hasMatch(),
                  qPrintable(endTexts.at(1)));
         QVERIFY(unlock.size() >= 1);
         QVERIFY(!f->workerRunning());

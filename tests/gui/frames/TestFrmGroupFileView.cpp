@@ -3,6 +3,7 @@
 // row to row, and that the dialog never hands the frame a node the data set gave up.
 
 #include "core/AuxEnum.h"
+#include "core/AuxFile.h"
 #include "core/DustBox.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
@@ -432,6 +433,118 @@ private slots:
         QVERIFY(CmdMng::undo(1));
         QCOMPARE(TestSupport::filesBelow(dirA).size(), 3);
         QVERIFY(f->rowOfNodePair(a, b) >= 0);
+    }
+
+    // The names the disk holds are the user's, whatever they hold: folders and a file named
+    // with a "\" (as an archive made on Windows unpacks here) are deleted, renamed, exchanged,
+    // moved and lent as they stand, and an unchanged Apply does nothing. Only typed text is
+    // checked, with a box; an emptied field lends nothing but its "_". In the wanted paths
+    // {A} and {B} stand for the two folders, {PA} and {PB} for their parents, {a}, {b} and
+    // {pa} for the names.
+    void namesOnDiskAreHandled_data()
+    {
+        QTest::addColumn<QString>("action"); // a button, or "delete" / "rename" of A's x\y.png
+        QTest::addColumn<QString>("field");  // a name field emptied, then typed into; "" for none
+        QTest::addColumn<QString>("typed");  // the typed text, or the new file name for "rename"
+        QTest::addColumn<QString>("present");
+        QTest::addColumn<QString>("gone");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("delete") << "delete" << "" << "" << "{PA}" << "{A}/x\\y.png" << "";
+        QTest::newRow("rename") << "rename" << "" << "z.png" << "{A}/z.png" << "{A}/x\\y.png" << "";
+        QTest::newRow("Apply unchanged") << "renameDirA2Button" << "" << "" << "{A}" << "" << "";
+        QTest::newRow("swap") << "swapNameButton" << "" << "" << "{PA}/{b}" << "{A}" << "";
+        QTest::newRow("move next to B") << "moveDirRight" << "" << "" << "{PB}/{a}" << "{A}" << "";
+        QTest::newRow("parent name in front") << "addDirAEButton" << "" << "" << "{PA}/{pa}_{a}" << "{A}" << "";
+        QTest::newRow("parent name as name") << "setDirAButton" << "" << "" << "{PA}/{pa}" << "{A}" << "";
+        QTest::newRow("B's name at A's start") << "rnDirAEButton" << "" << "" << "{PA}/{b}_{a}" << "{A}" << "";
+        QTest::newRow("B's name at A's end") << "rnDirASButton" << "" << "" << "{PA}/{a}_{b}" << "{A}" << "";
+        QTest::newRow("A's name at B's start") << "rnDirBEButton" << "" << "" << "{PB}/{a}_{b}" << "{B}" << "";
+        QTest::newRow("A's name at B's end") << "rnDirBSButton" << "" << "" << "{PB}/{b}_{a}" << "{B}" << "";
+        QTest::newRow("emptied B lent at A's start")
+            << "rnDirAEButton" << "teditDname2B" << "" << "{PA}/_{a}" << "{A}" << "";
+        QTest::newRow("emptied B lent at A's end")
+            << "rnDirASButton" << "teditDname2B" << "" << "{PA}/{a}_" << "{A}" << "";
+        QTest::newRow("emptied A lent at B's start")
+            << "rnDirBEButton" << "teditDname2A" << "" << "{PB}/_{b}" << "{B}" << "";
+        QTest::newRow("emptied A lent at B's end")
+            << "rnDirBSButton" << "teditDname2A" << "" << "{PB}/{b}_" << "{B}" << "";
+        QTest::newRow("a typed backslash is refused")
+            << "renameDirA2Button" << "teditDname2A" << "a\\b" << "{A}" << ""
+            << "Rename(invalid name): A file name cannot hold \"\\\".";
+        QTest::newRow("a typed emptied name is refused")
+            << "renameDirA2Button" << "teditDname2A" << "" << "{A}" << ""
+            << "Rename(invalid name): The name is empty.";
+    }
+    void namesOnDiskAreHandled()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, present);
+        QFETCH(QString, gone);
+        QFETCH(QString, refusal);
+        QVERIFY(QDir(root).rename("photos", "pho\\tos"));
+        const QStringList dirs{"pho\\tos/tr\\ip", "backup/trip\\copy", "backup/ol\\d"};
+        QVERIFY(QDir(root).rename("pho\\tos/trip", dirs.at(0)));
+        QVERIFY(QDir(root).rename("backup/trip_copy", dirs.at(1)));
+        QVERIFY(QDir(root).rename("backup/old", dirs.at(2)));
+        for (const QString& d : dirs)
+            QVERIFY(QDir(root + "/" + d).rename("p1.png", "x\\y.png"));
+        auto f = searched();
+        QVERIFY(f);
+        QCOMPARE(f->ui.table->rowCount(), 3);
+        // a pair whose folders lie in different parents
+        View* v = nullptr;
+        for (int r = 0; r < 3 && !v; ++r) {
+            View* w = open(*f, r);
+            if (w && AuxFile::parentPath(w->strDpathA) != AuxFile::parentPath(w->strDpathB))
+                v = w;
+        }
+        QVERIFY(v);
+        const QString a = v->strDpathA, b = v->strDpathB;
+        const QString pa = AuxFile::parentPath(a), pb = AuxFile::parentPath(b);
+        auto expand = [&](QString t) {
+            return t.replace("{A}", a)
+                .replace("{B}", b)
+                .replace("{PA}", pa)
+                .replace("{PB}", pb)
+                .replace("{pa}", AuxFile::fileName(pa))
+                .replace("{a}", AuxFile::fileName(a))
+                .replace("{b}", AuxFile::fileName(b));
+        };
+        QVERIFY(v->fnameListA.contains("x\\y.png"));
+        const QMap<QString, QByteArray> before = TestSupport::filesBelow(tmp.path());
+        const QMap<QString, QByteArray> tree = TestSupport::filesBelow(root);
+        if (!field.isEmpty()) {
+            auto* edit = v->findChild<QTextEdit*>(field);
+            QVERIFY(edit);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClicks(edit, typed);
+        }
+        if (action == "delete" || action == "rename") {
+            v->tableA->setCurrentCell(v->fnameListA.indexOf("x\\y.png"), DlgFileViewCore::COL_NAME);
+            v->answers = QStringList{typed};
+            (action == "delete" ? v->tableA->actDelete : v->tableA->actRename)->trigger();
+        } else {
+            auto* push = v->findChild<QPushButton*>(action);
+            QVERIFY(push);
+            push->click();
+        }
+        QCOMPARE(v->refusals, refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        QVERIFY2(QFileInfo::exists(expand(present)), qPrintable(expand(present)));
+        if (!gone.isEmpty())
+            QVERIFY2(!QFileInfo::exists(expand(gone)), qPrintable(expand(gone)));
+        const bool changes = !gone.isEmpty();
+        QCOMPARE(CmdMng::undoCount(), changes ? 1 : 0);
+        if (!changes)
+            QCOMPARE(TestSupport::filesBelow(tmp.path()), before);
+        // every change goes back with its undo
+        if (changes) {
+            QVERIFY(CmdMng::undo(1));
+            QCOMPARE(TestSupport::filesBelow(root), tree);
+        }
     }
 
     // Members in a sub-folder of a group are named by their path inside it ("sub/p4.png"):

@@ -6,6 +6,7 @@
 #include "core/AuxEnum.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
+#include "data/AuxData.h"
 #include "data/Data.h"
 #include "data/Edge.h"
 #include "features/ImgFeatureAvgHash.h"
@@ -380,7 +381,8 @@ private slots:
 
     // An edit that changes the pairs' keys (two files of the copied folder into the dust box;
     // the copied file renamed to its original's name in another folder, which makes a Bin code
-    // "1:1"): the rows show the new keys, and those the row rule refuses go, as in a rebuild.
+    // "1:1"): every row left shows its pair's edge with the new key, a row whose key the row
+    // rule now refuses stays until the rebuild, and the rebuild shows no row the edit did not.
     void editLeavesTheReViewRows_data() { addModeColumn(); }
     void editLeavesTheReViewRows()
     {
@@ -409,7 +411,16 @@ private slots:
         const QStringList after = rowsOf(*f);
         if (mode == int(MatchMode::BIN_FILE) || isGroup(mode))
             QVERIFY(after != before);
-        QCOMPARE(after, reViewRowsOf(*f));
+        Data* ds = f->data();
+        QTableWidget* t = f->ui.table;
+        for (int r = 0; r < t->rowCount(); ++r) {
+            Edge* e = ds->edgeBetween(f->mItemNode.value(t->item(r, FrmColumn::NameNA)),
+                                      f->mItemNode.value(t->item(r, FrmColumn::NameNB)), 0);
+            QVERIFY(e);
+            QCOMPARE(t->item(r, FrmColumn::NameE)->text(), AuxData::bytesToText(e->key));
+        }
+        for (const QString& row : reViewRowsOf(*f))
+            QVERIFY2(after.contains(row), qPrintable(row));
     }
 };
 

@@ -7,6 +7,8 @@
 #include "gui/frames/Frm.h"
 #include "gui/frames/FrmColumn.h"
 #include "gui/frames/FrmFactory.h"
+#include "gui/dialogs/DlgImageViewer.h"
+#include "gui/fileview/DlgFileViewBin2.h"
 #include "gui/frames/FrmFileResult.h"
 #include "gui/mainwindow/MWRuvoBase.h"
 #include "gui/undo/CmdBase.h"
@@ -93,6 +95,26 @@ void fillUndo(int undo, int redo)
         CmdMng::push(new CmdBase);
     CmdMng::undo(redo);
 }
+
+// A command that records its undo and redo (as a file delete and its undo would).
+class RecordingCmd : public CmdBase
+{
+public:
+    explicit RecordingCmd(QStringList* log) : log(log) {}
+    bool redo() override
+    {
+        *log << "redo";
+        return true;
+    }
+    bool undo() override
+    {
+        *log << "undo";
+        return true;
+    }
+
+private:
+    QStringList* log;
+};
 
 // The window with its message boxes recorded instead of shown.
 class Window : public MWRuvoBase
@@ -694,6 +716,62 @@ private slots:
         fillUndo(1, 0);
         QVERIFY(w.actEditUndo->isEnabled());
         QVERIFY(!w.actEditRedo->isEnabled());
+    }
+
+    // The Undo and Redo keys reach the main window's commands from the windows where files are
+    // cleaned up, made before or after the main window; while the window is busy they are refused.
+    void undoRedoKeysInCleanUpWindows_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("madeFirst");
+        QTest::newRow("image viewer") << "viewer" << false;
+        QTest::newRow("file view") << "fileView" << false;
+        QTest::newRow("file view made before the main window") << "fileView" << true;
+    }
+    void undoRedoKeysInCleanUpWindows()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, madeFirst);
+        std::unique_ptr<QWidget> early;
+        if (madeFirst)
+            early.reset(new DlgFileViewBin2);
+        Window w;
+        QWidget* dlg = early.get();
+        std::unique_ptr<QWidget> late;
+        if (!dlg) {
+            if (window == "viewer") {
+                dlg = getDlgImageViewer();
+            } else {
+                late.reset(new DlgFileViewBin2);
+                dlg = late.get();
+            }
+        }
+        QStringList log;
+        CmdMng::clear();
+        CmdMng::push(new RecordingCmd(&log));
+        CmdMng::push(new RecordingCmd(&log));
+        log.clear();
+        dlg->show();
+        QApplication::setActiveWindow(dlg);
+        QVERIFY(QTest::qWaitForWindowActive(dlg));
+
+        QTest::keyClick(dlg, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(log, QStringList({"undo"}));
+        QCOMPARE(CmdMng::undoCount(), 1);
+        QTest::keyClick(dlg, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(log, QStringList({"undo", "redo"}));
+        QCOMPARE(CmdMng::undoCount(), 2);
+
+        // a search that runs locks the keys, as it locks the menu entries
+        static_cast<FakeFrm*>(w.currentFrame())->lock();
+        QTest::keyClick(dlg, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(log, QStringList({"undo", "redo"}));
+        static_cast<FakeFrm*>(w.currentFrame())->unlock();
+
+        dlg->hide();
+        if (window == "viewer")
+            deleteDlgImageViewer();
+        CmdMng::clear();
     }
 
     // ---- mode switching and search target ----
