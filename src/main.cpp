@@ -81,8 +81,8 @@ bool runBatch(MWRuvoBase& window, QStringList words)
     while (!words.isEmpty()) {
         const QString word = words.takeFirst();
         if (isEndWord(word)) {
-            // a refused close (unsaved edits) leaves the window open for the user; the dust box
-            // asks nothing here
+            // no question here, neither for unsaved data nor for the dust box: nobody may be
+            // there to answer
             window.batchExit();
             return window.isShutDown();
         }

@@ -1467,6 +1467,30 @@
 <context>
     <name>FrmDirCategoryBase</name>
     <message>
+        <source>%1 crashed.</source>
+        <translation>%1 が異常終了しました。</translation>
+    </message>
+    <message>
+        <source>%1 ended with code %2.</source>
+        <translation>%1 はコード %2 で終了しました。</translation>
+    </message>
+    <message>
+        <source>Cannot start %1: %2</source>
+        <translation>%1 を起動できません: %2</translation>
+    </message>
+    <message>
+        <source>Cannot open the category file:
+%1
+
+%2
+Open it in an editor of your own.</source>
+        <translation>分類ファイルを開けません:
+%1
+
+%2
+お使いのエディタで開いてください。</translation>
+    </message>
+    <message>
         <location filename="../src/gui/categorizer/FrmDirCategoryBase.ui" line="6"/>
         <source>FrmDirCategory</source>
         <translation>フォルダ分類</translation>
@@ -4018,9 +4042,32 @@ Really exit ?</source>
         <translation>%1 が見つかりません</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="20"/>
-        <source>Cannot start %1</source>
-        <translation>%1 を起動できません</translation>
+        <source>%1 crashed.</source>
+        <translation>%1 が異常終了しました。</translation>
+    </message>
+    <message>
+        <source>%1 ended with code %2.</source>
+        <translation>%1 はコード %2 で終了しました。</translation>
+    </message>
+    <message>
+        <source>Cannot start %1: %2</source>
+        <translation>%1 を起動できません: %2</translation>
+    </message>
+    <message>
+        <source>Cannot open this file:
+%1
+
+%2
+Open it in a browser or a viewer of your own.</source>
+        <translation>このファイルを開けません:
+%1
+
+%2
+お使いのブラウザやビューアで開いてください。</translation>
+    </message>
+    <message>
+        <source>Batch save refused: no file name given, nothing saved</source>
+        <translation>バッチの保存を拒否しました: ファイル名がないため、何も保存していません</translation>
     </message>
     <message>
         <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="59"/>

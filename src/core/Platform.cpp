@@ -391,6 +391,40 @@ bool startDetached(const QString& program, const QStringList& args)
     return QProcess::startDetached(program, args);
 }
 
+bool startOpener(const QString& program, const QStringList& args, QString* cause,
+                 std::function<void(int exitCode)> onFailure)
+{
+    if (program.isEmpty()) {
+        if (cause)
+            cause->clear();
+        return false;
+    }
+    // not a child of anything: deleting a QProcess kills its program, so one that still runs
+    // when this process ends is left alone (and, without pipes, outlives it)
+    auto* proc = new QProcess;
+    proc->setProgram(program);
+    proc->setArguments(args);
+    proc->setStandardInputFile(QProcess::nullDevice());
+    proc->setStandardOutputFile(QProcess::nullDevice());
+    proc->setStandardErrorFile(QProcess::nullDevice());
+    proc->start();
+    if (!proc->waitForStarted(10000)) {
+        if (cause)
+            *cause = proc->errorString();
+        proc->kill();
+        proc->waitForFinished(1000);
+        delete proc;
+        return false;
+    }
+    QObject::connect(proc, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), proc,
+                     [proc, onFailure](int code, QProcess::ExitStatus status) {
+                         proc->deleteLater();
+                         if (onFailure && (status == QProcess::CrashExit || code != 0))
+                             onFailure(status == QProcess::CrashExit ? -1 : code);
+                     });
+    return true;
+}
+
 bool showInFolder(const QString& fpath)
 {
     const QFileInfo fi(fpath);

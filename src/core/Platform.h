@@ -10,6 +10,8 @@
 #include <QTextCodec>
 #include <QtGlobal>
 
+#include <functional>
+
 class QFileDevice;
 
 namespace Platform {
@@ -115,6 +117,16 @@ bool openDetached(const QString& path);
 
 // Starts a program detached with an argument list (never a shell string).
 bool startDetached(const QString& program, const QStringList& args);
+
+// Starts a program with an argument list (never a shell string) to open a file in the
+// desktop's programs. False, with Qt's description of the cause in *cause, when it cannot be
+// started at all (not found, not executable). Once it runs, onFailure is called later, in the
+// calling thread's event loop, when it ends with an error code (an opener that finds no program
+// for the file), with that code, or -1 when it crashed. It is not called when the program
+// succeeds, nor when it still runs as this process ends, which leaves it running. The caller's
+// thread needs an event loop.
+bool startOpener(const QString& program, const QStringList& args, QString* cause,
+                 std::function<void(int exitCode)> onFailure);
 
 // Opens the folder that holds fpath (a file manager cannot portably select one file).
 bool showInFolder(const QString& fpath);

@@ -16,7 +16,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -27,6 +26,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QQueue>
 #include <QTextStream>
 #include <QTreeWidgetItem>
@@ -359,10 +359,32 @@ void FrmDirCategoryBase::slotLoadCategoryFile()
         categorize();
 }
 
+// The category file in the desktop's editor. Without an opener, or when it finds no program,
+// the box names the file in full so that the user can open it by hand.
 void FrmDirCategoryBase::slotEditCategoryFile()
 {
-    if (!strCtgFile.isEmpty() && QFileInfo(strCtgFile).isFile())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(strCtgFile));
+    if (strCtgFile.isEmpty() || !QFileInfo(strCtgFile).isFile())
+        return;
+    const QString fpath = QFileInfo(strCtgFile).absoluteFilePath();
+    const QString program = Platform::defaultExplorer();
+    QPointer<FrmDirCategoryBase> self(this);
+    auto onFailure = [self, program, fpath](int exitCode) {
+        AuxLog::warning(
+            QStringLiteral("category file: %1 could not open %2: exit code %3").arg(program, fpath).arg(exitCode));
+        if (self)
+            self->showInformation(tr("Edit Category File"),
+                                  tr("Cannot open the category file:\n%1\n\n%2\nOpen it in an editor of your own.")
+                                      .arg(fpath, exitCode < 0
+                                                      ? tr("%1 crashed.").arg(program)
+                                                      : tr("%1 ended with code %2.").arg(program).arg(exitCode)));
+    };
+    QString cause;
+    if (Platform::startOpener(program, {fpath}, &cause, onFailure))
+        return;
+    AuxLog::warning(QStringLiteral("category file: could not start %1 on %2: %3").arg(program, fpath, cause));
+    showInformation(tr("Edit Category File"),
+                    tr("Cannot open the category file:\n%1\n\n%2\nOpen it in an editor of your own.")
+                        .arg(fpath, tr("Cannot start %1: %2").arg(program, cause)));
 }
 
 // --- targets and MoveTo ---

@@ -181,8 +181,11 @@ protected:
     virtual QString askSaveFileName(const QString& caption, const QString& dir, const QString& filter,
                                     bool bConfirmOverwrite);
     virtual QString askExistingDirectory(const QString& caption, const QString& dir);
-    // Starts an external program detached with an argument list; its result is not looked at.
+    // Starts an external program with an argument list whose last element is the file to open;
+    // a program that cannot start, or that ends with an error, is said in a box naming the file.
     virtual void launch(const QString& program, const QStringList& args);
+    // The text of a box that says a file could not be opened, with its full path and why.
+    static QString cannotOpenText(const QString& file, const QString& why);
 
 private:
     // ---- construction of the actions, menus, tool bars and status bar ----

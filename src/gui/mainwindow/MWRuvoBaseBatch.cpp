@@ -1,6 +1,7 @@
 // The window operations behind the command line's batch words: each does what its menu
 // command does, without dialogs or questions, and waits until the window is idle again.
 #include "core/AuxFile.h"
+#include "core/AuxLog.h"
 #include "core/IniMng.h"
 #include "gui/frames/Frm.h"
 #include "gui/mainwindow/MWRuvoBase.h"
@@ -73,6 +74,12 @@ void MWRuvoBase::batchSaveType(const QString& path, int iSaveType)
     Frm* frm = currentFrame();
     if (!frm)
         return;
+    // an empty name would become the bare suffix, a hidden file in the current folder
+    if (path.isEmpty()) {
+        AuxLog::warning(QStringLiteral("batch save refused: the word has no file name, nothing saved"));
+        slotStatusMessage(tr("Batch save refused: no file name given, nothing saved"));
+        return;
+    }
     const QString fpath = withSuffix(path);
     strLastDir = AuxFile::parentPath(fpath);
     if (saveFrame(frm, fpath, iSaveType) && !bShutDown)

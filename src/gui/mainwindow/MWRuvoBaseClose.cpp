@@ -59,7 +59,10 @@ void MWRuvoBase::closeEvent(QCloseEvent* event)
         return;
     }
     bClosePending = false;
-    if (IniMng::getBool(IniKey::CONFIRM_CLOSE_EVENT) && anyFrameEdited() &&
+    // a batch "exit" has nobody to answer: it closes at once, unsaved edits or not
+    if (bBatchExit && anyFrameEdited())
+        AuxLog::info(QStringLiteral("batch exit: closing without saving the edited data"));
+    if (!bBatchExit && IniMng::getBool(IniKey::CONFIRM_CLOSE_EVENT) && anyFrameEdited() &&
         !askOkCancel(QMessageBox::Critical, tr("Close"), tr("Don't Save Data\nReally exit ?"))) {
         event->ignore();
         return;

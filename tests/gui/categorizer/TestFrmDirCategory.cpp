@@ -215,6 +215,44 @@ private slots:
     }
 
     // A fifo chosen as the category file: the load returns at once and the box says why.
+    // "Edit Category File" without an opener on PATH, or with one that finds no editor, names
+    // the file in full, so that the user can open it by hand.
+    void editCategoryFileWithoutOpener_data()
+    {
+        QTest::addColumn<QString>("opener"); // the fake xdg-open's script; "" none on PATH
+        QTest::addColumn<QString>("why");
+        QTest::newRow("no opener") << ""
+                                   << "Cannot start xdg-open: ";
+        QTest::newRow("opener finds no editor") << "#!/bin/sh\nexit 4\n"
+                                                << "@/xdg-open ended with code 4.";
+    }
+    void editCategoryFileWithoutOpener()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, why);
+        const QString ctg = root + "/rules/my.ctg";
+        writeFile(ctg, "/data/sorted\nholiday,Travel\n");
+        const QString bin = root + "/bin"; // the only folder on PATH
+        QVERIFY(QDir().mkpath(bin));
+        if (!opener.isEmpty()) {
+            writeFile(bin + "/xdg-open", opener.toLatin1());
+            QFile::setPermissions(bin + "/xdg-open", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        why.replace("@", bin);
+        Page page;
+        page.openAnswer = ctg;
+        page.slotLoadCategoryFile();
+        page.infos.clear();
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", bin.toLocal8Bit());
+        page.slotEditCategoryFile();
+        QTRY_COMPARE(page.infos.size(), 1);
+        qputenv("PATH", oldPath);
+        const QString head = "Edit Category File: Cannot open the category file:\n" + ctg + "\n\n" + why;
+        QVERIFY2(page.infos.first().startsWith(head), qPrintable(page.infos.first()));
+        QVERIFY2(page.infos.first().endsWith("\nOpen it in an editor of your own."), qPrintable(page.infos.first()));
+    }
+
     void categoryFileThatIsAFifo()
     {
         const QString ctg = root + "/rules/fifo.ctg";

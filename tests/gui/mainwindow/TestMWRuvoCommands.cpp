@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QProcess>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -700,6 +701,39 @@ private slots:
         QVERIFY(w.messages.isEmpty());
     }
 
+    // An empty name would save the bare suffix, a hidden file in the current folder: the word is
+    // refused, said in the status bar, and nothing is written.
+    void batchSaveWithoutName_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("save") << 0;
+        QTest::newRow("saveComp") << 1;
+        QTest::newRow("saveCache") << 2;
+    }
+    void batchSaveWithoutName()
+    {
+        QFETCH(int, type);
+        ini()->setString(IniKey::LANG, "en");
+        QTemporaryDir cwd;
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(cwd.path()));
+        Window w;
+        w.show();
+        g_calls.clear();
+        if (type == 0)
+            w.batchSave("");
+        else if (type == 1)
+            w.batchSaveComp("");
+        else
+            w.batchSaveUseCache("");
+        const QStringList written = QDir(cwd.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QVERIFY(QDir::setCurrent(before));
+        QVERIFY2(written.isEmpty(), qPrintable(written.join(',')));
+        QVERIFY(g_calls.isEmpty());
+        QCOMPARE(w.statusBar()->currentMessage(), QString("Batch save refused: no file name given, nothing saved"));
+        QCOMPARE(IniMng::getStringList(IniKey::RECENT_FILE_LIST), QStringList());
+    }
+
     // "addData" returns only when the search has ended, so that a following "save" finds it
     // finished.
     void batchAddDataWaitsForTheSearch()
@@ -1092,21 +1126,65 @@ private slots:
         }
     }
 
+    // Without an opener on PATH, or with one that finds no program for the file, each Help entry
+    // says which file it could not open, in full, so that the user can open it by hand.
+    void helpWithoutOpener_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("file");   // below the program's folder
+        QTest::addColumn<QString>("opener"); // the fake xdg-open's script; "" none on PATH
+        QTest::addColumn<QString>("why");
+        const QString fails = "#!/bin/sh\nexit 3\n";
+        QTest::newRow("manual, no opener") << "Doc(HTML) ..."
+                                           << "doc/index.html"
+                                           << ""
+                                           << "Cannot start xdg-open: ";
+        QTest::newRow("LGPL licence, no opener") << "License Agreement (Qt/LGPL) ..."
+                                                 << "license_LGPL.txt"
+                                                 << ""
+                                                 << "Cannot start xdg-open: ";
+        QTest::newRow("OpenCV licence, no opener") << "License Agreement (OpenCV/BSD) ..."
+                                                   << "license_OpenCV.txt"
+                                                   << ""
+                                                   << "Cannot start xdg-open: ";
+        QTest::newRow("manual, opener finds no browser")
+            << "Doc(HTML) ..."
+            << "doc/index.html" << fails << "@/xdg-open ended with code 3.";
+        QTest::newRow("licence, opener finds no viewer")
+            << "License Agreement (Qt/LGPL) ..."
+            << "license_LGPL.txt" << fails << "@/xdg-open ended with code 3.";
+    }
     void helpWithoutOpener()
     {
-        // a missing opener is said, not only logged
+        QFETCH(QString, action);
+        QFETCH(QString, file);
+        QFETCH(QString, opener);
+        QFETCH(QString, why);
         QTemporaryDir root;
-        writeFile(root.filePath("p/doc/index.html"));
+        QTemporaryDir bin; // the only folder on PATH
+        writeFile(root.filePath("p/" + file));
+        if (!opener.isEmpty()) {
+            writeFile(bin.filePath("xdg-open"), opener.toLatin1());
+            QFile::setPermissions(bin.filePath("xdg-open"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        why.replace("@", bin.path());
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", bin.path().toLocal8Bit());
         ini()->setString(IniKey::LANG, "en");
         ini()->setString(IniKey::BIN_DIR, root.filePath("p"));
-        ini()->setString(IniKey::BROWSER_PATH, root.filePath("no-such-opener"));
+        ini()->setString(IniKey::BROWSER_PATH, "");
         ini()->setStringList(IniKey::BROWSER_ARG_LIST, {});
         Window w;
         w.realLaunch = true;
         for (QAction* a : w.menuHelp->actions())
-            if (a->text() == "Doc(HTML) ...")
+            if (a->text() == action)
                 a->trigger();
-        QCOMPARE(w.messages, QStringList{"Help|Cannot start " + root.filePath("no-such-opener")});
+        QTRY_COMPARE(w.messages.size(), 1);
+        qputenv("PATH", oldPath);
+        const QString text = w.messages.first();
+        const QString head = "Help|Cannot open this file:\n" + root.filePath("p/" + file) + "\n\n" + why;
+        QVERIFY2(text.startsWith(head), qPrintable(text));
+        QVERIFY2(text.endsWith("\nOpen it in a browser or a viewer of your own."), qPrintable(text));
     }
 
     // ---- the program's batch start ----
@@ -1129,6 +1207,45 @@ private slots:
         IniMng::instance()->load(ini);
         QCOMPARE(IniMng::getInt(IniKey::I_MODE), 2);
         QCOMPARE(IniMng::getInt(IniKey::N_THREAD), qMin(3, 4 * qMax(1, QThread::idealThreadCount())));
+        IniMng::release();
+        IniMng::instance()->load(iniPath); // back to this test's own settings file
+    }
+
+    // A batch "exit" has nobody to answer the question before unsaved data is lost: with the
+    // search's result unsaved the program still closes and ends with 0, within the time.
+    void batchExitWithUnsavedDataEnds()
+    {
+        QTemporaryDir dir;
+        QDir().mkpath(dir.filePath("pics"));
+        QImage img(16, 16, QImage::Format_RGB32);
+        img.fill(Qt::darkCyan);
+        QVERIFY(img.save(dir.filePath("pics/a.png")));
+        QVERIFY(img.save(dir.filePath("pics/b.png")));
+        const QString ini = dir.filePath("run.ini");
+        {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[General]\nCONFIRM_CLOSE_EVENT=true\nLANG=en\n");
+        }
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.start(RUVO_BINARY,
+                {"-ini", ini, "-log", dir.filePath("l.txt"), "-bcl", "cm,0,cl,ad," + dir.filePath("pics") + ",exit"});
+        const bool ended = p.waitForFinished(60000);
+        if (!ended) {
+            p.kill();
+            p.waitForFinished(5000);
+        }
+        QVERIFY2(ended, "the batch exit waited for a question");
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        const QByteArray log = readFile(dir.filePath("l.txt"));
+        // the search ran and left its result unsaved
+        QVERIFY2(log.contains("batch exit: closing without saving the edited data"), log.constData());
+        QVERIFY(log.contains("end at "));
         IniMng::release();
         IniMng::instance()->load(iniPath); // back to this test's own settings file
     }
