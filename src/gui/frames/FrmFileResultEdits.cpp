@@ -237,26 +237,21 @@ bool FrmFileResult::undoNodeDelete(QString& path, const QString& dustPath, int s
         node->path = target;
         ds->computeFeature(node);
     }
-    if (node && featureSize(node) == 0) {
-        // the file is back but does not read: it gives no node, so the undo has not been done
+    // the undo has not been done: the file goes back into the dust box, and the user is told
+    auto putBack = [&](const QString& text, const QString& cause) {
         delete node;
         const bool back = AuxFile::moveFile(target, dustPath);
         lock.unlock();
-        tellEditFailed(trc("Undo failed: %1 could not be read and gives no node").arg(target),
-                       back ? QStringLiteral("no feature, the file is back in the dust box")
-                            : QStringLiteral("no feature, and the file stays at ") + target);
+        tellEditFailed(text, back ? cause + QStringLiteral(", the file is back in the dust box")
+                                  : cause + QStringLiteral(", and the file stays at ") + target);
         return false;
-    }
-    if (!node || !ds->addNode(node, side == 2 ? 2 : 1)) {
-        // the data set holds that path already: the file goes back where it was
-        delete node;
-        const bool back = AuxFile::moveFile(target, dustPath);
-        lock.unlock();
-        tellEditFailed(trc("Undo failed: %1 could not be added again").arg(target),
-                       back ? QStringLiteral("the path is held, the file is back in the dust box")
-                            : QStringLiteral("the path is held, and the file stays at ") + target);
-        return false;
-    }
+    };
+    if (node && featureSize(node) == 0) // the file is back but does not read: it gives no node
+        return putBack(trc("Undo failed: %1 could not be read and gives no node").arg(target),
+                       QStringLiteral("no feature"));
+    if (!node || !ds->addNode(node, side == 2 ? 2 : 1)) // the data set holds that path already
+        return putBack(trc("Undo failed: %1 could not be added again").arg(target),
+                       QStringLiteral("the path is held"));
     path = target;
 
     for (Node* partner : ds->candidateNodes(node, compType)) {
