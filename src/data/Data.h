@@ -266,6 +266,10 @@ public:
     // holds: the same names in the same order and, under the sampling type, the same features
     // (a stored list that a rating has completed is compared where the sample picks). No lock.
     virtual bool sameGroupSample(const Node* stored, const Node* fresh, int type) const;
+    // The places in a freshly sampled group's list (from newGroupNode) whose image gave
+    // nothing: it could not be read or, in the modes that decode, did not decode or has nothing
+    // to describe. Ascending; none in a data set that makes no such groups. No lock.
+    virtual QList<int> emptySamples(const Node* fresh) const;
 
     // The name of isFilteredOut in the pipelines: true when the view filters leave the pair out.
     bool passLevelFilter(Node* a, Node* b) { return isFilteredOut(a, b); }

@@ -151,3 +151,8 @@ bool Data::sameGroupSample(const Node*, const Node*, int) const
 {
     return false;
 }
+
+QList<int> Data::emptySamples(const Node*) const
+{
+    return {};
+}

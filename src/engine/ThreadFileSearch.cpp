@@ -1,7 +1,6 @@
 #include "engine/ThreadFileSearch.h"
 
 #include "core/AuxFile.h"
-#include "core/AuxImg.h"
 #include "core/AuxLog.h"
 #include "core/IniMng.h"
 #include "core/PlatformFile.h"
@@ -37,29 +36,6 @@ bool hasImageOfItsOwn(const AuxFile::WalkListing& listing)
             return true;
     }
     return false;
-}
-
-// A file that gave no feature: counts it as left out with the cause, when the cause is a
-// failure (it cannot be read, it does not decode). A picture that decodes and has nothing to
-// describe (no keypoints) is not: its feature step logged it. Only on this failure path, so a
-// second read of the file costs nothing on the files that work.
-void noteNoFeature(ThreadPipeline* co, const QString& f)
-{
-    QString why;
-    const QByteArray bytes = Platform::readRegularFile(f, AuxImg::maxDecodeBytes, &why);
-    if (bytes.isEmpty()) {
-        if (why == QLatin1String("not a regular file"))
-            co->noteLeftOut(f, why, true); // the reader logged it
-        else if (why == QLatin1String("empty"))
-            co->noteLeftOut(f, QStringLiteral("an empty file"));
-        else if (why == QLatin1String("too large"))
-            co->noteLeftOut(f, QStringLiteral("too large to decode"));
-        else
-            co->noteLeftOut(f, QStringLiteral("cannot be read (%1)").arg(why));
-        return;
-    }
-    if (AuxImg::decodeImage(f, bytes).isNull())
-        co->noteLeftOut(f, QStringLiteral("does not decode as a whole picture"));
 }
 
 } // namespace
@@ -212,7 +188,7 @@ FileWorkerStage::Outcome FileWorkerStage::handleNew(const QString& f)
     if (!ok)
         return Outcome::Failed;
     if (empty) {
-        noteNoFeature(co, f);
+        co->noteNoFeature(f);
         co->stepProgress();
         return Outcome::Empty;
     }
@@ -251,7 +227,7 @@ FileWorkerStage::Outcome FileWorkerStage::handleKnown(const QString& f)
         }))
         return Outcome::Failed;
     if (featureSize(fresh.get()) == 0) {
-        noteNoFeature(co, f);
+        co->noteNoFeature(f);
         co->stepProgress(); // unreadable now: the node keeps its feature
         return Outcome::Empty;
     }

@@ -4,6 +4,7 @@
 #include "core/IniMng.h"
 #include "core/WalkRules.h"
 #include "data/GroupSource.h"
+#include "data/GrpSim.h"
 #include "engine/DirWalk.h"
 
 #include <QDir>
@@ -139,6 +140,7 @@ bool GroupWorkerStage::handleNew(const DirInfo& info)
         node.reset(newGroup(in));
         if (!node)
             return;
+        noteEmptySamples(in, node.get());
         node->level = quint8(IniMng::getInt(IniKey::NODE_LEVEL_DEF));
     });
     if (!ok)
@@ -148,6 +150,36 @@ bool GroupWorkerStage::handleNew(const DirInfo& info)
     if (node)
         putNew(node.release(), workSide());
     return true;
+}
+
+void GroupWorkerStage::noteEmptySamples(const GroupInput& in, const Node* fresh)
+{
+    const QList<int> empty = search->data->emptySamples(fresh);
+    if (empty.isEmpty())
+        return;
+    // the sample's places, as the data set took them
+    QList<bool> isImage;
+    if (in.bDir) {
+        for (const QString& f : in.files)
+            isImage.append(AuxFile::isImageFile(f));
+    } else {
+        for (const ZipEntryInfo& e : in.entries)
+            isImage.append(AuxFile::isImageFile(e.name));
+    }
+    const QList<int> picked = GrpSim::selectIndices(isImage, grpSimType);
+    QList<int> which;
+    for (int k : empty) {
+        if (k < picked.size())
+            which.append(picked.at(k));
+    }
+    if (in.bDir) {
+        for (int i : which)
+            co->noteNoFeature(in.files.at(i));
+        return;
+    }
+    std::sort(which.begin(), which.end());
+    AuxZip::readEntries(in.entries, which,
+                        [&](int i, const QByteArray& contents) { co->noteNoFeature(in.entries.at(i), contents); });
 }
 
 bool GroupWorkerStage::handleKnown(const DirInfo& info)
@@ -164,6 +196,8 @@ bool GroupWorkerStage::handleKnown(const DirInfo& info)
         GroupInput in;
         if (readGroup(info, in))
             fresh.reset(newGroup(in));
+        if (fresh)
+            noteEmptySamples(in, fresh.get());
     });
     if (!ok)
         return false;

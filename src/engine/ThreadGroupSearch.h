@@ -96,6 +96,9 @@ protected:
     int grpSimType = 2; // GRP_SIM_TYPE, read at the start
 
 private:
+    // Counts the pictures of the group that gave no feature by a failure (they cannot be read,
+    // do not decode) as left out, each logged with its cause.
+    void noteEmptySamples(const GroupInput& in, const Node* fresh);
     // False after a caught failure.
     bool handleNew(const DirInfo& info);
     bool handleKnown(const DirInfo& info);

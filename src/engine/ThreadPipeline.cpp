@@ -1,9 +1,12 @@
 #include "engine/ThreadPipeline.h"
 
+#include "core/AuxImg.h"
 #include "core/AuxLog.h"
 #include "core/AuxMem.h"
+#include "core/AuxZip.h"
 #include "core/IniMng.h"
 #include "core/Platform.h"
+#include "core/PlatformFile.h"
 #include "engine/ThreadStage.h"
 
 #include <algorithm>
@@ -141,6 +144,36 @@ void ThreadPipeline::noteLeftOut(const QString& path, const QString& why, bool l
     iLeftOut.fetch_add(1, std::memory_order_relaxed);
     if (!logged)
         AuxLog::info(QStringLiteral("Left out, %1: %2").arg(why, path));
+}
+
+void ThreadPipeline::noteNoFeature(const QString& path)
+{
+    QString why;
+    const QByteArray bytes = Platform::readRegularFile(path, AuxImg::maxDecodeBytes, &why);
+    if (bytes.isEmpty()) {
+        if (why == QLatin1String("not a regular file"))
+            noteLeftOut(path, why, true); // the reader logged it
+        else if (why == QLatin1String("empty"))
+            noteLeftOut(path, QStringLiteral("an empty file"));
+        else if (why == QLatin1String("too large"))
+            noteLeftOut(path, QStringLiteral("too large to decode"));
+        else
+            noteLeftOut(path, QStringLiteral("cannot be read (%1)").arg(why));
+        return;
+    }
+    if (AuxImg::decodeImage(path, bytes).isNull())
+        noteLeftOut(path, QStringLiteral("does not decode as a whole picture"));
+}
+
+void ThreadPipeline::noteNoFeature(const ZipEntryInfo& entry, const QByteArray& contents)
+{
+    const QString shown = entry.zpath + QLatin1Char('/') + entry.name;
+    if (contents.isEmpty() && entry.size == 0)
+        noteLeftOut(shown, QStringLiteral("an empty file"));
+    else if (contents.isEmpty())
+        noteLeftOut(shown, QStringLiteral("cannot be read from its archive"));
+    else if (AuxImg::decodeImage(entry.name, contents).isNull())
+        noteLeftOut(shown, QStringLiteral("does not decode as a whole picture"));
 }
 
 void ThreadPipeline::reportFailure(bool badAlloc, const QString& message, const QString& cause, int line)

@@ -39,6 +39,7 @@ Q_DECLARE_METATYPE(Edge*)
 Q_DECLARE_METATYPE(Node*)
 
 class ThreadStage;
+struct ZipEntryInfo;
 
 enum EndReason
 {
@@ -69,6 +70,15 @@ public:
     // Counts path as left out and logs "Left out, " why ": " path, unless logged says that the
     // step that failed logged the path already. From any stage thread.
     void noteLeftOut(const QString& path, const QString& why, bool logged = false);
+    // A picture that gave no feature: counted as left out with the cause when the cause is a
+    // failure (it cannot be read, it does not decode). A picture that decodes and has nothing
+    // to describe (no keypoints) is not: its feature step logged it. Reads the file again, so
+    // it belongs on the failure path only, where a second read costs the files that work
+    // nothing.
+    void noteNoFeature(const QString& path);
+    // The same for an entry of a zip archive whose contents were read again (empty when they
+    // could not be); the log names it as archive + "/" + entry name.
+    void noteNoFeature(const ZipEntryInfo& entry, const QByteArray& contents);
 
     // ---- for the stages, from their threads ----
     const std::atomic<bool>& stopFlag() const { return bStop; }

@@ -442,6 +442,19 @@ Node* DataBinGroup::newGroupNode(const QString& path, const QStringList& names, 
     return node;
 }
 
+QList<int> DataBinGroup::emptySamples(const Node* fresh) const
+{
+    QList<int> out;
+    const auto* g = dynamic_cast<const NodeBinGroup*>(fresh);
+    if (!g)
+        return out;
+    for (int k = 0; k < g->md5.size(); ++k) {
+        if (g->md5.at(k).isEmpty())
+            out.append(k);
+    }
+    return out;
+}
+
 int DataBinGroup::sameContentsOnDisk(const Node* copy)
 {
     const auto* g = dynamic_cast<const NodeBinGroup*>(copy);

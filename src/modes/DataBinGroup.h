@@ -98,6 +98,8 @@ public:
     // The same names, and the same digests where the sample takes them: a stored list that the
     // match rule has completed is compared at the places the sample picks. No lock.
     bool sameGroupSample(const Node* stored, const Node* fresh, int type) const override;
+    // The places of digests that could not be made (a file or entry that cannot be read).
+    QList<int> emptySamples(const Node* fresh) const override;
     // 1 when the group on disk gives the copy's names and, as the sampling type reads them,
     // its digests (a query image: its one digest); else 0; -1 for a copy without digests.
     // Reads files; no lock.

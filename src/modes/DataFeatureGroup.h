@@ -292,6 +292,18 @@ protected:
         insertBeside(fa, fb, b);
         insertBeside(fb, fa, a);
     }
+    QList<int> emptySamples(const Node* fresh) const override
+    {
+        QList<int> out;
+        if (!this->isModeNode(fresh))
+            return out;
+        const QList<F>& features = static_cast<const NodeT*>(fresh)->features;
+        for (int k = 0; k < features.size(); ++k) {
+            if (features.at(k).isEmpty())
+                out.append(k);
+        }
+        return out;
+    }
     bool featureEmptyOf(const Node* copy) const override
     {
         for (const F& f : static_cast<const NodeT*>(copy)->features) {

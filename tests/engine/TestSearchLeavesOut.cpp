@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -262,6 +263,61 @@ private slots:
         found.sort();
         QCOMPARE(found, groups);
         QCOMPARE(data->edgeCount(1), 0);
+    }
+
+    void picturesInGroupsCounted_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("zip");
+        for (int kind : {int(GroupModeRuns::MD5), int(GroupModeRuns::AVGHASH), int(GroupModeRuns::KEYPOINT)}) {
+            for (bool zip : {false, true})
+                QTest::newRow(qPrintable(QString(GroupModeRuns::kindName(kind)) + (zip ? ", zip" : ", folder")))
+                    << kind << zip;
+        }
+    }
+    // A picture inside a folder or an archive that does not decode is left out of its group's
+    // features and counted, each logged once; a flat picture that decodes (no keypoints to
+    // describe) is not a failure. The MD5 modes make a digest of any bytes and count nothing.
+    void picturesInGroupsCounted()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, zip);
+        IniMng::instance()->setInt(IniKey::GRP_SIM_TYPE, 3); // every picture of a group
+        const QString u = t + "/u";
+        QVERIFY(makeImage(t + "/src/a.png", 64, 48, 1));
+        QVERIFY(makeImage(t + "/src/whole.jpg", 320, 240, 3));
+        const QByteArray jpg = readFile(t + "/src/whole.jpg");
+        QByteArray noise(3000, '\0');
+        for (int i = 0; i < noise.size(); ++i)
+            noise[i] = char((i * 7919 + 13) % 251);
+        QImage flat(64, 48, QImage::Format_RGB32);
+        flat.fill(Qt::gray);
+        const QList<TestSupport::ZipEntry> items{{"a.png", readFile(t + "/src/a.png"), {}},
+                                                 {"cut.jpg", jpg.left(jpg.size() / 2), {}},
+                                                 {"flat.png", TestSupport::imageBytes(flat, "PNG"), {}},
+                                                 {"noise.png", noise, {}}};
+        const QString group = zip ? u + "/z.zip" : u + "/A";
+        if (zip) {
+            QVERIFY(TestSupport::makeZip(group, items));
+        } else {
+            QVERIFY(QDir().mkpath(group));
+            for (const TestSupport::ZipEntry& e : items)
+                QVERIFY(writeFile(group + "/" + e.name, e.bytes));
+        }
+        std::unique_ptr<Data> data(GroupModeRuns::newData(kind));
+        std::unique_ptr<ThreadPipeline> search(GroupModeRuns::newSearch(kind, data.get(), u));
+        QVERIFY(FileModeRuns::runInPlace(search.get()));
+        QVERIFY(search->bNormalEnd);
+        QCOMPARE(data->sNs.size(), 1);
+        const bool decodes = kind != GroupModeRuns::MD5;
+        QCOMPARE(search->leftOutCount(), decodes ? 2 : 0);
+        const QString log = logText();
+        for (const char* bad : {"cut.jpg", "noise.png"}) {
+            const QString line = "Left out, does not decode as a whole picture: " + group + "/" + bad + "\n";
+            QVERIFY2(log.count(line) == (decodes ? 1 : 0), qPrintable(log));
+        }
+        for (const QString& line : log.split('\n'))
+            QVERIFY2(!line.contains("Left out") || !line.contains("flat.png"), qPrintable(line));
     }
 
     void reNodeOfGroups_data()
