@@ -149,6 +149,9 @@ void FrmFileResult::slotPopupNodeRename()
         if (!ok)
             return;
         name = answer.trimmed();
+        // the name the disk holds is no new name to check: nothing to do
+        if (name == AuxFile::fileName(path))
+            return;
         label = trc("NewName=");
         const QString refusal = refusedFileName(name);
         if (!refusal.isEmpty()) {

@@ -443,8 +443,13 @@ void FrmGroupResult::slotRenameFileAll(void* node_, QStringList fnameList)
         const QString& n = fnameList.at(i);
         if (n.isEmpty() || n == names.at(i))
             continue;
-        if (!AuxFile::refusedMemberPath(n).isEmpty()) {
-            AuxLog::info(QStringLiteral("file view renumbering refused: \"%1\" leaves the group's folder").arg(n));
+        // the sub-folders the name keeps are the disk's; only what is new is checked
+        const bool sameFolder = AuxFile::isMemberPath(n) && AuxFile::parentPath(n) == AuxFile::parentPath(names.at(i));
+        const QString refusal =
+            sameFolder ? AuxFile::refusedNewName(AuxFile::fileName(n)) : AuxFile::refusedMemberPath(n);
+        if (!refusal.isEmpty()) {
+            AuxLog::info(QStringLiteral("file view renumbering refused: \"%1\": %2").arg(n, refusal));
+            refuseFileViewRequest(names.at(i) + QStringLiteral(" -> ") + n);
             return;
         }
         from.append(names.at(i));

@@ -103,11 +103,15 @@ void FrmGroupResult::slotPopupNodeRename()
     }
     QString title = trc("Rename");
     QString label = trc("NewName=");
-    QString text = oldPath.mid(oldPath.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString oldName = oldPath.mid(oldPath.lastIndexOf(QLatin1Char('/')) + 1);
+    QString text = oldName;
     for (;;) {
         bool ok = false;
         const QString answer = askText(title, label, text, &ok);
         if (!ok)
+            return;
+        // the name the disk holds is no new name to check: nothing to do
+        if (answer.trimmed() == oldName)
             return;
         label = trc("NewName=");
         const QString refusal = AuxFile::refusedNewName(answer.trimmed());

@@ -662,6 +662,37 @@ private slots:
             QVERIFY(answers.labels.at(1).endsWith("\nNewName="));
     }
 
+    // A file name holding "\\" is the disk's: OK with it unchanged does nothing; a "\\" typed
+    // anew is refused.
+    void renameExistingBackslashName_data()
+    {
+        QTest::addColumn<QStringList>("script");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("unchanged") << QStringList{"a\\b.png"} << QStringList{"Rename"} << "a\\b.png";
+        QTest::newRow("typed backslash") << QStringList{"a\\c.png", "c.png"}
+                                         << QStringList{"Rename", "Rename(invalid name)"} << "c.png";
+    }
+    void renameExistingBackslashName()
+    {
+        QFETCH(QStringList, script);
+        QFETCH(QStringList, titles);
+        QFETCH(QString, result);
+        const QString root = newTree();
+        QVERIFY(QFile::rename(root + "/p1.png", root + "/a\\b.png"));
+        auto f = searched(int(MatchMode::BIN_FILE), root);
+        Node* node = nodeAt(*f, root + "/a\\b.png");
+        QVERIFY(node);
+        const QList<QTableWidgetItem*> cells = f->itemsOfNode(node);
+        QVERIFY(!cells.isEmpty());
+        f->ui.table->setCurrentItem(cells.first());
+        answers.script = script;
+        f->slotPopupNodeRename();
+        QCOMPARE(answers.titles, titles);
+        QVERIFY(QFileInfo::exists(root + "/" + result));
+        QCOMPARE(CmdMng::undoCount(), result == "a\\b.png" ? 0 : 1);
+    }
+
     // A rename the file system refuses (a name too long for it) changes nothing, says so and
     // leaves no command behind.
     void failedRenamePushesNothing_data() { addFileModeColumn(); }

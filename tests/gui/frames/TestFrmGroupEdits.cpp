@@ -449,6 +449,41 @@ private slots:
         QVERIFY(!QFileInfo::exists(tmp.filePath("y")));
     }
 
+    // A folder name holding "\\" (left by an archive made on Windows) is the disk's: OK with
+    // it unchanged does nothing, and only a name typed anew is checked.
+    void renameExistingBackslashName_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QString>("pushed");
+        for (int mode : kGroupModes) {
+            const QString m = modeName(mode) + " ";
+            QTest::newRow(qPrintable(m + "unchanged")) << mode << QStringList{"x\\y"} << QStringList{"Rename"} << "";
+            QTest::newRow(qPrintable(m + "typed backslash refused"))
+                << mode << QStringList{"x\\z", "z"} << QStringList{"Rename", "Rename(invalid name)"} << "z";
+        }
+    }
+    void renameExistingBackslashName()
+    {
+        QFETCH(int, mode);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, titles);
+        QFETCH(QString, pushed);
+        QVERIFY(QDir().mkpath(path("x\\y")) && QDir().mkpath(path("other")));
+        auto f = newFrame(mode);
+        Node* x = handNode(*f, path("x\\y"));
+        Node* o = handNode(*f, path("other"));
+        handEdge(*f, x, o);
+        select(*f, {x});
+        script.answers = answers;
+        f->slotPopupNodeRename();
+        QCOMPARE(script.titles, titles);
+        QCOMPARE(asked, pushed.isEmpty()
+                            ? QStringList()
+                            : QStringList{QString("%1 rename %2 %3 0").arg(mode).arg(path("x\\y"), path(pushed))});
+    }
+
     // A group whose folder has vanished leaves at once: no box, no command.
     void renameVanished()
     {

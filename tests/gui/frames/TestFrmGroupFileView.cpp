@@ -586,24 +586,32 @@ private slots:
     }
 
     // "ReNumber ..." with the renumbering dialog's own names: a member of a sub-folder gets its
-    // new number in that sub-folder, and the undo brings every old name back.
+    // new number in that sub-folder, also one whose name holds "\\" (the disk's), and the undo
+    // brings every old name back.
+    void renumberKeepsSubFolderMembersInPlace_data()
+    {
+        QTest::addColumn<QString>("sub");
+        QTest::newRow("plain sub-folder") << "sub";
+        QTest::newRow("backslash in the sub-folder") << "s\\ub";
+    }
     void renumberKeepsSubFolderMembersInPlace()
     {
+        QFETCH(QString, sub);
         for (const char* d : {"photos/trip", "backup/trip_copy"})
-            QVERIFY(TestSupport::makeImage(QString("%1/%2/sub/p4.png").arg(root, d), 24, 24, 4));
+            QVERIFY(TestSupport::makeImage(QString("%1/%2/%3/p4.png").arg(root, d, sub), 24, 24, 4));
         auto f = searched();
         QVERIFY(f);
         View* v = nullptr;
         for (int r = 0; r < f->ui.table->rowCount(); ++r) {
             v = open(*f, r);
-            if (v && v->fnameListA.contains("sub/p4.png"))
+            if (v && v->fnameListA.contains(sub + "/p4.png"))
                 break;
             v = nullptr;
         }
         QVERIFY(v);
         const QString dir = v->strDpathA;
         const QMap<QString, QByteArray> before = TestSupport::filesBelow(dir);
-        QCOMPARE(before.keys(), (QStringList{"p1.png", "p2.png", "p3.png", "sub/p4.png"}));
+        QCOMPARE(before.keys(), (QStringList{"p1.png", "p2.png", "p3.png", sub + "/p4.png"}));
         v->renumberEdit = [dir](QStringList& from, QStringList& to) {
             DlgFileRenameDetailBase dlg;
             dlg.setData(dir, &from, &to);
@@ -611,8 +619,8 @@ private slots:
         };
         v->tableA->actReNumber->trigger();
         const QMap<QString, QByteArray> after = TestSupport::filesBelow(dir);
-        QCOMPARE(after.keys(), (QStringList{"p5.png", "p6.png", "p7.png", "sub/p8.png"}));
-        QCOMPARE(after.value("sub/p8.png"), before.value("sub/p4.png"));
+        QCOMPARE(after.keys(), (QStringList{"p5.png", "p6.png", "p7.png", sub + "/p8.png"}));
+        QCOMPARE(after.value(sub + "/p8.png"), before.value(sub + "/p4.png"));
         QCOMPARE(after.value("p5.png"), before.value("p1.png"));
         QCOMPARE(CmdMng::undoCount(), 1);
         QVERIFY(CmdMng::undo(1));
