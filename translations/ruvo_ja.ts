@@ -4,37 +4,37 @@
 <context>
     <name>AuxFile</name>
     <message>
-        <location filename="../src/core/AuxFile.cpp"/>
+        <location filename="../src/core/AuxFile.cpp" line="592"/>
         <source>The name is empty.</source>
         <translation>名前が空です。</translation>
     </message>
     <message>
-        <location filename="../src/core/AuxFile.cpp"/>
+        <location filename="../src/core/AuxFile.cpp" line="594"/>
         <source>&quot;%1&quot; is not a file name.</source>
         <translation>&quot;%1&quot; はファイル名として使えません。</translation>
     </message>
     <message>
-        <location filename="../src/core/AuxFile.cpp"/>
+        <location filename="../src/core/AuxFile.cpp" line="596"/>
         <source>A file name cannot hold &quot;/&quot;.</source>
         <translation>ファイル名に &quot;/&quot; は使えません。</translation>
     </message>
     <message>
-        <location filename="../src/core/AuxFile.cpp"/>
+        <location filename="../src/core/AuxFile.cpp" line="598"/>
         <source>A file name cannot hold &quot;\&quot;.</source>
         <translation>ファイル名に &quot;\&quot; は使えません。</translation>
     </message>
     <message>
-        <location filename="../src/core/AuxFile.cpp"/>
+        <location filename="../src/core/AuxFile.cpp" line="600"/>
         <source>A file name cannot hold a NUL character.</source>
         <translation>ファイル名に NUL 文字は使えません。</translation>
     </message>
     <message>
-        <location filename="../src/core/AuxFile.cpp"/>
-        <source>The name must stay inside the group's folder.</source>
+        <location filename="../src/core/AuxFile.cpp" line="607"/>
+        <source>The name must stay inside the group&apos;s folder.</source>
         <translation>名前はグループのフォルダの中になければなりません。</translation>
     </message>
     <message>
-        <location filename="../src/core/AuxFile.cpp"/>
+        <location filename="../src/core/AuxFile.cpp" line="612"/>
         <source>The name holds an empty folder name.</source>
         <translation>名前に空のフォルダ名が含まれています。</translation>
     </message>
@@ -65,18 +65,18 @@
 <context>
     <name>DlgDirEdit</name>
     <message>
-        <location filename="../src/gui/dialogs/DlgDirEdit.cpp" line="79"/>
-        <location filename="../src/gui/dialogs/DlgDirEdit.cpp" line="99"/>
+        <location filename="../src/gui/dialogs/DlgDirEdit.cpp" line="77"/>
+        <location filename="../src/gui/dialogs/DlgDirEdit.cpp" line="97"/>
         <source>Attention</source>
         <translation>注意</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgDirEdit.cpp" line="79"/>
+        <location filename="../src/gui/dialogs/DlgDirEdit.cpp" line="77"/>
         <source>No Selected Item</source>
         <translation>項目が選択されていません</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgDirEdit.cpp" line="99"/>
+        <location filename="../src/gui/dialogs/DlgDirEdit.cpp" line="97"/>
         <source>Invalid Folder Name: &quot;%1&quot;</source>
         <translation>無効なフォルダ名です: &quot;%1&quot;</translation>
     </message>
@@ -215,181 +215,181 @@
         <translation>ファイルビューア</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="16"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="21"/>
         <source>DirA :</source>
         <translation>フォルダ(ZIP)A :</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="53"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="58"/>
         <source>└&gt;</source>
         <comment>dirA_pdname_st</comment>
         <translation>└&gt;</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="59"/>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="175"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="64"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="180"/>
         <source>↓</source>
         <translation>↓</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="65"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="70"/>
         <source>&lt;┘</source>
         <comment>dirA_pdname_ed</comment>
         <translation>&lt;┘</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="87"/>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="203"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="92"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="208"/>
         <source>Delete</source>
         <translation>削除</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="99"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="104"/>
         <source>Delete A at Left click, Delete B at Right click</source>
         <translation>左クリックでＡ側を、右クリックでＢ側を削除します</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="100"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="105"/>
         <source>Del A,B</source>
         <translation>削除LR</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="112"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="117"/>
         <source>&gt;&gt;</source>
         <comment>moveDirA2B</comment>
         <translation>&gt;&gt;</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="118"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="123"/>
         <source>&lt;&lt;</source>
         <comment>moveDirB2A</comment>
         <translation>&lt;&lt;</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="133"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="138"/>
         <source>DirB :</source>
         <translation>フォルダ(ZIP)B :</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="169"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="174"/>
         <source>└&gt;</source>
         <comment>dirB_pdname_st</comment>
         <translation>└&gt;</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="181"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="186"/>
         <source>&lt;┘</source>
         <comment>dirB_pdname_ed</comment>
         <translation>&lt;┘</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="218"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="223"/>
         <source>CurDirA :</source>
         <translation>名称A :</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="235"/>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="305"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="240"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="310"/>
         <source>Apply</source>
         <translation>適用</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="248"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="253"/>
         <source>└&gt;</source>
         <translation>└&gt;</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="254"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="259"/>
         <source>&lt;┘</source>
         <translation>&lt;┘</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="263"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="268"/>
         <source>&lt;-&gt;</source>
         <translation>&lt;-&gt;</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="272"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="277"/>
         <source>┌&gt;</source>
         <translation>┌&gt;</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="278"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="283"/>
         <source>&lt;┐</source>
         <translation>&lt;┐</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="289"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="294"/>
         <source>CurDirB :</source>
         <translation>名称B :</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="321"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="326"/>
         <source>FileListA :</source>
         <translation>ファイルリストA :</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="330"/>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="377"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="335"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="382"/>
         <source>Name</source>
         <translation>ファイル名</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="331"/>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="378"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="336"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="383"/>
         <source>Size</source>
         <translation>サイズ</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="332"/>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="379"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="337"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="384"/>
         <source>Date</source>
         <translation>日時</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="347"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="352"/>
         <source>&gt;&gt;</source>
         <comment>moveFileA2B</comment>
         <translation>&gt;&gt;</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="353"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="358"/>
         <source>&lt;&lt;</source>
         <comment>moveFileB2A</comment>
         <translation>&lt;&lt;</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="368"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="373"/>
         <source>FileListB :</source>
         <translation>ファイルリストB :</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="400"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="405"/>
         <source>Edge Level Up</source>
         <translation>類似度レベルを１つ上げます</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="401"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="406"/>
         <source>LvUp</source>
         <translation>類似レベル+1</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="406"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="411"/>
         <source>Ignore</source>
         <translation>スキップ</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="411"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="416"/>
         <source>Edge Level Down</source>
         <translation>類似度レベルを１つ下げます</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="412"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="417"/>
         <source>LvDown</source>
         <translation>類似レベル-1</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="420"/>
+        <location filename="../src/gui/fileview/DlgFileView2Base.ui" line="425"/>
         <source>Close</source>
         <translation>閉じる</translation>
     </message>
@@ -415,273 +415,275 @@
 <context>
     <name>DlgFileViewCore</name>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="134"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="144"/>
         <source>Thumb</source>
         <translation>サムネイル</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="134"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="144"/>
         <source>Name</source>
         <translation>ファイル名</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="134"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="144"/>
         <source>Size</source>
         <translation>サイズ</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="134"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="144"/>
         <source>Date</source>
         <translation>日時</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="134"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="144"/>
         <source>SimV</source>
         <translation>類似度</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="134"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="144"/>
         <source>Another</source>
         <translation>対応ファイル名</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="168"/>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="171"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="178"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="181"/>
         <source>full path</source>
         <translation>フルパス</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="169"/>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="172"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="179"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="182"/>
         <source>parent dir name</source>
         <translation>親のフォルダ名</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="170"/>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="173"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="180"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="183"/>
         <source>current dir name</source>
         <translation>カレントのフォルダ名・ファイル名</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="176"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="186"/>
         <source>insert parent dir-name at start</source>
         <comment>[!-&gt;], DirA</comment>
         <translation>親フォルダ名を先頭に挿入</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="177"/>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="182"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="187"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="192"/>
         <source>insert parent dir-name at start</source>
         <translation>親フォルダ名を先頭に挿入</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="178"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="188"/>
         <source>set parent dir-name</source>
         <comment>[V], DirA</comment>
         <translation>親フォルダ名を割当て</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="178"/>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="183"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="188"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="193"/>
         <source>set parent dir-name</source>
         <translation>親フォルダ名を割当て</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="179"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="189"/>
         <source>insert parent dir-name at end</source>
         <comment>[&lt;-!], DirA</comment>
         <translation>親フォルダ名を末尾に追加</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="180"/>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="184"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="190"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="194"/>
         <source>insert parent dir-name at end</source>
         <translation>親フォルダ名を末尾に追加</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="181"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="191"/>
         <source>delete dir</source>
         <comment>[Delete], DirA</comment>
         <translation>フォルダ・ファイルの削除</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="181"/>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="185"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="191"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="195"/>
         <source>delete dir</source>
         <translation>フォルダ・ファイルの削除</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="186"/>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="187"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="196"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="197"/>
         <source>move dir other folder</source>
         <translation>相手のディレクトリに移動</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="188"/>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="189"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="198"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="199"/>
         <source>rename dir-name</source>
         <translation>改名</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="190"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="200"/>
         <source>insert DirA name at start (A2B)</source>
         <translation>もう片方(A)の名称を先頭に挿入します</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="191"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="201"/>
         <source>insert DirA name at end (A2B)</source>
         <translation>もう片方(A)の名称を末尾に挿入します</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="192"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="202"/>
         <source>swap dir-name</source>
         <translation>名称の交換</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="193"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="203"/>
         <source>insert DirB name at start (B2A)</source>
         <translation>もう片方(B)の名称を先頭に挿入します</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="194"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="204"/>
         <source>insert DirB name at end (B2A)</source>
         <translation>もう片方(B)の名称を末尾に挿入します</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="195"/>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="196"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="205"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="206"/>
         <source>move file other folder</source>
         <translation>相手のフォルダにファイルを移動</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="202"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="212"/>
         <source>File Info Detail</source>
         <translation>ファイル情報 詳細</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="206"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="216"/>
         <source>View Thumbnail</source>
         <translation>サムネイル表示</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="209"/>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="529"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="219"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="550"/>
         <source>Thumbnail Size</source>
         <translation>サムネイル サイズ</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="224"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="234"/>
         <source>Custom Size ...</source>
         <translation>カスタムサイズ ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="225"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="235"/>
         <source>Set Custom Size</source>
         <translation>サイズを指定します</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="230"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="240"/>
         <source>DlgImageViewer</source>
         <translation>画像ビューア</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="233"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="243"/>
         <source>Double Click View</source>
         <translation>ダブルクリック表示</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="236"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="246"/>
         <source>Same Index</source>
         <translation>同 インデックス</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="237"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="247"/>
         <source>Pair Index</source>
         <translation>ペア インデックス</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="238"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="248"/>
         <source>Free</source>
         <translation>フリー</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="529"/>
+        <location filename="../src/gui/fileview/DlgFileViewCore.cpp" line="550"/>
         <source>val=</source>
         <translation>値=</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCoreFill.cpp" line="128"/>
-        <location filename="../src/gui/fileview/DlgFileViewCoreFill.cpp" line="142"/>
+        <location filename="../src/gui/fileview/DlgFileViewCoreFill.cpp" line="106"/>
+        <location filename="../src/gui/fileview/DlgFileViewCoreFill.cpp" line="120"/>
         <source>Not sequence number</source>
         <translation>連番ではありません</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCoreFill.cpp" line="132"/>
+        <location filename="../src/gui/fileview/DlgFileViewCoreFill.cpp" line="110"/>
         <source>Sequence number start 0</source>
         <translation>連番が 0 から始まります</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCoreFill.cpp" line="134"/>
+        <location filename="../src/gui/fileview/DlgFileViewCoreFill.cpp" line="112"/>
         <source>Sequence number start %1</source>
         <translation>連番が %1 から始まります</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCoreFill.cpp" line="147"/>
+        <location filename="../src/gui/fileview/DlgFileViewCoreFill.cpp" line="125"/>
         <source>Not incr number from before line</source>
         <translation>前の行から番号が続いていません</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCoreFill.cpp" line="216"/>
+        <location filename="../src/gui/fileview/DlgFileViewCoreFill.cpp" line="194"/>
         <source>FileListA : %1 file(s)</source>
         <translation>ファイルリストA : %1 ファイル</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCoreFill.cpp" line="217"/>
+        <location filename="../src/gui/fileview/DlgFileViewCoreFill.cpp" line="195"/>
         <source>FileListB : %1 file(s)</source>
         <translation>ファイルリストB : %1 ファイル</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCoreFill.cpp" line="220"/>
+        <location filename="../src/gui/fileview/DlgFileViewCoreFill.cpp" line="198"/>
         <source>FileListA : %1 file(s), %2 byte</source>
         <translation>ファイルリストA : %1 ファイル, %2 バイト</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCoreFill.cpp" line="222"/>
+        <location filename="../src/gui/fileview/DlgFileViewCoreFill.cpp" line="200"/>
         <source>FileListB : %1 file(s), %2 byte</source>
         <translation>ファイルリストB : %1 ファイル, %2 バイト</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCoreFill.cpp" line="299"/>
+        <location filename="../src/gui/fileview/DlgFileViewCoreFill.cpp" line="277"/>
         <source>FileListA :</source>
         <translation>ファイルリストA :</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCoreFill.cpp" line="300"/>
+        <location filename="../src/gui/fileview/DlgFileViewCoreFill.cpp" line="278"/>
         <source>FileListB :</source>
         <translation>ファイルリストB :</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="325"/>
+        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="381"/>
         <source>Rename</source>
         <translation>改名</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="330"/>
+        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="382"/>
+        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="390"/>
         <source>FileName=</source>
         <translation>ファイル名=</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="331"/>
+        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="399"/>
         <source>Rename(overlap)</source>
         <translation>改名(重複)</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp"/>
+        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="115"/>
+        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="393"/>
         <source>Rename(invalid name)</source>
         <translation>改名(無効な名前)</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp"/>
+        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="377"/>
         <source>The file stays in its folder &quot;%1&quot;.</source>
         <translation>ファイルはフォルダ &quot;%1&quot; の中に残ります。</translation>
     </message>
@@ -1052,175 +1054,175 @@
 <context>
     <name>DlgImageViewer</name>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="160"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="162"/>
         <source>Context Menu</source>
         <translation>コンテキストメニュー</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="161"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="163"/>
         <source>Redraw</source>
         <translation>再描画</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="182"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="184"/>
         <source>Zoom Mode</source>
         <translation>ズームモード</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="183"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="185"/>
         <source>Normal</source>
         <translation>通常</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="183"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="185"/>
         <source>Fit Window Size</source>
         <translation>ウィンドウに合わせる</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="183"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="185"/>
         <source>Fit ImageA Size</source>
         <translation>画像Aに合わせる</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="183"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="185"/>
         <source>Fit ImageB Size</source>
         <translation>画像Bに合わせる</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="186"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="188"/>
         <source>x1/8</source>
         <translation>x1/8</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="186"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="188"/>
         <source>x1/4</source>
         <translation>x1/4</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="186"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="188"/>
         <source>x1/2</source>
         <translation>x1/2</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="186"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="188"/>
         <source>x1</source>
         <translation>x1</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="186"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="188"/>
         <source>x2</source>
         <translation>x2</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="186"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="188"/>
         <source>x4</source>
         <translation>x4</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="186"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="188"/>
         <source>x8</source>
         <translation>x8</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="189"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="191"/>
         <source>Rotate 0</source>
         <translation>回転 0°</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="189"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="191"/>
         <source>Rotate 90</source>
         <translation>回転 90°</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="189"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="191"/>
         <source>Rotate 180</source>
         <translation>回転 180°</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="189"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="191"/>
         <source>Rotate 270</source>
         <translation>回転 270°</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="190"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="192"/>
         <source>ImageA</source>
         <translation>画像A</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="193"/>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="202"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="195"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="204"/>
         <source>Mirror LR</source>
         <translation>左右反転</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="194"/>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="203"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="196"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="205"/>
         <source>Mirror UD</source>
         <translation>上下反転</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="196"/>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="205"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="198"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="207"/>
         <source>Reset</source>
         <translation>リセット</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="199"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="201"/>
         <source>ImageB</source>
         <translation>画像B</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="209"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="211"/>
         <source>CompImage</source>
         <translation>比較画像</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="212"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="214"/>
         <source>Diff Mode</source>
         <translation>差分モード</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="214"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="216"/>
         <source>Xor</source>
         <translation>Xor</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="214"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="216"/>
         <source>Xor x2</source>
         <translation>Xor x2</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="214"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="216"/>
         <source>Xor x4</source>
         <translation>Xor x4</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="214"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="216"/>
         <source>Xor x8</source>
         <translation>Xor x8</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="217"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="219"/>
         <source>Delete File</source>
         <translation>ファイル削除</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="221"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="223"/>
         <source>File Info</source>
         <translation>ファイル情報</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="222"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="224"/>
         <source>Command Buttons</source>
         <translation>コマンドボタン</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="500"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="502"/>
         <source>Invalid Action</source>
         <translation>無効な操作</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="500"/>
+        <location filename="../src/gui/dialogs/DlgImageViewer.cpp" line="502"/>
         <source>Please Select Menu on ImageA or ImageB.</source>
         <translation>画像Aまたは画像Bの上でメニューを選んでください。</translation>
     </message>
@@ -1317,37 +1319,37 @@
 <context>
     <name>DlgQuery</name>
     <message>
-        <location filename="../src/gui/dialogs/DlgQuery.cpp" line="98"/>
+        <location filename="../src/gui/dialogs/DlgQuery.cpp" line="88"/>
         <source>Thumb</source>
         <translation>サムネイル</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgQuery.cpp" line="98"/>
+        <location filename="../src/gui/dialogs/DlgQuery.cpp" line="88"/>
         <source>Name</source>
         <translation>名前</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgQuery.cpp" line="98"/>
+        <location filename="../src/gui/dialogs/DlgQuery.cpp" line="88"/>
         <source>Path</source>
         <translation>パス</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgQuery.cpp" line="306"/>
+        <location filename="../src/gui/dialogs/DlgQuery.cpp" line="297"/>
         <source>Warning</source>
         <translation>警告</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgQuery.cpp" line="306"/>
+        <location filename="../src/gui/dialogs/DlgQuery.cpp" line="297"/>
         <source>No selected table row/cell</source>
         <translation>表の行またはセルが選択されていません</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgQuery.cpp" line="326"/>
+        <location filename="../src/gui/dialogs/DlgQuery.cpp" line="317"/>
         <source>Select Query File</source>
         <translation>クエリファイルの選択</translation>
     </message>
     <message>
-        <location filename="../src/gui/dialogs/DlgQuery.cpp" line="327"/>
+        <location filename="../src/gui/dialogs/DlgQuery.cpp" line="318"/>
         <source>Images (*.jpg *.jpeg *.png *.gif *.bmp);;All (*)</source>
         <translation>画像 (*.jpg *.jpeg *.png *.gif *.bmp);;すべて (*)</translation>
     </message>
@@ -1414,19 +1416,19 @@
     <name>FrmBinFileResultBase</name>
     <message>
         <location filename="../src/core/AuxConst.cpp" line="25"/>
-        <location filename="../src/gui/frames/FrmBinFileResultBase.cpp" line="57"/>
+        <location filename="../src/gui/frames/FrmBinFileResultBase.cpp" line="56"/>
         <source>same feature, same fname</source>
         <translation>同じ特徴量、同じファイル名</translation>
     </message>
     <message>
         <location filename="../src/core/AuxConst.cpp" line="27"/>
-        <location filename="../src/gui/frames/FrmBinFileResultBase.cpp" line="58"/>
+        <location filename="../src/gui/frames/FrmBinFileResultBase.cpp" line="57"/>
         <source>same feature, diff fname</source>
         <translation>同じ特徴量、異なるファイル名</translation>
     </message>
     <message>
         <location filename="../src/core/AuxConst.cpp" line="28"/>
-        <location filename="../src/gui/frames/FrmBinFileResultBase.cpp" line="59"/>
+        <location filename="../src/gui/frames/FrmBinFileResultBase.cpp" line="58"/>
         <source>diff feature</source>
         <translation>異なる特徴量</translation>
     </message>
@@ -1435,31 +1437,31 @@
     <name>FrmBinGroupResultBase</name>
     <message>
         <location filename="../src/core/AuxConst.cpp" line="11"/>
-        <location filename="../src/gui/frames/FrmBinGroupResultBase.cpp" line="35"/>
+        <location filename="../src/gui/frames/FrmBinGroupResultBase.cpp" line="36"/>
         <source>same md5, same fname, same dname</source>
         <translation>同じMD5、同じファイル名、同じフォルダ名</translation>
     </message>
     <message>
         <location filename="../src/core/AuxConst.cpp" line="13"/>
-        <location filename="../src/gui/frames/FrmBinGroupResultBase.cpp" line="37"/>
+        <location filename="../src/gui/frames/FrmBinGroupResultBase.cpp" line="38"/>
         <source>same md5, same fname, diff dname</source>
         <translation>同じMD5、同じファイル名、異なるフォルダ名</translation>
     </message>
     <message>
         <location filename="../src/core/AuxConst.cpp" line="14"/>
-        <location filename="../src/gui/frames/FrmBinGroupResultBase.cpp" line="38"/>
+        <location filename="../src/gui/frames/FrmBinGroupResultBase.cpp" line="39"/>
         <source>same md5, diff fname</source>
         <translation>同じMD5、異なるファイル名</translation>
     </message>
     <message>
         <location filename="../src/core/AuxConst.cpp" line="15"/>
-        <location filename="../src/gui/frames/FrmBinGroupResultBase.cpp" line="39"/>
+        <location filename="../src/gui/frames/FrmBinGroupResultBase.cpp" line="40"/>
         <source>other include another</source>
         <translation>一方が他方を含む</translation>
     </message>
     <message>
         <location filename="../src/core/AuxConst.cpp" line="16"/>
-        <location filename="../src/gui/frames/FrmBinGroupResultBase.cpp" line="40"/>
+        <location filename="../src/gui/frames/FrmBinGroupResultBase.cpp" line="41"/>
         <source>same part file</source>
         <translation>一部のファイルが同じ</translation>
     </message>
@@ -1467,18 +1469,23 @@
 <context>
     <name>FrmDirCategoryBase</name>
     <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="378"/>
         <source>%1 crashed.</source>
         <translation>%1 が異常終了しました。</translation>
     </message>
     <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="379"/>
         <source>%1 ended with code %2.</source>
         <translation>%1 はコード %2 で終了しました。</translation>
     </message>
     <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="387"/>
         <source>Cannot start %1: %2</source>
         <translation>%1 を起動できません: %2</translation>
     </message>
     <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="376"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="386"/>
         <source>Cannot open the category file:
 %1
 
@@ -1549,7 +1556,7 @@ Open it in an editor of your own.</source>
     </message>
     <message>
         <location filename="../src/gui/categorizer/FrmDirCategoryBase.ui" line="84"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="100"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="106"/>
         <source>Categorize</source>
         <translation>分類</translation>
     </message>
@@ -1579,381 +1586,387 @@ Open it in an editor of your own.</source>
         <translation>移動先</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="85"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="91"/>
         <source>PreView</source>
         <translation>プレビュー</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="85"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="91"/>
         <source>PerView Image files</source>
         <translation>画像ファイルをプレビューします</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="86"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="92"/>
         <source>Edit Name</source>
         <translation>名前の編集</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="86"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="92"/>
         <source>Edit Folder Name at current cell of Name column</source>
         <translation>名前列の現在のセルのフォルダ名を編集します</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="87"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="93"/>
         <source>Change Group</source>
         <translation>グループの変更</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="87"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="93"/>
         <source>Change group at current cell of Group column</source>
         <translation>グループ列の現在のセルのグループを変更します</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="88"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="94"/>
         <source>Edit To</source>
         <translation>移動先の編集</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="88"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="94"/>
         <source>Edit to-path at current cell of To column</source>
         <translation>移動先列の現在のセルの移動先パスを編集します</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="89"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="95"/>
         <source>DoubleClick Act Mode</source>
         <translation>ダブルクリックの動作</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="92"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="98"/>
         <source>DlgDirEdit</source>
         <translation>フォルダ名編集</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="93"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="99"/>
         <source>DlgImageList</source>
         <translation>画像リスト</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="100"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="106"/>
         <source>Categorize folder in target, and remake tree</source>
         <translation>対象内のフォルダを分類し、ツリーを作り直します</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="101"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="107"/>
         <source>Load Category File</source>
         <translation>分類ファイルの読み込み</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="101"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="107"/>
         <source>Load Category File, and re-categorize</source>
         <translation>分類ファイルを読み込み、分類し直します</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="102"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="108"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="375"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="385"/>
         <source>Edit Category File</source>
         <translation>分類ファイルの編集</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="102"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="108"/>
         <source>Open category file with notepad.exe</source>
         <translation>分類ファイルをテキストエディタで開きます</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="103"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="109"/>
         <source>Set Target</source>
         <translation>対象の設定</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="103"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="109"/>
         <source>Set target path, and recategorize</source>
         <translation>対象パスを設定し、分類し直します</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="104"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="110"/>
         <source>Add Target</source>
         <translation>対象の追加</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="104"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="110"/>
         <source>Add target path, and recategorize</source>
         <translation>対象パスを追加し、分類し直します</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="105"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="399"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="111"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="432"/>
         <source>Set TO Dir</source>
         <translation>移動先フォルダの設定</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="105"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="111"/>
         <source>Set TO path from directory dialog</source>
         <translation>フォルダダイアログで移動先パスを設定します</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="107"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="113"/>
         <source>Tree Sort</source>
         <translation>ツリーの並べ替え</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="108"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="114"/>
         <source>Set enable/disable tree column</source>
         <translation>ツリー列の並べ替えの有効・無効を切り替えます</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="113"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="119"/>
         <source>Init</source>
         <translation>初期化</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="113"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="119"/>
         <source>Data Initiarize</source>
         <translation>データを初期化します</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="114"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="120"/>
         <source>Delete Empty Dir</source>
         <translation>空フォルダの削除</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="114"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="120"/>
         <source>Delete empty folder in target dir</source>
         <translation>対象フォルダ内の空フォルダを削除します</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="116"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="122"/>
         <source>Exe Move</source>
         <translation>移動の実行</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="116"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="122"/>
         <source>Exe to Move Dir</source>
         <translation>フォルダの移動を実行します</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="189"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="195"/>
         <source>Category:%1, TargetDir:%2, MoveDir:%3</source>
         <translation>分類:%1, 対象フォルダ:%2, 移動先:%3</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="191"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="197"/>
         <source>TargetDir:%1, MoveDir:%2</source>
         <translation>対象フォルダ:%1, 移動先:%2</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="283"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="292"/>
         <source>line %1: group &quot;%2&quot;</source>
         <translation>%1 行目: グループ &quot;%2&quot;</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="260"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="265"/>
         <source>Category file %1 not read: %2</source>
         <translation>分類ファイル %1 を読み込めません: %2</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="290"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="299"/>
         <source>Category file refused: a group name must be one folder name (not empty, &quot;.&quot; or &quot;..&quot;, without &quot;/&quot;, &quot;\&quot; or &quot;:&quot;).
 </source>
         <translation>分類ファイルを読み込めません: グループ名は一つのフォルダ名でなければなりません(空、&quot;.&quot;、&quot;..&quot; は不可、&quot;/&quot;、&quot;\&quot;、&quot;:&quot; は使えません)。
 </translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="313"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="320"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="322"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="329"/>
         <source>Category File</source>
         <translation>分類ファイル</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="313"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="322"/>
         <source>CategoryFile (*.ctg);;All (*)</source>
         <translation>分類ファイル (*.ctg);;すべて (*)</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="323"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="332"/>
         <source>Failed Make Dir</source>
         <translation>フォルダの作成に失敗</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="323"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="332"/>
         <source>Failed Make Dir which target dir move to it.</source>
         <translation>移動先のフォルダを作成できませんでした。</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="325"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="334"/>
         <source>Exe context menu,  &quot;Change To BaseDir&quot;</source>
         <translation>コンテキストメニューの &quot;Change To BaseDir&quot; を実行してください</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="338"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1199"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="349"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1258"/>
         <source> ... and more</source>
         <translation> ... ほか</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="340"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="351"/>
         <source>Failed Make SubDir</source>
         <translation>サブフォルダの作成に失敗</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="340"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="351"/>
         <source>Failed Make Dir,
 </source>
         <translation>フォルダを作成できませんでした,
 </translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="373"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="380"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="406"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="413"/>
         <source>Select Target Dir</source>
         <translation>対象フォルダの選択</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="536"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="578"/>
         <source>No destination folder: set MoveTo or the targets first.</source>
         <translation>移動先フォルダがありません。先に移動先か対象を設定してください。</translation>
     </message>
     <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="571"/>
         <source>No MoveTo folder: choose the folder to move into (&quot;Set TO Dir&quot;) first.</source>
         <translation>移動先(MoveTo)フォルダがありません。先に移動先フォルダを選んでください（&quot;Set TO Dir&quot;）。</translation>
     </message>
     <message>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1347"/>
         <source>No target folder: add a target folder first.</source>
         <translation>対象フォルダがありません。先に対象フォルダを追加してください。</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="538"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="580"/>
         <source>The destination folder &quot;%1&quot; is not an absolute path.</source>
         <translation>移動先フォルダ &quot;%1&quot; は絶対パスではありません。</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="540"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="582"/>
         <source>The destination folder may not be the root folder.</source>
         <translation>ルートフォルダは移動先にできません。</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="542"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="584"/>
         <source>The destination folder &quot;%1&quot; does not exist.</source>
         <translation>移動先フォルダ &quot;%1&quot; は存在しません。</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="550"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="592"/>
         <source>ReFolder</source>
         <translation>フォルダ整理</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="629"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="671"/>
         <source>1/3; Search Dir...</source>
         <translation>1/3; フォルダ検索中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="679"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="726"/>
         <source>1/3; Search Dir End</source>
         <translation>1/3; フォルダ検索終了</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="697"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="750"/>
         <source>2/3; Categorize...</source>
         <translation>2/3; 分類中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="729"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="782"/>
         <source>2/3; Categorize End</source>
         <translation>2/3; 分類終了</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="752"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="805"/>
         <source>3/3; View...</source>
         <translation>3/3; 表示中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="785"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="838"/>
         <source>3/3; View End</source>
         <translation>3/3; 表示終了</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="923"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="929"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="961"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="991"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="976"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="982"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1010"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1040"/>
         <source>Rename Dir</source>
         <translation>フォルダ名の変更</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="923"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1095"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="976"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1144"/>
         <source>NewName=</source>
         <translation>新しい名前=</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="929"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="982"/>
         <source>&quot;%1&quot; is not a folder name.</source>
         <translation>&quot;%1&quot; はフォルダ名として使えません。</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="961"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="991"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1010"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1040"/>
         <source>Failed to rename &quot;%1&quot;.</source>
         <translation>&quot;%1&quot; の名前を変更できませんでした。</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1089"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1138"/>
         <source>Re-Select</source>
         <translation>再選択</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1089"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1138"/>
         <source>please select term cell</source>
         <translation>対象のセルを選択してください</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1095"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1144"/>
         <source>Rename ToPath</source>
         <translation>移動先パスの変更</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1109"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1158"/>
         <source>The to-path &quot;%1&quot; does not lie below &quot;%2&quot;, or lies inside the folder itself.</source>
         <translation>移動先パス &quot;%1&quot; が &quot;%2&quot; の下にないか、フォルダ自身の中にあります。</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1140"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1200"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1204"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1259"/>
         <source>Move Dir</source>
         <translation>フォルダ移動</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1140"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1204"/>
         <source>Move Dir, OK ?</source>
         <translation>フォルダを移動します。よろしいですか？</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1205"/>
         <source>%1 folder(s) move below %2</source>
         <translation>%1 個のフォルダを %2 の下へ移動します</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1159"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1225"/>
         <source>Move Dir...</source>
         <translation>フォルダ移動中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1195"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1254"/>
         <source>Move Dir End</source>
         <translation>フォルダ移動終了</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1201"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1260"/>
         <source>Failed to move %1 folder(s); they stay ticked in the tree:
 </source>
         <translation>%1 個のフォルダを移動できませんでした。ツリーでチェックされたままです:
 </translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1223"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1317"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1366"/>
         <source>Del Dir...</source>
         <translation>フォルダ削除中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1243"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1337"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1377"/>
         <source>Del Dir End</source>
         <translation>フォルダ削除終了</translation>
     </message>
@@ -1961,12 +1974,12 @@ Open it in an editor of your own.</source>
 <context>
     <name>FrmFileResult</name>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="111"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="112"/>
         <source>1 picture would lose its last copy. Delete all the same?</source>
         <translation>1 枚の画像が最後のコピーを失います。それでも削除しますか?</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="112"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="113"/>
         <source>%1 pictures would lose their last copy. Delete all the same?</source>
         <translation>%1 枚の画像が最後のコピーを失います。それでも削除しますか?</translation>
     </message>
@@ -1976,73 +1989,53 @@ Open it in an editor of your own.</source>
         <translation>画像ビューア</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="102"/>
-        <source>The name is empty.</source>
-        <translation>名前が空です。</translation>
-    </message>
-    <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="104"/>
-        <source>&quot;%1&quot; is not a file name.</source>
-        <translation>&quot;%1&quot; はファイル名として使えません。</translation>
-    </message>
-    <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="106"/>
-        <source>A file name cannot hold &quot;/&quot;.</source>
-        <translation>ファイル名に &quot;/&quot; は使えません。</translation>
-    </message>
-    <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="108"/>
-        <source>A file name cannot hold a NUL character.</source>
-        <translation>ファイル名に NUL 文字は使えません。</translation>
-    </message>
-    <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="134"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="143"/>
         <source>Rename</source>
         <translation>改名</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="135"/>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="143"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="144"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="155"/>
         <source>NewName=</source>
         <translation>新しい名前=</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="146"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="158"/>
         <source>Rename(invalid name)</source>
         <translation>改名(無効な名前)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="155"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="167"/>
         <source>Rename(overlap)</source>
         <translation>改名(重複)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="187"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="199"/>
         <source>Delete failed: %1 could not be moved into the dust box</source>
         <translation>削除に失敗しました: %1 をごみ箱に移動できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="207"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="219"/>
         <source>Undo failed: %1 is no longer in the dust box</source>
         <translation>元に戻せません: %1 はもうごみ箱にありません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="214"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="232"/>
         <source>Undo failed: %1 could not be moved back from the dust box</source>
         <translation>元に戻せません: %1 をごみ箱から戻せません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="230"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="256"/>
         <source>Undo failed: %1 could not be added again</source>
         <translation>元に戻せません: %1 をもう一度追加できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="253"/>
         <source>Undo failed: %1 could not be read and gives no node</source>
         <translation>元に戻せません: %1 を読み込めず、ノードになりません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="279"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="302"/>
         <source>Rename failed: %1 could not be renamed to %2</source>
         <translation>改名に失敗しました: %1 を %2 に改名できません</translation>
     </message>
@@ -2050,187 +2043,194 @@ Open it in an editor of your own.</source>
 <context>
     <name>FrmGroupResult</name>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="170"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="174"/>
         <source>1 folder would lose its last copy. Delete all the same?</source>
         <translation>1 個のフォルダが最後のコピーを失います。それでも削除しますか?</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="171"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="175"/>
         <source>%1 folders would lose their last copy. Delete all the same?</source>
         <translation>%1 個のフォルダが最後のコピーを失います。それでも削除しますか?</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResult.cpp" line="26"/>
+        <location filename="../src/gui/frames/FrmGroupResult.cpp" line="27"/>
         <source>Zip ...</source>
         <translation>ZIP圧縮/展開 ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResult.cpp" line="26"/>
-        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="72"/>
+        <location filename="../src/gui/frames/FrmGroupResult.cpp" line="27"/>
+        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="111"/>
         <source>Zip/UnZip</source>
         <translation>ZIP圧縮/展開</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResult.cpp" line="33"/>
+        <location filename="../src/gui/frames/FrmGroupResult.cpp" line="34"/>
         <source>DlgFileView</source>
         <translation>ファイルビューア</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResult.cpp" line="53"/>
+        <location filename="../src/gui/frames/FrmGroupResult.cpp" line="59"/>
         <source>N:%1 / E:%2 / V:%3</source>
         <translation>N:%1 / E:%2 / V:%3</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="103"/>
+        <location filename="../src/gui/frames/FrmGroupResult.cpp" line="177"/>
+        <source>stopped after %1 of %2 groups</source>
+        <translation>%2 グループ中 %1 グループで停止しました</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="104"/>
         <source>Rename</source>
         <translation>改名</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="107"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="105"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="116"/>
         <source>NewName=</source>
         <translation>新しい名前=</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="121"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="134"/>
         <source>Rename(overlap)</source>
         <translation>改名(重複)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="50"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="70"/>
         <source>busy: nodes can be changed once the search has ended</source>
         <translation>処理中: ノードは検索の終了後に変更できます</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="105"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="124"/>
         <source>cannot move back from the dust box: %1</source>
         <translation>ごみ箱から戻せません: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="208"/>
         <source>Undo failed: %1 holds no images and gives no group</source>
         <translation>元に戻せません: %1 には画像がなく、グループになりません</translation>
     </message>
     <message>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="181"/>
         <source>cannot rebuild the query node of %1</source>
         <translation>%1 のクエリノードを作り直せません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="120"/>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="270"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="139"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="332"/>
         <source>cannot move into the dust box: %1</source>
         <translation>ごみ箱に移動できません: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="182"/>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="368"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="236"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="469"/>
         <source>cannot rename %1</source>
         <translation>%1 を改名できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="241"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="304"/>
         <source>cannot swap the names of %1 and %2</source>
         <translation>%1 と %2 の名前を交換できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="309"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="376"/>
         <source>cannot rename the files of %1</source>
         <translation>%1 のファイルを改名できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="334"/>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="353"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="412"/>
         <source>cannot move the files of %1</source>
         <translation>%1 のファイルを移動できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="377"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="419"/>
         <source>cannot move some files of %1: %2</source>
         <translation>%1 の一部のファイルを移動できません: %2</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="61"/>
+        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="100"/>
         <source>zip confirm</source>
         <translation>ZIP圧縮の確認</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="61"/>
+        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="100"/>
         <source>from dir to zip, OK?</source>
         <translation>フォルダをZIPにします。よろしいですか？</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="62"/>
+        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="101"/>
         <source>unzip confirm</source>
         <translation>ZIP展開の確認</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="62"/>
+        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="101"/>
         <source>from zip to dir, OK?</source>
         <translation>ZIPをフォルダにします。よろしいですか？</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="72"/>
+        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="111"/>
         <source>Failed, the original is kept:
 %1</source>
         <translation>失敗しました。元のままです:
 %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="40"/>
+        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="52"/>
         <source>cannot be read whole: %1</source>
         <translation>全体を読み取れません: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="40"/>
+        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="54"/>
         <source>holds a name that is not valid text: %1</source>
         <translation>文字として読めない名前があります: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="40"/>
+        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="56"/>
         <source>holds a link, which an archive cannot keep: %1</source>
         <translation>ZIPに保存できないリンクがあります: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="40"/>
+        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="58"/>
         <source>holds a fifo, socket or device: %1</source>
         <translation>FIFO・ソケット・デバイスがあります: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="40"/>
+        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="60"/>
         <source>holds a file over 4 GiB: %1</source>
         <translation>4 GiBを超えるファイルがあります: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="40"/>
+        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="62"/>
         <source>the archive could not be written whole</source>
         <translation>ZIPを完全には書き込めませんでした</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="1"/>
+        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="64"/>
         <source>changed while it was packed: %1</source>
         <translation>圧縮中に変更されました: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="1"/>
+        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="66"/>
         <source>holds a name with a control character: %1</source>
         <translation>制御文字を含む名前があります: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="1"/>
+        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="68"/>
         <source>holds more than may be unpacked there (the size limit or the free space)</source>
         <translation>そこに展開できる量を超えています (サイズの上限または空き容量)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="1"/>
+        <location filename="../src/gui/frames/FrmGroupResultZip.cpp" line="70"/>
         <source>holds an entry that would leave its folder: %1</source>
         <translation>フォルダの外に出る項目があります: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp"/>
+        <location filename="../src/gui/frames/FrmGroupResultFileView.cpp" line="422"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="120"/>
         <source>Rename(invalid name)</source>
         <translation>改名(無効な名前)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultFileView.cpp"/>
+        <location filename="../src/gui/frames/FrmGroupResultFileView.cpp" line="423"/>
         <source>&quot;%1&quot; is not a name inside the group&apos;s folder; nothing was changed.</source>
         <translation>「%1」はグループのフォルダ内の名前ではありません。何も変更していません。</translation>
     </message>
@@ -2243,315 +2243,315 @@ Open it in an editor of your own.</source>
         <translation>削除</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="94"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="109"/>
         <source>ThumbQ</source>
         <translation>サムネイルQ</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="1"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="94"/>
         <source>Undo failed: the folder %1 cannot be made again, so %2 is not moved back</source>
         <translation>元に戻せません: フォルダ %1 を作り直せないため、%2 を戻しません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="94"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="109"/>
         <source>ThumbA</source>
         <translation>サムネイルA</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="95"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="110"/>
         <source>Query</source>
         <translation>クエリ</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="95"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="110"/>
         <source>FileA</source>
         <translation>ファイルA</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="96"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="111"/>
         <source>Lv (FileQ)</source>
         <translation>Lv (ファイルQ)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="96"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="111"/>
         <source>Lv (FileA)</source>
         <translation>Lv (ファイルA)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="97"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="112"/>
         <source>ThumbB</source>
         <translation>サムネイルB</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="98"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="113"/>
         <source>FileB</source>
         <translation>ファイルB</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="99"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="114"/>
         <source>Lv (FileB)</source>
         <translation>Lv (ファイルB)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="100"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="115"/>
         <source>Sim</source>
         <translation>類似度</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="101"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="116"/>
         <source>Lv (Sim)</source>
         <translation>Lv (類似度)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="119"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="134"/>
         <source>Property</source>
         <translation>プロパティ</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="120"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="135"/>
         <source>Property of node,edge</source>
         <translation>ノード・エッジのプロパティ</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="126"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="141"/>
         <source>Node rename</source>
         <translation>ノード改名</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="126"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="141"/>
         <source>Rename the one node</source>
         <translation>一つのノードを改名します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="127"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="142"/>
         <source>Node delete</source>
         <translation>ノード削除</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="127"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="142"/>
         <source>Delete the selected node</source>
         <translation>選択したノードを削除します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="128"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="143"/>
         <source>Node Level +1</source>
         <translation>ノードレベル +1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="128"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="143"/>
         <source>Selected / all node &apos;s level +1</source>
         <translation>選択した(なければ全ての)ノードのレベルを +1 します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="130"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="145"/>
         <source>Node Level -1</source>
         <translation>ノードレベル -1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="130"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="145"/>
         <source>Selected / all node &apos;s level -1</source>
         <translation>選択した(なければ全ての)ノードのレベルを -1 します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="132"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="147"/>
         <source>Node Level ...</source>
         <translation>ノードレベル ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="132"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="147"/>
         <source>Selected / all node &apos;s level set value</source>
         <translation>選択した(なければ全ての)ノードのレベルを設定します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="134"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="149"/>
         <source>Edge Level +1</source>
         <translation>エッジレベル +1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="134"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="149"/>
         <source>Selected / all edge &apos;s level +1</source>
         <translation>選択した(なければ全ての)エッジのレベルを +1 します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="136"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="151"/>
         <source>Edge Level -1</source>
         <translation>エッジレベル -1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="136"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="151"/>
         <source>Selected / all edge &apos;s level -1</source>
         <translation>選択した(なければ全ての)エッジのレベルを -1 します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="138"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="153"/>
         <source>Edge Level ...</source>
         <translation>エッジレベル ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="138"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="153"/>
         <source>Selected / all edge &apos;s level set value</source>
         <translation>選択した(なければ全ての)エッジのレベルを設定します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="141"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="156"/>
         <source>Sortable</source>
         <translation>並べ替え可能</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="146"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="161"/>
         <source>Open Explorer</source>
         <translation>ファイルマネージャで開く</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="454"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="474"/>
         <source>N:%1 / E:%2 / V:%3</source>
         <translation>N:%1 / E:%2 / V:%3</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="456"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="476"/>
         <source>N(trg):%1 / N(qry):%2 / E:%3 / V:%4</source>
         <translation>N(対象):%1 / N(クエリ):%2 / E:%3 / V:%4</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="501"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="521"/>
         <source>Edge Info</source>
         <translation>エッジ情報</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="511"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="531"/>
         <source>Node Info</source>
         <translation>ノード情報</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFile.cpp" line="50"/>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="52"/>
+        <location filename="../src/gui/frames/FrmResultFile.cpp" line="49"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="53"/>
         <source>busy: the last run is still ending</source>
         <translation>処理中: 前の処理がまだ終了していません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFile.cpp" line="156"/>
+        <location filename="../src/gui/frames/FrmResultFile.cpp" line="159"/>
         <source>%1 loading...</source>
         <translation>%1 読み込み中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFile.cpp" line="172"/>
+        <location filename="../src/gui/frames/FrmResultFile.cpp" line="175"/>
         <source>ERR UnSupport Format %1</source>
         <translation>エラー 未対応の形式です %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFile.cpp" line="221"/>
+        <location filename="../src/gui/frames/FrmResultFile.cpp" line="239"/>
         <source>%1 saveing...</source>
         <translation>%1 保存中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFile.cpp" line="264"/>
+        <location filename="../src/gui/frames/FrmResultFile.cpp" line="282"/>
         <source>Select dir base</source>
         <translation>基準フォルダの選択</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="47"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="48"/>
         <source>busy: nodes can be changed once the search has ended</source>
         <translation>処理中: ノードは検索の終了後に変更できます</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="116"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="138"/>
         <source>add target...</source>
         <translation>対象を追加中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="120"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="121"/>
         <source>%1 target(s) left out: in a dust box or the cache folder</source>
         <translation>%1 個の対象を除外しました: ごみ箱またはキャッシュフォルダの中にあります</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="316"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="313"/>
         <source>stopped after %1 of %2 files</source>
         <translation>%2 ファイル中 %1 ファイルで停止しました</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResult.cpp" line="1"/>
-        <source>stopped after %1 of %2 groups</source>
-        <translation>%2 グループ中 %1 グループで停止しました</translation>
-    </message>
-    <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="318"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="322"/>
         <source>%1 files left out, see the log</source>
         <translation>%1 個のファイルを除外しました。ログを見てください</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="240"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="275"/>
         <source>%1 [sec]</source>
         <translation>%1 [秒]</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="244"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="279"/>
         <source>abnormal end</source>
         <translation>異常終了</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="246"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="281"/>
         <source>app max size(%1 MB) end</source>
         <translation>メモリ上限(%1 MB)に達したため終了</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="353"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="323"/>
+        <source>%1 files left out (start ruvo with -log to list them)</source>
+        <translation>%1 個のファイルを除外しました(一覧は ruvo を -log 付きで起動するとログに出ます)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="419"/>
         <source>ReEdge Skip Index</source>
         <translation>エッジ再構築 スキップ番号</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="353"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="419"/>
         <source>Skip [0 ~ %1] = </source>
         <translation>スキップ [0 ~ %1] = </translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="359"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="425"/>
         <source>ReEdge...</source>
         <translation>エッジ再構築中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="378"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="444"/>
         <source>Update All Node / Skip Index</source>
         <translation>全ノード更新 / スキップ番号</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="379"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="445"/>
         <source>No Selected, Update All Node.
 Skip [0 ~ %1] = </source>
         <translation>選択がないため、全ノードを更新します。
 スキップ [0 ~ %1] = </translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="385"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="452"/>
         <source>ReNode...</source>
         <translation>ノード再構築中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="405"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="472"/>
         <source>Phase 1/2 Check Exist...</source>
         <translation>段階 1/2 存在確認中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="425"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="492"/>
         <source>Phase 1/2 Check Exist end</source>
         <translation>段階 1/2 存在確認終了</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="440"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="508"/>
         <source>Phage 2/2 Update Node...</source>
         <translation>段階 2/2 ノード更新中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="451"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="519"/>
         <source>add target stop</source>
         <translation>対象の追加を中止しました</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="456"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="524"/>
         <source>ReEdge stop</source>
         <translation>エッジ再構築を中止しました</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="461"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="529"/>
         <source>ReNode stop</source>
         <translation>ノード再構築を中止しました</translation>
     </message>
@@ -2571,77 +2571,77 @@ Skip [0 ~ %1] = </source>
         <translation>レベル=</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultLevels.cpp" line="148"/>
+        <location filename="../src/gui/frames/FrmResultLevels.cpp" line="153"/>
         <source>Set node level</source>
         <translation>ノードレベルの設定</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultLevels.cpp" line="181"/>
+        <location filename="../src/gui/frames/FrmResultLevels.cpp" line="191"/>
         <source>Set edge level</source>
         <translation>エッジレベルの設定</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="1"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="70"/>
         <source>Gone since the search: %1</source>
         <translation>検索の後に無くなりました: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="1"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="72"/>
         <source>Changed since the search: %1</source>
         <translation>検索の後に変更されました: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="1"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="109"/>
         <source>%1 (gone)</source>
         <translation>%1 (消失)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="1"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="111"/>
         <source>%1 (changed)</source>
         <translation>%1 (変更)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="1"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="103"/>
         <source>... and %1 more</source>
         <translation>... ほか %1 件</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="1"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="115"/>
         <source>Not deleted: %1 changed since the search</source>
         <translation>削除しませんでした: %1 は検索の後に変更されています</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="1"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="116"/>
         <source>Not deleted: %1 files changed since the search</source>
         <translation>削除しませんでした: %1 個のファイルが検索の後に変更されています</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="1"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="117"/>
         <source>These files changed after the search or the load, so the rows that pair them no longer say what the files hold:</source>
         <translation>次のファイルは検索または読み込みの後に変更されたため、それらを組にした行はファイルの中身と合っていません:</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="1"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="119"/>
         <source>Not deleted:</source>
         <translation>削除しなかったファイル:</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="1"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="121"/>
         <source>ReTarget reads the files again and brings the rows up to date.</source>
         <translation>「対象再構築」でファイルを読み直すと、行が最新の状態になります。</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="1"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="126"/>
         <source>Changed since the search</source>
         <translation>検索の後の変更</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="1"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="71"/>
         <source>No copy of its pair: %1</source>
         <translation>組の相手のコピーではありません: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="1"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="110"/>
         <source>%1 (no copy)</source>
         <translation>%1 (コピーではない)</translation>
     </message>
@@ -2675,1218 +2675,1219 @@ Skip [0 ~ %1] = </source>
 <context>
     <name>MWRuvoBase</name>
     <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="237"/>
         <source>cannot save the settings (see the log); the ini file is unchanged</source>
         <translation>設定を保存できません (ログを参照); ini ファイルは変更されていません</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBase.cpp" line="182"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBase.cpp" line="190"/>
         <source>File-AvgHash Mode %1</source>
         <translation>ファイル - AvgHash モード %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBase.cpp" line="184"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBase.cpp" line="192"/>
         <source>Dir-AvgHash Mode (Group) %1</source>
         <translation>フォルダ - AvgHash モード (グループ) %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBase.cpp" line="186"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBase.cpp" line="194"/>
         <source>File-OpenCV Mode %1</source>
         <translation>ファイル - OpenCV モード %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBase.cpp" line="188"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBase.cpp" line="196"/>
         <source>Dir-OpenCV Mode (Group) %1</source>
         <translation>フォルダ - OpenCV モード (グループ) %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBase.cpp" line="190"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBase.cpp" line="198"/>
         <source>Dir-OpenCV Mode (Plain) %1</source>
         <translation>フォルダ - OpenCV モード (簡易) %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBase.cpp" line="192"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBase.cpp" line="200"/>
         <source>Dir-OpenCV Mode (Full) %1</source>
         <translation>フォルダ - OpenCV モード (全て) %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBase.cpp" line="445"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBase.cpp" line="460"/>
         <source>Reject</source>
         <translation>実行できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBase.cpp" line="445"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBase.cpp" line="460"/>
         <source>Now add targeting ...</source>
         <translation>対象を追加しています ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="68"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="69"/>
         <source>Context Menu</source>
         <translation>コンテキストメニュー</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="74"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="75"/>
         <source>&amp;Search</source>
         <translation>検索(&amp;S)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="75"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="76"/>
         <source>Target</source>
         <translation>対象</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="76"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="77"/>
         <source>Mode</source>
         <translation>モード</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="77"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="78"/>
         <source>&amp;MatchMode</source>
         <translation>マッチモード(&amp;M)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="81"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="82"/>
         <source>Self</source>
         <translation>自己照合</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="81"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="82"/>
         <source>Set Search Self-Relation</source>
         <translation>登録データ同士で検索します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="82"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="83"/>
         <source>Query</source>
         <translation>クエリ</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="82"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="83"/>
         <source>Set Search Stored Data v.s. Query</source>
         <translation>登録データとクエリを照合して検索します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="89"/>
         <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="90"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="91"/>
         <source>Convert</source>
         <translation>変換</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="89"/>
         <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="90"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="91"/>
         <source>Convert Data to Other Mode</source>
         <translation>データを他のモードに変換します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="91"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="92"/>
         <source>ReFolder</source>
         <translation>フォルダ整理</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="91"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="92"/>
         <source>Remove Folders</source>
         <translation>フォルダを整理します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="92"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="93"/>
         <source>E&amp;xit</source>
         <translation>終了(&amp;X)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="92"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="93"/>
         <source>Exit the application</source>
         <translation>アプリケーションを終了します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="98"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="99"/>
         <source>&amp;File</source>
         <translation>ファイル(&amp;F)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="99"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="100"/>
         <source>Save As ...</source>
         <translation>名前を付けて保存 ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="101"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="102"/>
         <source>&amp;Load</source>
         <translation>読み込み(&amp;L)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="101"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="102"/>
         <source>Open a data file</source>
         <translation>データファイルを開きます</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="103"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="104"/>
         <source>&amp;Save</source>
         <translation>保存(&amp;S)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="103"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="104"/>
         <source>Save the data</source>
         <translation>データを保存します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="105"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="106"/>
         <source>Save As Name</source>
         <translation>名前を付けて保存</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="105"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="106"/>
         <source>Save the data As filename</source>
         <translation>ファイル名を指定してデータを保存します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="106"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="107"/>
         <source>Save As Comp</source>
         <translation>完全データとして保存</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="106"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="107"/>
         <source>Save as complete data</source>
         <translation>完全なデータとして保存します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="108"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="109"/>
         <source>Save As Use Cache</source>
         <translation>キャッシュを使って保存</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="108"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="109"/>
         <source>Save as use cache data</source>
         <translation>キャッシュのデータを使って保存します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="111"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="112"/>
         <source>Clear Recent Files</source>
         <translation>最近使ったファイルの消去</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="111"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="112"/>
         <source>Clear recent files</source>
         <translation>最近使ったファイルの一覧を消去します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="112"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="113"/>
         <source>&amp;Add</source>
         <translation>追加(&amp;A)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="112"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="113"/>
         <source>Add data</source>
         <translation>データを追加します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="113"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="114"/>
         <source>Ctrl+A</source>
         <comment>AddData</comment>
         <translation>Ctrl+A</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="114"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="115"/>
         <source>&amp;Clear</source>
         <translation>クリア(&amp;C)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="114"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="115"/>
         <source>Clear data this mode</source>
         <translation>このモードのデータをクリアします</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="115"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="116"/>
         <source>Clear All</source>
         <translation>すべてクリア</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="115"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="116"/>
         <source>Clear data all mode</source>
         <translation>全モードのデータをクリアします</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="116"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="117"/>
         <source>Clear Cache</source>
         <translation>キャッシュのクリア</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="116"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="117"/>
         <source>Clear cache data this mode</source>
         <translation>このモードのキャッシュデータをクリアします</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="118"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="119"/>
         <source>Clear Cache All</source>
         <translation>キャッシュをすべてクリア</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="118"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="119"/>
         <source>Clear cache data all mode</source>
         <translation>全モードのキャッシュデータをクリアします</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="120"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="121"/>
         <source>Similar Result</source>
         <translation>類似結果</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="120"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="121"/>
         <source>Output Result file of this mode</source>
         <translation>このモードの結果ファイルを出力します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="122"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="123"/>
         <source>Judge Similar</source>
         <translation>類似判定</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="122"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="123"/>
         <source>Input Result &amp; Right &amp; Simi, Output HISTGRAM</source>
         <translation>結果・正解・類似の各ファイルを読み、ヒストグラムを出力します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="139"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="140"/>
         <source>&amp;Edit</source>
         <translation>編集(&amp;E)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="140"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="141"/>
         <source>Feature Type</source>
         <translation>特徴量の種類</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="142"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="143"/>
         <source>Undo</source>
         <translation>元に戻す</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="142"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="143"/>
         <source>Undo command</source>
         <translation>操作を元に戻します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="145"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="146"/>
         <source>Redo</source>
         <translation>やり直し</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="145"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="146"/>
         <source>Redo command</source>
         <translation>操作をやり直します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="148"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="151"/>
         <source>Select ALL</source>
         <translation>すべて選択</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="148"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="151"/>
         <source>Select All Item</source>
         <translation>すべての項目を選択します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="149"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="152"/>
         <source>ReThumb</source>
         <translation>サムネイル再作成</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="149"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="152"/>
         <source>Re-thumbnail</source>
         <translation>サムネイルを作り直します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="150"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="153"/>
         <source>ReView</source>
         <translation>再表示</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="150"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="153"/>
         <source>Re-view result</source>
         <translation>結果を表示し直します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="151"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="154"/>
         <source>ReEdge</source>
         <translation>エッジ再構築</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="151"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="154"/>
         <source>Re-construct edge</source>
         <translation>エッジを作り直します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="152"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="155"/>
         <source>ReNode</source>
         <translation>ノード再構築</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="152"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="155"/>
         <source>Re-construct node; delete node and update feature</source>
         <translation>ノードを作り直します(ノードの削除と特徴量の更新)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="153"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="156"/>
         <source>ReTarget</source>
         <translation>対象再構築</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="153"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="156"/>
         <source>Re-construct node tree; ReNode + new Node</source>
         <translation>ノードツリーを作り直します(ノード再構築 + 新しいノード)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="154"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="157"/>
         <source>Set Base Dir</source>
         <translation>基準フォルダの設定</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="154"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="157"/>
         <source>Base Dir is use to view related path</source>
         <translation>基準フォルダは相対パスの表示に使います</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="155"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="158"/>
         <source>Repair Feature</source>
         <translation>特徴量の修復</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="155"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="158"/>
         <source>Repair Feature at RE-Node</source>
         <translation>ノード再構築のときに特徴量を修復します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="158"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="161"/>
         <source>FIRST</source>
         <translation>先頭</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="158"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="161"/>
         <source>First Image Feature</source>
         <translation>最初の画像の特徴量</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="159"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="162"/>
         <source>BOUND2</source>
         <translation>両端2枚</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="159"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="162"/>
         <source>First,Second, (n-1), n Image Feature</source>
         <translation>1, 2, (n-1), n 枚目の画像の特徴量</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="160"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="163"/>
         <source>FULL</source>
         <translation>全て</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="160"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="163"/>
         <source>Full Image Feature</source>
         <translation>全画像の特徴量</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="162"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="165"/>
         <source>Node Level +1</source>
         <translation>ノードレベル +1</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="162"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="165"/>
         <source>Selected / all node &apos;s level +1</source>
         <translation>選択した(なければ全ての)ノードのレベルを +1 します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="163"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="166"/>
         <source>Node Level -1</source>
         <translation>ノードレベル -1</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="163"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="166"/>
         <source>Selected / all node &apos;s level -1</source>
         <translation>選択した(なければ全ての)ノードのレベルを -1 します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="164"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="167"/>
         <source>Node Level ...</source>
         <translation>ノードレベル ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="164"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="167"/>
         <source>Selected / all node &apos;s level set value</source>
         <translation>選択した(なければ全ての)ノードのレベルを設定します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="165"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="168"/>
         <source>Edge Level +1</source>
         <translation>エッジレベル +1</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="165"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="168"/>
         <source>Selected / all edge &apos;s level +1</source>
         <translation>選択した(なければ全ての)エッジのレベルを +1 します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="166"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="169"/>
         <source>Edge Level -1</source>
         <translation>エッジレベル -1</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="166"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="169"/>
         <source>Selected / all edge &apos;s level -1</source>
         <translation>選択した(なければ全ての)エッジのレベルを -1 します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="167"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="170"/>
         <source>Edge Level ...</source>
         <translation>エッジレベル ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="167"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="170"/>
         <source>Selected / all edge &apos;s level set value</source>
         <translation>選択した(なければ全ての)エッジのレベルを設定します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="168"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="171"/>
         <source>Zip ...</source>
         <translation>ZIP圧縮/展開 ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="168"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="171"/>
         <source>Zip/UnZip</source>
         <translation>ZIP圧縮/展開</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="173"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="176"/>
         <source>&amp;View</source>
         <translation>表示(&amp;V)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="174"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="177"/>
         <source>Toolbar</source>
         <translation>ツールバー</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="175"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="178"/>
         <source>Resize Table RowCol</source>
         <translation>表の行・列の大きさを調整</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="175"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="178"/>
         <source>Resize Table Cell Row and Col</source>
         <translation>表のセルの行と列の大きさを内容に合わせます</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="177"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="180"/>
         <source>Sim Filter</source>
         <translation>類似フィルタ</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="184"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="187"/>
         <source>No filter</source>
         <translation>フィルタなし</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="185"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="190"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="188"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="193"/>
         <source>Complete Match</source>
         <translation>完全一致</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="185"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="188"/>
         <source>Same MD5; fname; dname</source>
         <translation>MD5・ファイル名・フォルダ名が同じ</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="186"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="189"/>
         <source>Same Cont, Diff DName</source>
         <translation>内容が同じ、フォルダ名が異なる</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="186"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="189"/>
         <source>Same MD5; fname, Diff dname</source>
         <translation>MD5・ファイル名が同じ、フォルダ名が異なる</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="187"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="191"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="190"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="194"/>
         <source>Same Cont, Diff FName</source>
         <translation>内容が同じ、ファイル名が異なる</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="187"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="191"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="190"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="194"/>
         <source>Same MD5, Diff fname</source>
         <translation>MD5が同じ、ファイル名が異なる</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="188"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="191"/>
         <source>Subset</source>
         <translation>包含</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="188"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="191"/>
         <source>Other include Another</source>
         <translation>一方が他方を含む</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="189"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="192"/>
         <source>Same Part</source>
         <translation>一部が同じ</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="189"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="192"/>
         <source>Same a number of file&apos;s MD5</source>
         <translation>いくつかのファイルのMD5が同じ</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="190"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="193"/>
         <source>Same MD5; fname</source>
         <translation>MD5・ファイル名が同じ</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="201"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="204"/>
         <source>Sim Value Limit High ...</source>
         <translation>類似度の上限 ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="201"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="204"/>
         <source>Set high sim value to view</source>
         <translation>表示する類似度の上限を設定します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="202"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="205"/>
         <source>Sim Value Limit Low ...</source>
         <translation>類似度の下限 ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="202"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="205"/>
         <source>Set low sim value to view</source>
         <translation>表示する類似度の下限を設定します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="203"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="206"/>
         <source>Sim Value Limit Edge ...</source>
         <translation>エッジの類似度の下限 ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="203"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="206"/>
         <source>Set low sim value to new edge</source>
         <translation>新しいエッジを作る類似度の下限を設定します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="209"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="212"/>
         <source>Thumbnail</source>
         <translation>サムネイル</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="209"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="212"/>
         <source>View Thumbnail ON/OFF</source>
         <translation>サムネイル表示 ON/OFF</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="210"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="213"/>
         <location filename="../src/gui/mainwindow/MWRuvoBaseEdit.cpp" line="419"/>
         <source>Thumbnail Size</source>
         <translation>サムネイル サイズ</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="213"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="216"/>
         <source>%1 x %1</source>
         <translation>%1 x %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="216"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="219"/>
         <source>Custom Size ...</source>
         <translation>カスタムサイズ ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="216"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="219"/>
         <source>Set Custom Size</source>
         <translation>サイズを指定します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="217"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="220"/>
         <source>Info</source>
         <translation>情報</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="217"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="220"/>
         <source>Information</source>
         <translation>情報を表示します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="223"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="225"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="226"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="228"/>
         <source>No Filter (All)</source>
         <translation>フィルタなし (全て)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="223"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="226"/>
         <source>Equal (Lv==x)</source>
         <translation>等しい (Lv==x)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="223"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="226"/>
         <source>Not Equal (Lv!=x)</source>
         <translation>等しくない (Lv!=x)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="223"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="226"/>
         <source>Over (Lv&gt;=x)</source>
         <translation>以上 (Lv&gt;=x)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="224"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="227"/>
         <source>Under (Lv&lt;=x)</source>
         <translation>以下 (Lv&lt;=x)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="224"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="227"/>
         <source>Equal Both (LvA==LvB)</source>
         <translation>両方が等しい (LvA==LvB)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="224"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="227"/>
         <source>Not Equal Both (LvA!=LvB)</source>
         <translation>両方が等しくない (LvA!=LvB)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="226"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="229"/>
         <source>Only equal level</source>
         <translation>レベルが等しいものだけ</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="227"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="230"/>
         <source>Only not equal level</source>
         <translation>レベルが等しくないものだけ</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="228"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="231"/>
         <source>Only over level</source>
         <translation>レベル以上のものだけ</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="229"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="232"/>
         <source>Only under level</source>
         <translation>レベル以下のものだけ</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="230"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="233"/>
         <source>Only equal both node level</source>
         <translation>両ノードのレベルが等しいものだけ</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="231"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="234"/>
         <source>Only not equal both node level</source>
         <translation>両ノードのレベルが等しくないものだけ</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="233"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="236"/>
         <source>Edge Level Filter</source>
         <translation>エッジレベル フィルタ</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="237"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="243"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="240"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="246"/>
         <source>Threshold ...</source>
         <translation>しきい値 ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="237"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="243"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="240"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="246"/>
         <source>Set Threshold</source>
         <translation>しきい値を設定します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="239"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="242"/>
         <source>Node Level Filter</source>
         <translation>ノードレベル フィルタ</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="245"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="248"/>
         <source>Edge Num Limit</source>
         <translation>エッジ数の上限</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="247"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="250"/>
         <source>No-Limit</source>
         <translation>上限なし</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="247"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="250"/>
         <source>No limit number of view edge</source>
         <translation>表示するエッジの数を制限しません</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="251"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="254"/>
         <source>Max %1 view edges</source>
         <translation>最大 %1 エッジを表示</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="255"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="258"/>
         <source>Custom...</source>
         <translation>指定...</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="255"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="258"/>
         <source>user set maximun value</source>
         <translation>上限を指定します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="260"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="263"/>
         <source>Node Name</source>
         <translation>ノード名</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="262"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="265"/>
         <source>Abs</source>
         <translation>絶対</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="262"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="265"/>
         <source>Absorute</source>
         <translation>絶対パスで表示します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="263"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="266"/>
         <source>Rel</source>
         <translation>相対</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="263"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="266"/>
         <source>Relation</source>
         <translation>基準フォルダからの相対パスで表示します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="264"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="267"/>
         <source>Trem</source>
         <translation>名前</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="264"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="267"/>
         <source>Terminate</source>
         <translation>名前だけを表示します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="266"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="269"/>
         <source>Node Comp</source>
         <translation>ノードの並び</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="267"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="270"/>
         <source>Inverse</source>
         <translation>逆順</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="267"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="270"/>
         <source>Inverse order</source>
         <translation>逆の順に並べます</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="269"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="272"/>
         <source>Path</source>
         <translation>パス</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="269"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="272"/>
         <source>Dir/File Path</source>
         <translation>フォルダ・ファイルのパス</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="270"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="273"/>
         <source>Name</source>
         <translation>名前</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="270"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="273"/>
         <source>Dir/File Name</source>
         <translation>フォルダ・ファイルの名前</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="271"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="274"/>
         <source>Level</source>
         <translation>レベル</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="271"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="274"/>
         <source>Node Level</source>
         <translation>ノードレベル</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="272"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="275"/>
         <source>Date</source>
         <translation>日時</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="272"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="275"/>
         <source>Dir/File timestump</source>
         <translation>フォルダ・ファイルの日時</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="273"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="276"/>
         <source>Size</source>
         <translation>サイズ</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="273"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="276"/>
         <source>Dir/File size [KB]</source>
         <translation>フォルダ・ファイルのサイズ [KB]</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="278"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="281"/>
         <source>View column</source>
         <translation>表示する列</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="279"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="282"/>
         <source>ThumbA</source>
         <translation>サムネイルA</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="279"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="282"/>
         <source>NodeA</source>
         <translation>ノードA</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="279"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="282"/>
         <source>Lv (NodeA)</source>
         <translation>Lv (ノードA)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="279"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="282"/>
         <source>ThumbB</source>
         <translation>サムネイルB</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="280"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="283"/>
         <source>NodeB</source>
         <translation>ノードB</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="280"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="283"/>
         <source>Lv (NodeB)</source>
         <translation>Lv (ノードB)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="280"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="283"/>
         <source>Sim</source>
         <translation>類似度</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="280"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="283"/>
         <source>Lv (Sim)</source>
         <translation>Lv (類似度)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="281"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="284"/>
         <source>Set Visible Column of Thumbnail A-side</source>
         <translation>A側のサムネイル列を表示します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="281"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="284"/>
         <source>Set Visible Column of Node A-side</source>
         <translation>A側のノード列を表示します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="282"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="285"/>
         <source>Set Visible Column of Level A-side</source>
         <translation>A側のレベル列を表示します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="282"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="285"/>
         <source>Set Visible Column of Thumbnail B-side</source>
         <translation>B側のサムネイル列を表示します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="283"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="286"/>
         <source>Set Visible Column of Node B-side</source>
         <translation>B側のノード列を表示します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="283"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="286"/>
         <source>Set Visible Column of Level B-side</source>
         <translation>B側のレベル列を表示します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="284"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="287"/>
         <source>Set Visible Column of Similar</source>
         <translation>類似度の列を表示します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="284"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="287"/>
         <source>Set Visible Column of Level Similar</source>
         <translation>類似度レベルの列を表示します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="294"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="297"/>
         <source>&amp;Option</source>
         <translation>オプション(&amp;O)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="295"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="298"/>
         <source>Num of NE Max ...</source>
         <translation>ノードあたりのエッジ上限 ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="295"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="298"/>
         <source>Set Num of Max from Node to Edge</source>
         <translation>一つのノードから作るエッジの上限を設定します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="297"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="300"/>
         <source>Set Union Dust</source>
         <translation>共通ごみ箱を使う</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="297"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="300"/>
         <source>Use Union Dust Box / User Dust Box on Every Drive</source>
         <translation>共通のごみ箱を使います / ドライブごとのごみ箱を使います</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="298"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="301"/>
         <source>Set Dust Path ...</source>
         <translation>ごみ箱の場所 ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="298"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="301"/>
         <source>Set dust path</source>
         <translation>ごみ箱の場所を設定します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="299"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="302"/>
         <source>Clear Dustbox</source>
         <translation>ごみ箱を空にする</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="299"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="302"/>
         <source>Delete file and dir in dustbox</source>
         <translation>ごみ箱のファイルとフォルダを削除します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="301"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="304"/>
         <source>Clear Dustbox At End</source>
         <translation>終了時にごみ箱を空にする</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="301"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="304"/>
         <source>Delete file and dir in dustbox at end</source>
         <translation>終了時にごみ箱のファイルとフォルダを削除します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="302"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="305"/>
         <source>Limit Memory</source>
         <translation>メモリ制限</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="302"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="305"/>
         <source>Limit safe memory</source>
         <translation>安全なメモリ量に制限します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="303"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="306"/>
         <source>Num Thread ...</source>
         <translation>スレッド数 ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="303"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="306"/>
         <source>Set Num Thread</source>
         <translation>スレッド数を設定します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="305"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="308"/>
         <source>Auto Resize Table RC</source>
         <translation>表の行・列を自動調整</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="305"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="308"/>
         <source>Auto resize table cell row and col</source>
         <translation>表のセルの行と列の大きさを自動で調整します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="306"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="309"/>
         <source>Font ...</source>
         <translation>フォント ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="306"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="309"/>
         <source>Set Application Font</source>
         <translation>アプリケーションのフォントを設定します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="307"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="243"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="246"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="310"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="247"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="258"/>
         <source>Default Option</source>
         <translation>初期設定に戻す</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="307"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="310"/>
         <source>Return Default Option</source>
         <translation>設定を初期値に戻します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="308"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="311"/>
         <source>Save Option</source>
         <translation>設定の保存</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="308"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="311"/>
         <source>Save option</source>
         <translation>設定を保存します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="309"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="312"/>
         <source>Max App Size [MB] ...</source>
         <translation>メモリ上限 [MB] ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="309"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="312"/>
         <source>Set Application Max Memory Size</source>
         <translation>アプリケーションが使うメモリの上限を設定します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="310"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="313"/>
         <source>Cache Memory</source>
         <translation>キャッシュメモリ</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="310"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="313"/>
         <source>Set Use Cache Memory</source>
         <translation>キャッシュメモリを使います</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="311"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="314"/>
         <source>Cache Path ...</source>
         <translation>キャッシュの場所 ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="311"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="288"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="314"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="303"/>
         <source>Set Cache Path</source>
         <translation>キャッシュの場所を設定します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="312"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="315"/>
         <source>Cache App Size [MB] ...</source>
         <translation>キャッシュを使うメモリ量 [MB] ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="312"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="315"/>
         <source>Set Threshold Memory, which use cache</source>
         <translation>キャッシュを使い始めるメモリ量を設定します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="314"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="317"/>
         <source>Cache Block Num ...</source>
         <translation>キャッシュブロック数 ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="314"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="317"/>
         <source>Set Num of Cache Block, which is node per 1 cache file</source>
         <translation>キャッシュファイル一つあたりのノード数(ブロック数)を設定します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="319"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="322"/>
         <source>&amp;Window</source>
         <translation>ウィンドウ(&amp;W)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="320"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="323"/>
         <source>FileView</source>
         <translation>ファイルビュー</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="320"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="323"/>
         <source>Show FileView</source>
         <translation>ファイルビューを表示します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="321"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="324"/>
         <source>ImageView</source>
         <translation>イメージビュー</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="321"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="324"/>
         <source>Show ImageView</source>
         <translation>イメージビューを表示します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="323"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="326"/>
         <source>&amp;Help</source>
         <translation>ヘルプ(&amp;H)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="324"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="327"/>
         <source>Doc(HTML) ...</source>
         <translation>ドキュメント(HTML) ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="324"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="327"/>
         <source>Open doc/index.html on Browser</source>
         <translation>doc/index.html をブラウザで開きます</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="325"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="328"/>
         <source>About Qt ...</source>
         <translation>Qt について ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="325"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="328"/>
         <source>Show the Qt library&apos;s About box</source>
         <translation>Qt ライブラリの情報を表示します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="328"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="331"/>
         <source>License Agreement (Qt/LGPL) ...</source>
         <translation>使用許諾 (Qt/LGPL) ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="328"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="331"/>
         <source>Open license_LGPL.txt</source>
         <translation>license_LGPL.txt を開きます</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="329"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="332"/>
         <source>License Agreement (OpenCV/BSD) ...</source>
         <translation>使用許諾 (OpenCV/BSD) ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="329"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="332"/>
         <source>Open license_OpenCV.txt</source>
         <translation>license_OpenCV.txt を開きます</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="331"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="334"/>
         <source>Version</source>
         <translation>バージョン</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="331"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="334"/>
         <source>View Application Version</source>
         <translation>アプリケーションのバージョンを表示します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseClose.cpp" line="62"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseClose.cpp" line="66"/>
         <source>Close</source>
         <translation>閉じる</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseClose.cpp" line="62"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseClose.cpp" line="66"/>
         <source>Don&apos;t Save Data
 Really exit ?</source>
         <translation>データが保存されていません
 本当に終了しますか？</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseClose.cpp" line="196"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseClose.cpp" line="203"/>
         <source>not Empty</source>
         <translation>空ではありません</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseClose.cpp" line="197"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseClose.cpp" line="204"/>
         <source>Dir is not empty
 </source>
         <translation>フォルダが空ではありません
 </translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseClose.cpp" line="197"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseClose.cpp" line="204"/>
         <source>what a session deletes is emptied at its exit, after a question; what is there now stays until Clear Dustbox</source>
         <translation>実行中に削除したものは終了時に確認の後で空にします。今あるものは「ごみ箱を空にする」まで残ります</translation>
     </message>
@@ -3909,9 +3910,9 @@ Really exit ?</source>
         <location filename="../src/gui/mainwindow/MWRuvoBaseEdit.cpp" line="364"/>
         <location filename="../src/gui/mainwindow/MWRuvoBaseEdit.cpp" line="419"/>
         <location filename="../src/gui/mainwindow/MWRuvoBaseEdit.cpp" line="479"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="129"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="139"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="180"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="132"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="142"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="183"/>
         <source>val=</source>
         <translation>値=</translation>
     </message>
@@ -3951,109 +3952,115 @@ Really exit ?</source>
         <translation>エッジの類似度の下限</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="21"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="22"/>
         <source>RuvoData (*%1);;All (*)</source>
         <translation>Ruvoデータ (*%1);;すべて (*)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="87"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="126"/>
         <source>Load</source>
         <translation>読み込み</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="87"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="126"/>
         <source>will be loading without save. continue ?</source>
         <translation>保存せずに読み込みます。続けますか？</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="89"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="128"/>
         <source>Load file name</source>
         <translation>読み込むファイル名</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="122"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="286"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="302"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="162"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="327"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="344"/>
         <source>Save file name</source>
         <translation>保存するファイル名</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="129"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="169"/>
         <source>Overwrite</source>
         <translation>上書き</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="129"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="169"/>
         <source>Overwirte OK ?</source>
         <translation>上書きしてよろしいですか？</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="217"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="257"/>
         <source>Select Directory</source>
         <translation>フォルダの選択</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="286"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="302"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="327"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="344"/>
         <source>csv (*.csv);;All (*)</source>
         <translation>CSV (*.csv);;すべて (*)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="294"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="317"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="335"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="359"/>
         <source>Failed save file</source>
         <translation>ファイルの保存に失敗</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="294"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="317"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="335"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="359"/>
         <source>Failed save file, %1</source>
         <translation>ファイルを保存できませんでした, %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="305"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="347"/>
         <source>Result file name</source>
         <translation>結果ファイル名</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="308"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="350"/>
         <source>Right file name</source>
         <translation>正解ファイル名</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="311"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseFile.cpp" line="353"/>
         <source>Similar file name</source>
         <translation>類似ファイル名</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="30"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="40"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="27"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="32"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="60"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="70"/>
         <source>Help</source>
         <translation>ヘルプ</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="30"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="60"/>
         <source>Not Found doc/index.html</source>
         <translation>doc/index.html が見つかりません</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="40"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="70"/>
         <source>Not Found %1</source>
         <translation>%1 が見つかりません</translation>
     </message>
     <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="26"/>
         <source>%1 crashed.</source>
         <translation>%1 が異常終了しました。</translation>
     </message>
     <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="26"/>
         <source>%1 ended with code %2.</source>
         <translation>%1 はコード %2 で終了しました。</translation>
     </message>
     <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="32"/>
         <source>Cannot start %1: %2</source>
         <translation>%1 を起動できません: %2</translation>
     </message>
     <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="37"/>
         <source>Cannot open this file:
 %1
 
@@ -4066,16 +4073,17 @@ Open it in a browser or a viewer of your own.</source>
 お使いのブラウザやビューアで開いてください。</translation>
     </message>
     <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseBatch.cpp" line="80"/>
         <source>Batch save refused: no file name given, nothing saved</source>
         <translation>バッチの保存を拒否しました: ファイル名がないため、何も保存していません</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="59"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="89"/>
         <source>Version Infomation</source>
         <translation>バージョン情報</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="60"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="90"/>
         <source>Ruvo%1 Version %2</source>
         <translation>Ruvo%1 バージョン %2</translation>
     </message>
@@ -4351,175 +4359,193 @@ Open it in a browser or a viewer of your own.</source>
         <translation>スレッド数 ... (%1)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="129"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="132"/>
         <source>Num NE Max</source>
         <translation>ノードあたりのエッジ上限</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="139"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="142"/>
         <source>Num Thread</source>
         <translation>スレッド数</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="155"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="158"/>
         <source>val[MB]=</source>
         <translation>値[MB]=</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="165"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="168"/>
         <source>App MEM Size</source>
         <translation>メモリ上限</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="170"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="173"/>
         <source>Cache App Size</source>
         <translation>キャッシュを使うメモリ量</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="180"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="183"/>
         <source>Cache Block Num</source>
         <translation>キャッシュブロック数</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="244"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="248"/>
         <source>Don&apos;t Save Data
 Really return default option ?</source>
         <translation>データが保存されていません
 本当に初期設定に戻しますか？</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="247"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="252"/>
         <source>Can not return to user&apos;s setting.
 Dose it return default option ?</source>
         <translation>今の設定には戻せなくなります。
 初期設定に戻しますか？</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="312"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="327"/>
         <source>The root of a file system can not be the dust box:
 %1</source>
         <translation>ファイルシステムのルートはごみ箱にできません:
 %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="314"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="329"/>
         <source>The home folder, a folder above it and the temporary folder can not be the dust box:
 %1</source>
         <translation>ホームフォルダ、その上のフォルダ、一時フォルダはごみ箱にできません:
 %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="322"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="337"/>
         <source>The dust box can not hold a search target, a data file or the program:
 %1</source>
         <translation>検索対象、データファイル、プログラムを含むフォルダはごみ箱にできません:
 %1</translation>
     </message>
     <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="352"/>
         <source>The dust box can not lie inside a search target:
 %1</source>
         <translation>検索対象の中のフォルダはごみ箱にできません:
 %1</translation>
     </message>
     <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="465"/>
         <source>Left alone, not a dust box made by this program (no marker):
 %1</source>
         <translation>このプログラムが作ったごみ箱ではない(目印がない)ため、そのままにします:
 %1</translation>
     </message>
     <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="471"/>
         <source>Left alone, in use by another running copy of the program:
 %1</source>
         <translation>実行中の別のプログラムが使用中のため、そのままにします:
 %1</translation>
     </message>
     <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="526"/>
         <source>%1 files, %2 MB, deleted in this session: empty the dust box?</source>
         <translation>この実行中に削除した %1 ファイル(%2 MB): ごみ箱を空にしますか?</translation>
     </message>
     <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="527"/>
         <source>Cancel keeps them in the dust box for the next start.</source>
         <translation>キャンセルすると、次回の起動までごみ箱に残します。</translation>
     </message>
     <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="533"/>
         <source>%1 is not a dust box made by this program (no marker): only what this session deleted goes.</source>
         <translation>%1 はこのプログラムが作ったごみ箱ではありません(目印がない): この実行中に削除したものだけを消します。</translation>
     </message>
     <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="256"/>
         <source>%1 files deleted in this session stay in the dust box, but Undo can no longer bring them back.</source>
         <translation>この実行中に削除した %1 ファイルはごみ箱に残りますが、元に戻す(Undo)では戻せなくなります。</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="331"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="362"/>
         <source>The folder is not empty; only an empty folder or a dust box can be the dust box:
 %1</source>
         <translation>フォルダが空ではありません。ごみ箱にできるのは空のフォルダかごみ箱だけです:
 %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="365"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="372"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="396"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="403"/>
         <source>Select dust path</source>
         <translation>ごみ箱の場所の選択</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="406"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="480"/>
         <source>Delete follow path, OK ?</source>
         <translation>次のパスを削除します。よろしいですか？</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="411"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="477"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="487"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="538"/>
         <source>Clear dustbox</source>
         <translation>ごみ箱を空にする</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="425"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="552"/>
         <source>Delete paths...</source>
         <translation>パスを削除中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="425"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="552"/>
         <source>Abort Delete</source>
         <translation>削除の中止</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="463"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="472"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="590"/>
         <source>... and more</source>
         <translation>... ほか</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="465"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="592"/>
         <source>Failed rm dir</source>
         <translation>フォルダの削除に失敗</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="466"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="593"/>
         <source>Failed to Delete Path</source>
         <translation>次のパスを削除できませんでした</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseStatus.cpp" line="60"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseStatus.cpp" line="137"/>
         <source>  %1 / %2, rest %3, past %4</source>
         <translation>  %1 / %2, 残り %3, 経過 %4</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseStatus.cpp" line="166"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseStatus.cpp" line="258"/>
         <source>Failed</source>
         <translation>失敗</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseStatus.cpp" line="167"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseStatus.cpp" line="259"/>
         <source>Failed Cahce Memory from on-memory.
 Removed data, failed to convert</source>
         <translation>メモリ上のデータをキャッシュに移せませんでした。
 変換できなかったデータは削除されました</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseStatus.cpp" line="168"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseStatus.cpp" line="260"/>
         <source>Failed On Memory from cache data.
 Removed data, failed to convert</source>
         <translation>キャッシュのデータをメモリに戻せませんでした。
 変換できなかったデータは削除されました</translation>
+    </message>
+</context>
+<context>
+    <name>QCoreApplication</name>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="219"/>
+        <source>%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone</source>
+        <translation>%1 の読み込みは不完全です: このファイルの %3 個のノードのうち %2 個は、なくなったキャッシュにありました</translation>
     </message>
 </context>
 <context>
@@ -4630,7 +4656,7 @@ Removed data, failed to convert</source>
         <translation>フォルダ・ZIPごとに、フォルダ・ZIPのAvgHashを比較します</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="65"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="66"/>
         <source>Ruvo</source>
         <translation>Ruvo</translation>
     </message>
@@ -4730,27 +4756,27 @@ Removed data, failed to convert</source>
 <context>
     <name>ThreadAvgHashFileLoad</name>
     <message>
-        <location filename="../src/data/ThreadDataLoad.cpp" line="168"/>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="181"/>
         <source>%1 load end</source>
         <translation>%1 読み込み終了</translation>
     </message>
     <message>
-        <location filename="../src/data/ThreadDataLoad.cpp" line="169"/>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="182"/>
         <source>ERR Failed Open File %1</source>
         <translation>エラー ファイルを開けません %1</translation>
     </message>
     <message>
-        <location filename="../src/data/ThreadDataLoad.cpp" line="170"/>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="183"/>
         <source>ERR UnSupport Format %1</source>
         <translation>エラー 未対応の形式です %1</translation>
     </message>
     <message>
-        <location filename="../src/data/ThreadDataLoad.cpp" line="171"/>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="184"/>
         <source>%1 load abort</source>
         <translation>%1 読み込み中止</translation>
     </message>
     <message>
-        <location filename="../src/data/ThreadDataLoad.cpp"/>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="185"/>
         <source>%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone</source>
         <translation>%1 の読み込みは不完全です: このファイルの %3 個のノードのうち %2 個は、なくなったキャッシュにありました</translation>
     </message>
@@ -4758,27 +4784,27 @@ Removed data, failed to convert</source>
 <context>
     <name>ThreadAvgHashGroupLoad</name>
     <message>
-        <location filename="../src/data/ThreadDataLoad.cpp" line="172"/>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="187"/>
         <source>%1 load end</source>
         <translation>%1 読み込み終了</translation>
     </message>
     <message>
-        <location filename="../src/data/ThreadDataLoad.cpp" line="173"/>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="188"/>
         <source>ERR Failed Open File %1</source>
         <translation>エラー ファイルを開けません %1</translation>
     </message>
     <message>
-        <location filename="../src/data/ThreadDataLoad.cpp" line="174"/>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="189"/>
         <source>ERR UnSupport Format %1</source>
         <translation>エラー 未対応の形式です %1</translation>
     </message>
     <message>
-        <location filename="../src/data/ThreadDataLoad.cpp" line="175"/>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="190"/>
         <source>%1 load abort</source>
         <translation>%1 読み込み中止</translation>
     </message>
     <message>
-        <location filename="../src/data/ThreadDataLoad.cpp"/>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="191"/>
         <source>%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone</source>
         <translation>%1 の読み込みは不完全です: このファイルの %3 個のノードのうち %2 個は、なくなったキャッシュにありました</translation>
     </message>
@@ -4786,27 +4812,27 @@ Removed data, failed to convert</source>
 <context>
     <name>ThreadBinFileLoad</name>
     <message>
-        <location filename="../src/data/ThreadDataLoad.cpp" line="156"/>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="163"/>
         <source>%1 load end</source>
         <translation>%1 読み込み終了</translation>
     </message>
     <message>
-        <location filename="../src/data/ThreadDataLoad.cpp" line="157"/>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="164"/>
         <source>ERR Failed Open File %1</source>
         <translation>エラー ファイルを開けません %1</translation>
     </message>
     <message>
-        <location filename="../src/data/ThreadDataLoad.cpp" line="158"/>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="165"/>
         <source>ERR UnSupport Format %1</source>
         <translation>エラー 未対応の形式です %1</translation>
     </message>
     <message>
-        <location filename="../src/data/ThreadDataLoad.cpp" line="159"/>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="166"/>
         <source>%1 load abort</source>
         <translation>%1 読み込み中止</translation>
     </message>
     <message>
-        <location filename="../src/data/ThreadDataLoad.cpp"/>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="167"/>
         <source>%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone</source>
         <translation>%1 の読み込みは不完全です: このファイルの %3 個のノードのうち %2 個は、なくなったキャッシュにありました</translation>
     </message>
@@ -4814,27 +4840,27 @@ Removed data, failed to convert</source>
 <context>
     <name>ThreadBinGroupLoad</name>
     <message>
-        <location filename="../src/data/ThreadDataLoad.cpp" line="160"/>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="169"/>
         <source>%1 load end</source>
         <translation>%1 読み込み終了</translation>
     </message>
     <message>
-        <location filename="../src/data/ThreadDataLoad.cpp" line="161"/>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="170"/>
         <source>ERR Failed Open File %1</source>
         <translation>エラー ファイルを開けません %1</translation>
     </message>
     <message>
-        <location filename="../src/data/ThreadDataLoad.cpp" line="162"/>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="171"/>
         <source>ERR UnSupport Format %1</source>
         <translation>エラー 未対応の形式です %1</translation>
     </message>
     <message>
-        <location filename="../src/data/ThreadDataLoad.cpp" line="163"/>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="172"/>
         <source>%1 load abort</source>
         <translation>%1 読み込み中止</translation>
     </message>
     <message>
-        <location filename="../src/data/ThreadDataLoad.cpp"/>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="173"/>
         <source>%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone</source>
         <translation>%1 の読み込みは不完全です: このファイルの %3 個のノードのうち %2 個は、なくなったキャッシュにありました</translation>
     </message>
@@ -4842,17 +4868,138 @@ Removed data, failed to convert</source>
 <context>
     <name>ThreadDataLoad</name>
     <message>
-        <location filename="../src/data/ThreadDataLoad.cpp" line="187"/>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="206"/>
         <source>%1 load end</source>
         <translation>%1 読み込み終了</translation>
     </message>
     <message>
-        <location filename="../src/data/ThreadDataLoad.cpp" line="190"/>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="209"/>
         <source>ERR Failed Open File %1</source>
         <translation>エラー ファイルを開けません %1</translation>
     </message>
     <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="212"/>
+        <source>ERR UnSupport Format %1</source>
+        <translation>エラー 未対応の形式です %1</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="215"/>
+        <source>%1 load abort</source>
+        <translation>%1 読み込み中止</translation>
+    </message>
+</context>
+<context>
+    <name>ThreadDataLoad_5_0</name>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="157"/>
+        <source>%1 load end</source>
+        <translation>%1 読み込み終了</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="158"/>
+        <source>ERR Failed Open File %1</source>
+        <translation>エラー ファイルを開けません %1</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="159"/>
+        <source>ERR UnSupport Format %1</source>
+        <translation>エラー 未対応の形式です %1</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="160"/>
+        <source>%1 load abort</source>
+        <translation>%1 読み込み中止</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="161"/>
+        <source>%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone</source>
+        <translation>%1 の読み込みは不完全です: このファイルの %3 個のノードのうち %2 個は、なくなったキャッシュにありました</translation>
+    </message>
+</context>
+<context>
+    <name>ThreadDataSave</name>
+    <message>
+        <location filename="../src/data/ThreadDataSave.cpp" line="78"/>
+        <source>ERR Failed Write File %1</source>
+        <translation>エラー ファイルに書き込めません %1</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataSave.cpp" line="127"/>
+        <source>%1 save end: %2 of its %3 nodes are kept in the cache folder %4; moving or renaming the file or clearing that folder loses them</source>
+        <translation>%1 保存終了: %3 個のノードのうち %2 個はキャッシュフォルダ %4 に保存されています。ファイルを移動・名前変更するか、そのフォルダを消去すると、それらは失われます</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataSave.cpp" line="110"/>
+        <source>%1 save abort</source>
+        <translation>%1 保存中止</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataSave.cpp" line="135"/>
+        <location filename="../src/profile/ProfileRun.cpp" line="424"/>
+        <source>%1 save end</source>
+        <translation>%1 保存終了</translation>
+    </message>
+</context>
+<context>
+    <name>ThreadDataSaveCSV</name>
+    <message>
+        <location filename="../src/data/ThreadDataSaveCSV.cpp" line="18"/>
+        <source>ERR Failed Write File %1</source>
+        <translation>エラー ファイルに書き込めません %1</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataSaveCSV.cpp" line="35"/>
+        <source>%1 save abort</source>
+        <translation>%1 保存中止</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataSaveCSV.cpp" line="50"/>
+        <source>%1 save end</source>
+        <translation>%1 保存終了</translation>
+    </message>
+</context>
+<context>
+    <name>ThreadOpenCVFileLoad</name>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="175"/>
+        <source>%1 load end</source>
+        <translation>%1 読み込み終了</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="176"/>
+        <source>ERR Failed Open File %1</source>
+        <translation>エラー ファイルを開けません %1</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="177"/>
+        <source>ERR UnSupport Format %1</source>
+        <translation>エラー 未対応の形式です %1</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="178"/>
+        <source>%1 load abort</source>
+        <translation>%1 読み込み中止</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="179"/>
+        <source>%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone</source>
+        <translation>%1 の読み込みは不完全です: このファイルの %3 個のノードのうち %2 個は、なくなったキャッシュにありました</translation>
+    </message>
+</context>
+<context>
+    <name>ThreadOpenCVGroupLoad</name>
+    <message>
         <location filename="../src/data/ThreadDataLoad.cpp" line="193"/>
+        <source>%1 load end</source>
+        <translation>%1 読み込み終了</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="194"/>
+        <source>ERR Failed Open File %1</source>
+        <translation>エラー ファイルを開けません %1</translation>
+    </message>
+    <message>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="195"/>
         <source>ERR UnSupport Format %1</source>
         <translation>エラー 未対応の形式です %1</translation>
     </message>
@@ -4862,133 +5009,7 @@ Removed data, failed to convert</source>
         <translation>%1 読み込み中止</translation>
     </message>
     <message>
-        <location filename="../src/data/ThreadDataLoad.cpp"/>
-        <source>%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone</source>
-        <translation>%1 の読み込みは不完全です: このファイルの %3 個のノードのうち %2 個は、なくなったキャッシュにありました</translation>
-    </message>
-</context>
-<context>
-    <name>ThreadDataLoad_5_0</name>
-    <message>
-        <location filename="../src/data/ThreadDataLoad.cpp" line="152"/>
-        <source>%1 load end</source>
-        <translation>%1 読み込み終了</translation>
-    </message>
-    <message>
-        <location filename="../src/data/ThreadDataLoad.cpp" line="153"/>
-        <source>ERR Failed Open File %1</source>
-        <translation>エラー ファイルを開けません %1</translation>
-    </message>
-    <message>
-        <location filename="../src/data/ThreadDataLoad.cpp" line="154"/>
-        <source>ERR UnSupport Format %1</source>
-        <translation>エラー 未対応の形式です %1</translation>
-    </message>
-    <message>
-        <location filename="../src/data/ThreadDataLoad.cpp" line="155"/>
-        <source>%1 load abort</source>
-        <translation>%1 読み込み中止</translation>
-    </message>
-    <message>
-        <location filename="../src/data/ThreadDataLoad.cpp"/>
-        <source>%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone</source>
-        <translation>%1 の読み込みは不完全です: このファイルの %3 個のノードのうち %2 個は、なくなったキャッシュにありました</translation>
-    </message>
-</context>
-<context>
-    <name>ThreadDataSave</name>
-    <message>
-        <location filename="../src/data/ThreadDataSave.cpp" line="71"/>
-        <source>ERR Failed Write File %1</source>
-        <translation>エラー ファイルに書き込めません %1</translation>
-    </message>
-    <message>
-        <location filename="../src/data/ThreadDataSave.cpp"/>
-        <source>%1 save end: %2 of its %3 nodes are kept in the cache folder %4; moving or renaming the file or clearing that folder loses them</source>
-        <translation>%1 保存終了: %3 個のノードのうち %2 個はキャッシュフォルダ %4 に保存されています。ファイルを移動・名前変更するか、そのフォルダを消去すると、それらは失われます</translation>
-    </message>
-    <message>
-        <location filename="../src/data/ThreadDataSave.cpp" line="103"/>
-        <source>%1 save abort</source>
-        <translation>%1 保存中止</translation>
-    </message>
-    <message>
-        <location filename="../src/data/ThreadDataSave.cpp" line="118"/>
-        <location filename="../src/profile/ProfileRun.cpp" line="405"/>
-        <source>%1 save end</source>
-        <translation>%1 保存終了</translation>
-    </message>
-</context>
-<context>
-    <name>ThreadDataSaveCSV</name>
-    <message>
-        <location filename="../src/data/ThreadDataSaveCSV.cpp" line="17"/>
-        <source>ERR Failed Write File %1</source>
-        <translation>エラー ファイルに書き込めません %1</translation>
-    </message>
-    <message>
-        <location filename="../src/data/ThreadDataSaveCSV.cpp" line="34"/>
-        <source>%1 save abort</source>
-        <translation>%1 保存中止</translation>
-    </message>
-    <message>
-        <location filename="../src/data/ThreadDataSaveCSV.cpp" line="49"/>
-        <source>%1 save end</source>
-        <translation>%1 保存終了</translation>
-    </message>
-</context>
-<context>
-    <name>ThreadOpenCVFileLoad</name>
-    <message>
-        <location filename="../src/data/ThreadDataLoad.cpp" line="164"/>
-        <source>%1 load end</source>
-        <translation>%1 読み込み終了</translation>
-    </message>
-    <message>
-        <location filename="../src/data/ThreadDataLoad.cpp" line="165"/>
-        <source>ERR Failed Open File %1</source>
-        <translation>エラー ファイルを開けません %1</translation>
-    </message>
-    <message>
-        <location filename="../src/data/ThreadDataLoad.cpp" line="166"/>
-        <source>ERR UnSupport Format %1</source>
-        <translation>エラー 未対応の形式です %1</translation>
-    </message>
-    <message>
-        <location filename="../src/data/ThreadDataLoad.cpp" line="167"/>
-        <source>%1 load abort</source>
-        <translation>%1 読み込み中止</translation>
-    </message>
-    <message>
-        <location filename="../src/data/ThreadDataLoad.cpp"/>
-        <source>%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone</source>
-        <translation>%1 の読み込みは不完全です: このファイルの %3 個のノードのうち %2 個は、なくなったキャッシュにありました</translation>
-    </message>
-</context>
-<context>
-    <name>ThreadOpenCVGroupLoad</name>
-    <message>
-        <location filename="../src/data/ThreadDataLoad.cpp" line="176"/>
-        <source>%1 load end</source>
-        <translation>%1 読み込み終了</translation>
-    </message>
-    <message>
-        <location filename="../src/data/ThreadDataLoad.cpp" line="177"/>
-        <source>ERR Failed Open File %1</source>
-        <translation>エラー ファイルを開けません %1</translation>
-    </message>
-    <message>
-        <location filename="../src/data/ThreadDataLoad.cpp" line="178"/>
-        <source>ERR UnSupport Format %1</source>
-        <translation>エラー 未対応の形式です %1</translation>
-    </message>
-    <message>
-        <location filename="../src/data/ThreadDataLoad.cpp" line="179"/>
-        <source>%1 load abort</source>
-        <translation>%1 読み込み中止</translation>
-    </message>
-    <message>
-        <location filename="../src/data/ThreadDataLoad.cpp"/>
+        <location filename="../src/data/ThreadDataLoad.cpp" line="197"/>
         <source>%1 load incomplete: %2 of %3 nodes of this file were in a cache that is gone</source>
         <translation>%1 の読み込みは不完全です: このファイルの %3 個のノードのうち %2 個は、なくなったキャッシュにありました</translation>
     </message>

@@ -88,6 +88,14 @@ void AuxLog::write(Level level, const QString& text)
     out.flush();
 }
 
+bool AuxLog::writes()
+{
+    if (!IniMng::getBool(IniKey::B_LOG))
+        return false;
+    QMutexLocker locker(&logLock);
+    return logger && logger->stream;
+}
+
 void AuxLog::info(QString text)
 {
     write(Info, text);

@@ -36,6 +36,10 @@ public:
     static void error(QString text);
     static void plain(QString text);
 
+    // Whether a line written now reaches a file: a log is open and B_LOG is on. A text that
+    // sends the user to the log asks this first.
+    static bool writes();
+
     // Closes the file and forgets the log; a later init() starts afresh.
     static void close();
 

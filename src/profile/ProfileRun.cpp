@@ -330,7 +330,9 @@ void Run::runSearch(const QStringList& targets)
 void Run::tellLeftOut()
 {
     if (leftOut > 0)
-        writeLine(err, QStringLiteral("%1 files left out, see the log").arg(leftOut));
+        writeLine(err, (AuxLog::writes() ? QStringLiteral("%1 files left out, see the log")
+                                         : QStringLiteral("%1 files left out (start ruvo with -log to list them)"))
+                           .arg(leftOut));
 }
 
 QString Run::nodePairField(Node* a, Node* b)

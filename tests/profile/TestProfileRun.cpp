@@ -584,19 +584,24 @@ private slots:
         QVERIFY2(err.contains("  " + expand({"@/none.txt"}).first()), qPrintable(err.join(" | ")));
     }
 
-    // What a run's search left out by a failure is counted on the standard error stream; a
-    // digest is made of any bytes, so the MD5 kind leaves nothing out.
+    // What a run's search left out by a failure is counted on the standard error stream, which
+    // sends the user to the log only when there is one; a digest is made of any bytes, so the
+    // MD5 kind leaves nothing out.
     void programLeftOutCount_data()
     {
         QTest::addColumn<QStringList>("kind");
+        QTest::addColumn<bool>("log");
         QTest::addColumn<QStringList>("errLines");
-        QTest::newRow("bf") << QStringList{"bf"} << QStringList();
-        QTest::newRow("avghash") << QStringList{"avghash", "9"} << QStringList{"2 files left out, see the log"};
-        QTest::newRow("opencv") << QStringList{"opencv", "0"} << QStringList{"2 files left out, see the log"};
+        QTest::newRow("bf") << QStringList{"bf"} << true << QStringList();
+        QTest::newRow("avghash, no log") << QStringList{"avghash", "9"} << false
+                                         << QStringList{"2 files left out (start ruvo with -log to list them)"};
+        QTest::newRow("opencv, a log") << QStringList{"opencv", "0"} << true
+                                       << QStringList{"2 files left out, see the log"};
     }
     void programLeftOutCount()
     {
         QFETCH(QStringList, kind);
+        QFETCH(bool, log);
         QFETCH(QStringList, errLines);
         const QString dir = tmp.filePath("leftout");
         QVERIFY(QDir().mkpath(dir));
@@ -605,10 +610,18 @@ private slots:
         QVERIFY(writeFile(dir + "/p1.jpg", good));
         QVERIFY(writeFile(dir + "/cut.jpg", good.left(good.size() / 2)));
         QVERIFY(writeFile(dir + "/noise.png", QByteArray(2000, '\x5a')));
+        const QString logPath = tmp.filePath("leftout.log");
+        QFile::remove(logPath);
+        QStringList args = kind + QStringList{dir, "-noSummary"};
+        if (log)
+            args << "-log" << logPath;
         QStringList out, err;
-        runProgram(kind + QStringList{dir, "-noSummary"}, out, err);
+        runProgram(args, out, err);
         if (QTest::currentTestFailed())
             return;
+        if (log && !errLines.isEmpty())
+            QCOMPARE(QString::fromLocal8Bit(readFile(logPath)).count("Left out, does not decode as a whole picture: "),
+                     2);
         QCOMPARE(err.filter(" left out"), errLines);
     }
 

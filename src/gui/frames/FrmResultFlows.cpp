@@ -319,7 +319,9 @@ QString FrmResult::partialText(const WorkerEnd& end)
     if (end.stopped)
         parts << stoppedText(end.done, end.total);
     if (end.leftOut > 0)
-        parts << trc("%1 files left out, see the log").arg(end.leftOut);
+        parts << (AuxLog::writes() ? trc("%1 files left out, see the log")
+                                   : trc("%1 files left out (start ruvo with -log to list them)"))
+                     .arg(end.leftOut);
     return parts.join(QStringLiteral(" / "));
 }
 

@@ -366,6 +366,23 @@ private slots:
                  qPrintable(log));
     }
 
+    // Without a log the end text does not send the user to one: it says how to get the list.
+    void leftOutWithoutLog()
+    {
+        const QString root = tmp.filePath("leftoutnolog");
+        makeTree(root);
+        QVERIFY(PhotoFixture::photo(320, 240, 3).save(root + "/cut.jpg", "JPG"));
+        const QByteArray whole = TestSupport::readFile(root + "/cut.jpg");
+        QVERIFY(TestSupport::writeFile(root + "/cut.jpg", whole.left(whole.size() / 2)));
+        auto f = newFrame(int(MatchMode::AVGHASH_FILE));
+        Spies s(f.get());
+        f->slotAddTarget({root});
+        runToEnd(*f);
+        QCOMPARE(s.end.count(), 1);
+        const QString end = s.texts(s.end).at(0);
+        QVERIFY2(end.startsWith("1 files left out (start ruvo with -log to list them) / "), qPrintable(end));
+    }
+
     // ---- add target ----
 
     void addTarget_data() { addFileModeColumn(); }
