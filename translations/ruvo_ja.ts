@@ -1664,7 +1664,7 @@ Open it in an editor of your own.</source>
     </message>
     <message>
         <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="108"/>
-        <source>Open category file with notepad.exe</source>
+        <source>Open category file in the desktop&apos;s editor</source>
         <translation>分類ファイルをテキストエディタで開きます</translation>
     </message>
     <message>
@@ -4073,7 +4073,12 @@ Open it in a browser or a viewer of your own.</source>
 お使いのブラウザやビューアで開いてください。</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseBatch.cpp" line="80"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseBatch.cpp" line="46"/>
+        <source>Batch cm,%1 refused: no such mode entry (0 to %2)</source>
+        <translation>バッチの cm,%1 を断りました: そのモードの項目はありません (0 から %2)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseBatch.cpp" line="86"/>
         <source>Batch save refused: no file name given, nothing saved</source>
         <translation>バッチの保存を拒否しました: ファイル名がないため、何も保存していません</translation>
     </message>

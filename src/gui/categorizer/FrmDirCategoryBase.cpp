@@ -105,7 +105,7 @@ void FrmDirCategoryBase::buildMenu()
     menuContext.addSeparator();
     add(tr("Categorize"), tr("Categorize folder in target, and remake tree"), SLOT(slotReCategorize()));
     add(tr("Load Category File"), tr("Load Category File, and re-categorize"), SLOT(slotLoadCategoryFile()));
-    add(tr("Edit Category File"), tr("Open category file with notepad.exe"), SLOT(slotEditCategoryFile()));
+    add(tr("Edit Category File"), tr("Open category file in the desktop's editor"), SLOT(slotEditCategoryFile()));
     add(tr("Set Target"), tr("Set target path, and recategorize"), SLOT(slotSetTarget()));
     add(tr("Add Target"), tr("Add target path, and recategorize"), SLOT(slotAddTarget()));
     add(tr("Set TO Dir"), tr("Set TO path from directory dialog"), SLOT(slotChangeToBase()));

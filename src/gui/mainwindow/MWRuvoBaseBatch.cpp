@@ -38,8 +38,14 @@ QString MWRuvoBase::withSuffix(const QString& path) const
 
 void MWRuvoBase::batchChangeMode(int index)
 {
-    if (index < 0 || index >= actModeList.size())
+    if (index < 0 || index >= actModeList.size()) {
+        // the next words would act on the page that happens to be current
+        AuxLog::warning(QStringLiteral("batch cm,%1 refused: the mode entries are 0 to %2")
+                            .arg(index)
+                            .arg(actModeList.size() - 1));
+        slotStatusMessage(tr("Batch cm,%1 refused: no such mode entry (0 to %2)").arg(index).arg(actModeList.size() - 1));
         return;
+    }
     actModeList.at(index)->setChecked(true);
     slotSearchMode(actModeList.at(index));
 }

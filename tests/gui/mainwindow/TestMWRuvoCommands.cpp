@@ -599,18 +599,23 @@ private slots:
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("entry");
-        QTest::newRow("entry 2") << 2 << 2;
-        QTest::newRow("out of range") << 99 << 0;
-        QTest::newRow("negative") << -1 << 0;
+        QTest::addColumn<QString>("status"); // a refusal, "" for none
+        QTest::newRow("entry 2") << 2 << 2 << "";
+        QTest::newRow("out of range") << 99 << 0 << "Batch cm,99 refused: no such mode entry (0 to 5)";
+        QTest::newRow("negative") << -1 << 0 << "Batch cm,-1 refused: no such mode entry (0 to 5)";
     }
+    // A word naming no entry is refused with a word, and the page stays.
     void batchChangeMode()
     {
         QFETCH(int, index);
         QFETCH(int, entry);
+        QFETCH(QString, status);
         Window w;
         w.batchChangeMode(index);
         QCOMPARE(w.currentMode(), entry);
         QVERIFY(w.modeActions().at(entry)->isChecked());
+        if (!status.isEmpty())
+            QCOMPARE(w.statusBar()->currentMessage(), status);
     }
 
     void batchSetters_data()
