@@ -86,10 +86,13 @@ void FrmFileResult::slotSearchQuery(QStringList pathList)
     slotDeleteQueryInfo();
     const QByteArray source = QByteArray("src\\") + metaObject()->className();
     const quint8 edgeLevel = LevelDefaults::edgeLevelDef();
+    int leftOut = 0;
     for (const QString& path : qAsConst(pathList)) {
         Node* node = newQueryNode(path);
-        if (!node)
+        if (!node) {
+            ++leftOut;
             continue;
+        }
         // a path named twice is filed once
         if (!ds->addNode(node, side)) {
             delete node;
@@ -115,4 +118,5 @@ void FrmFileResult::slotSearchQuery(QStringList pathList)
     ds->sortEdgesLocked(side);
     setCursor(Qt::ArrowCursor);
     slotReView();
+    tellQueryLeftOut(leftOut);
 }

@@ -255,9 +255,9 @@ protected:
     virtual Edge* newQueryEdge(int eid, const QByteArray& key, quint8 level);
     // Builds the query node of the image at path, files it on the side (new id, default level)
     // and joins it to each candidate whose key passes the query edge limit; the new edges are
-    // appended to made. Null, nothing filed, when the image gives no feature or the side
-    // lists the path already.
-    Node* addQueryNode(const QString& path, int side, QList<Edge*>& made);
+    // appended to made. Null, nothing filed, when the image gives no feature (failed, when
+    // given, is set then) or the side lists the path already.
+    Node* addQueryNode(const QString& path, int side, QList<Edge*>& made, bool* failed = nullptr);
     // Whether the copy of a stored node is a folder (false: a zip archive).
     virtual bool isFolderNode(const Node& copy) const = 0;
     // The feature line of a node box for a copy that has at least one feature; empty without.

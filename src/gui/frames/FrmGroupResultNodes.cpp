@@ -198,10 +198,15 @@ void FrmGroupResult::slotSearchQuery(QStringList pathList)
     }
     slotDeleteQueryInfo();
     QList<Edge*> made;
-    for (const QString& path : qAsConst(pathList))
-        addQueryNode(path, side, made);
+    int leftOut = 0;
+    for (const QString& path : qAsConst(pathList)) {
+        bool failed = false;
+        if (!addQueryNode(path, side, made, &failed) && failed)
+            ++leftOut;
+    }
     ds->sortEdgesLocked(side);
     slotReView();
+    tellQueryLeftOut(leftOut);
 }
 
 Edge* FrmGroupResult::newQueryEdge(int eid, const QByteArray& key, quint8 level)
@@ -209,13 +214,15 @@ Edge* FrmGroupResult::newQueryEdge(int eid, const QByteArray& key, quint8 level)
     return new Edge(eid, key, level);
 }
 
-Node* FrmGroupResult::addQueryNode(const QString& path, int side, QList<Edge*>& made)
+Node* FrmGroupResult::addQueryNode(const QString& path, int side, QList<Edge*>& made, bool* failed)
 {
     Data* ds = data();
     const NodeStamp stamp = NodeStamp::ofFile(path); // before the image is read
     Node* q = newQueryNode(path);
     if (!q) {
         AuxLog::info(QStringLiteral("query search: %1 gives no feature").arg(path));
+        if (failed)
+            *failed = true;
         return nullptr;
     }
     q->stamp = stamp;

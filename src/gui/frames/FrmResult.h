@@ -349,6 +349,10 @@ protected:
     bool takeEndedWorker(ThreadPipeline*& slot, bool& normal, int& reason, WorkerEnd* end = nullptr);
     // The end text's part on what a run left out or whether it was stopped ("" for neither).
     QString partialText(const WorkerEnd& end);
+    // "N files left out, see the log", or without a log how to get one.
+    QString leftOutText(int n) const;
+    // After a query search: the files it could not take (each logged), in the status bar.
+    void tellQueryLeftOut(int n);
     // The stopped search's words: how far its progress came (in files here).
     virtual QString stoppedText(int done, int total);
     // The end steps every flow shares: sorting back from TABLE_SORT, the window unlocked,

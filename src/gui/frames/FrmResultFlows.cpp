@@ -319,10 +319,23 @@ QString FrmResult::partialText(const WorkerEnd& end)
     if (end.stopped)
         parts << stoppedText(end.done, end.total);
     if (end.leftOut > 0)
-        parts << (AuxLog::writes() ? trc("%1 files left out, see the log")
-                                   : trc("%1 files left out (start ruvo with -log to list them)"))
-                     .arg(end.leftOut);
+        parts << leftOutText(end.leftOut);
     return parts.join(QStringLiteral(" / "));
+}
+
+void FrmResult::tellQueryLeftOut(int n)
+{
+    if (n <= 0)
+        return;
+    AuxLog::warning(QStringLiteral("query search: %1 files left out, each logged above").arg(n));
+    emit sig_StatusMessage(leftOutText(n));
+}
+
+QString FrmResult::leftOutText(int n) const
+{
+    return (AuxLog::writes() ? trc("%1 files left out, see the log")
+                             : trc("%1 files left out (start ruvo with -log to list them)"))
+        .arg(n);
 }
 
 void FrmResult::slotAddNewEdgeEnd()

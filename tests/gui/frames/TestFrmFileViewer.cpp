@@ -519,7 +519,15 @@ private slots:
         f->initTable();
         const QStringList query{qdir + "/p1.png", qdir + "/junk.png", qdir + "/missing.png", qdir + "/other7.png"};
         for (int round = 0; round < 2; ++round) {
+            QSignalSpy status(f.get(), &FrmResult::sig_StatusMessage);
             f->slotSearchQuery(query);
+            // what it could not take is said, not only logged
+            const int missed = mode == int(MatchMode::BIN_FILE) ? 1 : 2;
+            const QString told =
+                round == 0 ? QStringLiteral("%1 files left out, see the log").arg(missed)
+                           : QStringLiteral("%1 files left out (start ruvo with -log to list them)").arg(missed);
+            QVERIFY(!status.isEmpty());
+            QCOMPARE(status.last().at(0).toString(), told);
             QStringList queryNodes;
             for (Node* n : ds->sNq)
                 queryNodes << QFileInfo(n->path).fileName();

@@ -916,9 +916,16 @@ private slots:
         ini()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE, 0.0);
         f->initTable();
         const bool bin = mode == int(MatchMode::BIN_GROUP);
+        QSignalSpy status(f.get(), &FrmResult::sig_StatusMessage);
         f->slotSearchQuery({path("broken1/bad.png"), path("album/a.png")});
-        // the Bin mode takes any file's digest; the others skip an image they cannot read
+        // the Bin mode takes any file's digest; the others skip an image they cannot read,
+        // and say so
         QCOMPARE(d->nodeCount(2), bin ? 2 : 1);
+        QStringList told;
+        for (const QList<QVariant>& s : qAsConst(status))
+            told << s.at(0).toString();
+        QCOMPARE(told.filter("left out"),
+                 bin ? QStringList() : QStringList{"1 files left out (start ruvo with -log to list them)"});
         Node* q = d->findNode(path("album/a.png"), 2);
         QVERIFY(q);
         Edge* e = d->edgeBetween(q, album, 2);
