@@ -1,4 +1,5 @@
 // The program's entry: start-up (see core/StartUp.h), then the main window.
+#include "core/AuxLog.h"
 #include "core/AuxStr.h"
 #include "core/IniMng.h"
 #include "core/StartUp.h"
@@ -72,10 +73,19 @@ bool endsBatch(const QStringList& words)
     return false;
 }
 
+// A batch word that does nothing is said where a batch user looks: on stderr, in the log and
+// the status bar. A typo ("add" for "ad") would otherwise leave the next save with nothing.
+void tellSkippedWord(MWRuvoBase& window, const QString& text)
+{
+    printLine(QStringLiteral("ruvo: ") + text, stderr);
+    AuxLog::warning(text);
+    window.slotStatusMessage(text);
+}
+
 // Runs the batch words in order. True when the window has closed, by "exit", "fin" or "end"
 // or by a close during a command: no further word runs then and the event loop is not
-// entered. The words behind "exit" never run. A word that is not known is skipped; a word
-// whose argument is missing does nothing.
+// entered. The words behind "exit" never run. A word that is not known is skipped, and so is
+// one whose argument is missing; each is said.
 bool runBatch(MWRuvoBase& window, QStringList words)
 {
     while (!words.isEmpty()) {
@@ -87,8 +97,14 @@ bool runBatch(MWRuvoBase& window, QStringList words)
             return window.isShutDown();
         }
         const BatchWord* b = findBatchWord(word);
-        if (!b || (b->arg != Arg::None && words.isEmpty()))
+        if (!b) {
+            tellSkippedWord(window, QStringLiteral("batch word \"%1\" is not known; skipped").arg(word));
             continue;
+        }
+        if (b->arg != Arg::None && words.isEmpty()) {
+            tellSkippedWord(window, QStringLiteral("batch word \"%1\" needs an argument; skipped").arg(word));
+            continue;
+        }
         const QString arg = b->arg == Arg::None ? QString() : words.takeFirst();
         b->run(window, arg.toInt(), arg);
         // a close asked for while the command waited is carried out now

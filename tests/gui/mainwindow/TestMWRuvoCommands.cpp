@@ -1254,6 +1254,52 @@ private slots:
         IniMng::release();
         IniMng::instance()->load(iniPath); // back to this test's own settings file
     }
+
+    // A batch word that does nothing, a typo or one without its argument, is said on stderr
+    // and in the log; the known words around it still run.
+    void batchSkippedWordsAreSaid()
+    {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath("run.ini");
+        {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[General]\nLANG=en\n");
+        }
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.start(RUVO_BINARY, {"-ini", ini, "-log", dir.filePath("l.txt"), "-bcl", "cm,0,add,pics,exit"});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        const QString log = QString::fromLocal8Bit(readFile(dir.filePath("l.txt")));
+        for (const QString& line : {QStringLiteral("batch word \"add\" is not known; skipped"),
+                                    QStringLiteral("batch word \"pics\" is not known; skipped")}) {
+            QVERIFY2(err.contains("ruvo: " + line + "\n"), qPrintable(err));
+            QVERIFY2(log.contains(line), qPrintable(log));
+        }
+        QVERIFY2(log.contains("ChangeMode imode=0"), qPrintable(log));
+
+        QProcess q;
+        q.setWorkingDirectory(dir.path());
+        q.setProcessEnvironment(env);
+        q.start(RUVO_BINARY, {"-ini", ini, "-bcl", "cm,1,ad"});
+        QVERIFY(q.waitForStarted(10000));
+        // no exit word: the window stays; the refusal is said before it waits
+        QString seen;
+        const auto said = [&] {
+            seen += QString::fromLocal8Bit(q.readAllStandardError());
+            return seen.contains("ruvo: batch word \"ad\" needs an argument; skipped\n");
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(said(), qPrintable(seen), 30000);
+        q.kill();
+        q.waitForFinished(5000);
+        IniMng::release();
+        IniMng::instance()->load(iniPath);
+    }
 };
 
 QTEST_MAIN(TestMWRuvoCommands)
