@@ -2469,7 +2469,7 @@ Open it in an editor of your own.</source>
         <translation>%2 ファイル中 %1 ファイルで停止しました</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="322"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="336"/>
         <source>%1 files left out, see the log</source>
         <translation>%1 個のファイルを除外しました。ログを見てください</translation>
     </message>
@@ -2489,69 +2489,69 @@ Open it in an editor of your own.</source>
         <translation>メモリ上限(%1 MB)に達したため終了</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="323"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="337"/>
         <source>%1 files left out (start ruvo with -log to list them)</source>
         <translation>%1 個のファイルを除外しました(一覧は ruvo を -log 付きで起動するとログに出ます)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="419"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="432"/>
         <source>ReEdge Skip Index</source>
         <translation>エッジ再構築 スキップ番号</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="419"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="432"/>
         <source>Skip [0 ~ %1] = </source>
         <translation>スキップ [0 ~ %1] = </translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="425"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="438"/>
         <source>ReEdge...</source>
         <translation>エッジ再構築中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="444"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="457"/>
         <source>Update All Node / Skip Index</source>
         <translation>全ノード更新 / スキップ番号</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="445"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="458"/>
         <source>No Selected, Update All Node.
 Skip [0 ~ %1] = </source>
         <translation>選択がないため、全ノードを更新します。
 スキップ [0 ~ %1] = </translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="452"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="465"/>
         <source>ReNode...</source>
         <translation>ノード再構築中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="472"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="485"/>
         <source>Phase 1/2 Check Exist...</source>
         <translation>段階 1/2 存在確認中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="492"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="505"/>
         <source>Phase 1/2 Check Exist end</source>
         <translation>段階 1/2 存在確認終了</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="508"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="521"/>
         <source>Phage 2/2 Update Node...</source>
         <translation>段階 2/2 ノード更新中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="519"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="532"/>
         <source>add target stop</source>
         <translation>対象の追加を中止しました</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="524"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="537"/>
         <source>ReEdge stop</source>
         <translation>エッジ再構築を中止しました</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="529"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="542"/>
         <source>ReNode stop</source>
         <translation>ノード再構築を中止しました</translation>
     </message>
@@ -3902,7 +3902,27 @@ Really exit ?</source>
         <translation>データ変換中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseConvert.cpp" line="149"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseConvert.cpp" line="153"/>
+        <source>conversion failed, the result is partial (see the log)</source>
+        <translation>変換は失敗しました。結果は一部だけです (ログを見てください)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseConvert.cpp" line="156"/>
+        <source>conversion stopped, the result is partial</source>
+        <translation>変換を止めました。結果は一部だけです</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseConvert.cpp" line="160"/>
+        <source>%1 nodes not converted, see the log</source>
+        <translation>%1 個のノードを変換しませんでした。ログを見てください</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseConvert.cpp" line="161"/>
+        <source>%1 nodes not converted (start ruvo with -log to list them)</source>
+        <translation>%1 個のノードを変換しませんでした(一覧は ruvo を -log 付きで起動するとログに出ます)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseConvert.cpp" line="167"/>
         <source>%1 [sec]</source>
         <translation>%1 [秒]</translation>
     </message>

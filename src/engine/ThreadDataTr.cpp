@@ -290,16 +290,23 @@ void _TDATA_TR_Data2Node::work()
     Data* source = tr->source;
     for (int i = 0; i < source->nodeCount(Data::SIDE_BOTH) && !stopped(); ++i) {
         Node* n = source->nodeAt(i, Data::SIDE_BOTH);
-        const QString path = n ? ThreadDataTr::pathOf(source, n) : QString();
+        Node copy;
+        if (n)
+            source->getNode(n, &copy);
+        const QString& path = copy.path;
         if (!path.isEmpty() && QFileInfo::exists(path)) {
             if (!out.put(n))
                 break;
             continue;
         }
         // The source's frame still shows the node: it stays in the source and is not
-        // converted. An empty path is a node whose contents are in a cache block file.
+        // converted; the end of the run counts it. An empty path is a node whose contents are
+        // in a cache block file.
         if (!path.isEmpty())
-            AuxLog::info(QStringLiteral("DataTr: ") + path + QStringLiteral(" no longer exists, not converted"));
+            tr->noteLeftOut(path, QStringLiteral("no longer exists, not converted"));
+        else if (n)
+            tr->noteLeftOut(QStringLiteral("node %1").arg(copy.nid),
+                            QStringLiteral("its contents are in a cache block file, not converted"));
         tr->stepProgress();
     }
     out.finish(nullptr);

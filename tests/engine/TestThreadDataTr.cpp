@@ -494,6 +494,7 @@ private slots:
         std::unique_ptr<Data> target(newData(OPENCV_FILE));
         ThreadDataTr tr(source.get(), target.get());
         QVERIFY(convert(tr));
+        QCOMPARE(tr.leftOutCount(), 1); // counted for the end text
         QCOMPARE(source->nodeCount(Data::SIDE_SELF), 3);
         QVERIFY(source->containsNode(c, Data::SIDE_SELF));
         QCOMPARE(source->edgeCount(Data::SIDE_SELF), 2);

@@ -125,6 +125,9 @@ void MWRuvoBase::slotModeConvertEnd()
         return;
     // finished() comes from the thread's last moments: it is joined before it goes
     threadDataTr->wait();
+    const bool normal = threadDataTr->bNormalEnd;
+    const bool stopped = threadDataTr->isStopped() && normal; // a failure raises the flag too
+    const int leftOut = threadDataTr->leftOutCount();
     delete threadDataTr;
     threadDataTr = nullptr;
     disconnect(buttonStop, SIGNAL(clicked()), this, SLOT(slotStatusStopButton()));
@@ -143,9 +146,24 @@ void MWRuvoBase::slotModeConvertEnd()
     const quint64 mem = AuxMem::getDiff(diff);
     AuxLog::info(QStringLiteral("  mem:%1 (%2)").arg(mem).arg(diff));
     AuxLog::info(QStringLiteral("  time:%1").arg(secText(t)));
-    QString mess;
+    // a conversion that did not carry everything says so before its time
+    QStringList parts;
+    if (!normal) {
+        AuxLog::error(QStringLiteral("DataTr failed, the result is partial"));
+        parts << tr("conversion failed, the result is partial (see the log)");
+    } else if (stopped) {
+        AuxLog::info(QStringLiteral("DataTr stopped, the result is partial"));
+        parts << tr("conversion stopped, the result is partial");
+    }
+    if (leftOut > 0) {
+        AuxLog::warning(QStringLiteral("DataTr: %1 nodes not converted, each logged above").arg(leftOut));
+        parts << (AuxLog::writes() ? tr("%1 nodes not converted, see the log")
+                                   : tr("%1 nodes not converted (start ruvo with -log to list them)"))
+                     .arg(leftOut);
+    }
+    QString mess = parts.isEmpty() ? QString() : parts.join(QStringLiteral(" / ")) + QStringLiteral(" / ");
     if (!IniMng::getBool(IniKey::ALWAYS_VIEW_DATA_INFO))
-        mess = frm->strViewInfo() + QStringLiteral(" / ");
+        mess += frm->strViewInfo() + QStringLiteral(" / ");
     mess += tr("%1 [sec]").arg(secText(t));
     slotStatusProgressEnd(mess, kEndMessageMSec);
 }

@@ -351,6 +351,23 @@ private slots:
         QVERIFY(log.contains("INFO       time:"));
     }
 
+    // A source file gone since its search is not converted, and the end says how many.
+    void goneFilesAreCountedAtTheEnd()
+    {
+        Window w;
+        fill(w.frame(0)->data(), 3);
+        QVERIFY(QFile::remove(tmp.filePath("pics/f2.png")));
+        Chooser seen;
+        answerChooser(seen, [](DlgGroupSelect* dlg) { press(dlg, QDialogButtonBox::Ok, 0); });
+        w.actSearchConvert->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.isBusy(), 20000);
+        QCOMPARE(w.frame(1)->data()->nodeCount(Data::SIDE_SELF), 2);
+        const QString end = w.statusBar()->currentMessage();
+        QVERIFY2(end.startsWith("1 nodes not converted, see the log / ") && end.endsWith(" [sec]"), qPrintable(end));
+        QVERIFY(TestSupport::readFile(tmp.filePath("log.txt"))
+                    .contains("Left out, no longer exists, not converted: " + tmp.filePath("pics/f2.png").toUtf8()));
+    }
+
     // The Stop button ends a running conversion early; a close while one runs stops it and
     // waits for it before the frames go.
     void stopAndCloseEndTheRun()
@@ -370,6 +387,9 @@ private slots:
             w.buttonStop->click();
             QTRY_VERIFY_WITH_TIMEOUT(!w.isBusy(), 3000);
             QVERIFY(w.frame(1)->data()->nodeCount(1) < 120);
+            // a stopped run is no success
+            QVERIFY2(w.statusBar()->currentMessage().startsWith("conversion stopped, the result is partial / "),
+                     qPrintable(w.statusBar()->currentMessage()));
             QVERIFY(TestSupport::readFile(tmp.filePath("log.txt")).contains("STOP DatTr"));
         }
         Window w;
