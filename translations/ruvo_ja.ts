@@ -2494,64 +2494,69 @@ Open it in an editor of your own.</source>
         <translation>%1 個のファイルを除外しました(一覧は ruvo を -log 付きで起動するとログに出ます)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="432"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="387"/>
+        <source>stopped, the result is partial</source>
+        <translation>止めました。結果は一部だけです</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="440"/>
         <source>ReEdge Skip Index</source>
         <translation>エッジ再構築 スキップ番号</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="432"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="440"/>
         <source>Skip [0 ~ %1] = </source>
         <translation>スキップ [0 ~ %1] = </translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="438"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="446"/>
         <source>ReEdge...</source>
         <translation>エッジ再構築中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="457"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="465"/>
         <source>Update All Node / Skip Index</source>
         <translation>全ノード更新 / スキップ番号</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="458"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="466"/>
         <source>No Selected, Update All Node.
 Skip [0 ~ %1] = </source>
         <translation>選択がないため、全ノードを更新します。
 スキップ [0 ~ %1] = </translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="465"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="473"/>
         <source>ReNode...</source>
         <translation>ノード再構築中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="485"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="493"/>
         <source>Phase 1/2 Check Exist...</source>
         <translation>段階 1/2 存在確認中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="505"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="513"/>
         <source>Phase 1/2 Check Exist end</source>
         <translation>段階 1/2 存在確認終了</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="521"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="529"/>
         <source>Phage 2/2 Update Node...</source>
         <translation>段階 2/2 ノード更新中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="532"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="540"/>
         <source>add target stop</source>
         <translation>対象の追加を中止しました</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="537"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="545"/>
         <source>ReEdge stop</source>
         <translation>エッジ再構築を中止しました</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="542"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="550"/>
         <source>ReNode stop</source>
         <translation>ノード再構築を中止しました</translation>
     </message>

@@ -375,10 +375,18 @@ void FrmResult::endRecompute(ThreadPipeline*& slot)
     QMutexLocker lock(&mutex);
     bool normal = true;
     int reason = END_REASON_NON;
-    if (!takeEndedWorker(slot, normal, reason))
+    WorkerEnd end;
+    const bool reEdge = slot == thReEdge;
+    if (!takeEndedWorker(slot, normal, reason, &end))
         return;
     endFlow_unlock();
-    emit sig_StatusProgressEnd(endText(true, END_REASON_NON, AuxTime::elapsedSec()));
+    // a run that failed or was stopped has recomputed only a part: no plain time for it
+    QString text = endText(normal, reason, AuxTime::elapsedSec());
+    if (end.stopped) {
+        AuxLog::info(QStringLiteral("%1 stopped, the result is partial").arg(reEdge ? "ReEdge" : "ReNode"));
+        text = trc("stopped, the result is partial") + (text.isEmpty() ? QString() : QStringLiteral(" / ") + text);
+    }
+    emit sig_StatusProgressEnd(text);
 }
 
 void FrmResult::slotReEdgeEnd()

@@ -546,6 +546,10 @@ private slots:
             QVERIFY(m.captured(1).toInt() <= m.captured(2).toInt());
             QVERIFY(m.captured(1).toInt() < 60);
             last = last.mid(m.capturedLength());
+        } else {
+            // so does a stopped re-edge or re-node
+            QVERIFY2(last.startsWith("stopped, the result is partial / "), qPrintable(last));
+            last = last.mid(QString("stopped, the result is partial / ").size());
         }
         QVERIFY2(kSecText.match(last).hasMatch(), qPrintable(last));
         QCOMPARE(s.unlock.count(), 2);

@@ -1008,8 +1008,10 @@ private slots:
         }
         QCOMPARE(endTexts.size(), 2);
         QCOMPARE(endTexts.at(0), stopText);
-        // a stopped search says that its result is partial, in groups
-        const QString partial = flow == "add" || flow == "reTarget" ? "stopped after [0-9]+ of [0-9]+ groups / " : "";
+        // a stopped search says that its result is partial, in groups; a stopped re-edge or
+        // re-node says so too
+        const QString partial = flow == "add" || flow == "reTarget" ? "stopped after [0-9]+ of [0-9]+ groups / "
+                                                                    : "stopped, the result is partial / ";
         QVERIFY2(QRegularExpression("^" + partial + "[0-9.e+]+ \\[sec\\]$").match(endTexts.at(1)).hasMatch(),
                  qPrintable(endTexts.at(1)));
         QVERIFY(unlock.size() >= 1);
