@@ -2424,7 +2424,7 @@ Open it in an editor of your own.</source>
     </message>
     <message>
         <location filename="../src/gui/frames/FrmResultFile.cpp" line="49"/>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="53"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="54"/>
         <source>busy: the last run is still ending</source>
         <translation>処理中: 前の処理がまだ終了していません</translation>
     </message>
@@ -2449,114 +2449,119 @@ Open it in an editor of your own.</source>
         <translation>基準フォルダの選択</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="48"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="49"/>
         <source>busy: nodes can be changed once the search has ended</source>
         <translation>処理中: ノードは検索の終了後に変更できます</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="138"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="152"/>
         <source>add target...</source>
         <translation>対象を追加中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="121"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="133"/>
         <source>%1 target(s) left out: in a dust box or the cache folder</source>
         <translation>%1 個の対象を除外しました: ごみ箱またはキャッシュフォルダの中にあります</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="313"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="327"/>
         <source>stopped after %1 of %2 files</source>
         <translation>%2 ファイル中 %1 ファイルで停止しました</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="336"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="350"/>
         <source>%1 files left out, see the log</source>
         <translation>%1 個のファイルを除外しました。ログを見てください</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="275"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="289"/>
         <source>%1 [sec]</source>
         <translation>%1 [秒]</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="279"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="131"/>
+        <source>%1 target(s) not found</source>
+        <translation>%1 個の対象が見つかりません</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="293"/>
         <source>abnormal end</source>
         <translation>異常終了</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="281"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="295"/>
         <source>app max size(%1 MB) end</source>
         <translation>メモリ上限(%1 MB)に達したため終了</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="337"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="351"/>
         <source>%1 files left out (start ruvo with -log to list them)</source>
         <translation>%1 個のファイルを除外しました(一覧は ruvo を -log 付きで起動するとログに出ます)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="387"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="401"/>
         <source>stopped, the result is partial</source>
         <translation>止めました。結果は一部だけです</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="440"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="454"/>
         <source>ReEdge Skip Index</source>
         <translation>エッジ再構築 スキップ番号</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="440"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="454"/>
         <source>Skip [0 ~ %1] = </source>
         <translation>スキップ [0 ~ %1] = </translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="446"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="460"/>
         <source>ReEdge...</source>
         <translation>エッジ再構築中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="465"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="479"/>
         <source>Update All Node / Skip Index</source>
         <translation>全ノード更新 / スキップ番号</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="466"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="480"/>
         <source>No Selected, Update All Node.
 Skip [0 ~ %1] = </source>
         <translation>選択がないため、全ノードを更新します。
 スキップ [0 ~ %1] = </translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="473"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="487"/>
         <source>ReNode...</source>
         <translation>ノード再構築中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="493"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="507"/>
         <source>Phase 1/2 Check Exist...</source>
         <translation>段階 1/2 存在確認中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="513"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="527"/>
         <source>Phase 1/2 Check Exist end</source>
         <translation>段階 1/2 存在確認終了</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="529"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="543"/>
         <source>Phage 2/2 Update Node...</source>
         <translation>段階 2/2 ノード更新中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="540"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="554"/>
         <source>add target stop</source>
         <translation>対象の追加を中止しました</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="545"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="559"/>
         <source>ReEdge stop</source>
         <translation>エッジ再構築を中止しました</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="550"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="564"/>
         <source>ReNode stop</source>
         <translation>ノード再構築を中止しました</translation>
     </message>

@@ -11,6 +11,7 @@
 #include "core/AuxTime.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
+#include "core/PlatformFile.h"
 #include "core/WalkRules.h"
 #include "data/AuxData.h"
 #include "data/Data.h"
@@ -106,19 +107,32 @@ void FrmResult::slotAddTarget_modoless(QStringList fdpathList)
         return;
     // a target in a dust box or the cache folder is never searched: a deleted file would look
     // like a copy of its original (the walk leaves such folders out below the targets)
+    // and one that names nothing (a typo in a batch word, a folder removed since it was
+    // chosen) would end as an empty search that looks like success
     QStringList kept;
     int leftOut = 0;
+    int missing = 0;
     {
         WalkRules rules(false);
         for (const QString& path : qAsConst(fdpathList)) {
-            if (rules.leavesOutTarget(path).isEmpty())
+            bool gone = false;
+            if (!QFileInfo::exists(path) && (Platform::accessError(path, &gone), gone)) {
+                AuxLog::warning(QStringLiteral("AddTarget: %1 does not exist, not searched").arg(path));
+                ++missing;
+            } else if (rules.leavesOutTarget(path).isEmpty()) {
                 kept << path;
-            else
+            } else {
                 ++leftOut;
+            }
         }
     }
-    strTargetsLeftOut =
-        leftOut == 0 ? QString() : trc("%1 target(s) left out: in a dust box or the cache folder").arg(leftOut);
+    QStringList told;
+    if (missing > 0)
+        told << trc("%1 target(s) not found").arg(missing);
+    if (leftOut > 0)
+        told << trc("%1 target(s) left out: in a dust box or the cache folder").arg(leftOut);
+    strTargetsLeftOut = told.join(QStringLiteral(" / "));
+    leftOut += missing;
     if (kept.isEmpty() && leftOut > 0) {
         emit sig_StatusMessage(strTargetsLeftOut);
         strTargetsLeftOut.clear();

@@ -366,6 +366,37 @@ private slots:
                  qPrintable(log));
     }
 
+    // A target that names nothing is no empty success: with another target the search runs and
+    // its end counts it; alone it starts nothing and says so.
+    void missingTargetIsSaid_data()
+    {
+        QTest::addColumn<bool>("withTree");
+        QTest::newRow("beside a folder") << true;
+        QTest::newRow("alone") << false;
+    }
+    void missingTargetIsSaid()
+    {
+        QFETCH(bool, withTree);
+        const QString missing = tmp.filePath("no/such/folder");
+        QStringList targets{missing};
+        if (withTree)
+            targets << newTree();
+        auto f = newFrame(int(MatchMode::BIN_FILE));
+        Spies s(f.get());
+        f->slotAddTarget(targets);
+        if (!withTree) {
+            QVERIFY(!f->workerRunning());
+            QCOMPARE(s.texts(s.message), QStringList{"1 target(s) not found"});
+            QCOMPARE(s.start.count(), 0);
+            return;
+        }
+        runToEnd(*f);
+        QCOMPARE(modePaths(*f).size(), 4);
+        QCOMPARE(s.end.count(), 1);
+        const QString end = s.texts(s.end).at(0);
+        QVERIFY2(end.endsWith(" / 1 target(s) not found"), qPrintable(end));
+    }
+
     // Without a log the end text does not send the user to one: it says how to get the list.
     void leftOutWithoutLog()
     {

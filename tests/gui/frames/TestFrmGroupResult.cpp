@@ -870,7 +870,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!f->workerRunning(), 120000);
         QCOMPARE(unlock.count(), 1);
         QCOMPARE(end.count(), 1);
-        QVERIFY(end.at(0).at(0).toString().endsWith(" [sec]"));
+        // the missing target is skipped, and said
+        QVERIFY2(end.at(0).at(0).toString().endsWith(" [sec] / 1 target(s) not found"),
+                 qPrintable(end.at(0).at(0).toString()));
         QTableWidget* t = f->ui.table;
         QVERIFY(t->rowCount() > 0);
         // the folder and its exact copy are a pair of every mode
