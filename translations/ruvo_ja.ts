@@ -4108,7 +4108,12 @@ Open it in a browser or a viewer of your own.</source>
         <translation>バッチの cm,%1 を断りました: そのモードの項目はありません (0 から %2)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseBatch.cpp" line="86"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseBatch.cpp" line="73"/>
+        <source>Batch load refused: %1 does not exist</source>
+        <translation>バッチの読み込みを断りました: %1 はありません</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseBatch.cpp" line="92"/>
         <source>Batch save refused: no file name given, nothing saved</source>
         <translation>バッチの保存を拒否しました: ファイル名がないため、何も保存していません</translation>
     </message>

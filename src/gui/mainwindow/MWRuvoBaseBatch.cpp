@@ -65,8 +65,14 @@ void MWRuvoBase::batchLoad(const QString& path)
 {
     Frm* frm = currentFrame();
     const QString fpath = withSuffix(path);
-    if (!frm || !QFileInfo::exists(fpath))
+    if (!frm)
         return;
+    if (!QFileInfo::exists(fpath)) {
+        // the next words would work on whatever the page holds
+        AuxLog::warning(QStringLiteral("batch load refused: %1 does not exist").arg(fpath));
+        slotStatusMessage(tr("Batch load refused: %1 does not exist").arg(fpath));
+        return;
+    }
     strLastDir = AuxFile::parentPath(fpath);
     if (loadInto(frm, fpath) && !bShutDown)
         addRecentFile(fpath);

@@ -675,6 +675,10 @@ private slots:
         QCOMPARE(g_calls, loaded.isEmpty() ? QStringList() : expected);
         QCOMPARE(IniMng::getStringList(IniKey::RECENT_FILE_LIST),
                  loaded.isEmpty() ? QStringList() : QStringList{path(loaded)});
+        // a file that is not there is said
+        if (loaded.isEmpty())
+            QCOMPARE(w.statusBar()->currentMessage(),
+                     "Batch load refused: " + path(given + ".bf.ruvo") + " does not exist");
     }
 
     // The save replaces the old file only once the new one is complete: the batch must not
