@@ -1822,8 +1822,8 @@ Open it in an editor of your own.</source>
     </message>
     <message>
         <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="571"/>
-        <source>No MoveTo folder: choose the folder to move into (&quot;Set TO Dir&quot;) first.</source>
-        <translation>移動先(MoveTo)フォルダがありません。先に移動先フォルダを選んでください（&quot;Set TO Dir&quot;）。</translation>
+        <source>No MoveTo folder: choose the folder to move into first (the &quot;...&quot; button of &quot;MoveTo :&quot;, or &quot;Set TO Dir&quot; in the right-click menu).</source>
+        <translation>移動先 (MoveTo) のフォルダがありません: 先に移動先のフォルダを選んでください (「MoveTo :」の「...」ボタンか、右クリックのメニューの「Set TO Dir」)。</translation>
     </message>
     <message>
         <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1347"/>

@@ -568,7 +568,7 @@ QString FrmDirCategoryBase::destinationBase() const
 QString FrmDirCategoryBase::refuseMoveTo() const
 {
     if (strDirMoveTo.isEmpty())
-        return tr("No MoveTo folder: choose the folder to move into (\"Set TO Dir\") first.");
+        return tr("No MoveTo folder: choose the folder to move into first (the \"...\" button of \"MoveTo :\", or \"Set TO Dir\" in the right-click menu).");
     return refuseBase(strDirMoveTo);
 }
 

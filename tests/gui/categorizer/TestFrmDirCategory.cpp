@@ -683,7 +683,7 @@ private slots:
         QCOMPARE(page.dirMoveTo(), QString());
         const auto before = rawSnapshot(root);
         const QString refusal =
-            QStringLiteral("ReFolder: No MoveTo folder: choose the folder to move into (\"Set TO Dir\") first.");
+            QStringLiteral("ReFolder: No MoveTo folder: choose the folder to move into first (the \"...\" button of \"MoveTo :\", or \"Set TO Dir\" in the right-click menu).");
         // adding the target categorises, and so does the button
         page.slotAddTarget({root + "/t"});
         QCOMPARE(page.infos, QStringList{refusal});
