@@ -4485,17 +4485,32 @@ Dose it return default option ?</source>
 %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="526"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="491"/>
+        <source>Undo will no longer bring back the %1 files this session deleted.</source>
+        <translation>この起動で削除した %1 個のファイルは、元に戻す (Undo) で戻せなくなります。</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="508"/>
+        <source>Dust box emptied; Undo and Redo are cleared</source>
+        <translation>ごみ箱を空にしました。元に戻す・やり直しの履歴も消えました</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="511"/>
+        <source>Dust box emptied</source>
+        <translation>ごみ箱を空にしました</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="533"/>
         <source>%1 files, %2 MB, deleted in this session: empty the dust box?</source>
         <translation>この実行中に削除した %1 ファイル(%2 MB): ごみ箱を空にしますか?</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="527"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="534"/>
         <source>Cancel keeps them in the dust box for the next start.</source>
         <translation>キャンセルすると、次回の起動までごみ箱に残します。</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="533"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="540"/>
         <source>%1 is not a dust box made by this program (no marker): only what this session deleted goes.</source>
         <translation>%1 はこのプログラムが作ったごみ箱ではありません(目印がない): この実行中に削除したものだけを消します。</translation>
     </message>
@@ -4524,34 +4539,34 @@ Dose it return default option ?</source>
     </message>
     <message>
         <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="477"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="487"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="538"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="492"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="545"/>
         <source>Clear dustbox</source>
         <translation>ごみ箱を空にする</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="552"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="559"/>
         <source>Delete paths...</source>
         <translation>パスを削除中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="552"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="559"/>
         <source>Abort Delete</source>
         <translation>削除の中止</translation>
     </message>
     <message>
         <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="472"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="590"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="597"/>
         <source>... and more</source>
         <translation>... ほか</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="592"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="599"/>
         <source>Failed rm dir</source>
         <translation>フォルダの削除に失敗</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="593"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="600"/>
         <source>Failed to Delete Path</source>
         <translation>次のパスを削除できませんでした</translation>
     </message>

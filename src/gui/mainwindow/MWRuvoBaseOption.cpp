@@ -484,13 +484,17 @@ void MWRuvoBase::slotOptClearDust(bool bConfirm)
         text += QStringLiteral("\n... and more (%1 dirs)").arg(n);
     if (!notes.isEmpty())
         text += QStringLiteral("\n\n") + notes.join(QStringLiteral("\n\n"));
+    // emptying what this session deleted takes the undo list with it
+    const qint64 ownBefore = DustBox::ownRunContent().entries;
+    if (ownBefore > 0)
+        text += QStringLiteral("\n\n") +
+                tr("Undo will no longer bring back the %1 files this session deleted.").arg(ownBefore);
     if (bConfirm && !askOkCancel(QMessageBox::Warning, tr("Clear dustbox"), text))
         return;
     QStringList ownListed;
     for (const QString& x : qAsConst(dirs))
         if (DustBox::isOwnRunEntry(x))
             ownListed << x;
-    const qint64 ownBefore = DustBox::ownRunContent().entries;
     // the failure list names entries below the common dust box; per-drive entries in full
     const bool unionDust = IniMng::getBool(IniKey::B_UNION_DUST) || driveDustRelative().isEmpty();
     clearDustFolders(dirs, files, unionDust ? AuxFile::absolutePath(IniMng::getString(IniKey::DUST_PATH)) : QString());
@@ -499,10 +503,13 @@ void MWRuvoBase::slotOptClearDust(bool bConfirm)
     bool ownGone = DustBox::ownRunContent().entries < ownBefore;
     for (const QString& x : qAsConst(ownListed))
         ownGone = ownGone || !QFileInfo::exists(x);
-    if (ownGone)
+    if (ownGone) {
         CmdMng::clear();
-    else
+        slotStatusMessage(tr("Dust box emptied; Undo and Redo are cleared"));
+    } else {
         AuxLog::info(QStringLiteral("clear dustbox: nothing this session deleted went; the undo list stays"));
+        slotStatusMessage(tr("Dust box emptied"));
+    }
 }
 
 // The exit's share of the dust box: only what this copy deleted, and only after the user

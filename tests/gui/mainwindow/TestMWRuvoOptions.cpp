@@ -26,6 +26,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -1044,6 +1045,11 @@ private slots:
         if (ownDeleted)
             QVERIFY(!QFileInfo::exists(own));
         QCOMPARE(CmdMng::undoCount(), ownDeleted ? 0 : 1);
+        // the question said what the undo list loses, and the end says it went
+        QCOMPARE(w.messages.first().contains("Undo will no longer bring back the 1 files this session deleted."),
+                 ownDeleted);
+        QCOMPARE(w.statusBar()->currentMessage(),
+                 QString(ownDeleted ? "Dust box emptied; Undo and Redo are cleared" : "Dust box emptied"));
         QVERIFY2(readFile(logPath).contains("left alone: another running copy can still undo from it"),
                  qPrintable(readFile(logPath)));
         // a later deletion of this copy finds its run folder again
