@@ -497,18 +497,22 @@ void MWRuvoBase::slotOptClearDust(bool bConfirm)
             ownListed << x;
     // the failure list names entries below the common dust box; per-drive entries in full
     const bool unionDust = IniMng::getBool(IniKey::B_UNION_DUST) || driveDustRelative().isEmpty();
-    clearDustFolders(dirs, files, unionDust ? AuxFile::absolutePath(IniMng::getString(IniKey::DUST_PATH)) : QString());
+    const bool whole = clearDustFolders(
+        dirs, files, unionDust ? AuxFile::absolutePath(IniMng::getString(IniKey::DUST_PATH)) : QString());
     // The undo list can bring back only what lies in this copy's run folders: it stays unless
     // some of that went.
     bool ownGone = DustBox::ownRunContent().entries < ownBefore;
     for (const QString& x : qAsConst(ownListed))
         ownGone = ownGone || !QFileInfo::exists(x);
+    // a part that could not be deleted was named in its box: no "emptied" then
     if (ownGone) {
         CmdMng::clear();
-        slotStatusMessage(tr("Dust box emptied; Undo and Redo are cleared"));
+        if (whole)
+            slotStatusMessage(tr("Dust box emptied; Undo and Redo are cleared"));
     } else {
         AuxLog::info(QStringLiteral("clear dustbox: nothing this session deleted went; the undo list stays"));
-        slotStatusMessage(tr("Dust box emptied"));
+        if (whole)
+            slotStatusMessage(tr("Dust box emptied"));
     }
 }
 
