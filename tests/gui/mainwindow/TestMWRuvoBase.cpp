@@ -1256,6 +1256,29 @@ private slots:
         QCOMPARE(w.messages, QStringList({"Reject|Now add targeting ..."}));
     }
 
+    // A labelled button greys out with its entry when the mode turns the entry off, but not
+    // with the busy lock, under which it refuses.
+    void labelledButtonFollowsTheModeState()
+    {
+        ini()->setStringList(IniKey::TOOLBAR_USER0_ID, {"EDIT_NODE_ZIP"});
+        ini()->setStringList(IniKey::TOOLBAR_USER0_LBL, {"Pack"});
+        Window w;
+        QAction* pack = toolBar(w, "User0")->actions().value(0);
+        QVERIFY(pack && pack != w.actEditNodeZip);
+        QVERIFY(!pack->isEnabled()); // Bin file
+        entriesOf(w).at(3)->trigger(); // Bin group
+        QVERIFY(pack->isEnabled());
+        w.slotMWMenuLock_addTarget();
+        QVERIFY(pack->isEnabled());
+        w.slotMWMenuUnlock_addTarget();
+        QVERIFY(pack->isEnabled());
+        entriesOf(w).at(0)->trigger();
+        QVERIFY(!pack->isEnabled());
+        w.slotMWMenuLock_addTarget();
+        w.slotMWMenuUnlock_addTarget();
+        QVERIFY(!pack->isEnabled());
+    }
+
     void refuseWhileBusy()
     {
         Window w;
