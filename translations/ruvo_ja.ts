@@ -2039,6 +2039,11 @@ Open it in an editor of your own.</source>
         <source>Rename failed: %1 could not be renamed to %2</source>
         <translation>改名に失敗しました: %1 を %2 に改名できません</translation>
     </message>
+    <message>
+        <location filename="../src/gui/frames/FrmFileResultViewer.cpp" line="101"/>
+        <source>Select a row first</source>
+        <translation>先に行を選択してください</translation>
+    </message>
 </context>
 <context>
     <name>FrmGroupResult</name>
@@ -2234,6 +2239,11 @@ Open it in an editor of your own.</source>
         <source>&quot;%1&quot; is not a name inside the group&apos;s folder; nothing was changed.</source>
         <translation>「%1」はグループのフォルダ内の名前ではありません。何も変更していません。</translation>
     </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultFileView.cpp" line="507"/>
+        <source>Select a row first</source>
+        <translation>先に行を選択してください</translation>
+    </message>
 </context>
 <context>
     <name>FrmResult</name>
@@ -2243,184 +2253,213 @@ Open it in an editor of your own.</source>
         <translation>削除</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="109"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="110"/>
         <source>ThumbQ</source>
         <translation>サムネイルQ</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="94"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="95"/>
         <source>Undo failed: the folder %1 cannot be made again, so %2 is not moved back</source>
         <translation>元に戻せません: フォルダ %1 を作り直せないため、%2 を戻しません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="109"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="110"/>
         <source>ThumbA</source>
         <translation>サムネイルA</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="110"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="111"/>
         <source>Query</source>
         <translation>クエリ</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="110"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="111"/>
         <source>FileA</source>
         <translation>ファイルA</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="111"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="112"/>
         <source>Lv (FileQ)</source>
         <translation>Lv (ファイルQ)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="111"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="112"/>
         <source>Lv (FileA)</source>
         <translation>Lv (ファイルA)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="112"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="113"/>
         <source>ThumbB</source>
         <translation>サムネイルB</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="113"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="114"/>
         <source>FileB</source>
         <translation>ファイルB</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="114"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="115"/>
         <source>Lv (FileB)</source>
         <translation>Lv (ファイルB)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="115"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="116"/>
         <source>Sim</source>
         <translation>類似度</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="116"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="117"/>
         <source>Lv (Sim)</source>
         <translation>Lv (類似度)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="134"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="135"/>
         <source>Property</source>
         <translation>プロパティ</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="135"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="136"/>
         <source>Property of node,edge</source>
         <translation>ノード・エッジのプロパティ</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="141"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="142"/>
         <source>Node rename</source>
         <translation>ノード改名</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="141"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="142"/>
         <source>Rename the one node</source>
         <translation>一つのノードを改名します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="142"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="143"/>
         <source>Node delete</source>
         <translation>ノード削除</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="142"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="143"/>
         <source>Delete the selected node</source>
         <translation>選択したノードを削除します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="143"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="144"/>
         <source>Node Level +1</source>
         <translation>ノードレベル +1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="143"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="144"/>
         <source>Selected / all node &apos;s level +1</source>
         <translation>選択した(なければ全ての)ノードのレベルを +1 します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="145"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="146"/>
         <source>Node Level -1</source>
         <translation>ノードレベル -1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="145"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="146"/>
         <source>Selected / all node &apos;s level -1</source>
         <translation>選択した(なければ全ての)ノードのレベルを -1 します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="147"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="148"/>
         <source>Node Level ...</source>
         <translation>ノードレベル ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="147"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="148"/>
         <source>Selected / all node &apos;s level set value</source>
         <translation>選択した(なければ全ての)ノードのレベルを設定します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="149"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="150"/>
         <source>Edge Level +1</source>
         <translation>エッジレベル +1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="149"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="150"/>
         <source>Selected / all edge &apos;s level +1</source>
         <translation>選択した(なければ全ての)エッジのレベルを +1 します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="151"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="152"/>
         <source>Edge Level -1</source>
         <translation>エッジレベル -1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="151"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="152"/>
         <source>Selected / all edge &apos;s level -1</source>
         <translation>選択した(なければ全ての)エッジのレベルを -1 します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="153"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="154"/>
         <source>Edge Level ...</source>
         <translation>エッジレベル ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="153"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="154"/>
         <source>Selected / all edge &apos;s level set value</source>
         <translation>選択した(なければ全ての)エッジのレベルを設定します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="156"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="157"/>
         <source>Sortable</source>
         <translation>並べ替え可能</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="161"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="162"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="559"/>
         <source>Open Explorer</source>
         <translation>ファイルマネージャで開く</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="474"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="475"/>
         <source>N:%1 / E:%2 / V:%3</source>
         <translation>N:%1 / E:%2 / V:%3</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="476"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="477"/>
         <source>N(trg):%1 / N(qry):%2 / E:%3 / V:%4</source>
         <translation>N(対象):%1 / N(クエリ):%2 / E:%3 / V:%4</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="521"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="522"/>
         <source>Edge Info</source>
         <translation>エッジ情報</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="531"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="532"/>
         <source>Node Info</source>
         <translation>ノード情報</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="560"/>
+        <source>Cannot open this folder:
+%1
+
+%2
+Open it in a file manager of your own.</source>
+        <translation>このフォルダを開けません:
+%1
+
+%2
+お使いのファイルマネージャで開いてください。</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="583"/>
+        <source>%1 crashed.</source>
+        <translation>%1 が異常終了しました。</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="584"/>
+        <source>%1 ended with code %2.</source>
+        <translation>%1 はコード %2 で終了しました。</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="593"/>
+        <source>Cannot start %1: %2</source>
+        <translation>%1 を起動できません: %2</translation>
     </message>
     <message>
         <location filename="../src/gui/frames/FrmResultFile.cpp" line="49"/>
@@ -2514,54 +2553,54 @@ Open it in an editor of your own.</source>
         <translation>スキップ [0 ~ %1] = </translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="460"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="462"/>
         <source>ReEdge...</source>
         <translation>エッジ再構築中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="479"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="481"/>
         <source>Update All Node / Skip Index</source>
         <translation>全ノード更新 / スキップ番号</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="480"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="482"/>
         <source>No Selected, Update All Node.
 Skip [0 ~ %1] = </source>
         <translation>選択がないため、全ノードを更新します。
 スキップ [0 ~ %1] = </translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="487"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="490"/>
         <source>ReNode...</source>
         <translation>ノード再構築中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="507"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="510"/>
         <source>Phase 1/2 Check Exist...</source>
         <translation>段階 1/2 存在確認中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="527"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="530"/>
         <source>Phase 1/2 Check Exist end</source>
         <translation>段階 1/2 存在確認終了</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="543"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="546"/>
         <source>Phage 2/2 Update Node...</source>
         <translation>段階 2/2 ノード更新中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="554"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="557"/>
         <source>add target stop</source>
         <translation>対象の追加を中止しました</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="559"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="562"/>
         <source>ReEdge stop</source>
         <translation>エッジ再構築を中止しました</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="564"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="567"/>
         <source>ReNode stop</source>
         <translation>ノード再構築を中止しました</translation>
     </message>
@@ -4173,228 +4212,228 @@ Open it in a browser or a viewer of your own.</source>
         <translation>停止</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="177"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="195"/>
         <source>Sim Value Limit High ... (%1)</source>
         <translation>類似度の上限 ... (%1)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="178"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="196"/>
         <source>Set high sim value to view, change from %1 to ...</source>
         <translation>表示する類似度の上限を %1 から変更します ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="179"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="197"/>
         <source>Sim Value Limit Low ... (%1)</source>
         <translation>類似度の下限 ... (%1)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="180"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="198"/>
         <source>Set low sim value to view, change from %1 to ...</source>
         <translation>表示する類似度の下限を %1 から変更します ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="181"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="199"/>
         <source>Sim Value Limit Edge ... (%1)</source>
         <translation>エッジの類似度の下限 ... (%1)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="182"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="200"/>
         <source>Set low sim value to new edge, change from %1 to ...</source>
         <translation>新しいエッジを作る類似度の下限を %1 から変更します ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="189"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="207"/>
         <source>Equal (Lv==%1)</source>
         <translation>等しい (Lv==%1)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="189"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="207"/>
         <source>Not Equal (Lv!=%1)</source>
         <translation>等しくない (Lv!=%1)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="189"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="207"/>
         <source>Over (Lv&gt;=%1)</source>
         <translation>以上 (Lv&gt;=%1)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="190"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="208"/>
         <source>Under (Lv&lt;=%1)</source>
         <translation>以下 (Lv&lt;=%1)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="191"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="209"/>
         <source>Only equal level %1</source>
         <translation>レベルが %1 のものだけ</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="191"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="209"/>
         <source>Only not equal level %1</source>
         <translation>レベルが %1 でないものだけ</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="191"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="209"/>
         <source>Only over level %1</source>
         <translation>レベルが %1 以上のものだけ</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="192"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="210"/>
         <source>Only under level %1</source>
         <translation>レベルが %1 以下のものだけ</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="201"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="219"/>
         <source>Threshoold ... (%1)</source>
         <translation>しきい値 ... (%1)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="202"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="204"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="220"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="222"/>
         <source>Change Threshold from %1 to ...</source>
         <translation>しきい値を %1 から変更します ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="203"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="221"/>
         <source>Threshold ... (%1)</source>
         <translation>しきい値 ... (%1)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="207"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="225"/>
         <source>Edge Num Limit (%1)</source>
         <translation>エッジ数の上限 (%1)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="207"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="225"/>
         <source>Edge Num Limit (inf)</source>
         <translation>エッジ数の上限 (なし)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="210"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="228"/>
         <source>Path (abc, xyz)</source>
         <translation>パス (abc, xyz)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="210"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="228"/>
         <source>Path (xyz, abc)</source>
         <translation>パス (xyz, abc)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="211"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="229"/>
         <source>Name (abc, xyz)</source>
         <translation>名前 (abc, xyz)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="211"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="229"/>
         <source>Name (xyz, abc)</source>
         <translation>名前 (xyz, abc)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="212"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="230"/>
         <source>Level (small, big)</source>
         <translation>レベル (小, 大)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="212"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="230"/>
         <source>Level (big, small)</source>
         <translation>レベル (大, 小)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="213"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="231"/>
         <source>Date (old, new)</source>
         <translation>日時 (古, 新)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="213"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="231"/>
         <source>Date (new, old)</source>
         <translation>日時 (新, 古)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="214"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="232"/>
         <source>Size (small, big)</source>
         <translation>サイズ (小, 大)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="214"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="232"/>
         <source>Size (big, small)</source>
         <translation>サイズ (大, 小)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="215"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="233"/>
         <source>Dir/File Path (abc, xyz)</source>
         <translation>フォルダ・ファイルのパス (abc, xyz)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="215"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="233"/>
         <source>Dir/File Path (xyz, abc)</source>
         <translation>フォルダ・ファイルのパス (xyz, abc)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="216"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="234"/>
         <source>Dir/File Name (abc, xyz)</source>
         <translation>フォルダ・ファイルの名前 (abc, xyz)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="216"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="234"/>
         <source>Dir/File Name (xyz, abc)</source>
         <translation>フォルダ・ファイルの名前 (xyz, abc)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="217"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="235"/>
         <source>Node Level (small, big)</source>
         <translation>ノードレベル (小, 大)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="217"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="235"/>
         <source>Node Level (big, small)</source>
         <translation>ノードレベル (大, 小)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="218"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="236"/>
         <source>Dir/File timestump (old, new)</source>
         <translation>フォルダ・ファイルの日時 (古, 新)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="218"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="236"/>
         <source>Dir/File timestump (new, old)</source>
         <translation>フォルダ・ファイルの日時 (新, 古)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="219"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="237"/>
         <source>Dir/File size (small, big)</source>
         <translation>フォルダ・ファイルのサイズ (小, 大)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="219"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="237"/>
         <source>Dir/File size (big, small)</source>
         <translation>フォルダ・ファイルのサイズ (大, 小)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="228"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="246"/>
         <source>Thumbnail Size (%1x%2)</source>
         <translation>サムネイル サイズ (%1x%2)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="231"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="249"/>
         <source>Num of NE Max ... (%1)</source>
         <translation>ノードあたりのエッジ上限 ... (%1)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="232"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="250"/>
         <source>Max App Size [MB] ... (%1)</source>
         <translation>メモリ上限 [MB] ... (%1)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="234"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="252"/>
         <source>Cache App Size [MB] ... (%1)</source>
         <translation>キャッシュを使うメモリ量 [MB] ... (%1)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="235"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="253"/>
         <source>Cache Block Num ... (%1)</source>
         <translation>キャッシュブロック数 ... (%1)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="236"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenuState.cpp" line="254"/>
         <source>Num Thread ... (%1)</source>
         <translation>スレッド数 ... (%1)</translation>
     </message>

@@ -93,15 +93,15 @@ void FrmFileResult::slotPopupDlgImageViewer()
     on_table_cellDoubleClicked(r >= 0 ? r : 0, 0);
 }
 
+// The Window entry opens the viewer for the current row, as a double click does.
 void FrmFileResult::slotWindowImageView()
 {
-    if (!existsDlgImageViewer())
+    QTableWidget* table = ui.table;
+    if (!table->currentItem()) {
+        emit sig_StatusMessage(trc("Select a row first"));
         return;
-    DlgImageViewer* viewer = getDlgImageViewer();
-    if (!viewer->isVisible())
-        return;
-    viewer->raise();
-    viewer->activateWindow();
+    }
+    on_table_cellDoubleClicked(table->currentRow(), 0);
 }
 
 // ---- the frame as the current page ----

@@ -113,6 +113,8 @@ protected:
     // ---- what the mode gives the file view ----
     // Whether the mode has a file-view dialog (else "DlgFileView" stays disabled); by default not.
     virtual bool hasFileView() const;
+    // Whether the table has a current row; without one the status bar says so.
+    bool hasCurrentRow();
     // A group search's progress counts groups.
     QString stoppedText(int done, int total) override;
     // The mode's dialog, not connected (null by default).

@@ -499,14 +499,29 @@ void FrmGroupResult::showSubWindows()
     viewer->setCommandButtonEnabled(false);
 }
 
+// The Window entries open their window for the current row, as the row's own commands do.
+bool FrmGroupResult::hasCurrentRow()
+{
+    if (ui.table->currentItem())
+        return true;
+    emit sig_StatusMessage(trc("Select a row first"));
+    return false;
+}
+
 void FrmGroupResult::slotWindowFileView()
 {
-    if (dlgFileView)
-        showFileView();
+    if (hasCurrentRow())
+        slotDlgFileView();
 }
 
 void FrmGroupResult::slotWindowImageView()
 {
-    if (dlgFileView)
-        dlgFileView->slotPopupDlgImageViewer();
+    if (!hasCurrentRow())
+        return;
+    if (!dlgFileView || !dlgFileView->isVisible() || iIVRow != ui.table->currentRow())
+        slotDlgFileView();
+    if (!dlgFileView || !dlgFileView->isVisible())
+        return;
+    dlgFileView->actDlgImageViewer->setChecked(true);
+    dlgFileView->slotPopupDlgImageViewer();
 }

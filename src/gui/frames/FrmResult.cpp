@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSet>
 #include <QShortcut>
 #include <QTableWidget>
@@ -551,22 +552,46 @@ QString FrmResult::explorerPath(const Node& copy) const
     return AuxFile::parentPath(copy.path);
 }
 
+// A folder the file manager did not show is named in full, so that the user can open it by hand.
+void FrmResult::showExplorerFailure(const QString& folder, const QString& why)
+{
+    auto* box = new QMessageBox(
+        QMessageBox::Warning, trc("Open Explorer"),
+        trc("Cannot open this folder:\n%1\n\n%2\nOpen it in a file manager of your own.").arg(folder, why),
+        QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
 void FrmResult::slotPopupOpenExplorer()
 {
     const QString program = IniMng::getString(IniKey::EXPLORER_PATH);
-    if (!QFileInfo::exists(program))
-        return;
     QStringList folders;
     {
         QMutexLocker lock(&mutex);
         for (Node* node : selectedNodes()) {
             if (data()->containsNodeLocked(node, 0))
-                folders.append(explorerPath(*copyNode(node)));
+                folders.append(QFileInfo(explorerPath(*copyNode(node))).absoluteFilePath());
         }
     }
+    QPointer<FrmResult> self(this);
     for (const QString& folder : qAsConst(folders)) {
-        if (!Platform::startDetached(program, {folder}))
-            AuxLog::error(QStringLiteral("Open Explorer: failed to start %1 on %2").arg(program, folder));
+        auto onFailure = [self, program, folder](int exitCode) {
+            AuxLog::warning(
+                QStringLiteral("Open Explorer: %1 could not open %2: exit code %3").arg(program, folder).arg(exitCode));
+            if (self)
+                self->showExplorerFailure(folder, exitCode < 0 ? self->trc("%1 crashed.").arg(program)
+                                                               : self->trc("%1 ended with code %2.")
+                                                                     .arg(program)
+                                                                     .arg(exitCode));
+        };
+        QString cause;
+        if (Platform::startOpener(program, {Platform::toNative(folder)}, &cause, onFailure))
+            continue;
+        AuxLog::error(QStringLiteral("Open Explorer: failed to start %1 on %2: %3").arg(program, folder, cause));
+        // the same program fails on every folder: one box says it
+        showExplorerFailure(folder, trc("Cannot start %1: %2").arg(program, cause));
+        return;
     }
 }
 

@@ -290,6 +290,8 @@ protected:
     virtual bool pushDeleteCommand(const QString& path, int side);
     // What "Open Explorer" opens for a work copy of a node; by default its folder.
     virtual QString explorerPath(const Node& copy) const;
+    // The box of a folder that "Open Explorer" could not show, with the reason.
+    void showExplorerFailure(const QString& folder, const QString& why);
     // Drops the data set's edge of the pair unless its level is above EDGE_LEVEL_DEF.
     virtual void dropPairEdge(Node* a, Node* b) = 0;
     // Whether a re-edge has anything to work on; by default any node on either side.

@@ -454,6 +454,8 @@ void FrmResult::slotReEdge()
         skip = askInt(trc("ReEdge Skip Index"), trc("Skip [0 ~ %1] = ").arg(max), 0, 0, max, &ok);
         if (!ok || refuseStart(thReEdge != nullptr, "ReEdge"))
             return;
+        // the time the question stayed open is not the job's
+        AuxTime::restart();
         lock.relock();
     }
     startWorker_unlock(thReEdge, newReEdgeWorker(list, skip), &FrmResult::slotReEdgeEnd, reEdgeSendsViewPairs(),
@@ -480,6 +482,7 @@ void FrmResult::slotReNode()
                       trc("No Selected, Update All Node.\nSkip [0 ~ %1] = ").arg(max), 0, 0, max, &ok);
         if (!ok || refuseStart(thReNode != nullptr, "ReNode"))
             return;
+        AuxTime::restart();
         lock.relock();
     }
     // the re-node reports each pair whose edge the data set gave up on a changed feature

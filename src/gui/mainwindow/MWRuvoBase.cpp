@@ -295,7 +295,7 @@ void MWRuvoBase::applyOptions()
     }
 
     applyCheckStates();
-    applyKindStates(modeList.value(imode, MatchMode::NON), KindAll);
+    applyModeStates();
 
     Frm* frm = currentFrame();
     const bool cache = IniMng::getBool(IniKey::B_CACHE_MEM);

@@ -231,9 +231,11 @@ private:
         KindHighLow = 32,
         KindEdge = 64,
         KindFileView = 128,
-        KindAll = 255
+        KindPageCommands = 256,
+        KindAll = 511
     };
     void applyKindStates(MatchMode kind, int columns);
+    void applyModeStates();
     void updateRecentFileEntries();
     void updateValueTexts();
     void updateOptionTexts();

@@ -22,30 +22,32 @@ struct KindRow
 
 KindRow kindRow(MatchMode kind)
 {
-    constexpr int Zip = 1, Folder = 2, File = 4, SimMenu = 8, Feature = 16, HighLow = 32, Edge = 64, FileView = 128;
+    constexpr int Zip = 1, Folder = 2, File = 4, SimMenu = 8, Feature = 16, HighLow = 32, Edge = 64, FileView = 128,
+                  Page = 256;
     switch (kind) {
     case MatchMode::BIN_FILE:
-        return {File | SimMenu, Zip | Folder | Feature | HighLow | Edge | FileView};
+        return {File | SimMenu | Page, Zip | Folder | Feature | HighLow | Edge | FileView};
     case MatchMode::BIN_DIR_PLAIN:
     case MatchMode::BIN_DIR_FULL:
-        return {Folder | SimMenu | FileView, Zip | File | Feature | HighLow | Edge};
+        return {Folder | SimMenu | FileView | Page, Zip | File | Feature | HighLow | Edge};
     case MatchMode::BIN_GROUP:
-        return {Zip | Folder | SimMenu | Feature | FileView, File | HighLow | Edge};
+        return {Zip | Folder | SimMenu | Feature | FileView | Page, File | HighLow | Edge};
     case MatchMode::COLOR_FILE:
     case MatchMode::OPENCV_FILE:
     case MatchMode::AVGHASH_FILE:
-        return {HighLow | Edge, Zip | SimMenu | Feature | FileView};
+        return {HighLow | Edge | Page, Zip | SimMenu | Feature | FileView};
     case MatchMode::COLOR_DIR_PLAIN:
     case MatchMode::COLOR_DIR_FULL:
     case MatchMode::OPENCV_DIR_PLAIN:
     case MatchMode::OPENCV_DIR_FULL:
-        return {HighLow | Edge | FileView, Zip | SimMenu | Feature};
+        return {HighLow | Edge | FileView | Page, Zip | SimMenu | Feature};
     case MatchMode::COLOR_GROUP:
     case MatchMode::OPENCV_GROUP:
     case MatchMode::AVGHASH_GROUP:
-        return {Zip | Feature | HighLow | Edge | FileView, SimMenu};
+        return {Zip | Feature | HighLow | Edge | FileView | Page, SimMenu};
     case MatchMode::RE_DIR:
-        return {0, Zip | SimMenu | Feature | HighLow | Edge};
+        // the categoriser page has no result table: none of the table's commands and windows
+        return {0, Zip | SimMenu | Feature | HighLow | Edge | FileView | Page};
     default:
         return {0, 0};
     }
@@ -90,6 +92,27 @@ void MWRuvoBase::applyKindStates(MatchMode kind, int columns)
     });
     apply(KindEdge, [this](bool b) { actViewSimValLimitEdge->setEnabled(b); });
     apply(KindFileView, [this](bool b) { actWinFileView->setEnabled(b); });
+    apply(KindPageCommands, [this](bool b) {
+        for (QAction* a : {actEditSelectAll, actEditReView, actEditReEdge, actEditReNode, actEditReTarget,
+                           actEditBaseDir, actEditReNodeRepair, actEditNodeLevelPlus, actEditNodeLevelMinus,
+                           actEditNodeLevelCustom, actEditEdgeLevelPlus, actEditEdgeLevelMinus,
+                           actEditEdgeLevelCustom, actViewThumb, actWinImageView})
+            a->setEnabled(b);
+        for (QMenu* m : {menuEdgeLevelFilter, menuEdgeLimit, menuNodeName, menuNodeComp, menuNodeLevelFilter,
+                         menuViewColumn, menuThumbSize})
+            m->setEnabled(b);
+    });
+}
+
+// Every entry whose state follows the current entry's mode, the thumbnail switch included.
+void MWRuvoBase::applyModeStates()
+{
+    const MatchMode kind = modeList.value(imode, MatchMode::NON);
+    applyKindStates(kind, KindAll);
+    const bool thumb = IniMng::getBool(IniKey::VIEW_THUMBNAIL);
+    actEditReThumb->setEnabled(thumb && kind != MatchMode::RE_DIR);
+    actViewColumnList.at(0)->setEnabled(thumb);
+    actViewColumnList.at(3)->setEnabled(thumb);
 }
 
 QString MWRuvoBase::currentModeName() const
@@ -108,8 +131,6 @@ void MWRuvoBase::updateMenuTexts()
     menuView->setEnabled(true);
     if (tbdMenuMatchMode)
         tbdMenuMatchMode->setTitle(currentModeName());
-    applyKindStates(modeList.value(imode, MatchMode::NON), KindAll);
-
     if (QAction* a = actSimFilterList.value(IniMng::getInt(IniKey::VIEW_SIM_TYPE))) {
         a->setChecked(true);
         if (tbdMenuViewSimType)
@@ -124,10 +145,7 @@ void MWRuvoBase::updateMenuTexts()
                               IniKey::VIEW_COL_SIM_VAL, IniKey::VIEW_COL_SIM_LV};
     for (int i = 0; i < 8; ++i)
         actViewColumnList.at(i)->setChecked(IniMng::getBool(columns[i]));
-    const bool thumb = IniMng::getBool(IniKey::VIEW_THUMBNAIL);
-    actEditReThumb->setEnabled(thumb);
-    actViewColumnList.at(0)->setEnabled(thumb);
-    actViewColumnList.at(3)->setEnabled(thumb);
+    applyModeStates();
     updateOptionTexts();
 
     // the busy lock wins over the mode's states until the frame unlocks
@@ -305,13 +323,13 @@ void MWRuvoBase::slotMWMenuUnlock_addTarget()
 {
     bAddTargeting = false;
     setBusyState(false);
-    // The cache-dependent file entries, the limits, Undo and Redo depend on more than the
-    // lock; the other mode-dependent entries wait for the next menu-text update.
+    // The cache-dependent file entries, the mode's entries, Undo and Redo depend on more than
+    // the lock.
     const bool cache = IniMng::getBool(IniKey::B_CACHE_MEM);
     for (QAction* a : {actFileSaveAsComp, actFileSaveAsUseCache, actFileClearCache, actFileClearCacheAll})
         a->setEnabled(cache);
     for (QAction* a : {actFileClear, actFileClearAll})
         a->setEnabled(!cache);
-    applyKindStates(modeList.value(imode, MatchMode::NON), KindHighLow | KindEdge);
+    applyModeStates();
     updateUndoRedo();
 }

@@ -211,14 +211,17 @@ QAction* MWRuvoBase::toolBarAction(int id, const QString& label)
     QAction* menuAct = byId.value(id);
     if (!menuAct || label.isEmpty())
         return menuAct;
-    // A labelled button is an action of its own that runs the same command. It is not
-    // disabled with the menu entry, so while the window is busy it refuses instead.
+    // A labelled button is an action of its own that runs the same command. It follows the
+    // menu entry's state except for the busy lock: while the window is busy it refuses instead.
     auto* own = new QAction(label, this);
     connect(own, &QAction::triggered, this, [this, menuAct] {
         if (bAddTargeting && !menuAct->isEnabled() && refuseWhileBusy())
             return;
         menuAct->trigger();
     });
+    auto follow = [this, own, menuAct] { own->setEnabled(menuAct->isEnabled() || bAddTargeting); };
+    connect(menuAct, &QAction::changed, own, follow);
+    follow();
     return own;
 }
 

@@ -56,6 +56,7 @@ struct Answers
     int calls = 0;
     QString title, label;
     int max = -1;
+    int waitMs = 0; // how long the user takes to answer
 };
 Answers answers;
 
@@ -71,6 +72,8 @@ protected:
         answers.title = title;
         answers.label = label;
         answers.max = max;
+        if (answers.waitMs > 0)
+            QTest::qWait(answers.waitMs);
         *ok = answers.ok && value == 0 && min == 0;
         return answers.value;
     }
@@ -784,6 +787,35 @@ private slots:
         QVERIFY(f->thReNode);
         runToEnd(*f);
         QCOMPARE(s.end.count(), 2);
+    }
+
+    // The end text's time is the job's: a question answered after a while does not count.
+    void promptTimeNotCounted_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("reEdge");
+        for (int mode : kFileModes) {
+            QTest::newRow(qPrintable(fileModeName(mode) + " ReEdge")) << mode << true;
+            QTest::newRow(qPrintable(fileModeName(mode) + " ReNode")) << mode << false;
+        }
+    }
+    void promptTimeNotCounted()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, reEdge);
+        auto f = searched(mode, newTree());
+        Spies s(f.get());
+        answers.waitMs = 600;
+        if (reEdge)
+            f->slotReEdge();
+        else
+            f->slotReNode();
+        QCOMPARE(answers.calls, 1);
+        runToEnd(*f);
+        const QString end = s.texts(s.end).value(0);
+        QVERIFY2(kSecText.match(end).hasMatch(), qPrintable(end));
+        const double sec = end.section(' ', 0, 0).toDouble();
+        QVERIFY2(sec < 0.6, qPrintable(end));
     }
 
     void guardsOnEmptyData_data() { addFileModeColumn(); }

@@ -912,6 +912,54 @@ private slots:
         QCOMPARE(lines, QStringList({"1|/a", "1|/b"}));
     }
 
+    // A file manager that cannot be started, or that ends with an error (xdg-open finding no
+    // file manager), gives a box that names the folder in full.
+    void openExplorerFailure_data()
+    {
+        QTest::addColumn<QString>("script"); // the explorer's script; "" one without execute permission
+        QTest::addColumn<QString>("why");    // @ is the script's path
+        QTest::newRow("not startable") << "" << "Cannot start @: ";
+        QTest::newRow("opener ends with an error") << "#!/bin/sh\nexit 3\n"
+                                                   << "@ ended with code 3.";
+        QTest::newRow("no file manager on PATH") << "#!/bin/sh\nnautilus \"$1\"\n"
+                                                 << "@ ended with code 127.";
+    }
+    void openExplorerFailure()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, why);
+        const QString bin = tmp.path() + "/emptybin"; // the only folder on PATH
+        QVERIFY(QDir().mkpath(bin));
+        const QString explorer = tmp.path() + "/xdg-open";
+        {
+            QFile s(explorer);
+            QVERIFY(s.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            s.write(script.isEmpty() ? QByteArray("#!/bin/sh\n") : script.toUtf8());
+        }
+        QFile::setPermissions(explorer, script.isEmpty() ? QFile::ReadOwner | QFile::WriteOwner
+                                                         : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        why.replace("@", explorer);
+        ini()->setString(IniKey::EXPLORER_PATH, explorer);
+        auto f = newFrame(1);
+        QVERIFY(f->actOpenExplorer);
+        const QString folder = tmp.path() + "/photos";
+        addRow(*f, addEdge(*f, addNode(*f, folder + "/x.jpg"), addNode(*f, folder + "/y.jpg"), "1:1"));
+        QTableWidget* t = f->ui.table;
+        t->selectionModel()->select(t->model()->index(0, FrmColumn::NameNA), QItemSelectionModel::Select);
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", bin.toLocal8Bit());
+        f->slotPopupOpenExplorer();
+        QTRY_VERIFY(f->findChild<QMessageBox*>());
+        qputenv("PATH", oldPath);
+        const QList<QMessageBox*> boxes = f->findChildren<QMessageBox*>();
+        QCOMPARE(boxes.size(), 1);
+        const QString text = boxes.first()->text();
+        QCOMPARE(boxes.first()->windowTitle(), QString("Open Explorer"));
+        QVERIFY2(text.startsWith("Cannot open this folder:\n" + folder + "\n\n" + why), qPrintable(text));
+        QVERIFY2(text.endsWith("\nOpen it in a file manager of your own."), qPrintable(text));
+        delete boxes.first();
+    }
+
     // ---- row bookkeeping ----
 
     void rowOfNodePair()

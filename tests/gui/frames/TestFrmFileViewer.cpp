@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <functional>
@@ -250,6 +251,35 @@ private slots:
         const QSize sa = QImage(pathOf(f, a)).size(), sb = QImage(pathOf(f, b)).size();
         QCOMPARE(viewer()->ui.editInfoImageSizeA->text(), QString("%1 x %2").arg(sa.width()).arg(sa.height()));
         QCOMPARE(viewer()->ui.editInfoImageSizeB->text(), QString("%1 x %2").arg(sb.width()).arg(sb.height()));
+    }
+
+    // Window > "ImageView" opens the viewer on the current row, also after the viewer was
+    // closed; without a current row the status bar says so.
+    void windowEntryShowsTheCurrentRow_data() { addFileModeColumn(); }
+    void windowEntryShowsTheCurrentRow()
+    {
+        QFETCH(int, mode);
+        Pairs p = pairs(mode);
+        FrmFileResult& f = *p.f;
+        QSignalSpy message(&f, &FrmFileResult::sig_StatusMessage);
+        f.ui.table->setCurrentItem(nullptr);
+        f.slotWindowImageView();
+        QCOMPARE(message.count(), 1);
+        QCOMPARE(message.at(0).at(0).toString(), QString("Select a row first"));
+        QVERIFY(!existsDlgImageViewer() || !viewer()->isVisible());
+
+        f.on_table_cellDoubleClicked(0, 0);
+        QVERIFY(viewer()->isVisible());
+        viewer()->close();
+        QVERIFY(!viewer()->isVisible());
+        const int r = rowOf(f, p.n.at(2), p.n.at(3));
+        f.ui.table->setCurrentCell(r, FrmColumn::NameE);
+        f.slotWindowImageView();
+        QVERIFY(viewer()->isVisible());
+        QCOMPARE(f.iIVRow, r);
+        QCOMPARE(viewer()->strPathA, pathOf(f, nodeOf(f, r, FrmColumn::NameNA)));
+        QCOMPARE(viewer()->strPathB, pathOf(f, nodeOf(f, r, FrmColumn::NameNB)));
+        QCOMPARE(message.count(), 1);
     }
 
     // A row whose file has gone loses that node instead: A first, one node per showing.

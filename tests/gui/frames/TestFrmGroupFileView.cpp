@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -173,6 +174,47 @@ private slots:
         }
         // the dialog's pair is the row's
         QCOMPARE(v->nodeList.value(0), static_cast<void*>(f->mItemNode.value(f->ui.table->item(1, FrmColumn::NameNA))));
+    }
+
+    // Window > "FileView" and "ImageView" open their windows on the current row, the file
+    // view never opened before; without a current row the status bar says so.
+    void windowEntriesShowTheCurrentRow_data()
+    {
+        QTest::addColumn<bool>("imageView");
+        QTest::newRow("FileView") << false;
+        QTest::newRow("ImageView") << true;
+    }
+    void windowEntriesShowTheCurrentRow()
+    {
+        QFETCH(bool, imageView);
+        auto f = searched();
+        QVERIFY(f);
+        QSignalSpy message(f.get(), &Frame::sig_StatusMessage);
+        auto entry = [&] { imageView ? f->slotWindowImageView() : f->slotWindowFileView(); };
+        f->ui.table->setCurrentItem(nullptr);
+        entry();
+        QCOMPARE(message.count(), 1);
+        QCOMPARE(message.at(0).at(0).toString(), QString("Select a row first"));
+        QVERIFY(!f->view());
+
+        f->ui.table->setCurrentCell(2, FrmColumn::NameE);
+        entry();
+        QVERIFY(f->view() && f->view()->isVisible());
+        QCOMPARE(f->iIVRow, 2);
+        QCOMPARE(existsDlgImageViewer() && getDlgImageViewer()->isVisible(), imageView);
+        QCOMPARE(message.count(), 1);
+
+        // closed, then asked for again on another row
+        f->view()->close();
+        if (existsDlgImageViewer())
+            getDlgImageViewer()->close();
+        f->ui.table->setCurrentCell(0, FrmColumn::NameE);
+        entry();
+        QVERIFY(f->view()->isVisible());
+        QCOMPARE(f->iIVRow, 0);
+        QCOMPARE(existsDlgImageViewer() && getDlgImageViewer()->isVisible(), imageView);
+        if (imageView)
+            QCOMPARE(getDlgImageViewer()->strPathA.startsWith(f->view()->strDpathA), true);
     }
 
     void renameFolderAndUndo()

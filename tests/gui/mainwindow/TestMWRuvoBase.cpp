@@ -183,6 +183,24 @@ QList<QAction*> entriesOf(MWRuvoBase& w)
     return list;
 }
 
+// The table's commands of "&Edit", "&View" and "&Window" as "on|text" or "off|text".
+QStringList tableEntries(MWRuvoBase& w)
+{
+    QStringList out;
+    auto add = [&out](QAction* a, const QString& text) { out << (a->isEnabled() ? "on|" : "off|") + text; };
+    for (const char* t : {"Select ALL", "ReThumb", "ReView", "ReEdge", "ReNode", "ReTarget", "Set Base Dir",
+                          "Repair Feature", "Node Level +1", "Node Level -1", "Node Level ...", "Edge Level +1",
+                          "Edge Level -1", "Edge Level ..."})
+        add(entry(w.menuEdit, t), t);
+    for (const char* t : {"Thumbnail"})
+        add(entry(w.menuView, t), t);
+    for (QMenu* m : {w.menuEdgeLevelFilter, w.menuEdgeLimit, w.menuNodeName, w.menuNodeComp, w.menuNodeLevelFilter,
+                     w.menuViewColumn, w.menuThumbSize})
+        add(m->menuAction(), m->title());
+    add(entry(w.menuWindow, "ImageView"), "ImageView");
+    return out;
+}
+
 QToolBar* toolBar(MWRuvoBase& w, const QString& name)
 {
     return w.findChild<QToolBar*>(name);
@@ -522,9 +540,12 @@ private slots:
 
     // ---- menu state by mode ----
 
+    // Each mode's states hold from the start, after an Add (the busy lock and its unlock) and
+    // after a switch from the categoriser page, which turns the table's commands off.
     void menuStateByMode_data()
     {
         QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("stage");
         QTest::addColumn<bool>("zip");
         QTest::addColumn<bool>("folderFilters");
         QTest::addColumn<bool>("fileFilters");
@@ -532,19 +553,30 @@ private slots:
         QTest::addColumn<bool>("featureType");
         QTest::addColumn<bool>("limits");
         QTest::addColumn<bool>("fileView");
+        struct Row
+        {
+            const char* name;
+            const char* element;
+            bool zip, folderFilters, fileFilters, simMenu, featureType, limits, fileView;
+        };
         // entries that a mode leaves alone keep their created state (enabled)
-        QTest::newRow("Bin file") << "BIN_FILE" << false << false << true << true << false << false << false;
-        QTest::newRow("Bin folder") << "BIN_DIR_PLAIN" << false << true << false << true << false << false << true;
-        QTest::newRow("Bin group") << "BIN_GROUP" << true << true << false << true << true << false << true;
-        QTest::newRow("AvgHash file") << "AVGHASH_FILE.16" << false << true << true << false << false << true << false;
-        QTest::newRow("OpenCV folder") << "OPENCV_DIR_PLAIN.2" << false << true << true << false << false << true
-                                       << true;
-        QTest::newRow("AvgHash group") << "AVGHASH_GROUP.17" << true << true << true << false << true << true << true;
-        QTest::newRow("OpenCV group") << "OPENCV_GROUP.12" << true << true << true << false << true << true << true;
+        const Row rows[] = {{"Bin file", "BIN_FILE", false, false, true, true, false, false, false},
+                            {"Bin folder", "BIN_DIR_PLAIN", false, true, false, true, false, false, true},
+                            {"Bin group", "BIN_GROUP", true, true, false, true, true, false, true},
+                            {"AvgHash file", "AVGHASH_FILE.16", false, true, true, false, false, true, false},
+                            {"OpenCV folder", "OPENCV_DIR_PLAIN.2", false, true, true, false, false, true, true},
+                            {"AvgHash group", "AVGHASH_GROUP.17", true, true, true, false, true, true, true},
+                            {"OpenCV group", "OPENCV_GROUP.12", true, true, true, false, true, true, true}};
+        for (const Row& r : rows)
+            for (const char* stage : {"start", "add", "switch"})
+                QTest::newRow(qPrintable(QString("%1, %2").arg(r.name, stage)))
+                    << r.element << stage << r.zip << r.folderFilters << r.fileFilters << r.simMenu << r.featureType
+                    << r.limits << r.fileView;
     }
     void menuStateByMode()
     {
         QFETCH(QString, element);
+        QFETCH(QString, stage);
         QFETCH(bool, zip);
         QFETCH(bool, folderFilters);
         QFETCH(bool, fileFilters);
@@ -553,8 +585,21 @@ private slots:
         QFETCH(bool, limits);
         QFETCH(bool, fileView);
         ini()->setStringList(IniKey::FRM_MODE_LIST, {element});
+        ini()->setBool(IniKey::VIEW_THUMBNAIL, true); // else ReThumb is off in every mode
+        if (stage == "switch") {
+            ini()->setBool(IniKey::FRM_RE_DIRE, true);
+            ini()->setInt(IniKey::I_MODE, 1);
+        }
         Window w;
-        QCOMPARE(w.modeActions().size(), 1);
+        if (stage == "add") {
+            w.slotMWMenuLock_addTarget();
+            w.slotMWMenuUnlock_addTarget();
+        } else if (stage == "switch") {
+            QCOMPARE(w.currentMode(), 1);
+            QVERIFY(!w.actEditReEdge->isEnabled());
+            w.modeActions().at(0)->trigger();
+        }
+        QCOMPARE(w.currentMode(), 0);
         QCOMPARE(entry(w.menuEdit, "Zip ...")->isEnabled(), zip);
         for (int i = 1; i <= 5; ++i)
             QCOMPARE(w.actSimFilterList.at(i)->isEnabled(), folderFilters);
@@ -568,6 +613,46 @@ private slots:
         QCOMPARE(w.actViewSimValLimitLow->isEnabled(), limits);
         QCOMPARE(w.actViewSimValLimitEdge->isEnabled(), limits);
         QCOMPARE(entry(w.menuWindow, "FileView")->isEnabled(), fileView);
+        // the table's commands are every result page's
+        for (const QString& t : tableEntries(w))
+            QVERIFY2(t.startsWith("on|"), qPrintable(t));
+    }
+
+    // The categoriser page has no result table: the table's commands and windows are off
+    // whenever it is current, however it became so, and come back on a result page.
+    void categoriserPageTurnsTableCommandsOff_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("started on it") << "start";
+        QTest::newRow("switched to it") << "switch";
+        QTest::newRow("busy lock lifted on it") << "unlock";
+    }
+    void categoriserPageTurnsTableCommandsOff()
+    {
+        QFETCH(QString, way);
+        ini()->setBool(IniKey::FRM_RE_DIRE, true);
+        ini()->setBool(IniKey::VIEW_THUMBNAIL, true);
+        ini()->setInt(IniKey::I_MODE, way == "start" ? 6 : 3);
+        Window w;
+        if (way != "start")
+            w.modeActions().last()->trigger();
+        if (way == "unlock") {
+            w.slotMWMenuLock_addTarget();
+            w.slotMWMenuUnlock_addTarget();
+        }
+        QCOMPARE(w.currentMode(), 6);
+        for (const QString& t : tableEntries(w))
+            QVERIFY2(t.startsWith("off|"), qPrintable(t));
+        QVERIFY(!entry(w.menuEdit, "Zip ...")->isEnabled());
+        QVERIFY(!entry(w.menuWindow, "FileView")->isEnabled());
+        // what the page has stays
+        QVERIFY(entry(w.menuView, "Resize Table RowCol")->isEnabled());
+        QVERIFY(entry(w.menuView, "Info")->isEnabled());
+        QVERIFY(w.menuFile->isEnabled());
+
+        w.modeActions().at(3)->trigger(); // Bin group
+        for (const QString& t : tableEntries(w))
+            QVERIFY2(t.startsWith("on|"), qPrintable(t));
     }
 
     void filtersUntouchedWhileSubmenuDisabled()
@@ -1171,6 +1256,29 @@ private slots:
         QCOMPARE(w.messages, QStringList({"Reject|Now add targeting ..."}));
     }
 
+    // A labelled button greys out with its entry when the mode turns the entry off, but not
+    // with the busy lock, under which it refuses.
+    void labelledButtonFollowsTheModeState()
+    {
+        ini()->setStringList(IniKey::TOOLBAR_USER0_ID, {"EDIT_NODE_ZIP"});
+        ini()->setStringList(IniKey::TOOLBAR_USER0_LBL, {"Pack"});
+        Window w;
+        QAction* pack = toolBar(w, "User0")->actions().value(0);
+        QVERIFY(pack && pack != w.actEditNodeZip);
+        QVERIFY(!pack->isEnabled()); // Bin file
+        entriesOf(w).at(3)->trigger(); // Bin group
+        QVERIFY(pack->isEnabled());
+        w.slotMWMenuLock_addTarget();
+        QVERIFY(pack->isEnabled());
+        w.slotMWMenuUnlock_addTarget();
+        QVERIFY(pack->isEnabled());
+        entriesOf(w).at(0)->trigger();
+        QVERIFY(!pack->isEnabled());
+        w.slotMWMenuLock_addTarget();
+        w.slotMWMenuUnlock_addTarget();
+        QVERIFY(!pack->isEnabled());
+    }
+
     void refuseWhileBusy()
     {
         Window w;
@@ -1183,17 +1291,15 @@ private slots:
         QVERIFY(!w.refuseWhileBusy());
     }
 
-    // The unlock enables the whole busy set; the mode's own states come back with the next
-    // menu update.
-    void unlockLeavesZipUntilNextUpdate()
+    // The unlock gives back the mode's own states at once, not only the busy set's.
+    void unlockKeepsTheModeStates()
     {
         Window w;
         QVERIFY(!w.actEditNodeZip->isEnabled()); // Bin file
         w.slotMWMenuLock_addTarget();
         w.slotMWMenuUnlock_addTarget();
-        QVERIFY(w.actEditNodeZip->isEnabled());
-        w.updateMenuTexts();
         QVERIFY(!w.actEditNodeZip->isEnabled());
+        QVERIFY(w.actFileAdd->isEnabled());
     }
 };
 
