@@ -4197,17 +4197,17 @@ Open it in a browser or a viewer of your own.</source>
         <translation>ユーザー2</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenus.cpp" line="228"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenus.cpp" line="231"/>
         <source>MatchMode</source>
         <translation>マッチモード</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenus.cpp" line="237"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenus.cpp" line="240"/>
         <source>ViewSimType</source>
         <translation>類似の種類</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseMenus.cpp" line="275"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseMenus.cpp" line="278"/>
         <source>Stop</source>
         <translation>停止</translation>
     </message>
@@ -4529,27 +4529,27 @@ Dose it return default option ?</source>
         <translation>この起動で削除した %1 個のファイルは、元に戻す (Undo) で戻せなくなります。</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="508"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="511"/>
         <source>Dust box emptied; Undo and Redo are cleared</source>
         <translation>ごみ箱を空にしました。元に戻す・やり直しの履歴も消えました</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="511"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="515"/>
         <source>Dust box emptied</source>
         <translation>ごみ箱を空にしました</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="533"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="537"/>
         <source>%1 files, %2 MB, deleted in this session: empty the dust box?</source>
         <translation>この実行中に削除した %1 ファイル(%2 MB): ごみ箱を空にしますか?</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="534"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="538"/>
         <source>Cancel keeps them in the dust box for the next start.</source>
         <translation>キャンセルすると、次回の起動までごみ箱に残します。</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="540"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="544"/>
         <source>%1 is not a dust box made by this program (no marker): only what this session deleted goes.</source>
         <translation>%1 はこのプログラムが作ったごみ箱ではありません(目印がない): この実行中に削除したものだけを消します。</translation>
     </message>
@@ -4579,33 +4579,33 @@ Dose it return default option ?</source>
     <message>
         <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="477"/>
         <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="492"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="545"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="549"/>
         <source>Clear dustbox</source>
         <translation>ごみ箱を空にする</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="559"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="563"/>
         <source>Delete paths...</source>
         <translation>パスを削除中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="559"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="563"/>
         <source>Abort Delete</source>
         <translation>削除の中止</translation>
     </message>
     <message>
         <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="472"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="597"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="601"/>
         <source>... and more</source>
         <translation>... ほか</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="599"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="603"/>
         <source>Failed rm dir</source>
         <translation>フォルダの削除に失敗</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="600"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="604"/>
         <source>Failed to Delete Path</source>
         <translation>次のパスを削除できませんでした</translation>
     </message>
