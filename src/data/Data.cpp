@@ -1,5 +1,6 @@
 #include "data/Data.h"
 
+#include "core/AuxLog.h"
 #include "core/IniMng.h"
 #include "core/Platform.h"
 #include "data/AuxData.h"
@@ -390,6 +391,106 @@ QList<Node*> Data::connectedNodes(Node* node, int side)
     if (side != SIDE_SELF)
         gather(mNEq);
     return out;
+}
+
+KeptEdges Data::keptEdgesOf(Node* node)
+{
+    QMutexLocker lock(&mutex);
+    KeptEdges out;
+    if (!node)
+        return out;
+    QSet<Edge*> loops; // an edge from the node to itself is filed under it twice
+    auto keep = [&](const NodeEdgeMap& m, int side) {
+        m.forEachEdgeOf(node, [&](Edge* e) {
+            const QList<Node*> ends = m.nodesOf(e);
+            if (ends.size() != 2 || (ends.at(0) != node && ends.at(1) != node)) {
+                AuxLog::warning(QStringLiteral("keptEdgesOf: an edge of %1 is filed under %2 nodes, not kept")
+                                    .arg(node->path)
+                                    .arg(ends.size()));
+                return;
+            }
+            if (ends.at(0) == ends.at(1)) {
+                if (loops.contains(e))
+                    return;
+                loops.insert(e);
+            }
+            const bool first = ends.at(0) == node;
+            Node* partner = first ? ends.at(1) : ends.at(0);
+            KeptEdge k;
+            k.partnerPath = partner->path;
+            k.partnerSide = sideOfNode(partner);
+            k.nodeFirst = first;
+            k.side = side;
+            k.key = e->key;
+            k.level = e->level;
+            out.append(k);
+        });
+    };
+    keep(mNEs, SIDE_SELF);
+    keep(mNEq, SIDE_QUERY);
+    return out;
+}
+
+QList<Edge*> Data::keptEdgesRestore(Node* node, const KeptEdges& kept)
+{
+    QMutexLocker lock(&mutex);
+    QList<Edge*> made;
+    if (!node || kept.isEmpty())
+        return made;
+    // a pair that is joined already (the node stood for a path the data set held) keeps its edge
+    QSet<Node*> joined[2]; // the node's partners on the self side and on the query side
+    for (int i = 0; i < 2; ++i) {
+        const NodeEdgeMap& m = i == 0 ? mNEs : mNEq;
+        m.forEachEdgeOf(node, [&](Edge* e) {
+            int ends = 0;
+            Node* other = nullptr;
+            m.forEachNodeOf(e, [&](Node* n) {
+                if (n == node)
+                    ++ends;
+                else
+                    other = n;
+            });
+            if (other || ends >= 2)
+                joined[i].insert(other ? other : node);
+        });
+    }
+    for (const KeptEdge& k : kept) {
+        Node* partner = (k.partnerSide == SIDE_QUERY ? mPathNodeq : mPathNodes).value(k.partnerPath, nullptr);
+        if (!partner) {
+            AuxLog::warning(
+                QStringLiteral("keptEdgesRestore: the partner %1 of %2 is no longer held, its edge stays away")
+                    .arg(k.partnerPath, node->path));
+            continue;
+        }
+        Node* a = k.nodeFirst ? node : partner;
+        Node* b = k.nodeFirst ? partner : node;
+        const int side = edgeSide(a, b);
+        if (side != k.side) {
+            AuxLog::warning(QStringLiteral("keptEdgesRestore: %1 and %2 are no pair of side %3 any more (now %4), "
+                                           "their edge stays away")
+                                .arg(node->path, k.partnerPath)
+                                .arg(k.side)
+                                .arg(side));
+            continue;
+        }
+        QSet<Node*>& partners = joined[side == SIDE_SELF ? 0 : 1];
+        if (partners.contains(partner)) {
+            AuxLog::warning(
+                QStringLiteral("keptEdgesRestore: %1 and %2 are joined already").arg(node->path, k.partnerPath));
+            continue;
+        }
+        Edge* e = nullptr;
+        try {
+            e = new Edge(uniEID++, k.key, k.level);
+        } catch (const std::bad_alloc&) {
+            AuxLog::error(
+                QStringLiteral("keptEdgesRestore: Failed new Edge() for %1 and %2").arg(node->path, k.partnerPath));
+            continue;
+        }
+        fileEdgeNoLock(a, b, e, side);
+        made.append(e);
+    }
+    return made;
 }
 
 namespace {

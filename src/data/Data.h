@@ -28,6 +28,7 @@
 
 #include "data/Edge.h"
 #include "data/IndexedList.h"
+#include "data/KeptEdge.h"
 #include "data/Node.h"
 #include "data/NodeEdgeMap.h"
 
@@ -200,6 +201,15 @@ public:
     virtual bool addNode(Node* node, int side);
     // The edge that joins the two nodes on their pair side (pairSide), or null. Locked.
     virtual Edge* findEdge(Node* a, Node* b);
+    // Every edge of the node on either side, with its partner's path and side, its order,
+    // key and level, so that keptEdgesRestore can file them again after the node was deleted
+    // and made anew. Locked.
+    KeptEdges keptEdgesOf(Node* node);
+    // Files again, under the node, each kept edge whose partner the data set still holds at
+    // that path and side, with a new id and the kept key and level; an edge whose partner is
+    // gone, or whose pair no longer has the kept side, is left out and logged. The edges
+    // filed, in the kept order. Locked.
+    QList<Edge*> keptEdgesRestore(Node* node, const KeptEdges& kept);
     // After the node's feature may have changed: destroys its edges (of its own side) whose
     // pair is no longer similar (isSimilar) and lists their partners in out, each once. A
     // data set with an index also files the node again. Locked in steps.

@@ -4,6 +4,7 @@
 // of similar image files. The result-frame core (FrmResult) does the work; this layout adds the
 // image viewer's menu entry, and its thumbnails are the images of the files themselves.
 
+#include "data/KeptEdge.h"
 #include "gui/frames/FrmResult.h"
 
 class FrmFileResult : public FrmResult
@@ -29,11 +30,13 @@ public slots:
 
 public:
     // Moves the file of the node at path (self side for side 1, else self then query side) into
-    // the dust box; dustPath receives its place there. The node goes with its rows and edges.
-    bool redoNodeDelete(const QString& path, QString& dustPath, int side);
+    // the dust box; dustPath receives its place there and edges the node's edges. The node
+    // goes with its rows and edges.
+    bool redoNodeDelete(const QString& path, QString& dustPath, KeptEdges& edges, int side);
     // Moves the file back from dustPath to path (a taken path gets "(n)" before its suffix and
-    // is written back) and adds a new node for it on the side, with its edges and rows.
-    bool undoNodeDelete(QString& path, const QString& dustPath, int side);
+    // is written back) and adds a new node for it on the side, with its rows and the kept edges
+    // whose partners are still held (a node that had none gets its candidates' edges).
+    bool undoNodeDelete(QString& path, const QString& dustPath, const KeptEdges& edges, int side);
     // Renames the self node at oldPath to newPath (made absolute; a taken path gets "(n)"
     // before its suffix; the final path is written back).
     bool redoNodeRename(const QString& oldPath, QString& newPath);

@@ -180,7 +180,7 @@ void FrmFileResult::slotRenameNode(void* node_, QString fpath)
 
 // ---- the frame side of the commands ----
 
-bool FrmFileResult::redoNodeDelete(const QString& path, QString& dustPath, int side)
+bool FrmFileResult::redoNodeDelete(const QString& path, QString& dustPath, KeptEdges& edges, int side)
 {
     if (refuseNodeEdit())
         return false;
@@ -193,6 +193,9 @@ bool FrmFileResult::redoNodeDelete(const QString& path, QString& dustPath, int s
         AuxLog::warning(QStringLiteral("redoNodeDelete: no node has the path %1, nothing deleted").arg(path));
         return false;
     }
+    // the undo files these again: the partners' side of each pair and the levels the user
+    // gave (taken before the move, which takes the node out of the data set)
+    KeptEdges kept = ds->keptEdgesOf(node);
     // the file goes first: when it cannot, the node stays with its rows
     if (!moveNodeFileToDust(node, dustPath)) {
         lock.unlock();
@@ -200,6 +203,7 @@ bool FrmFileResult::redoNodeDelete(const QString& path, QString& dustPath, int s
                        IniMng::getDustPath(path));
         return false;
     }
+    edges = std::move(kept);
     removeNodeRows(node);
     delete node;
     if (side == 2)
@@ -208,7 +212,7 @@ bool FrmFileResult::redoNodeDelete(const QString& path, QString& dustPath, int s
     return true;
 }
 
-bool FrmFileResult::undoNodeDelete(QString& path, const QString& dustPath, int side)
+bool FrmFileResult::undoNodeDelete(QString& path, const QString& dustPath, const KeptEdges& edges, int side)
 {
     if (refuseNodeEdit())
         return false;
@@ -253,11 +257,15 @@ bool FrmFileResult::undoNodeDelete(QString& path, const QString& dustPath, int s
         return putBack(trc("Undo failed: %1 could not be read and gives no node").arg(target),
                        QStringLiteral("no feature"));
     if (!node || !ds->addNode(node, side == 2 ? 2 : 1)) // the data set holds that path already
-        return putBack(trc("Undo failed: %1 could not be added again").arg(target),
-                       QStringLiteral("the path is held"));
+        return putBack(trc("Undo failed: %1 could not be added again").arg(target), QStringLiteral("the path is held"));
     path = target;
 
-    for (Node* partner : ds->candidateNodes(node, compType)) {
+    // the edges it had come back as they were, partners' sides and levels included; a node
+    // that had none is joined to its candidates, as a new one would be
+    const QList<Node*> partners = edges.isEmpty() ? ds->candidateNodes(node, compType) : QList<Node*>();
+    for (Edge* edge : ds->keptEdgesRestore(node, edges))
+        addEdge_unlock(edge);
+    for (Node* partner : partners) {
         Node* a = node;
         Node* b = partner;
         // the query node first in query mode, else any fixed order: the address order

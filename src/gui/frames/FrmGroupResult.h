@@ -13,6 +13,7 @@
 //   shown on a colour gradient; the Bin group frame states its match classes itself;
 // - the data-info line has the query form only in the Bin group frame.
 
+#include "data/KeptEdge.h"
 #include "gui/frames/FrmResult.h"
 
 #include <QByteArray>
@@ -256,10 +257,11 @@ protected:
     // A new query edge; tests make it fail.
     virtual Edge* newQueryEdge(int eid, const QByteArray& key, quint8 level);
     // Builds the query node of the image at path, files it on the side (new id, default level)
-    // and joins it to each candidate whose key passes the query edge limit; the new edges are
-    // appended to made. Null, nothing filed, when the image gives no feature (failed, when
+    // and, withEdges, joins it to each candidate whose key passes the query edge limit; the new
+    // edges are appended to made. Null, nothing filed, when the image gives no feature (failed, when
     // given, is set then) or the side lists the path already.
-    Node* addQueryNode(const QString& path, int side, QList<Edge*>& made, bool* failed = nullptr);
+    Node* addQueryNode(const QString& path, int side, QList<Edge*>& made, bool* failed = nullptr,
+                       bool withEdges = true);
     // Whether the copy of a stored node is a folder (false: a zip archive).
     virtual bool isFolderNode(const Node& copy) const = 0;
     // The feature line of a node box for a copy that has at least one feature; empty without.
@@ -278,9 +280,11 @@ public:
     // the rows as they were and is logged (a failed move back also tells the user).
     //
     // A group (folder or zip) into the dust box, and back under its path or a free "(n)" form
-    // of it, as a new node (new id, default level) with new edges to its candidates.
-    bool redoDirDelete(const QString& path, QString& dustPath, int side);
-    bool undoDirDelete(QString& path, const QString& dustPath, int side);
+    // of it, as a new node (new id, default level); edges receives the group's edges as they
+    // stood, and the undo files again those whose partners are still held (a group that had
+    // none gets new edges to its candidates).
+    bool redoDirDelete(const QString& path, QString& dustPath, KeptEdges& edges, int side);
+    bool undoDirDelete(QString& path, const QString& dustPath, const KeptEdges& edges, int side);
     // A group renamed or moved; newPath is made absolute, and free with "(n)".
     bool redoDirRename(const QString& oldPath, QString& newPath);
     bool undoDirRename(QString& oldPath, const QString& newPath);

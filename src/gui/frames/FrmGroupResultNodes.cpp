@@ -214,7 +214,7 @@ Edge* FrmGroupResult::newQueryEdge(int eid, const QByteArray& key, quint8 level)
     return new Edge(eid, key, level);
 }
 
-Node* FrmGroupResult::addQueryNode(const QString& path, int side, QList<Edge*>& made, bool* failed)
+Node* FrmGroupResult::addQueryNode(const QString& path, int side, QList<Edge*>& made, bool* failed, bool withEdges)
 {
     Data* ds = data();
     const NodeStamp stamp = NodeStamp::ofFile(path); // before the image is read
@@ -233,6 +233,8 @@ Node* FrmGroupResult::addQueryNode(const QString& path, int side, QList<Edge*>& 
         delete q;
         return nullptr;
     }
+    if (!withEdges)
+        return q;
     const float limit = float(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE));
     const QByteArray source = QByteArray("src\\") + metaObject()->className();
     for (Node* c : ds->candidateNodes(q, side)) {

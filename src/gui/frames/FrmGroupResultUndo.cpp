@@ -19,6 +19,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -126,7 +127,7 @@ void FrmGroupResult::tellRestoreFailed(const QString& dustPath, const QString& t
 
 // ---- groups ----
 
-bool FrmGroupResult::redoDirDelete(const QString& path, QString& dustPath, int side)
+bool FrmGroupResult::redoDirDelete(const QString& path, QString& dustPath, KeptEdges& edges, int side)
 {
     QMutexLocker lock(&mutex);
     Data* ds = data();
@@ -134,11 +135,15 @@ bool FrmGroupResult::redoDirDelete(const QString& path, QString& dustPath, int s
     if (!node)
         return false;
     const int nodeSide = ds->sideOfNode(node);
+    // the undo files these again: the partners' side of each pair and the levels the user
+    // gave (taken before the move, which takes the node out of the data set)
+    KeptEdges kept = ds->keptEdgesOf(node);
     // a move that fails keeps the group, its rows and its edges
     if (!groupMoveNodeToDust(node, dustPath)) {
         emit sig_StatusMessage(trc("cannot move into the dust box: %1").arg(path));
         return false;
     }
+    edges = std::move(kept);
     removeNodeRows(node);
     // the file view must not hand the freed node back
     const bool shown = dlgFileView && dlgFileView->nodeList.contains(node);
@@ -152,7 +157,7 @@ bool FrmGroupResult::redoDirDelete(const QString& path, QString& dustPath, int s
     return true;
 }
 
-bool FrmGroupResult::undoDirDelete(QString& path, const QString& dustPath, int side)
+bool FrmGroupResult::undoDirDelete(QString& path, const QString& dustPath, const KeptEdges& edges, int side)
 {
     if (refuseUndoTarget(path, "undoDirDelete"))
         return false;
@@ -174,14 +179,17 @@ bool FrmGroupResult::undoDirDelete(QString& path, const QString& dustPath, int s
     QMutexLocker lock(&mutex);
     Data* ds = data();
     if (side == 2) {
-        // a query image comes back as a new query node (new id, default level) with its edges
+        // a query image comes back as a new query node (new id, default level) with the edges
+        // it had, or with new edges to its candidates when it had none
         QList<Edge*> made;
-        if (!addQueryNode(path, 2, made)) {
+        Node* q = addQueryNode(path, 2, made, nullptr, edges.isEmpty());
+        if (!q) {
             AuxLog::warning(QStringLiteral("undoDirDelete: %1 is back, but gives no query node").arg(path));
             emit sig_StatusMessage(trc("cannot rebuild the query node of %1").arg(path));
             updateAlwaysDataInfo();
             return false;
         }
+        made += ds->keptEdgesRestore(q, edges);
         ds->sortEdgesLocked(2);
         for (Edge* e : qAsConst(made))
             addEdge_unlock(e);
@@ -209,6 +217,13 @@ bool FrmGroupResult::undoDirDelete(QString& path, const QString& dustPath, int s
         if (inDust)
             path = origPath;
         return false;
+    }
+    if (!edges.isEmpty()) {
+        // the edges it had come back as they were, partners' sides and levels included
+        for (Edge* e : ds->keptEdgesRestore(node, edges))
+            addEdge_unlock(e);
+        updateAlwaysDataInfo();
+        return true;
     }
     const int compType = IniMng::getInt(IniKey::COMP_TYPE);
     for (Node* other : ds->candidateNodes(node, compType)) {

@@ -8,6 +8,7 @@
 // reverse step starts from there. A frame that is gone answers nothing: the step fails
 // (FrmRegistry::call).
 
+#include "data/KeptEdge.h"
 #include "gui/undo/CmdBase.h"
 #include "gui/undo/CmdMaker.h"
 #include "gui/undo/FrmRegistry.h"
@@ -32,17 +33,18 @@ public:
     bool redo() override
     {
         return FrmRegistry<FrmT>::call(frameId, text(),
-                                       [this](FrmT& f) { return f.redoDirDelete(path, dustPath, side); });
+                                       [this](FrmT& f) { return f.redoDirDelete(path, dustPath, edges, side); });
     }
     bool undo() override
     {
         return FrmRegistry<FrmT>::call(frameId, text(),
-                                       [this](FrmT& f) { return f.undoDirDelete(path, dustPath, side); });
+                                       [this](FrmT& f) { return f.undoDirDelete(path, dustPath, edges, side); });
     }
     QString text() const override { return TextsT::dirDelete(path); }
 
     QString path;     // the group; an undo writes back the path it really came back to
     QString dustPath; // where it lies in the dust box; empty until the first redo
+    KeptEdges edges;  // the group's edges as a redo found them; an undo files them again
     int frameId;
     int side;
 };

@@ -3,15 +3,16 @@
 // The two commands of a file mode (a file into the dust box, a file renamed) over the mode's
 // frame class FrmT, and the family that builds them. A mode's commands are these templates
 // with the frame class filled in and text() given (CmdFileModes.h); the frame class serves
-//   bool redoNodeDelete(const QString& path, QString& dustPath, int side);
-//   bool undoNodeDelete(QString& path, const QString& dustPath, int side);
+//   bool redoNodeDelete(const QString& path, QString& dustPath, KeptEdges& edges, int side);
+//   bool undoNodeDelete(QString& path, const QString& dustPath, const KeptEdges& edges, int side);
 //   bool redoNodeRename(const QString& oldPath, QString& newPath);
 //   bool undoNodeRename(QString& oldPath, const QString& newPath);
 // The fields passed by reference are the command's own: the frame writes back the values it
-// really produced (the place in the dust box, the path a file came back to, the path a rename
-// gave), and the reverse step starts from them. A frame that is gone answers nothing: the
-// step fails (FrmRegistry::call).
+// really produced (the place in the dust box, the edges the node had when it went, the path a
+// file came back to, the path a rename gave), and the reverse step starts from them. A frame
+// that is gone answers nothing: the step fails (FrmRegistry::call).
 
+#include "data/KeptEdge.h"
 #include "gui/undo/CmdBase.h"
 #include "gui/undo/CmdMaker.h"
 #include "gui/undo/FrmRegistry.h"
@@ -26,16 +27,17 @@ public:
     bool redo() override
     {
         return FrmRegistry<FrmT>::call(frameId, text(),
-                                       [this](FrmT& frm) { return frm.redoNodeDelete(path, dustPath, side); });
+                                       [this](FrmT& frm) { return frm.redoNodeDelete(path, dustPath, edges, side); });
     }
     bool undo() override
     {
         return FrmRegistry<FrmT>::call(frameId, text(),
-                                       [this](FrmT& frm) { return frm.undoNodeDelete(path, dustPath, side); });
+                                       [this](FrmT& frm) { return frm.undoNodeDelete(path, dustPath, edges, side); });
     }
 
     QString path;     // the file; an undo writes back the path it really came back to
     QString dustPath; // where it lies in the dust box; empty until the first redo
+    KeptEdges edges;  // the node's edges as a redo found them; an undo files them again
     int frameId;
     int side; // of the node when the command was made: 1 self, 2 query, 0 neither
 };

@@ -284,6 +284,138 @@ private slots:
         QCOMPARE(dustCount(), 0);
     }
 
+    // Every edge of the data set as "pathA|pathB|key|level", in the order of its two ends, sorted.
+    static QStringList edgeSet(Data* ds)
+    {
+        QStringList out;
+        for (Edge* e : ds->edges(0)) {
+            QList<Node*> ns;
+            ds->nodesOfEdge(e, ns, ds->sideOfEdge(e));
+            if (ns.size() != 2)
+                return {QStringLiteral("an edge with %1 ends").arg(ns.size())};
+            out << ns.at(0)->path + "|" + ns.at(1)->path + "|" + QString::fromLatin1(e->key) + "|" +
+                       QString::number(e->level);
+        }
+        out.sort();
+        return out;
+    }
+
+    // The undo of a delete brings back exactly the edges the node had: one whose level the
+    // user changed keeps its level, and one that the partner's side made (here a pair no
+    // search of the node would give, with the partner first) comes back with its key, level
+    // and order. A redo and a second undo give the same. For a searched file and for a query
+    // image (whose edges join it to searched files).
+    void undoBringsBackTheEdges_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("side");
+        for (int side : {1, 2}) {
+            for (int mode : TestSupport::kFileModes) {
+                const QString name = TestSupport::fileModeName(mode) + (side == 1 ? " self" : " query");
+                QTest::newRow(qPrintable(name)) << mode << side;
+            }
+        }
+    }
+    void undoBringsBackTheEdges()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, side);
+        const QString root = newTree();
+        // a copy of p7 gives it a digest in the Bin mode, so that the disk bears out its pairs
+        QVERIFY(QFile::copy(root + "/p7.png", root + "/p7copy.png"));
+        auto f = searched(mode, root);
+        Data* ds = f->data();
+        QString victimPath = root + "/p1copy.png";
+        Node* victim = nodeAt(*f, victimPath);
+        Node* p1 = nodeAt(*f, root + "/p1.png");
+        Node* p7 = nodeAt(*f, root + "/p7.png");
+        QVERIFY(victim && p1 && p7);
+        if (side == 2) {
+            // a copy of p1 outside the searched tree, searched as a query image
+            const QString qdir = root + "-query";
+            QVERIFY(QDir().mkpath(qdir));
+            victimPath = qdir + "/q1.png";
+            QVERIFY(QFile::copy(root + "/p1.png", victimPath));
+            ini()->setInt(IniKey::COMP_TYPE, 2);
+            f->initTable();
+            f->slotSearchQuery({victimPath});
+            victim = ds->findNode(victimPath, 2);
+            QVERIFY(victim);
+        }
+        Edge* raised = ds->edgeBetween(victim, p1, side);
+        QVERIFY(raised);
+        QVERIFY(ds->setEdgeLevel(raised, 5));
+        // a mode that checks contents trusts a pair of two different pictures only without a key
+        const QByteArray handKey = ds->checksContentsOnDisk() ? QByteArray() : QByteArray("by hand");
+        // the only edge of its pair: one a search may have made goes first
+        while (ds->removeEdge(p7, victim, side)) {
+        }
+        ds->addEdge(p7, victim, new Edge(ds->newEID(), handKey, 3), side);
+        f->slotReView();
+        QTRY_VERIFY_WITH_TIMEOUT(!f->workerRunning(), 120000);
+        const QStringList before = edgeSet(ds);
+        const QStringList rowsBefore = rowPairs(*f);
+        QVERIFY(before.contains(root + "/p7.png|" + victimPath + "|" + handKey + "|3"));
+
+        f->requestNodeDelete(victim);
+        QCOMPARE(CmdMng::undoCount(), 1);
+        QVERIFY(!ds->findNode(victimPath, 0));
+        QVERIFY(ds->edgeCount(0) < before.size());
+
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(edgeSet(ds), before);
+        QCOMPARE(rowPairs(*f), rowsBefore);
+        QVERIFY(ds->findNode(victimPath, side));
+        if (side == 1)
+            checkAgree(*f, root);
+
+        QVERIFY(CmdMng::redo(1));
+        QVERIFY(!ds->findNode(victimPath, 0));
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(edgeSet(ds), before);
+        QCOMPARE(rowPairs(*f), rowsBefore);
+        if (side == 1)
+            checkAgree(*f, root);
+    }
+
+    // A partner that has gone by the time of the undo leaves its edge out; the others come back.
+    void undoSkipsAGonePartner_data() { addFileModeColumn(); }
+    void undoSkipsAGonePartner()
+    {
+        QFETCH(int, mode);
+        const QString root = newTree();
+        QVERIFY(QFile::copy(root + "/p7.png", root + "/p7copy.png"));
+        auto f = searched(mode, root);
+        Data* ds = f->data();
+        Node* victim = nodeAt(*f, root + "/p1copy.png");
+        Node* p7 = nodeAt(*f, root + "/p7.png");
+        QVERIFY(victim && p7);
+        const QByteArray handKey = ds->checksContentsOnDisk() ? QByteArray() : QByteArray("by hand");
+        ds->addEdge(victim, p7, new Edge(ds->newEID(), handKey, 3), 1);
+        f->slotReView();
+        QTRY_VERIFY_WITH_TIMEOUT(!f->workerRunning(), 120000);
+        const QStringList before = edgeSet(ds);
+
+        f->requestNodeDelete(victim);
+        QCOMPARE(CmdMng::undoCount(), 1);
+        // the partner's file goes, and its node with it, without a command
+        const QString p7Path = p7->path;
+        QVERIFY(QFile::remove(p7Path));
+        f->requestNodeDelete(p7);
+        QVERIFY(!nodeAt(*f, p7Path));
+        QCOMPARE(CmdMng::undoCount(), 1);
+        QStringList expected;
+        for (const QString& e : before) {
+            if (!e.contains(p7Path))
+                expected << e;
+        }
+        QVERIFY(expected.size() < before.size());
+
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(edgeSet(ds), expected);
+        QVERIFY(nodeAt(*f, root + "/p1copy.png"));
+    }
+
     // A delete trusts a row only while the disk bears it out: when the file, or a file its
     // edges pair it with, changed after the search (other bytes, or gone), nothing moves, the
     // changed file's cells are marked and one box names it. A touch that keeps the bytes is no

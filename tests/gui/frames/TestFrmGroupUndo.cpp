@@ -753,6 +753,96 @@ private slots:
         CmdMng::clear();
     }
 
+    // Every edge of the data set as "pathA|pathB|key|level", in the order of its two ends, sorted.
+    static QStringList edgeSet(Data* ds)
+    {
+        const auto pathOf = [ds](Node* n) {
+            auto copy = std::unique_ptr<Node>(ds->newNode());
+            ds->getNode(n, copy.get());
+            return copy->path;
+        };
+        QStringList out;
+        for (Edge* e : ds->edges(0)) {
+            QList<Node*> ns;
+            ds->nodesOfEdge(e, ns, ds->sideOfEdge(e));
+            if (ns.size() != 2)
+                return {QStringLiteral("an edge with %1 ends").arg(ns.size())};
+            out << pathOf(ns.at(0)) + "|" + pathOf(ns.at(1)) + "|" + QString::fromLatin1(e->key) + "|" +
+                       QString::number(e->level);
+        }
+        out.sort();
+        return out;
+    }
+
+    // A group deleted and brought back has exactly the edges it had: one whose level the user
+    // changed keeps it, and one the partner's side made (a pair no search of the group gives,
+    // the partner first) comes back with its key, level and order; a redo and a second undo
+    // give the same. On the self side and for a query image.
+    void undoneDirDeleteBringsBackTheEdges_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("side");
+        QTest::newRow("Bin self") << BIN << 1;
+        QTest::newRow("AvgHash self") << AVG << 1;
+        QTest::newRow("OpenCV self") << CV << 1;
+        QTest::newRow("Bin query") << BIN << 2;
+        QTest::newRow("AvgHash query") << AVG << 2;
+        QTest::newRow("OpenCV query") << CV << 2;
+    }
+    void undoneDirDeleteBringsBackTheEdges()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, side);
+        const QString img = root + "/query/1.jpg";
+        QVERIFY(writeFile(img, jpg(1)));
+        auto f = frameOverTree(mode, 14);
+        QVERIFY(f);
+        Data* ds = f->data();
+        Node* pa = ds->findNode(root + "/p/a", 1);
+        Node* pb = ds->findNode(root + "/p/b", 1);
+        Node* qd = ds->findNode(root + "/q/d", 1);
+        QVERIFY(pa && pb && qd);
+        QString victimPath = root + "/p/a";
+        Node* victim = pa;
+        Node* raisedPartner = pb;
+        if (side == 1) {
+            // the edge a search gives the two folders of the same pictures
+            QVERIFY(ds->newEdge(pa, pb, false));
+        } else {
+            IniMng::instance()->setInt(IniKey::COMP_TYPE, 2);
+            IniMng::instance()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE, 0.0);
+            f->initTable();
+            f->slotSearchQuery({img});
+            victimPath = img;
+            victim = ds->findNode(img, 2);
+            QVERIFY(victim);
+            raisedPartner = pa;
+        }
+        Edge* raised = ds->edgeBetween(victim, raisedPartner, 0);
+        QVERIFY(raised);
+        QVERIFY(ds->setEdgeLevel(raised, 5));
+        ds->addEdge(qd, victim, new Edge(ds->newEID(), "by hand", 3), side);
+        const QStringList before = edgeSet(ds);
+        QVERIFY(before.contains(root + "/q/d|" + victimPath + "|by hand|3"));
+
+        QVERIFY(CmdMng::pushDirDelete(mode, victimPath, 14, side));
+        QVERIFY(!ds->findNode(victimPath, 0));
+        QVERIFY(ds->edgeCount(0) < before.size());
+
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(edgeSet(ds), before);
+        Node* back = ds->findNode(victimPath, side);
+        QVERIFY(back);
+        QVERIFY(f->rowOfNodePair(back, raisedPartner) >= 0);
+
+        QVERIFY(CmdMng::redo(1));
+        QVERIFY(!ds->findNode(victimPath, 0));
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(edgeSet(ds), before);
+        IniMng::instance()->setInt(IniKey::COMP_TYPE, 1);
+        CmdMng::clear();
+    }
+
     // A move between two groups of which one file cannot move (a read-only mount on it): the
     // files that moved can be undone, exactly those, and the namesake of the stuck file in the
     // target is never touched; when no file moves, nothing is pushed.
