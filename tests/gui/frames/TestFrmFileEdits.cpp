@@ -13,6 +13,7 @@
 #include "gui/dialogs/DlgQuery.h"
 #include "gui/undo/CmdFileModes.h"
 #include "gui/undo/CmdMng.h"
+#include "support/DataTexts.h"
 #include "support/FileFrameModes.h"
 #include "support/FileFrames.h"
 #include "support/FileSizeLimit.h"
@@ -285,20 +286,7 @@ private slots:
     }
 
     // Every edge of the data set as "pathA|pathB|key|level", in the order of its two ends, sorted.
-    static QStringList edgeSet(Data* ds)
-    {
-        QStringList out;
-        for (Edge* e : ds->edges(0)) {
-            QList<Node*> ns;
-            ds->nodesOfEdge(e, ns, ds->sideOfEdge(e));
-            if (ns.size() != 2)
-                return {QStringLiteral("an edge with %1 ends").arg(ns.size())};
-            out << ns.at(0)->path + "|" + ns.at(1)->path + "|" + QString::fromLatin1(e->key) + "|" +
-                       QString::number(e->level);
-        }
-        out.sort();
-        return out;
-    }
+    static QStringList edgeSet(Data* ds) { return TestSupport::orderedEdgeTexts(*ds); }
 
     // The undo of a delete brings back exactly the edges the node had: one whose level the
     // user changed keeps its level, and one that the partner's side made (here a pair no
@@ -752,68 +740,56 @@ private slots:
         QTest::addColumn<QStringList>("script");
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<QString>("result"); // the file's name at the end
+        QTest::addColumn<QString>("from");   // its name before
         const QString bad = "Rename(invalid name)";
-        QTest::newRow("plain") << QStringList{"new.png"} << QStringList{"Rename"} << "new.png";
-        QTest::newRow("trimmed") << QStringList{"  new.png "} << QStringList{"Rename"} << "new.png";
-        QTest::newRow("empty") << QStringList{"", "new.png"} << QStringList{"Rename", bad} << "new.png";
-        QTest::newRow("blank") << QStringList{"   ", "new.png"} << QStringList{"Rename", bad} << "new.png";
-        QTest::newRow("dot") << QStringList{".", "new.png"} << QStringList{"Rename", bad} << "new.png";
-        QTest::newRow("dot dot") << QStringList{"..", "new.png"} << QStringList{"Rename", bad} << "new.png";
-        QTest::newRow("into a folder") << QStringList{"sub/x.png", "new.png"} << QStringList{"Rename", bad}
-                                       << "new.png";
-        QTest::newRow("out of it") << QStringList{"../x.png", "new.png"} << QStringList{"Rename", bad} << "new.png";
+        QTest::newRow("plain") << QStringList{"new.png"} << QStringList{"Rename"} << "new.png"
+                               << "p1.png";
+        QTest::newRow("trimmed") << QStringList{"  new.png "} << QStringList{"Rename"} << "new.png"
+                                 << "p1.png";
+        QTest::newRow("empty") << QStringList{"", "new.png"} << QStringList{"Rename", bad} << "new.png"
+                               << "p1.png";
+        QTest::newRow("blank") << QStringList{"   ", "new.png"} << QStringList{"Rename", bad} << "new.png"
+                               << "p1.png";
+        QTest::newRow("dot") << QStringList{".", "new.png"} << QStringList{"Rename", bad} << "new.png"
+                             << "p1.png";
+        QTest::newRow("dot dot") << QStringList{"..", "new.png"} << QStringList{"Rename", bad} << "new.png"
+                                 << "p1.png";
+        QTest::newRow("into a folder") << QStringList{"sub/x.png", "new.png"} << QStringList{"Rename", bad} << "new.png"
+                                       << "p1.png";
+        QTest::newRow("out of it") << QStringList{"../x.png", "new.png"} << QStringList{"Rename", bad} << "new.png"
+                                   << "p1.png";
         QTest::newRow("nul") << QStringList{QString("x") + QChar(0) + "y.png", "new.png"} << QStringList{"Rename", bad}
-                             << "new.png";
+                             << "new.png"
+                             << "p1.png";
         QTest::newRow("taken") << QStringList{"p7.png", "new.png"} << QStringList{"Rename", "Rename(overlap)"}
-                               << "new.png";
+                               << "new.png"
+                               << "p1.png";
         QTest::newRow("taken by a folder")
-            << QStringList{"sub", "new.png"} << QStringList{"Rename", "Rename(overlap)"} << "new.png";
-        QTest::newRow("unchanged") << QStringList{"p1.png"} << QStringList{"Rename"} << "p1.png";
-        QTest::newRow("cancel") << QStringList{} << QStringList{"Rename"} << "p1.png";
-        QTest::newRow("cancel after refusal") << QStringList{"a/b"} << QStringList{"Rename", bad} << "p1.png";
+            << QStringList{"sub", "new.png"} << QStringList{"Rename", "Rename(overlap)"} << "new.png"
+            << "p1.png";
+        QTest::newRow("unchanged") << QStringList{"p1.png"} << QStringList{"Rename"} << "p1.png"
+                                   << "p1.png";
+        QTest::newRow("cancel") << QStringList{} << QStringList{"Rename"} << "p1.png"
+                                << "p1.png";
+        QTest::newRow("cancel after refusal") << QStringList{"a/b"} << QStringList{"Rename", bad} << "p1.png"
+                                              << "p1.png";
+        // a name holding "\\" is the disk's: OK with it unchanged does nothing; typed anew it is refused
+        QTest::newRow("unchanged backslash name") << QStringList{"a\\b.png"} << QStringList{"Rename"} << "a\\b.png"
+                                                  << "a\\b.png";
+        QTest::newRow("typed backslash") << QStringList{"a\\c.png", "c.png"} << QStringList{"Rename", bad} << "c.png"
+                                         << "a\\b.png";
     }
     void renameDialog()
     {
         QFETCH(QStringList, script);
         QFETCH(QStringList, titles);
         QFETCH(QString, result);
+        QFETCH(QString, from);
         const QString root = newTree();
+        if (from != "p1.png")
+            QVERIFY(QFile::rename(root + "/p1.png", root + "/" + from));
         auto f = searched(int(MatchMode::BIN_FILE), root);
-        Node* node = nodeAt(*f, root + "/p1.png");
-        const QList<QTableWidgetItem*> cells = f->itemsOfNode(node);
-        QVERIFY(!cells.isEmpty());
-        f->ui.table->setCurrentItem(cells.first());
-        answers.script = script;
-        f->slotPopupNodeRename();
-        QCOMPARE(answers.titles, titles);
-        QVERIFY(QFileInfo::exists(root + "/" + result));
-        QCOMPARE(CmdMng::undoCount(), result == "p1.png" ? 0 : 1);
-        QCOMPARE(nodeAt(*f, root + "/" + result), node);
-        QVERIFY(!QFileInfo::exists(root + "/sub/x.png") && !QFileInfo::exists(tmp.filePath("x.png")));
-        if (titles.contains("Rename(invalid name)"))
-            QVERIFY(answers.labels.at(1).endsWith("\nNewName="));
-    }
-
-    // A file name holding "\\" is the disk's: OK with it unchanged does nothing; a "\\" typed
-    // anew is refused.
-    void renameExistingBackslashName_data()
-    {
-        QTest::addColumn<QStringList>("script");
-        QTest::addColumn<QStringList>("titles");
-        QTest::addColumn<QString>("result");
-        QTest::newRow("unchanged") << QStringList{"a\\b.png"} << QStringList{"Rename"} << "a\\b.png";
-        QTest::newRow("typed backslash") << QStringList{"a\\c.png", "c.png"}
-                                         << QStringList{"Rename", "Rename(invalid name)"} << "c.png";
-    }
-    void renameExistingBackslashName()
-    {
-        QFETCH(QStringList, script);
-        QFETCH(QStringList, titles);
-        QFETCH(QString, result);
-        const QString root = newTree();
-        QVERIFY(QFile::rename(root + "/p1.png", root + "/a\\b.png"));
-        auto f = searched(int(MatchMode::BIN_FILE), root);
-        Node* node = nodeAt(*f, root + "/a\\b.png");
+        Node* node = nodeAt(*f, root + "/" + from);
         QVERIFY(node);
         const QList<QTableWidgetItem*> cells = f->itemsOfNode(node);
         QVERIFY(!cells.isEmpty());
@@ -822,7 +798,11 @@ private slots:
         f->slotPopupNodeRename();
         QCOMPARE(answers.titles, titles);
         QVERIFY(QFileInfo::exists(root + "/" + result));
-        QCOMPARE(CmdMng::undoCount(), result == "a\\b.png" ? 0 : 1);
+        QCOMPARE(CmdMng::undoCount(), result == from ? 0 : 1);
+        QCOMPARE(nodeAt(*f, root + "/" + result), node);
+        QVERIFY(!QFileInfo::exists(root + "/sub/x.png") && !QFileInfo::exists(tmp.filePath("x.png")));
+        if (titles.contains("Rename(invalid name)"))
+            QVERIFY(answers.labels.at(1).endsWith("\nNewName="));
     }
 
     // A rename the file system refuses (a name too long for it) changes nothing, says so and

@@ -16,6 +16,7 @@
 #include "gui/undo/CmdGroupModes.h"
 #include "gui/undo/CmdMng.h"
 
+#include "support/DataTexts.h"
 #include "support/PhotoFixture.h"
 #include "support/RawFs.h"
 #include "support/TestSupport.h"
@@ -754,25 +755,7 @@ private slots:
     }
 
     // Every edge of the data set as "pathA|pathB|key|level", in the order of its two ends, sorted.
-    static QStringList edgeSet(Data* ds)
-    {
-        const auto pathOf = [ds](Node* n) {
-            auto copy = std::unique_ptr<Node>(ds->newNode());
-            ds->getNode(n, copy.get());
-            return copy->path;
-        };
-        QStringList out;
-        for (Edge* e : ds->edges(0)) {
-            QList<Node*> ns;
-            ds->nodesOfEdge(e, ns, ds->sideOfEdge(e));
-            if (ns.size() != 2)
-                return {QStringLiteral("an edge with %1 ends").arg(ns.size())};
-            out << pathOf(ns.at(0)) + "|" + pathOf(ns.at(1)) + "|" + QString::fromLatin1(e->key) + "|" +
-                       QString::number(e->level);
-        }
-        out.sort();
-        return out;
-    }
+    static QStringList edgeSet(Data* ds) { return TestSupport::orderedEdgeTexts(*ds); }
 
     // A group deleted and brought back has exactly the edges it had: one whose level the user
     // changed keeps it, and one the partner's side made (a pair no search of the group gives,

@@ -212,6 +212,16 @@ QByteArray readFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Starts the program itself on the off-screen platform, in folder.
+void startProgram(QProcess& p, const QString& folder, const QStringList& args)
+{
+    p.setWorkingDirectory(folder);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.start(RUVO_BINARY, args);
+}
+
 } // namespace
 
 class TestMWRuvoCommands : public QObject
@@ -1231,18 +1241,11 @@ private slots:
         QVERIFY(img.save(dir.filePath("pics/a.png")));
         QVERIFY(img.save(dir.filePath("pics/b.png")));
         const QString ini = dir.filePath("run.ini");
-        {
-            QFile f(ini);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("[General]\nCONFIRM_CLOSE_EVENT=true\nLANG=en\n");
-        }
+        writeFile(ini, "[General]\nCONFIRM_CLOSE_EVENT=true\nLANG=en\n");
         QProcess p;
-        p.setWorkingDirectory(dir.path());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        p.setProcessEnvironment(env);
-        p.start(RUVO_BINARY,
-                {"-ini", ini, "-log", dir.filePath("l.txt"), "-bcl", "cm,0,cl,ad," + dir.filePath("pics") + ",exit"});
+        startProgram(
+            p, dir.path(),
+            {"-ini", ini, "-log", dir.filePath("l.txt"), "-bcl", "cm,0,cl,ad," + dir.filePath("pics") + ",exit"});
         const bool ended = p.waitForFinished(60000);
         if (!ended) {
             p.kill();
@@ -1265,17 +1268,9 @@ private slots:
     {
         QTemporaryDir dir;
         const QString ini = dir.filePath("run.ini");
-        {
-            QFile f(ini);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("[General]\nLANG=en\n");
-        }
+        writeFile(ini, "[General]\nLANG=en\n");
         QProcess p;
-        p.setWorkingDirectory(dir.path());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        p.setProcessEnvironment(env);
-        p.start(RUVO_BINARY, {"-ini", ini, "-log", dir.filePath("l.txt"), "-bcl", "cm,0,add,pics,exit"});
+        startProgram(p, dir.path(), {"-ini", ini, "-log", dir.filePath("l.txt"), "-bcl", "cm,0,add,pics,exit"});
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), 0);
         const QString err = QString::fromLocal8Bit(p.readAllStandardError());
@@ -1288,9 +1283,7 @@ private slots:
         QVERIFY2(log.contains("ChangeMode imode=0"), qPrintable(log));
 
         QProcess q;
-        q.setWorkingDirectory(dir.path());
-        q.setProcessEnvironment(env);
-        q.start(RUVO_BINARY, {"-ini", ini, "-bcl", "cm,1,ad"});
+        startProgram(q, dir.path(), {"-ini", ini, "-bcl", "cm,1,ad"});
         QVERIFY(q.waitForStarted(10000));
         // no exit word: the window stays; the refusal is said before it waits
         QString seen;
