@@ -40,6 +40,24 @@
     </message>
 </context>
 <context>
+    <name>AuxGui</name>
+    <message>
+        <location filename="../src/gui/common/AuxGui.cpp" line="88"/>
+        <source>%1 crashed.</source>
+        <translation>%1 が異常終了しました。</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/common/AuxGui.cpp" line="89"/>
+        <source>%1 ended with code %2.</source>
+        <translation>%1 はコード %2 で終了しました。</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/common/AuxGui.cpp" line="96"/>
+        <source>Cannot start %1: %2</source>
+        <translation>%1 を起動できません: %2</translation>
+    </message>
+</context>
+<context>
     <name>DFVTableWidget</name>
     <message>
         <location filename="../src/gui/fileview/DFVTableWidget.cpp" line="19"/>
@@ -1469,23 +1487,7 @@
 <context>
     <name>FrmDirCategoryBase</name>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="378"/>
-        <source>%1 crashed.</source>
-        <translation>%1 が異常終了しました。</translation>
-    </message>
-    <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="379"/>
-        <source>%1 ended with code %2.</source>
-        <translation>%1 はコード %2 で終了しました。</translation>
-    </message>
-    <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="387"/>
-        <source>Cannot start %1: %2</source>
-        <translation>%1 を起動できません: %2</translation>
-    </message>
-    <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="376"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="386"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="373"/>
         <source>Cannot open the category file:
 %1
 
@@ -1657,8 +1659,7 @@ Open it in an editor of your own.</source>
     </message>
     <message>
         <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="108"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="375"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="385"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="372"/>
         <source>Edit Category File</source>
         <translation>分類ファイルの編集</translation>
     </message>
@@ -1689,7 +1690,7 @@ Open it in an editor of your own.</source>
     </message>
     <message>
         <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="111"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="432"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="419"/>
         <source>Set TO Dir</source>
         <translation>移動先フォルダの設定</translation>
     </message>
@@ -1793,7 +1794,7 @@ Open it in an editor of your own.</source>
     </message>
     <message>
         <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="349"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1258"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1246"/>
         <source> ... and more</source>
         <translation> ... ほか</translation>
     </message>
@@ -1810,163 +1811,163 @@ Open it in an editor of your own.</source>
 </translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="406"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="413"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="393"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="400"/>
         <source>Select Target Dir</source>
         <translation>対象フォルダの選択</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="578"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="566"/>
         <source>No destination folder: set MoveTo or the targets first.</source>
         <translation>移動先フォルダがありません。先に移動先か対象を設定してください。</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="571"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="558"/>
         <source>No MoveTo folder: choose the folder to move into first (the &quot;...&quot; button of &quot;MoveTo :&quot;, or &quot;Set TO Dir&quot; in the right-click menu).</source>
         <translation>移動先 (MoveTo) のフォルダがありません: 先に移動先のフォルダを選んでください (「MoveTo :」の「...」ボタンか、右クリックのメニューの「Set TO Dir」)。</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1347"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1335"/>
         <source>No target folder: add a target folder first.</source>
         <translation>対象フォルダがありません。先に対象フォルダを追加してください。</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="580"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="568"/>
         <source>The destination folder &quot;%1&quot; is not an absolute path.</source>
         <translation>移動先フォルダ &quot;%1&quot; は絶対パスではありません。</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="582"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="570"/>
         <source>The destination folder may not be the root folder.</source>
         <translation>ルートフォルダは移動先にできません。</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="584"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="572"/>
         <source>The destination folder &quot;%1&quot; does not exist.</source>
         <translation>移動先フォルダ &quot;%1&quot; は存在しません。</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="592"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="580"/>
         <source>ReFolder</source>
         <translation>フォルダ整理</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="671"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="659"/>
         <source>1/3; Search Dir...</source>
         <translation>1/3; フォルダ検索中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="726"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="714"/>
         <source>1/3; Search Dir End</source>
         <translation>1/3; フォルダ検索終了</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="750"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="738"/>
         <source>2/3; Categorize...</source>
         <translation>2/3; 分類中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="782"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="770"/>
         <source>2/3; Categorize End</source>
         <translation>2/3; 分類終了</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="805"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="793"/>
         <source>3/3; View...</source>
         <translation>3/3; 表示中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="838"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="826"/>
         <source>3/3; View End</source>
         <translation>3/3; 表示終了</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="976"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="982"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1010"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1040"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="964"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="970"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="998"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1028"/>
         <source>Rename Dir</source>
         <translation>フォルダ名の変更</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="976"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1144"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="964"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1132"/>
         <source>NewName=</source>
         <translation>新しい名前=</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="982"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="970"/>
         <source>&quot;%1&quot; is not a folder name.</source>
         <translation>&quot;%1&quot; はフォルダ名として使えません。</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1010"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1040"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="998"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1028"/>
         <source>Failed to rename &quot;%1&quot;.</source>
         <translation>&quot;%1&quot; の名前を変更できませんでした。</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1138"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1126"/>
         <source>Re-Select</source>
         <translation>再選択</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1138"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1126"/>
         <source>please select term cell</source>
         <translation>対象のセルを選択してください</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1144"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1132"/>
         <source>Rename ToPath</source>
         <translation>移動先パスの変更</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1158"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1146"/>
         <source>The to-path &quot;%1&quot; does not lie below &quot;%2&quot;, or lies inside the folder itself.</source>
         <translation>移動先パス &quot;%1&quot; が &quot;%2&quot; の下にないか、フォルダ自身の中にあります。</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1204"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1259"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1192"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1247"/>
         <source>Move Dir</source>
         <translation>フォルダ移動</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1204"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1192"/>
         <source>Move Dir, OK ?</source>
         <translation>フォルダを移動します。よろしいですか？</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1205"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1193"/>
         <source>%1 folder(s) move below %2</source>
         <translation>%1 個のフォルダを %2 の下へ移動します</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1225"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1213"/>
         <source>Move Dir...</source>
         <translation>フォルダ移動中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1254"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1242"/>
         <source>Move Dir End</source>
         <translation>フォルダ移動終了</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1260"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1248"/>
         <source>Failed to move %1 folder(s); they stay ticked in the tree:
 </source>
         <translation>%1 個のフォルダを移動できませんでした。ツリーでチェックされたままです:
 </translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1317"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1366"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1305"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1354"/>
         <source>Del Dir...</source>
         <translation>フォルダ削除中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1337"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1377"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1325"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1365"/>
         <source>Del Dir End</source>
         <translation>フォルダ削除終了</translation>
     </message>
@@ -2010,32 +2011,32 @@ Open it in an editor of your own.</source>
         <translation>改名(重複)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="199"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="202"/>
         <source>Delete failed: %1 could not be moved into the dust box</source>
         <translation>削除に失敗しました: %1 をごみ箱に移動できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="219"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="223"/>
         <source>Undo failed: %1 is no longer in the dust box</source>
         <translation>元に戻せません: %1 はもうごみ箱にありません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="232"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="236"/>
         <source>Undo failed: %1 could not be moved back from the dust box</source>
         <translation>元に戻せません: %1 をごみ箱から戻せません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="256"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="260"/>
         <source>Undo failed: %1 could not be added again</source>
         <translation>元に戻せません: %1 をもう一度追加できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="253"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="257"/>
         <source>Undo failed: %1 could not be read and gives no node</source>
         <translation>元に戻せません: %1 を読み込めず、ノードになりません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="302"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="310"/>
         <source>Rename failed: %1 could not be renamed to %2</source>
         <translation>改名に失敗しました: %1 を %2 に改名できません</translation>
     </message>
@@ -2100,54 +2101,54 @@ Open it in an editor of your own.</source>
         <translation>改名(重複)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="70"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="71"/>
         <source>busy: nodes can be changed once the search has ended</source>
         <translation>処理中: ノードは検索の終了後に変更できます</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="124"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="125"/>
         <source>cannot move back from the dust box: %1</source>
         <translation>ごみ箱から戻せません: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="208"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="216"/>
         <source>Undo failed: %1 holds no images and gives no group</source>
         <translation>元に戻せません: %1 には画像がなく、グループになりません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="181"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="188"/>
         <source>cannot rebuild the query node of %1</source>
         <translation>%1 のクエリノードを作り直せません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="139"/>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="332"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="143"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="347"/>
         <source>cannot move into the dust box: %1</source>
         <translation>ごみ箱に移動できません: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="236"/>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="469"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="251"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="484"/>
         <source>cannot rename %1</source>
         <translation>%1 を改名できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="304"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="319"/>
         <source>cannot swap the names of %1 and %2</source>
         <translation>%1 と %2 の名前を交換できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="376"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="391"/>
         <source>cannot rename the files of %1</source>
         <translation>%1 のファイルを改名できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="412"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="427"/>
         <source>cannot move the files of %1</source>
         <translation>%1 のファイルを移動できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="419"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="434"/>
         <source>cannot move some files of %1: %2</source>
         <translation>%1 の一部のファイルを移動できません: %2</translation>
     </message>
@@ -2253,188 +2254,188 @@ Open it in an editor of your own.</source>
         <translation>削除</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="110"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="109"/>
         <source>ThumbQ</source>
         <translation>サムネイルQ</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="95"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="94"/>
         <source>Undo failed: the folder %1 cannot be made again, so %2 is not moved back</source>
         <translation>元に戻せません: フォルダ %1 を作り直せないため、%2 を戻しません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="110"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="109"/>
         <source>ThumbA</source>
         <translation>サムネイルA</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="111"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="110"/>
         <source>Query</source>
         <translation>クエリ</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="111"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="110"/>
         <source>FileA</source>
         <translation>ファイルA</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="112"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="111"/>
         <source>Lv (FileQ)</source>
         <translation>Lv (ファイルQ)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="112"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="111"/>
         <source>Lv (FileA)</source>
         <translation>Lv (ファイルA)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="113"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="112"/>
         <source>ThumbB</source>
         <translation>サムネイルB</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="114"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="113"/>
         <source>FileB</source>
         <translation>ファイルB</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="115"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="114"/>
         <source>Lv (FileB)</source>
         <translation>Lv (ファイルB)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="116"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="115"/>
         <source>Sim</source>
         <translation>類似度</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="117"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="116"/>
         <source>Lv (Sim)</source>
         <translation>Lv (類似度)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="135"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="134"/>
         <source>Property</source>
         <translation>プロパティ</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="136"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="135"/>
         <source>Property of node,edge</source>
         <translation>ノード・エッジのプロパティ</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="142"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="141"/>
         <source>Node rename</source>
         <translation>ノード改名</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="142"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="141"/>
         <source>Rename the one node</source>
         <translation>一つのノードを改名します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="143"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="142"/>
         <source>Node delete</source>
         <translation>ノード削除</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="143"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="142"/>
         <source>Delete the selected node</source>
         <translation>選択したノードを削除します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="144"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="143"/>
         <source>Node Level +1</source>
         <translation>ノードレベル +1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="144"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="143"/>
         <source>Selected / all node &apos;s level +1</source>
         <translation>選択した(なければ全ての)ノードのレベルを +1 します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="146"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="145"/>
         <source>Node Level -1</source>
         <translation>ノードレベル -1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="146"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="145"/>
         <source>Selected / all node &apos;s level -1</source>
         <translation>選択した(なければ全ての)ノードのレベルを -1 します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="148"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="147"/>
         <source>Node Level ...</source>
         <translation>ノードレベル ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="148"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="147"/>
         <source>Selected / all node &apos;s level set value</source>
         <translation>選択した(なければ全ての)ノードのレベルを設定します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="150"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="149"/>
         <source>Edge Level +1</source>
         <translation>エッジレベル +1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="150"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="149"/>
         <source>Selected / all edge &apos;s level +1</source>
         <translation>選択した(なければ全ての)エッジのレベルを +1 します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="152"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="151"/>
         <source>Edge Level -1</source>
         <translation>エッジレベル -1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="152"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="151"/>
         <source>Selected / all edge &apos;s level -1</source>
         <translation>選択した(なければ全ての)エッジのレベルを -1 します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="154"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="153"/>
         <source>Edge Level ...</source>
         <translation>エッジレベル ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="154"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="153"/>
         <source>Selected / all edge &apos;s level set value</source>
         <translation>選択した(なければ全ての)エッジのレベルを設定します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="157"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="156"/>
         <source>Sortable</source>
         <translation>並べ替え可能</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="162"/>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="559"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="161"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="558"/>
         <source>Open Explorer</source>
         <translation>ファイルマネージャで開く</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="475"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="474"/>
         <source>N:%1 / E:%2 / V:%3</source>
         <translation>N:%1 / E:%2 / V:%3</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="477"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="476"/>
         <source>N(trg):%1 / N(qry):%2 / E:%3 / V:%4</source>
         <translation>N(対象):%1 / N(クエリ):%2 / E:%3 / V:%4</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="522"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="521"/>
         <source>Edge Info</source>
         <translation>エッジ情報</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="532"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="531"/>
         <source>Node Info</source>
         <translation>ノード情報</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="560"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="559"/>
         <source>Cannot open this folder:
 %1
 
@@ -2445,21 +2446,6 @@ Open it in a file manager of your own.</source>
 
 %2
 お使いのファイルマネージャで開いてください。</translation>
-    </message>
-    <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="583"/>
-        <source>%1 crashed.</source>
-        <translation>%1 が異常終了しました。</translation>
-    </message>
-    <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="584"/>
-        <source>%1 ended with code %2.</source>
-        <translation>%1 はコード %2 で終了しました。</translation>
-    </message>
-    <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="593"/>
-        <source>Cannot start %1: %2</source>
-        <translation>%1 を起動できません: %2</translation>
     </message>
     <message>
         <location filename="../src/gui/frames/FrmResultFile.cpp" line="49"/>
@@ -4096,40 +4082,24 @@ Really exit ?</source>
         <translation>類似ファイル名</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="27"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="32"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="21"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="50"/>
         <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="60"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="70"/>
         <source>Help</source>
         <translation>ヘルプ</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="60"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="50"/>
         <source>Not Found doc/index.html</source>
         <translation>doc/index.html が見つかりません</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="70"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="60"/>
         <source>Not Found %1</source>
         <translation>%1 が見つかりません</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="26"/>
-        <source>%1 crashed.</source>
-        <translation>%1 が異常終了しました。</translation>
-    </message>
-    <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="26"/>
-        <source>%1 ended with code %2.</source>
-        <translation>%1 はコード %2 で終了しました。</translation>
-    </message>
-    <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="32"/>
-        <source>Cannot start %1: %2</source>
-        <translation>%1 を起動できません: %2</translation>
-    </message>
-    <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="37"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="27"/>
         <source>Cannot open this file:
 %1
 
@@ -4157,12 +4127,12 @@ Open it in a browser or a viewer of your own.</source>
         <translation>バッチの保存を拒否しました: ファイル名がないため、何も保存していません</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="89"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="79"/>
         <source>Version Infomation</source>
         <translation>バージョン情報</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="90"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseHelp.cpp" line="80"/>
         <source>Ruvo%1 Version %2</source>
         <translation>Ruvo%1 バージョン %2</translation>
     </message>

@@ -379,18 +379,6 @@ bool setFileTimes(const QString& fpath, const QDateTime& modified, const QDateTi
     return ok;
 }
 
-bool openDetached(const QString& path)
-{
-    return startDetached(QStringLiteral("xdg-open"), {path});
-}
-
-bool startDetached(const QString& program, const QStringList& args)
-{
-    if (program.isEmpty())
-        return false;
-    return QProcess::startDetached(program, args);
-}
-
 bool startOpener(const QString& program, const QStringList& args, QString* cause,
                  std::function<void(int exitCode)> onFailure)
 {
@@ -423,12 +411,6 @@ bool startOpener(const QString& program, const QStringList& args, QString* cause
                              onFailure(status == QProcess::CrashExit ? -1 : code);
                      });
     return true;
-}
-
-bool showInFolder(const QString& fpath)
-{
-    const QFileInfo fi(fpath);
-    return openDetached(fi.isDir() ? fi.absoluteFilePath() : fi.absolutePath());
 }
 
 QString programDocument(const QString& programDir, const QString& name)

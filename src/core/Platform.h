@@ -112,12 +112,6 @@ void setVolumeBoundaries(const QStringList& dpaths);
 // set on this system and is ignored. False when the file cannot be opened or changed.
 bool setFileTimes(const QString& fpath, const QDateTime& modified, const QDateTime& accessed);
 
-// Opens a file or folder in the desktop's default program, detached, never through a shell.
-bool openDetached(const QString& path);
-
-// Starts a program detached with an argument list (never a shell string).
-bool startDetached(const QString& program, const QStringList& args);
-
 // Starts a program with an argument list (never a shell string) to open a file in the
 // desktop's programs. False, with Qt's description of the cause in *cause, when it cannot be
 // started at all (not found, not executable). Once it runs, onFailure is called later, in the
@@ -127,9 +121,6 @@ bool startDetached(const QString& program, const QStringList& args);
 // thread needs an event loop.
 bool startOpener(const QString& program, const QStringList& args, QString* cause,
                  std::function<void(int exitCode)> onFailure);
-
-// Opens the folder that holds fpath (a file manager cannot portably select one file).
-bool showInFolder(const QString& fpath);
 
 // Where one of the program's own documents lies (name relative to the program, such as
 // "doc/index.html" or "license_LGPL.txt"): beside the program in programDir first, then in the

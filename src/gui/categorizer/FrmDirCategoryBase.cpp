@@ -9,6 +9,7 @@
 #include "core/Platform.h"
 #include "core/PlatformFile.h"
 #include "core/WalkRules.h"
+#include "gui/common/AuxGui.h"
 #include "gui/dialogs/DlgDirEdit.h"
 #include "gui/dialogs/DlgGroupSelect.h"
 #include "gui/dialogs/DlgImageList.h"
@@ -26,7 +27,6 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPointer>
 #include <QQueue>
 #include <QTextStream>
 #include <QTreeWidgetItem>
@@ -366,25 +366,12 @@ void FrmDirCategoryBase::slotEditCategoryFile()
     if (strCtgFile.isEmpty() || !QFileInfo(strCtgFile).isFile())
         return;
     const QString fpath = QFileInfo(strCtgFile).absoluteFilePath();
-    const QString program = Platform::defaultExplorer();
-    QPointer<FrmDirCategoryBase> self(this);
-    auto onFailure = [self, program, fpath](int exitCode) {
-        AuxLog::warning(
-            QStringLiteral("category file: %1 could not open %2: exit code %3").arg(program, fpath).arg(exitCode));
-        if (self)
-            self->showInformation(tr("Edit Category File"),
-                                  tr("Cannot open the category file:\n%1\n\n%2\nOpen it in an editor of your own.")
-                                      .arg(fpath, exitCode < 0
-                                                      ? tr("%1 crashed.").arg(program)
-                                                      : tr("%1 ended with code %2.").arg(program).arg(exitCode)));
-    };
-    QString cause;
-    if (Platform::startOpener(program, {fpath}, &cause, onFailure))
-        return;
-    AuxLog::warning(QStringLiteral("category file: could not start %1 on %2: %3").arg(program, fpath, cause));
-    showInformation(tr("Edit Category File"),
-                    tr("Cannot open the category file:\n%1\n\n%2\nOpen it in an editor of your own.")
-                        .arg(fpath, tr("Cannot start %1: %2").arg(program, cause)));
+    AuxGui::openWith(
+        this, QStringLiteral("category file"), Platform::defaultExplorer(), {fpath}, [this, fpath](const QString& why) {
+            showInformation(
+                tr("Edit Category File"),
+                tr("Cannot open the category file:\n%1\n\n%2\nOpen it in an editor of your own.").arg(fpath, why));
+        });
 }
 
 // --- targets and MoveTo ---
@@ -568,7 +555,8 @@ QString FrmDirCategoryBase::destinationBase() const
 QString FrmDirCategoryBase::refuseMoveTo() const
 {
     if (strDirMoveTo.isEmpty())
-        return tr("No MoveTo folder: choose the folder to move into first (the \"...\" button of \"MoveTo :\", or \"Set TO Dir\" in the right-click menu).");
+        return tr("No MoveTo folder: choose the folder to move into first (the \"...\" button of \"MoveTo :\", or "
+                  "\"Set TO Dir\" in the right-click menu).");
     return refuseBase(strDirMoveTo);
 }
 

@@ -1,7 +1,11 @@
 #include "gui/common/AuxGui.h"
 
+#include "core/AuxLog.h"
+#include "core/Platform.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QPointer>
 
 #include <QBrush>
 #include <QPalette>
@@ -69,4 +73,26 @@ QString AuxGui::trChain(const QMetaObject* mo, const QMetaObject* stop, const ch
             return t;
     }
     return QString::fromUtf8(text);
+}
+
+bool AuxGui::openWith(QObject* owner, const QString& what, const QString& program, const QStringList& args,
+                      std::function<void(const QString& why)> tell)
+{
+    const QString shown = args.join(QLatin1Char(' '));
+    QPointer<QObject> alive(owner);
+    auto onFailure = [alive, what, program, shown, tell](int exitCode) {
+        AuxLog::warning(
+            QStringLiteral("%1: %2 could not open %3: exit code %4").arg(what, program, shown).arg(exitCode));
+        if (!alive || !tell)
+            return;
+        tell(exitCode < 0 ? QCoreApplication::translate("AuxGui", "%1 crashed.").arg(program)
+                          : QCoreApplication::translate("AuxGui", "%1 ended with code %2.").arg(program).arg(exitCode));
+    };
+    QString cause;
+    if (Platform::startOpener(program, args, &cause, onFailure))
+        return true;
+    AuxLog::warning(QStringLiteral("%1: could not start %2 on %3: %4").arg(what, program, shown, cause));
+    if (tell)
+        tell(QCoreApplication::translate("AuxGui", "Cannot start %1: %2").arg(program, cause));
+    return false;
 }

@@ -1,12 +1,17 @@
 #pragma once
 
-// Colours of widgets and table items, and texts translated along a class chain.
+// Colours of widgets and table items, texts translated along a class chain, and files opened
+// in the desktop's programs.
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 struct QMetaObject;
 
+class QObject;
 class QTableWidgetItem;
 class QWidget;
 
@@ -33,5 +38,14 @@ void setItemColor(QTableWidgetItem* item, const QColor& fg, const QColor& bg);
 // to (not including) stop, so that a shared base can hold the texts all its classes show while
 // a class can still word one its own way; the text itself when no context has it.
 QString trChain(const QMetaObject* mo, const QMetaObject* stop, const char* text, const char* comment = nullptr);
+
+// Starts program with args (an argument list, never a shell string) to open a file or a folder
+// in one of the desktop's programs (Platform::startOpener). What keeps it from opening it is
+// logged under what and handed to tell as one translated line: at once when the program cannot
+// be started ("Cannot start %1: %2"), and later, in this thread's event loop, when it ends with
+// an error ("%1 ended with code %2.", "%1 crashed."), unless owner is gone by then. True when
+// the program started.
+bool openWith(QObject* owner, const QString& what, const QString& program, const QStringList& args,
+              std::function<void(const QString& why)> tell);
 
 } // namespace AuxGui

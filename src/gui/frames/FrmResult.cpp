@@ -22,7 +22,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QSet>
 #include <QShortcut>
 #include <QTableWidget>
@@ -574,24 +573,13 @@ void FrmResult::slotPopupOpenExplorer()
                 folders.append(QFileInfo(explorerPath(*copyNode(node))).absoluteFilePath());
         }
     }
-    QPointer<FrmResult> self(this);
     for (const QString& folder : qAsConst(folders)) {
-        auto onFailure = [self, program, folder](int exitCode) {
-            AuxLog::warning(
-                QStringLiteral("Open Explorer: %1 could not open %2: exit code %3").arg(program, folder).arg(exitCode));
-            if (self)
-                self->showExplorerFailure(folder, exitCode < 0 ? self->trc("%1 crashed.").arg(program)
-                                                               : self->trc("%1 ended with code %2.")
-                                                                     .arg(program)
-                                                                     .arg(exitCode));
-        };
-        QString cause;
-        if (Platform::startOpener(program, {Platform::toNative(folder)}, &cause, onFailure))
-            continue;
-        AuxLog::error(QStringLiteral("Open Explorer: failed to start %1 on %2: %3").arg(program, folder, cause));
+        const bool started =
+            AuxGui::openWith(this, QStringLiteral("Open Explorer"), program, {Platform::toNative(folder)},
+                             [this, folder](const QString& why) { showExplorerFailure(folder, why); });
         // the same program fails on every folder: one box says it
-        showExplorerFailure(folder, trc("Cannot start %1: %2").arg(program, cause));
-        return;
+        if (!started)
+            return;
     }
 }
 

@@ -5,10 +5,10 @@
 #include "core/IniMng.h"
 #include "core/Platform.h"
 #include "core/StartUp.h"
+#include "gui/common/AuxGui.h"
 #include "gui/mainwindow/MWRuvoBase.h"
 
 #include <QLocale>
-#include <QPointer>
 #include <QSysInfo>
 
 void MWRuvoBase::launch(const QString& program, const QStringList& args)
@@ -16,20 +16,10 @@ void MWRuvoBase::launch(const QString& program, const QStringList& args)
     // the file to open is the last argument; the box names it in full, so that the user can
     // open it by hand where the desktop has no opener or no browser
     const QString file = args.isEmpty() ? QString() : args.last();
-    QString cause;
-    QPointer<MWRuvoBase> self(this);
-    auto onFailure = [self, program, file](int exitCode) {
-        AuxLog::warning(QStringLiteral("%1 could not open %2: exit code %3").arg(program, file).arg(exitCode));
-        if (!self || self->bShutDown)
-            return;
-        const QString why =
-            exitCode < 0 ? tr("%1 crashed.").arg(program) : tr("%1 ended with code %2.").arg(program).arg(exitCode);
-        self->showMessage(QMessageBox::Warning, tr("Help"), self->cannotOpenText(file, why));
-    };
-    if (Platform::startOpener(program, args, &cause, onFailure))
-        return;
-    AuxLog::warning(QStringLiteral("could not start %1 %2: %3").arg(program, args.join(QLatin1Char(' ')), cause));
-    showMessage(QMessageBox::Warning, tr("Help"), cannotOpenText(file, tr("Cannot start %1: %2").arg(program, cause)));
+    AuxGui::openWith(this, QStringLiteral("Help"), program, args, [this, file](const QString& why) {
+        if (!bShutDown)
+            showMessage(QMessageBox::Warning, tr("Help"), cannotOpenText(file, why));
+    });
 }
 
 QString MWRuvoBase::cannotOpenText(const QString& file, const QString& why)
