@@ -679,29 +679,29 @@
         <translation>ファイルリストB :</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="381"/>
+        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="379"/>
         <source>Rename</source>
         <translation>改名</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="382"/>
-        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="390"/>
+        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="380"/>
+        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="388"/>
         <source>FileName=</source>
         <translation>ファイル名=</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="399"/>
+        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="397"/>
         <source>Rename(overlap)</source>
         <translation>改名(重複)</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="115"/>
-        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="393"/>
+        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="113"/>
+        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="391"/>
         <source>Rename(invalid name)</source>
         <translation>改名(無効な名前)</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="377"/>
+        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="375"/>
         <source>The file stays in its folder &quot;%1&quot;.</source>
         <translation>ファイルはフォルダ &quot;%1&quot; の中に残ります。</translation>
     </message>
@@ -2016,34 +2016,29 @@ Open it in an editor of your own.</source>
         <translation>削除に失敗しました: %1 をごみ箱に移動できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="223"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="220"/>
         <source>Undo failed: %1 is no longer in the dust box</source>
         <translation>元に戻せません: %1 はもうごみ箱にありません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="236"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="233"/>
         <source>Undo failed: %1 could not be moved back from the dust box</source>
         <translation>元に戻せません: %1 をごみ箱から戻せません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="260"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="257"/>
         <source>Undo failed: %1 could not be added again</source>
         <translation>元に戻せません: %1 をもう一度追加できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="257"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="254"/>
         <source>Undo failed: %1 could not be read and gives no node</source>
         <translation>元に戻せません: %1 を読み込めず、ノードになりません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="310"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="307"/>
         <source>Rename failed: %1 could not be renamed to %2</source>
         <translation>改名に失敗しました: %1 を %2 に改名できません</translation>
-    </message>
-    <message>
-        <location filename="../src/gui/frames/FrmFileResultViewer.cpp" line="101"/>
-        <source>Select a row first</source>
-        <translation>先に行を選択してください</translation>
     </message>
 </context>
 <context>
@@ -2230,20 +2225,15 @@ Open it in an editor of your own.</source>
         <translation>フォルダの外に出る項目があります: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultFileView.cpp" line="422"/>
+        <location filename="../src/gui/frames/FrmGroupResultFileView.cpp" line="420"/>
         <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="120"/>
         <source>Rename(invalid name)</source>
         <translation>改名(無効な名前)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultFileView.cpp" line="423"/>
+        <location filename="../src/gui/frames/FrmGroupResultFileView.cpp" line="421"/>
         <source>&quot;%1&quot; is not a name inside the group&apos;s folder; nothing was changed.</source>
         <translation>「%1」はグループのフォルダ内の名前ではありません。何も変更していません。</translation>
-    </message>
-    <message>
-        <location filename="../src/gui/frames/FrmGroupResultFileView.cpp" line="507"/>
-        <source>Select a row first</source>
-        <translation>先に行を選択してください</translation>
     </message>
 </context>
 <context>
@@ -2254,188 +2244,193 @@ Open it in an editor of your own.</source>
         <translation>削除</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="109"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="117"/>
         <source>ThumbQ</source>
         <translation>サムネイルQ</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="94"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="102"/>
         <source>Undo failed: the folder %1 cannot be made again, so %2 is not moved back</source>
         <translation>元に戻せません: フォルダ %1 を作り直せないため、%2 を戻しません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="109"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="91"/>
+        <source>Select a row first</source>
+        <translation>先に行を選択してください</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="117"/>
         <source>ThumbA</source>
         <translation>サムネイルA</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="110"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="118"/>
         <source>Query</source>
         <translation>クエリ</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="110"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="118"/>
         <source>FileA</source>
         <translation>ファイルA</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="111"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="119"/>
         <source>Lv (FileQ)</source>
         <translation>Lv (ファイルQ)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="111"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="119"/>
         <source>Lv (FileA)</source>
         <translation>Lv (ファイルA)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="112"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="120"/>
         <source>ThumbB</source>
         <translation>サムネイルB</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="113"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="121"/>
         <source>FileB</source>
         <translation>ファイルB</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="114"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="122"/>
         <source>Lv (FileB)</source>
         <translation>Lv (ファイルB)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="115"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="123"/>
         <source>Sim</source>
         <translation>類似度</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="116"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="124"/>
         <source>Lv (Sim)</source>
         <translation>Lv (類似度)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="134"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="142"/>
         <source>Property</source>
         <translation>プロパティ</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="135"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="143"/>
         <source>Property of node,edge</source>
         <translation>ノード・エッジのプロパティ</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="141"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="149"/>
         <source>Node rename</source>
         <translation>ノード改名</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="141"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="149"/>
         <source>Rename the one node</source>
         <translation>一つのノードを改名します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="142"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="150"/>
         <source>Node delete</source>
         <translation>ノード削除</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="142"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="150"/>
         <source>Delete the selected node</source>
         <translation>選択したノードを削除します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="143"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="151"/>
         <source>Node Level +1</source>
         <translation>ノードレベル +1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="143"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="151"/>
         <source>Selected / all node &apos;s level +1</source>
         <translation>選択した(なければ全ての)ノードのレベルを +1 します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="145"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="153"/>
         <source>Node Level -1</source>
         <translation>ノードレベル -1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="145"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="153"/>
         <source>Selected / all node &apos;s level -1</source>
         <translation>選択した(なければ全ての)ノードのレベルを -1 します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="147"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="155"/>
         <source>Node Level ...</source>
         <translation>ノードレベル ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="147"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="155"/>
         <source>Selected / all node &apos;s level set value</source>
         <translation>選択した(なければ全ての)ノードのレベルを設定します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="149"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="157"/>
         <source>Edge Level +1</source>
         <translation>エッジレベル +1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="149"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="157"/>
         <source>Selected / all edge &apos;s level +1</source>
         <translation>選択した(なければ全ての)エッジのレベルを +1 します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="151"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="159"/>
         <source>Edge Level -1</source>
         <translation>エッジレベル -1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="151"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="159"/>
         <source>Selected / all edge &apos;s level -1</source>
         <translation>選択した(なければ全ての)エッジのレベルを -1 します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="153"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="161"/>
         <source>Edge Level ...</source>
         <translation>エッジレベル ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="153"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="161"/>
         <source>Selected / all edge &apos;s level set value</source>
         <translation>選択した(なければ全ての)エッジのレベルを設定します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="156"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="164"/>
         <source>Sortable</source>
         <translation>並べ替え可能</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="161"/>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="558"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="169"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="566"/>
         <source>Open Explorer</source>
         <translation>ファイルマネージャで開く</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="474"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="482"/>
         <source>N:%1 / E:%2 / V:%3</source>
         <translation>N:%1 / E:%2 / V:%3</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="476"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="484"/>
         <source>N(trg):%1 / N(qry):%2 / E:%3 / V:%4</source>
         <translation>N(対象):%1 / N(クエリ):%2 / E:%3 / V:%4</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="521"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="529"/>
         <source>Edge Info</source>
         <translation>エッジ情報</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="531"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="539"/>
         <source>Node Info</source>
         <translation>ノード情報</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="559"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="567"/>
         <source>Cannot open this folder:
 %1
 

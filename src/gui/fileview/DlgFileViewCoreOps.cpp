@@ -70,8 +70,7 @@ QString DlgFileViewCore::parentName(int s)
 
 bool DlgFileViewCore::parentTyped(int s)
 {
-    Side d = side(s);
-    return d.parentField->document()->isModified() && d.parentField->toPlainText().trimmed() != d.rawParent;
+    return parentName(s) != side(s).rawParent;
 }
 
 QString DlgFileViewCore::currentName(int s)
@@ -83,8 +82,7 @@ QString DlgFileViewCore::currentName(int s)
 
 bool DlgFileViewCore::nameTyped(int s)
 {
-    Side d = side(s);
-    return d.nameField->document()->isModified() && d.nameField->toPlainText().trimmed() != d.rawName;
+    return currentName(s) != side(s).rawName;
 }
 
 QString DlgFileViewCore::lentName(int s)

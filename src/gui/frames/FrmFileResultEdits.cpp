@@ -216,20 +216,17 @@ bool FrmFileResult::undoNodeDelete(QString& path, const QString& dustPath, const
 {
     if (refuseNodeEdit())
         return false;
-    QMutexLocker lock(&mutex);
-    const int compType = IniMng::getInt(IniKey::COMP_TYPE);
     if (dustPath.isEmpty() || !isTaken(dustPath)) {
-        lock.unlock();
         tellEditFailed(trc("Undo failed: %1 is no longer in the dust box").arg(path),
                        dustPath.isEmpty() ? QStringLiteral("no dust path") : dustPath);
         return false;
     }
     // the folder it came from may have gone meanwhile (removed as empty, by hand or by
     // another program): it is made again, or the file stays in the dust box
-    lock.unlock();
     if (!makeFoldersForUndo({path}))
         return false;
-    lock.relock();
+    QMutexLocker lock(&mutex);
+    const int compType = IniMng::getInt(IniKey::COMP_TYPE);
     QString target = path;
     if (!AuxFile::moveUnique(dustPath, target)) {
         lock.unlock();

@@ -8,7 +8,6 @@
 #include "data/Data.h"
 #include "data/Edge.h"
 #include "gui/dialogs/DlgImageViewer.h"
-#include "gui/undo/CmdMng.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -96,12 +95,8 @@ void FrmFileResult::slotPopupDlgImageViewer()
 // The Window entry opens the viewer for the current row, as a double click does.
 void FrmFileResult::slotWindowImageView()
 {
-    QTableWidget* table = ui.table;
-    if (!table->currentItem()) {
-        emit sig_StatusMessage(trc("Select a row first"));
-        return;
-    }
-    on_table_cellDoubleClicked(table->currentRow(), 0);
+    if (hasCurrentRow())
+        on_table_cellDoubleClicked(ui.table->currentRow(), 0);
 }
 
 // ---- the frame as the current page ----
@@ -185,10 +180,7 @@ void FrmFileResult::slotIVDeleteFile(int index)
         showNextViewableRow(false);
         return;
     }
-    {
-        CmdMng::Action action;
-        requestNodeDelete(node);
-    }
+    requestNodeDelete(node);
     nodeListIV.clear();
     showNextViewableRow(true);
 }

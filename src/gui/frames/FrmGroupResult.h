@@ -114,8 +114,6 @@ protected:
     // ---- what the mode gives the file view ----
     // Whether the mode has a file-view dialog (else "DlgFileView" stays disabled); by default not.
     virtual bool hasFileView() const;
-    // Whether the table has a current row; without one the status bar says so.
-    bool hasCurrentRow();
     // A group search's progress counts groups.
     QString stoppedText(int done, int total) override;
     // The mode's dialog, not connected (null by default).
@@ -130,8 +128,9 @@ protected:
     // as its copies, still hold what the pairing says; a changed one is marked and told as for
     // a row (tellChangedFile), and the member stays. By default a view claims no identity: true.
     virtual bool memberStillHolds(Node* node, const QString& fname);
-    // A file-view request whose name would leave the group's folder: logged and told.
-    void refuseFileViewRequest(const QString& what);
+    // A file-view request whose name would leave the group's folder: logged (with why, when
+    // given) and told.
+    void refuseFileViewRequest(const QString& what, const QString& why = QString());
 
     void connectLayoutEntries() override;
 

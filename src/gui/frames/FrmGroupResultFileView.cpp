@@ -307,10 +307,7 @@ void FrmGroupResult::slotDlgFileViewReturnDeleteNode(void* node_)
         walkFileView(iIVRow, false);
         return;
     }
-    {
-        CmdMng::Action action;
-        deleteNode(node);
-    }
+    deleteNode(node);
     walkFileView(iIVRow, true);
 }
 
@@ -416,9 +413,10 @@ void FrmGroupResult::slotRenameFile(void* node_, QString fnameFrom, QString fnam
     CmdMng::pushFileRename(ds->modeNumber(), copyNode(node)->path, fnameFrom, fnameTo, ds->imode);
 }
 
-void FrmGroupResult::refuseFileViewRequest(const QString& what)
+void FrmGroupResult::refuseFileViewRequest(const QString& what, const QString& why)
 {
-    AuxLog::warning(QStringLiteral("file view request refused, not a name inside the group's folder: %1").arg(what));
+    AuxLog::warning(QStringLiteral("file view request refused, not a name inside the group's folder: %1%2")
+                        .arg(what, why.isEmpty() ? QString() : QStringLiteral(" (") + why + QLatin1Char(')')));
     tell(trc("Rename(invalid name)"),
          trc("\"%1\" is not a name inside the group's folder; nothing was changed.").arg(what));
 }
@@ -448,8 +446,7 @@ void FrmGroupResult::slotRenameFileAll(void* node_, QStringList fnameList)
         const QString refusal =
             sameFolder ? AuxFile::refusedNewName(AuxFile::fileName(n)) : AuxFile::refusedMemberPath(n);
         if (!refusal.isEmpty()) {
-            AuxLog::info(QStringLiteral("file view renumbering refused: \"%1\": %2").arg(n, refusal));
-            refuseFileViewRequest(names.at(i) + QStringLiteral(" -> ") + n);
+            refuseFileViewRequest(names.at(i) + QStringLiteral(" -> ") + n, refusal);
             return;
         }
         from.append(names.at(i));
@@ -500,14 +497,6 @@ void FrmGroupResult::showSubWindows()
 }
 
 // The Window entries open their window for the current row, as the row's own commands do.
-bool FrmGroupResult::hasCurrentRow()
-{
-    if (ui.table->currentItem())
-        return true;
-    emit sig_StatusMessage(trc("Select a row first"));
-    return false;
-}
-
 void FrmGroupResult::slotWindowFileView()
 {
     if (hasCurrentRow())

@@ -84,6 +84,14 @@ QString FrmResult::trc(const char* text) const
     return AuxGui::trChain(metaObject(), &Frm::staticMetaObject, text);
 }
 
+bool FrmResult::hasCurrentRow()
+{
+    if (ui.table->currentItem())
+        return true;
+    emit sig_StatusMessage(trc("Select a row first"));
+    return false;
+}
+
 bool FrmResult::makeFoldersForUndo(const QStringList& paths)
 {
     for (const QString& path : paths) {

@@ -584,6 +584,8 @@ protected:
     // derives from that translates it (the catalogue holds shared texts under the class whose
     // code shows them: FrmResult, FrmFileResult, FrmGroupResult).
     QString trc(const char* text) const;
+    // Whether the table has a current row; without one the status bar says so.
+    bool hasCurrentRow();
     // Before an undo moves a file or folder back to each of the paths: makes every folder that
     // is to hold one of them again when it has gone (AuxFile::makeParentAgain). False, with
     // the cause in the log and the user told in the status bar, when one cannot be made; the

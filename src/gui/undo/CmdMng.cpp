@@ -249,7 +249,6 @@ void CmdMng::fileCollected()
     bool logsItself = false;
     if (collected.size() == 1) {
         cmd = collected.front();
-        collected.clear();
     } else {
         cmd = new CmdAction(std::move(collected));
         logsItself = true;
