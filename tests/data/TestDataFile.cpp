@@ -95,6 +95,18 @@ void buildFromFiles(DataBinFile& data, const QString& dir, const QList<QPair<QSt
     }
 }
 
+// Cache folders below dir with blocks of two nodes and a budget of one byte, and twelve files
+// f00.png .. f11.png in dir whose bytes repeat every three, searched into data.
+void buildCachedTwelve(DataBinFile& data, const QString& dir)
+{
+    TestSupport::useCache(dir + "/cache", 2, 1);
+    data.imode = 0;
+    QList<QPair<QString, QByteArray>> files;
+    for (int i = 0; i < 12; ++i)
+        files.append({QStringLiteral("f%1.png").arg(i, 2, 10, QLatin1Char('0')), QByteArray::number(i % 3)});
+    buildFromFiles(data, dir, files);
+}
+
 // The small data set whose file is pinned below.
 void buildSmall(DataBinFile& data)
 {
@@ -603,13 +615,8 @@ private slots:
     {
         QFETCH(bool, complete);
         QTemporaryDir d;
-        TestSupport::useCache(d.path() + "/cache", 2, 1);
         DataBinFile data;
-        data.imode = 0;
-        QList<QPair<QString, QByteArray>> files;
-        for (int i = 0; i < 12; ++i)
-            files.append({QStringLiteral("f%1.png").arg(i, 2, 10, QLatin1Char('0')), QByteArray::number(i % 3)});
-        buildFromFiles(data, d.path(), files);
+        buildCachedTwelve(data, d.path());
         const QStringList nodes = nodeTexts(data);
         const QStringList edges = TestSupport::edgeTexts(data);
         QVERIFY(data.setCacheMode(true));
@@ -733,13 +740,8 @@ private slots:
     {
         QFETCH(int, then);
         QTemporaryDir d;
-        TestSupport::useCache(d.path() + "/cache", 2, 1);
         DataBinFile data;
-        data.imode = 0;
-        QList<QPair<QString, QByteArray>> files;
-        for (int i = 0; i < 12; ++i)
-            files.append({QStringLiteral("f%1.png").arg(i, 2, 10, QLatin1Char('0')), QByteArray::number(i % 3)});
-        buildFromFiles(data, d.path(), files);
+        buildCachedTwelve(data, d.path());
         const QStringList nodes = nodeTexts(data);
         const QStringList edges = TestSupport::edgeTexts(data);
         QVERIFY(data.setCacheMode(true));
@@ -795,13 +797,8 @@ private slots:
     {
         QFETCH(QString, how);
         QTemporaryDir d;
-        TestSupport::useCache(d.path() + "/cache", 2, 1);
         DataBinFile data;
-        data.imode = 0;
-        QList<QPair<QString, QByteArray>> files;
-        for (int i = 0; i < 12; ++i)
-            files.append({QStringLiteral("f%1.png").arg(i, 2, 10, QLatin1Char('0')), QByteArray::number(i % 3)});
-        buildFromFiles(data, d.path(), files);
+        buildCachedTwelve(data, d.path());
         QVERIFY(data.setCacheMode(true));
         const QString f = d.path() + "/x.bf.ruvo";
         QCOMPARE(save(data, f, false), QStringList{savedWithCache("x.bf.ruvo", 4, 12, data.cacheDirOf(keyOf(f)))});

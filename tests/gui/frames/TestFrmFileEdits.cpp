@@ -619,42 +619,36 @@ private slots:
     }
 
     // An undo whose file has left the dust box (the box was emptied) adds no node and says so.
-    void undoWithoutDustFile_data() { addFileModeColumn(); }
-    void undoWithoutDustFile()
-    {
-        QFETCH(int, mode);
-        const QString root = newTree();
-        auto f = searched(mode, root);
-        f->requestNodeDelete(nodeAt(*f, root + "/p7.png"));
-        QCOMPARE(dustCount(), 1);
-        QVERIFY(QFile::remove(dust + "/p7.png"));
-        const QStringList nodes = nodePaths(f->data(), 1);
-        const int rows = f->ui.table->rowCount();
-        QSignalSpy message(f.get(), &FrmFileResult::sig_StatusMessage);
-        QVERIFY(!CmdMng::undo(1));
-        QCOMPARE(nodePaths(f->data(), 1), nodes);
-        QCOMPARE(f->ui.table->rowCount(), rows);
-        QVERIFY(!QFileInfo::exists(root + "/p7.png"));
-        QCOMPARE(texts(message), QStringList{"Undo failed: " + root + "/p7.png is no longer in the dust box"});
-    }
-
     // An undo whose file comes back but no longer reads as an image gives no node: it fails,
     // says so, and the file goes back into the dust box, the command onto the redo side. (The
     // Bin file mode reads any file, so only the modes that decode images have the case.)
-    void undoOfAnUnreadableFileFails_data()
+    void undoWithoutAUsableDustFileFails_data()
     {
         QTest::addColumn<int>("mode");
-        QTest::newRow("opencv file") << int(MatchMode::OPENCV_FILE);
-        QTest::newRow("avghash file") << int(MatchMode::AVGHASH_FILE);
+        QTest::addColumn<QString>("dustFile"); // "gone": removed from the box; "unreadable": no picture now
+        QTest::addColumn<QString>("tail");     // the message after the file's path
+        for (int mode : TestSupport::kFileModes)
+            QTest::addRow("%s, dust file gone", qPrintable(TestSupport::fileModeName(mode)))
+                << mode << "gone"
+                << "is no longer in the dust box";
+        for (int mode : {int(MatchMode::OPENCV_FILE), int(MatchMode::AVGHASH_FILE)})
+            QTest::addRow("%s, dust file unreadable", qPrintable(TestSupport::fileModeName(mode)))
+                << mode << "unreadable"
+                << "could not be read and gives no node";
     }
-    void undoOfAnUnreadableFileFails()
+    void undoWithoutAUsableDustFileFails()
     {
         QFETCH(int, mode);
+        QFETCH(QString, dustFile);
+        QFETCH(QString, tail);
         const QString root = newTree();
         auto f = searched(mode, root);
         f->requestNodeDelete(nodeAt(*f, root + "/p7.png"));
         QCOMPARE(dustCount(), 1);
-        QVERIFY(TestSupport::writeFile(dust + "/p7.png", "not a picture"));
+        if (dustFile == "gone")
+            QVERIFY(QFile::remove(dust + "/p7.png"));
+        else
+            QVERIFY(TestSupport::writeFile(dust + "/p7.png", "not a picture"));
         const QStringList nodes = nodePaths(f->data(), 1);
         const int rows = f->ui.table->rowCount();
         QSignalSpy message(f.get(), &FrmFileResult::sig_StatusMessage);
@@ -662,9 +656,11 @@ private slots:
         QCOMPARE(nodePaths(f->data(), 1), nodes);
         QCOMPARE(f->ui.table->rowCount(), rows);
         QVERIFY(!QFileInfo::exists(root + "/p7.png"));
-        QVERIFY(QFileInfo::exists(dust + "/p7.png"));
-        QCOMPARE(CmdMng::redoCount(), 1);
-        QCOMPARE(texts(message), QStringList{"Undo failed: " + root + "/p7.png could not be read and gives no node"});
+        if (dustFile == "unreadable") {
+            QVERIFY(QFileInfo::exists(dust + "/p7.png"));
+            QCOMPARE(CmdMng::redoCount(), 1);
+        }
+        QCOMPARE(texts(message), QStringList{"Undo failed: " + root + "/p7.png " + tail});
     }
 
     // A delete or a move to another folder, then the folder the file came from removed (empty

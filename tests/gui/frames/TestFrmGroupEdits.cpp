@@ -224,6 +224,18 @@ Edge* handEdge(FrmGroupResult& f, Node* a, Node* b, int side = 1)
     return e;
 }
 
+// The edge the data set makes for two nodes read from disk, added to the frame; null when the
+// data set makes none.
+Edge* readEdge(FrmGroupResult& f, Node* a, Node* b)
+{
+    Edge* e = f.data()->newEdge(a, b, false);
+    if (e) {
+        QMutexLocker lock(&f.mutex);
+        f.addEdge_unlock(e);
+    }
+    return e;
+}
+
 void select(FrmGroupResult& f, const QList<Node*>& nodes)
 {
     f.ui.table->clearSelection();
@@ -651,12 +663,7 @@ private slots:
         Node* album = d->newNodeFromPath(path("album"));
         Node* copy = d->newNodeFromPath(path("copy/album"));
         QVERIFY(album && copy);
-        Edge* e = d->newEdge(album, copy, false);
-        QVERIFY(e);
-        {
-            QMutexLocker lock(&f->mutex);
-            f->addEdge_unlock(e);
-        }
+        QVERIFY(readEdge(*f, album, copy));
         Node work;
         d->getNode(album, &work);
         const int nid = work.nid;
@@ -719,12 +726,7 @@ private slots:
         Node* hostile = d->newNodeFromPath(path("zips/hostile.zip"));
         Node* other = d->newNodeFromPath(path("album"));
         QVERIFY(hostile && other);
-        Edge* e = d->newEdge(hostile, other, false);
-        QVERIFY(e);
-        {
-            QMutexLocker lock(&f->mutex);
-            f->addEdge_unlock(e);
-        }
+        QVERIFY(readEdge(*f, hostile, other));
         select(*f, {hostile});
         f->slotPopupFileZip();
         QCOMPARE(script.told.size(), 1);
@@ -771,12 +773,7 @@ private slots:
         Node* a = d->newNodeFromPath(album);
         Node* copy = d->newNodeFromPath(path("copy/album"));
         QVERIFY(a && copy);
-        Edge* e = d->newEdge(a, copy, false);
-        QVERIFY(e);
-        {
-            QMutexLocker lock(&f->mutex);
-            f->addEdge_unlock(e);
-        }
+        QVERIFY(readEdge(*f, a, copy));
         select(*f, {a});
         f->slotPopupFileZip();
         QCOMPARE(script.told.size(), 1);
@@ -824,12 +821,7 @@ private slots:
         Node* a = d->newNodeFromPath(dir);
         Node* copy = d->newNodeFromPath(path("copy/album"));
         QVERIFY(a && copy);
-        Edge* e = d->newEdge(a, copy, false);
-        QVERIFY(e);
-        {
-            QMutexLocker lock(&f->mutex);
-            f->addEdge_unlock(e);
-        }
+        QVERIFY(readEdge(*f, a, copy));
         QStringList changed; // the folder as the change left it
         AuxZip::setBeforeCompareHook([&](const QString& folder) {
             QCOMPARE(folder, dir);
@@ -873,11 +865,7 @@ private slots:
         Node* copy = d->newNodeFromPath(path("copy/album"));
         Node* q = handNode(*f, path("album/a.png"), 2, false);
         QVERIFY(album && copy && q);
-        Edge* e = d->newEdge(album, copy, false);
-        {
-            QMutexLocker lock(&f->mutex);
-            f->addEdge_unlock(e);
-        }
+        QVERIFY(readEdge(*f, album, copy));
         ini()->setInt(IniKey::COMP_TYPE, 2);
         handEdge(*f, q, album, 2);
         select(*f, {q});
