@@ -665,6 +665,19 @@ QString IniMng::commonDustPath(const QString& name) const
     return DustBox::runFolder(folder) + QLatin1Char('/') + name;
 }
 
+QString IniMng::driveDustRel() const
+{
+    QString rel = QDir::cleanPath(stringValue(IniKey::DRIVE_DUST_PATH));
+    while (rel.startsWith(QLatin1Char('/')))
+        rel.remove(0, 1);
+    // An empty relative path would make the mount point itself the dust box, and a path that
+    // climbs out of it is not that file system's folder.
+    if (rel.isEmpty() || rel == QLatin1String(".") || rel == QLatin1String("..") ||
+        rel.startsWith(QLatin1String("../")))
+        return QString();
+    return rel;
+}
+
 QString IniMng::dustPath(const QString& fpath) const
 {
     QString p = fpath;
@@ -677,13 +690,8 @@ QString IniMng::dustPath(const QString& fpath) const
 
     // The per-drive dust folder lies at the same place relative to the mount point of the
     // file's own file system, so a move into it stays a rename.
-    QString rel = QDir::cleanPath(stringValue(IniKey::DRIVE_DUST_PATH));
-    while (rel.startsWith(QLatin1Char('/')))
-        rel.remove(0, 1);
-    // An empty relative path would make the mount point itself the dust box, and a path that
-    // climbs out of it is not that file system's folder: use the common dust folder then.
-    if (rel.isEmpty() || rel == QLatin1String(".") || rel == QLatin1String("..") ||
-        rel.startsWith(QLatin1String("../")))
+    const QString rel = driveDustRel();
+    if (rel.isEmpty())
         return commonDustPath(name);
     const QString root = Platform::mountRoot(p);
     const QString folder = root.endsWith(QLatin1Char('/')) ? root + rel : root + QLatin1Char('/') + rel;

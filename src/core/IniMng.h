@@ -116,6 +116,10 @@ public:
     // loads the ini file before the log is open and writes these lines once it is.
     QStringList takeLoadNotes();
 
+    // DRIVE_DUST_PATH cleaned, below a mount point (no leading "/"); empty when it names no
+    // folder below one (empty, "." or climbing out): the common dust folder serves then.
+    QString driveDustRel() const;
+    static QString getDriveDustRel() { return instance()->driveDustRel(); }
     // Where the file fpath ("/" separators) goes in the dust box: this copy's run folder
     // (DustBox::runFolder) in the common dust folder, or in the dust folder on the file's own
     // file system, created when missing.

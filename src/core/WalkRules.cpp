@@ -104,14 +104,8 @@ WalkRules::WalkRules(bool oneNamePerFile) : oneNamePerFile(oneNamePerFile)
     if (!IniMng::getBool(IniKey::B_UNION_DUST)) {
         // the same rule as the deletes: a path that names no folder below a mount point is
         // no drive's dust box (the deletes then use DUST_PATH)
-        QString rel = QDir::cleanPath(IniMng::getString(IniKey::DRIVE_DUST_PATH));
-        while (rel.startsWith(QLatin1Char('/')))
-            rel.remove(0, 1);
-        if (!(rel.isEmpty() || rel == QLatin1String(".") || rel == QLatin1String("..") ||
-              rel.startsWith(QLatin1String("../")))) {
-            driveBoxes = true;
-            driveRel = rel;
-        }
+        driveRel = IniMng::getDriveDustRel();
+        driveBoxes = !driveRel.isEmpty();
     }
     cachePath = IniMng::getCachePath();
     const Platform::EntryStat st = Platform::statEntry(cachePath);
