@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <functional>
 
 #include <sys/stat.h>
@@ -911,9 +910,7 @@ bool makeParentAgain(const QString& path, QString& why)
         errno = 0;
         if (!QDir().mkdir(dpath) && !QFileInfo(dpath).isDir()) {
             const int err = errno;
-            why = QStringLiteral("making the folder %1 failed: %2")
-                      .arg(dpath,
-                           err != 0 ? QString::fromLocal8Bit(std::strerror(err)) : QStringLiteral("unknown cause"));
+            why = QStringLiteral("making the folder %1 failed: %2").arg(dpath, Platform::errorText(err));
             AuxLog::warning(
                 QStringLiteral("Cannot make the folder %1 again to move %2 back: %3").arg(parent, path, why));
             errno = err;

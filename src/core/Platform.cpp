@@ -507,6 +507,11 @@ QString lastErrorText()
     return errno == 0 ? QString() : qt_error_string(errno);
 }
 
+QString errorText(int err)
+{
+    return err != 0 ? QString::fromLocal8Bit(std::strerror(err)) : QStringLiteral("unknown cause");
+}
+
 // ---- the program's own files ----
 
 namespace {

@@ -166,6 +166,9 @@ QString openFilePath(QFileDevice& file);
 // The text of the error of the last failed system call of this thread (errno), for the log;
 // empty when errno holds none.
 QString lastErrorText();
+// The system's text for the error number err (strerror), "unknown cause" for 0: for a step
+// that failed without saying why.
+QString errorText(int err);
 
 // ---- the program's own files ----
 // The ini file, the cache, the dust box and the default log live beside the program in a build

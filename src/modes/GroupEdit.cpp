@@ -4,6 +4,7 @@
 #include "core/AuxLog.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
+#include "core/Platform.h"
 #include "data/Data.h"
 
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QSet>
 
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -23,7 +23,7 @@ QString causeOf(int err, const QString& src, const QString& dst)
         return QStringLiteral("the source does not exist");
     if (QFileInfo::exists(dst) || QFileInfo(dst).isSymLink())
         return QStringLiteral("the target exists");
-    return err != 0 ? QString::fromLocal8Bit(std::strerror(err)) : QStringLiteral("unknown cause");
+    return Platform::errorText(err);
 }
 
 void logFailure(const char* who, const QString& step, const QString& src, const QString& dst, int err)

@@ -33,7 +33,6 @@
 #include <QUrl>
 
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -1264,9 +1263,6 @@ void FrmDirCategoryBase::slotExeMove(bool bConfirm)
 
 QString FrmDirCategoryBase::moveLeafFolder(const QString& f, QString& to, const QString& base)
 {
-    const auto systemCause = [](int err) {
-        return err != 0 ? QString::fromLocal8Bit(std::strerror(err)) : QStringLiteral("unknown cause");
-    };
     if (to.isEmpty())
         return QStringLiteral("it has no to-path");
     if (!isBelow(to, base))
@@ -1282,14 +1278,14 @@ QString FrmDirCategoryBase::moveLeafFolder(const QString& f, QString& to, const 
             return QStringLiteral("the group folder lies outside ") + base;
         errno = 0;
         if (!QDir().mkpath(parent))
-            return QStringLiteral("the group folder %1 cannot be made: %2").arg(parent, systemCause(errno));
+            return QStringLiteral("the group folder %1 cannot be made: %2").arg(parent, Platform::errorText(errno));
     }
     errno = 0;
     if (!AuxFile::moveDirUnique(f, to)) {
         const int err = errno;
         if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
             return QStringLiteral("%1 was taken when the folder was to move there").arg(to);
-        return systemCause(err);
+        return Platform::errorText(err);
     }
     if (!isBelow(to, base))
         return QStringLiteral("it was moved to %1, outside %2").arg(to, base);

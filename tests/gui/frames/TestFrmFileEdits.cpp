@@ -485,7 +485,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(answers.boxes.size(), 1);
         QCOMPARE(answers.boxes.first().count(root + "/p1.png"), 2); // once changed, once not deleted
-        for (const QString& name : {"p1copy.png", "sub/p1.png"})
+        for (const char* name : {"p1copy.png", "sub/p1.png"})
             QVERIFY(answers.boxes.first().contains(root + "/" + name + "\n"));
     }
 
