@@ -1,5 +1,6 @@
 #include "core/DustBox.h"
 
+#include "core/AuxFile.h"
 #include "core/AuxLog.h"
 #include "core/Platform.h"
 
@@ -46,6 +47,34 @@ std::vector<Run>& runs()
 QString lockPathOf(const QString& dpath)
 {
     return dpath.endsWith(kLockSuffix) ? dpath : dpath + kLockSuffix;
+}
+
+enum class LockState
+{
+    Missing,
+    Held,     // by a live process, or it cannot be tested
+    TakenAway // its owner had ended; the lock file is gone now
+};
+
+// Tests the lock at lockPath, which is not one of this copy's. One whose owner has ended is
+// taken away (a lock taken and given up again removes its file).
+LockState testLock(const QString& lockPath)
+{
+    if (!QFileInfo::exists(lockPath))
+        return LockState::Missing;
+    QLockFile probe(lockPath);
+    // only an owner that has ended makes a lock stale, never its age
+    probe.setStaleLockTime(0);
+    if (probe.tryLock(0)) {
+        probe.unlock();
+        AuxLog::info(QStringLiteral("dust box: %1 was left by a copy that has ended").arg(lockPath));
+        return LockState::TakenAway;
+    }
+    if (probe.error() != QLockFile::LockFailedError)
+        AuxLog::warning(QStringLiteral("dust box: lock %1 cannot be tested (error %2); its folder is kept")
+                            .arg(lockPath)
+                            .arg(int(probe.error())));
+    return LockState::Held;
 }
 
 } // namespace
@@ -177,22 +206,56 @@ bool isHeldByOtherRun(const QString& dpath)
 {
     if (isOwnRunEntry(dpath))
         return false;
-    const QString lockPath = lockPathOf(QDir::cleanPath(dpath));
-    if (!QFileInfo::exists(lockPath))
-        return false;
-    QLockFile probe(lockPath);
-    // only an owner that has ended makes a lock stale, never its age
-    probe.setStaleLockTime(0);
-    if (probe.tryLock(0)) {
-        probe.unlock();
-        AuxLog::info(QStringLiteral("dust box: %1 was left by a copy that has ended").arg(lockPath));
-        return false;
+    return testLock(lockPathOf(QDir::cleanPath(dpath))) == LockState::Held;
+}
+
+EmptyingPlan planEmptying(const QString& box)
+{
+    EmptyingPlan plan;
+    QStringList dirs, files;
+    AuxFile::getDirList(box, dirs, false);
+    AuxFile::getFileList(box, files, false, true);
+    if (!isMarked(box)) {
+        // not a folder the program made: only this copy's own run folders go
+        for (const QString& x : qAsConst(dirs)) {
+            if (isOwnRunEntry(x))
+                plan.dirs << x;
+            else
+                plan.unmarkedWithEntries = true;
+        }
+        for (const QString& x : qAsConst(files))
+            plan.unmarkedWithEntries = plan.unmarkedWithEntries || !isOwnRunEntry(x);
+        return plan;
     }
-    if (probe.error() != QLockFile::LockFailedError)
-        AuxLog::warning(QStringLiteral("dust box: lock %1 cannot be tested (error %2); its folder is kept")
-                            .arg(lockPath)
-                            .arg(int(probe.error())));
-    return true;
+    for (const QString& x : qAsConst(dirs)) {
+        if (!isRunFolderName(AuxFile::fileName(x)) || isOwnRunEntry(x)) {
+            plan.dirs << x;
+            continue;
+        }
+        const QString lockPath = lockPathOf(QDir::cleanPath(x));
+        switch (testLock(lockPath)) {
+        case LockState::Held:
+            plan.held << x;
+            break;
+        case LockState::TakenAway:
+            plan.released << lockPath;
+            plan.dirs << x;
+            break;
+        case LockState::Missing:
+            plan.dirs << x;
+            break;
+        }
+    }
+    // No lock is among the files: this copy's own and those of running copies stay, and one
+    // whose owner has ended that the folders above did not take away (its folder went
+    // earlier) goes here.
+    for (const QString& x : qAsConst(files)) {
+        if (!isRunLockName(AuxFile::fileName(x)))
+            plan.files << x;
+        else if (!isOwnRunEntry(x) && testLock(QDir::cleanPath(x)) == LockState::TakenAway)
+            plan.released << QDir::cleanPath(x);
+    }
+    return plan;
 }
 
 Content ownRunContent()

@@ -12,6 +12,7 @@
 // runs. Emptying a box therefore can tell what this copy deleted (its run folders) from what
 // another copy that still runs deleted and may still bring back (a run folder whose lock is
 // held), and from what a copy that has ended left behind (a run folder without a live lock).
+// planEmptying draws that line for one box; whoever empties it only asks and removes.
 
 #include <QString>
 #include <QStringList>
@@ -51,6 +52,31 @@ bool isOwnRunEntry(const QString& path);
 // runs: its lock is held by a live process. A lock whose owner has ended is taken away here
 // (its lock file goes), and the folder counts as left behind.
 bool isHeldByOtherRun(const QString& dpath);
+
+// What emptying one dust box removes and what it keeps.
+struct EmptyingPlan
+{
+    // What goes, each list in name order ("box/name"). In a marked box: every folder but the run
+    // folders in held, and every file but the run locks (this copy's and those of running
+    // copies stay; those of ended copies went while planning). In a box without the marker:
+    // only this copy's own run folders.
+    QStringList dirs;
+    QStringList files;
+    // Run folders of other copies that still run: they stay, and so do their locks.
+    QStringList held;
+    // The locks of copies that have ended that planning took away (see planEmptying).
+    QStringList released;
+    // The box holds no marker and entries besides this copy's run folders and locks: those
+    // entries may be the user's and stay.
+    bool unmarkedWithEntries = false;
+};
+// Lists the top-level entries of box and sorts them into the plan. In a marked box, planning
+// also tests every run lock that is not this copy's (those of run folders first, then those
+// left without their folder) and takes away, there and then, each one whose owner has ended:
+// its file goes, logged, whether or not the emptying goes ahead, and a folder it belonged to
+// is among the dirs. A box without the marker is only listed, nothing in it is tested or
+// touched.
+EmptyingPlan planEmptying(const QString& box);
 
 // What this copy's run folders hold: files (links included) and empty folders, and the bytes
 // of the files.

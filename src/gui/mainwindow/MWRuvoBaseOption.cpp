@@ -8,8 +8,9 @@
 // taken only when it is a dust box already.
 //
 // Emptying removes only what the program put there: in a folder with the dust box marker
-// every entry but the run folders of other copies that still run (DustBox); in any other
-// folder only this copy's own run folders.
+// every entry but the run folders of other copies that still run; in any other folder only
+// this copy's own run folders. DustBox::planEmptying decides that per box; the window asks,
+// removes and reports.
 #include "core/AuxFile.h"
 #include "core/AuxLog.h"
 #include "core/AuxMem.h"
@@ -50,11 +51,6 @@ bool holds(const QString& folder, const QString& path)
         return false;
     const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
     return path == folder || path.startsWith(prefix);
-}
-
-bool hasEntries(const QString& dpath)
-{
-    return DustBox::hasEntries(dpath);
 }
 
 // Up to three lines of paths, then "... and more".
@@ -351,7 +347,7 @@ QString MWRuvoBase::dustPathRefusal(const QString& dpath, bool bChoosing) const
             if (!t.isEmpty() && holds(canonical(t), path))
                 return tr("The dust box can not lie inside a search target:\n%1").arg(path);
     }
-    if (!bChoosing || !hasEntries(path))
+    if (!bChoosing || !DustBox::hasEntries(path))
         return QString();
     // a folder with entries is taken only when it is one of the program's dust boxes
     const QString rel = driveDustRelative();
@@ -423,40 +419,15 @@ void MWRuvoBase::slotOptClearDust(bool bConfirm)
 {
     if (bConfirm && refuseWhileBusy())
         return;
+    // planning already takes away the locks of copies that have ended, even if the user cancels
     QStringList dirs, files, unmarked, held;
     for (const QString& box : dustBoxes()) {
-        QStringList d, f;
-        AuxFile::getDirList(box, d, false);
-        AuxFile::getFileList(box, f, false, true);
-        if (!DustBox::isMarked(box)) {
-            // not a folder the program made: only this copy's own run folder goes
-            bool others = false;
-            for (const QString& x : qAsConst(d)) {
-                if (DustBox::isOwnRunEntry(x))
-                    dirs << x;
-                else
-                    others = true;
-            }
-            for (const QString& x : qAsConst(f))
-                others = others || !DustBox::isOwnRunEntry(x);
-            if (others)
-                unmarked << box;
-            continue;
-        }
-        for (const QString& x : qAsConst(d)) {
-            if (DustBox::isRunFolderName(AuxFile::fileName(x)) && DustBox::isHeldByOtherRun(x))
-                held << x;
-            else
-                dirs << x;
-        }
-        // A lock is never listed: this copy's own and those of other running copies stay, and
-        // the test takes away one whose owner has ended.
-        for (const QString& x : qAsConst(f)) {
-            if (!DustBox::isRunLockName(AuxFile::fileName(x)))
-                files << x;
-            else if (!DustBox::isOwnRunEntry(x) && QFileInfo::exists(x))
-                DustBox::isHeldByOtherRun(x);
-        }
+        const DustBox::EmptyingPlan plan = DustBox::planEmptying(box);
+        dirs << plan.dirs;
+        files << plan.files;
+        held << plan.held;
+        if (plan.unmarkedWithEntries)
+            unmarked << box;
     }
     QStringList notes;
     for (const QString& box : qAsConst(unmarked)) {
