@@ -49,34 +49,6 @@ QString lockPathOf(const QString& dpath)
     return dpath.endsWith(kLockSuffix) ? dpath : dpath + kLockSuffix;
 }
 
-enum class LockState
-{
-    Missing,
-    Held,     // by a live process, or it cannot be tested
-    TakenAway // its owner had ended; the lock file is gone now
-};
-
-// Tests the lock at lockPath, which is not one of this copy's. One whose owner has ended is
-// taken away (a lock taken and given up again removes its file).
-LockState testLock(const QString& lockPath)
-{
-    if (!QFileInfo::exists(lockPath))
-        return LockState::Missing;
-    QLockFile probe(lockPath);
-    // only an owner that has ended makes a lock stale, never its age
-    probe.setStaleLockTime(0);
-    if (probe.tryLock(0)) {
-        probe.unlock();
-        AuxLog::info(QStringLiteral("dust box: %1 was left by a copy that has ended").arg(lockPath));
-        return LockState::TakenAway;
-    }
-    if (probe.error() != QLockFile::LockFailedError)
-        AuxLog::warning(QStringLiteral("dust box: lock %1 cannot be tested (error %2); its folder is kept")
-                            .arg(lockPath)
-                            .arg(int(probe.error())));
-    return LockState::Held;
-}
-
 } // namespace
 
 QString markerName()
@@ -206,7 +178,22 @@ bool isHeldByOtherRun(const QString& dpath)
 {
     if (isOwnRunEntry(dpath))
         return false;
-    return testLock(lockPathOf(QDir::cleanPath(dpath))) == LockState::Held;
+    const QString lockPath = lockPathOf(QDir::cleanPath(dpath));
+    if (!QFileInfo::exists(lockPath))
+        return false;
+    QLockFile probe(lockPath);
+    // only an owner that has ended makes a lock stale, never its age
+    probe.setStaleLockTime(0);
+    if (probe.tryLock(0)) {
+        probe.unlock();
+        AuxLog::info(QStringLiteral("dust box: %1 was left by a copy that has ended").arg(lockPath));
+        return false;
+    }
+    if (probe.error() != QLockFile::LockFailedError)
+        AuxLog::warning(QStringLiteral("dust box: lock %1 cannot be tested (error %2); its folder is kept")
+                            .arg(lockPath)
+                            .arg(int(probe.error())));
+    return true;
 }
 
 EmptyingPlan planEmptying(const QString& box)
@@ -227,24 +214,12 @@ EmptyingPlan planEmptying(const QString& box)
             plan.unmarkedWithEntries = plan.unmarkedWithEntries || !isOwnRunEntry(x);
         return plan;
     }
+    // a lock whose owner has ended goes now, and its folder with the rest
     for (const QString& x : qAsConst(dirs)) {
-        if (!isRunFolderName(AuxFile::fileName(x)) || isOwnRunEntry(x)) {
-            plan.dirs << x;
-            continue;
-        }
-        const QString lockPath = lockPathOf(QDir::cleanPath(x));
-        switch (testLock(lockPath)) {
-        case LockState::Held:
+        if (isRunFolderName(AuxFile::fileName(x)) && isHeldByOtherRun(x))
             plan.held << x;
-            break;
-        case LockState::TakenAway:
-            plan.released << lockPath;
+        else
             plan.dirs << x;
-            break;
-        case LockState::Missing:
-            plan.dirs << x;
-            break;
-        }
     }
     // No lock is among the files: this copy's own and those of running copies stay, and one
     // whose owner has ended that the folders above did not take away (its folder went
@@ -252,8 +227,8 @@ EmptyingPlan planEmptying(const QString& box)
     for (const QString& x : qAsConst(files)) {
         if (!isRunLockName(AuxFile::fileName(x)))
             plan.files << x;
-        else if (!isOwnRunEntry(x) && testLock(QDir::cleanPath(x)) == LockState::TakenAway)
-            plan.released << QDir::cleanPath(x);
+        else
+            isHeldByOtherRun(x);
     }
     return plan;
 }

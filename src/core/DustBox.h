@@ -64,8 +64,6 @@ struct EmptyingPlan
     QStringList files;
     // Run folders of other copies that still run: they stay, and so do their locks.
     QStringList held;
-    // The locks of copies that have ended that planning took away (see planEmptying).
-    QStringList released;
     // The box holds no marker and entries besides this copy's run folders and locks: those
     // entries may be the user's and stay.
     bool unmarkedWithEntries = false;
