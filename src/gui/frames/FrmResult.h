@@ -120,8 +120,6 @@ public:
     QMap<QTableWidgetItem*, Node*> mItemNode; // name cell -> the node it shows (see mapItem)
     bool bThumb = false;                      // thumbnails shown: a copy of VIEW_THUMBNAIL
     bool bProgressStop = false;               // stop request of a running load or save
-    bool bLastJobPartial = false;             // the last load or save succeeded with part of the file left out
-    QString strLastJobEnd;                    // the end text of the last load or save
     QString strLoadWarning;                   // the end text of the last load when it left part of the file out
     int iIVRow = -1;                          // row whose pair the image viewer shows, -1 for none
     bool bSortLock = false;                   // while set, "Sortable" is without effect
@@ -420,8 +418,9 @@ protected:
     bool beginFileJob(const char* what);
     void endFileJob();
     // Wires the thread to the frame, runs it and waits for it, then deletes it; true when it
-    // succeeded and no stop was asked for.
-    bool runFileJob(ThreadDataFile* thread);
+    // succeeded and no stop was asked for. partial (when given) tells whether it succeeded with
+    // part of the file left out, endText (when given) receives its end text.
+    bool runFileJob(ThreadDataFile* thread, bool* partial = nullptr, QString* endText = nullptr);
     bool loadFile(const QString& fpath, bool add);
     // The memory and time lines that close a job's log.
     static void logJobEnd();

@@ -68,16 +68,15 @@ void FrmResult::endFileJob()
     slotTableVScrollValueChanged(0);
 }
 
-bool FrmResult::runFileJob(ThreadDataFile* thread)
+bool FrmResult::runFileJob(ThreadDataFile* thread, bool* partial, QString* endText)
 {
     bProgressStop = false;
     connect(this, &FrmResult::sig_ProgressStop, thread, &ThreadDataFile::slotStop);
     connect(thread, &ThreadDataFile::sig_progRange, this, &FrmResult::sig_StatusProgressRange);
     connect(thread, &ThreadDataFile::sig_progVal, this, &FrmResult::sig_StatusProgressSetVal);
     connect(thread, &ThreadDataFile::sig_StatusProgressEnd, this, &FrmResult::sig_StatusProgressEnd);
-    strLastJobEnd.clear();
-    connect(thread, &ThreadDataFile::sig_StatusProgressEnd, this,
-            [this](const QString& mess) { strLastJobEnd = mess; });
+    QString end;
+    connect(thread, &ThreadDataFile::sig_StatusProgressEnd, this, [&end](const QString& mess) { end = mess; });
     thread->start(QThread::InheritPriority);
     // rounds of at most 100 ms; a round ends early when the thread does
     for (;;) {
@@ -90,7 +89,10 @@ bool FrmResult::runFileJob(ThreadDataFile* thread)
     // its last progress and its end text, queued to this frame, go out before it is deleted
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     const bool ok = thread->succeeded() && !bProgressStop;
-    bLastJobPartial = ok && thread->partial();
+    if (partial)
+        *partial = ok && thread->partial();
+    if (endText)
+        *endText = end;
     delete thread;
     return ok;
 }
@@ -166,10 +168,11 @@ bool FrmResult::loadFile(const QString& fpath, bool add)
     if (!(v > 5 && v < 6))
         thread = ThreadDataLoad::readerFor(ds, fpath);
     bool ok = false;
-    bLastJobPartial = false;
+    bool partial = false;
+    QString endText;
     strLoadWarning.clear();
     if (thread) {
-        ok = runFileJob(thread);
+        ok = runFileJob(thread, &partial, &endText);
     } else {
         AuxLog::error(QStringLiteral("%1 %2: no reader for version %3").arg(add ? "LoadAdd" : "Load", fpath).arg(v));
         emit sig_StatusProgressEnd(trc("ERR UnSupport Format %1").arg(name));
@@ -186,11 +189,11 @@ bool FrmResult::loadFile(const QString& fpath, bool add)
     // the page is not the file as it was saved: it does not become the page's data file, so
     // that a plain save asks for a name rather than writing over the file with fewer nodes,
     // and it counts as not saved.
-    if (ok && bLastJobPartial) {
+    if (ok && partial) {
         AuxLog::warning(QStringLiteral("%1 %2: loaded in part; the page keeps no data file")
                             .arg(add ? QStringLiteral("LoadAdd") : QStringLiteral("Load"), fpath));
         ds->setModified();
-        strLoadWarning = strLastJobEnd;
+        strLoadWarning = endText;
     } else if (ok) {
         strDataPath = fpath;
     }
