@@ -42,13 +42,6 @@ QString joinPath(const QString& dpath, const QString& name)
     return path;
 }
 
-// True when anything, a dangling link included, occupies the path.
-bool isTaken(const QString& path)
-{
-    const QFileInfo fi(path);
-    return fi.exists() || fi.isSymLink();
-}
-
 QFileInfoList listEntries(const QString& dpath, QDir::Filters filters)
 {
     return QDir(dpath).entryInfoList(filters, QDir::Unsorted);
@@ -150,7 +143,7 @@ RenameResult renameEntry(const QString& src, const QString& dst)
 // Copies one file to a free target, keeping its modification time.
 bool copyFile(const QString& src, const QString& dst)
 {
-    if (isTaken(dst))
+    if (AuxFile::isTaken(dst))
         return false;
     if (!QFile::copy(src, dst))
         return false;
@@ -394,11 +387,11 @@ Placed moveEntry(const QString& src, const QString& dst)
 {
     if (src.isEmpty() || dst.isEmpty())
         return Placed::Failed;
-    if (!isTaken(src)) {
+    if (!AuxFile::isTaken(src)) {
         errno = ENOENT;
         return Placed::Failed;
     }
-    if (isTaken(dst)) {
+    if (AuxFile::isTaken(dst)) {
         errno = EEXIST;
         return Placed::Taken;
     }
@@ -511,11 +504,11 @@ QString nameForm(const QString& path, int n, bool bFirstDot)
 
 QString firstFreeNameForm(const QString& path, bool bFirstDot)
 {
-    if (!isTaken(path))
+    if (!AuxFile::isTaken(path))
         return path;
     for (int n = 1;; ++n) {
         const QString cand = nameForm(path, n, bFirstDot);
-        if (!isTaken(cand))
+        if (!AuxFile::isTaken(cand))
             return cand;
     }
 }
@@ -637,6 +630,12 @@ QString absolutePath(const QString& path)
     if (path.isEmpty())
         return QString();
     return QDir::cleanPath(QDir::current().absoluteFilePath(QDir::cleanPath(path)));
+}
+
+bool isTaken(const QString& path)
+{
+    const QFileInfo fi(path);
+    return fi.exists() || fi.isSymLink();
 }
 
 bool isDir(const QString& path)

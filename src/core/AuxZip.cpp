@@ -284,7 +284,7 @@ bool makePath(const QString& dpath, QStringList& created)
     const QString abs = AuxFile::absolutePath(dpath);
     QStringList missing;
     QString cur = abs;
-    while (!cur.isEmpty() && !QFileInfo(cur).exists() && !QFileInfo(cur).isSymLink()) {
+    while (!cur.isEmpty() && !AuxFile::isTaken(cur)) {
         missing.prepend(cur);
         const QString parent = AuxFile::parentPath(cur);
         if (parent == cur)
@@ -843,7 +843,7 @@ bool zip(const QString& dpath, QString& zpath, ZipRefusal* refusal)
     const bool bChosen = zpath.isEmpty();
     if (bChosen) {
         zpath = AuxFile::uniqueFilePath(folder + QStringLiteral(".zip"));
-    } else if (QFileInfo(zpath).exists() || QFileInfo(zpath).isSymLink()) {
+    } else if (AuxFile::isTaken(zpath)) {
         why.kind = ZipRefusal::Failed;
         return false; // never replace an existing file
     }
@@ -861,7 +861,7 @@ bool zip(const QString& dpath, QString& zpath, ZipRefusal* refusal)
             beforeCreateHook()(zpath);
         if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             break;
-        const bool bTaken = QFileInfo(zpath).exists() || QFileInfo(zpath).isSymLink();
+        const bool bTaken = AuxFile::isTaken(zpath);
         if (!bChosen || !bTaken || tries >= 100) {
             AuxLog::warning(QStringLiteral("Zip %1: create %2: %3").arg(folder, zpath, out.errorString()));
             qWarning("testCreate(): zip.open(): %d", UNZ_OPENERROR);

@@ -19,9 +19,9 @@ namespace {
 // The cause of the failed step, as the system last told it.
 QString causeOf(int err, const QString& src, const QString& dst)
 {
-    if (!QFileInfo::exists(src) && !QFileInfo(src).isSymLink())
+    if (!AuxFile::isTaken(src))
         return QStringLiteral("the source does not exist");
-    if (QFileInfo::exists(dst) || QFileInfo(dst).isSymLink())
+    if (AuxFile::isTaken(dst))
         return QStringLiteral("the target exists");
     return Platform::errorText(err);
 }
@@ -51,7 +51,7 @@ bool step(const QString& dpath, const QString& from, const QString& to, const ch
 // which receives it.
 QString freeTemporaryName(const QString& dpath, QString t, QSet<QString>& taken)
 {
-    while (taken.contains(t) || QFileInfo::exists(join(dpath, t)) || QFileInfo(join(dpath, t)).isSymLink())
+    while (taken.contains(t) || AuxFile::isTaken(join(dpath, t)))
         t += QLatin1Char('_');
     taken.insert(t);
     return t;
@@ -196,7 +196,7 @@ bool moveGroup(const QString& path, bool bDir, QString& target, const char* who)
 
 bool moveGroupToDust(const QString& path, QString& dpath, const char* who)
 {
-    if (path.isEmpty() || (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()))
+    if (path.isEmpty() || !AuxFile::isTaken(path))
         return true;
     QString target = IniMng::getDustPath(path);
     if (!moveGroup(path, AuxFile::isDir(path), target, who))

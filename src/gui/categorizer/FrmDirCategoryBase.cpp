@@ -582,7 +582,7 @@ void FrmDirCategoryBase::refuse(const QString& why)
 QString FrmDirCategoryBase::uniqueToPath(const QString& base, const QString& self) const
 {
     auto taken = [&](const QString& c) {
-        if (QFileInfo::exists(c) || QFileInfo(c).isSymLink())
+        if (AuxFile::isTaken(c))
             return true;
         for (auto it = mDirTo.cbegin(); it != mDirTo.cend(); ++it)
             if (it.key() != self && it.value() == c)
@@ -1283,7 +1283,7 @@ QString FrmDirCategoryBase::moveLeafFolder(const QString& f, QString& to, const 
     errno = 0;
     if (!AuxFile::moveDirUnique(f, to)) {
         const int err = errno;
-        if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
+        if (AuxFile::isTaken(to))
             return QStringLiteral("%1 was taken when the folder was to move there").arg(to);
         return Platform::errorText(err);
     }

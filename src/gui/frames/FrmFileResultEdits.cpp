@@ -30,17 +30,6 @@
 #include <functional>
 #include <utility>
 
-namespace {
-
-// Whether anything, a dangling link included, stands at the path.
-bool isTaken(const QString& path)
-{
-    const QFileInfo fi(path);
-    return fi.exists() || fi.isSymLink();
-}
-
-} // namespace
-
 void FrmFileResult::connectEdits()
 {
     if (auto* key = findChild<QShortcut*>(QStringLiteral("shortcutDelete")))
@@ -162,7 +151,7 @@ void FrmFileResult::slotPopupNodeRename()
         newPath = folder + QLatin1Char('/') + name;
         if (newPath == path)
             return;
-        if (!isTaken(newPath))
+        if (!AuxFile::isTaken(newPath))
             break;
         title = trc("Rename(overlap)");
     }
@@ -216,7 +205,7 @@ bool FrmFileResult::undoNodeDelete(QString& path, const QString& dustPath, const
 {
     if (refuseNodeEdit())
         return false;
-    if (dustPath.isEmpty() || !isTaken(dustPath)) {
+    if (dustPath.isEmpty() || !AuxFile::isTaken(dustPath)) {
         tellEditFailed(trc("Undo failed: %1 is no longer in the dust box").arg(path),
                        dustPath.isEmpty() ? QStringLiteral("no dust path") : dustPath);
         return false;
@@ -320,7 +309,7 @@ bool FrmFileResult::redoNodeRename(const QString& oldPath, QString& newPath)
 bool FrmFileResult::undoNodeRename(QString& oldPath, const QString& newPath)
 {
     // a rename into another folder goes back into a folder that may have gone meanwhile
-    if (isTaken(newPath) && !makeFoldersForUndo({oldPath}))
+    if (AuxFile::isTaken(newPath) && !makeFoldersForUndo({oldPath}))
         return false;
     return redoNodeRename(newPath, oldPath);
 }

@@ -29,17 +29,6 @@
 #include <memory>
 #include <new>
 
-namespace {
-
-// Whether anything (a file, a folder, a link even when broken) stands at path.
-bool taken(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
-} // namespace
-
 // ---- prompts and pushes ----
 
 QString FrmGroupResult::askText(const QString& title, const QString& label, const QString& text, bool* ok)
@@ -97,7 +86,7 @@ void FrmGroupResult::slotPopupNodeRename()
     if (!node || !data()->containsNodeLocked(node, 0))
         return;
     const QString oldPath = copyNode(node)->path;
-    if (!taken(oldPath)) {
+    if (!AuxFile::isTaken(oldPath)) {
         requestNodeDelete(node); // the vanished group leaves the table and the data set
         return;
     }
@@ -125,7 +114,7 @@ void FrmGroupResult::slotPopupNodeRename()
         const QString target = renameTarget(oldPath, answer);
         if (target == oldPath)
             return;
-        if (!target.isEmpty() && !taken(target)) {
+        if (!target.isEmpty() && !AuxFile::isTaken(target)) {
             // the data set may have changed while the box was open
             if (!refuseNodeEdit() && data()->containsNodeLocked(node, 0) && copyNode(node)->path == oldPath)
                 pushRenameCommand(oldPath, target);

@@ -41,20 +41,13 @@ QString temporaryPathFor(const QString& wanted)
     return AuxFile::uniquePath(wanted + QStringLiteral("_"));
 }
 
-// Something stands at path: a file, a folder or a link (also a broken one).
-bool standsAt(const QString& path)
-{
-    const QFileInfo fi(path);
-    return fi.exists() || fi.isSymLink();
-}
-
 // The places dpath/back[i] that an undo moves files back to, for each file that still stands
 // at its present place dpath/now[i] (the others do not move).
 QStringList placesBack(const QString& dpath, const QStringList& back, const QString& nowDir, const QStringList& now)
 {
     QStringList out;
     for (int i = 0; i < back.size() && i < now.size(); ++i) {
-        if (standsAt(nowDir + QLatin1Char('/') + now.at(i)))
+        if (AuxFile::isTaken(nowDir + QLatin1Char('/') + now.at(i)))
             out.append(dpath + QLatin1Char('/') + back.at(i));
     }
     return out;
@@ -259,7 +252,7 @@ bool FrmGroupResult::redoDirRename(const QString& oldPath, QString& newPath)
 bool FrmGroupResult::undoDirRename(QString& oldPath, const QString& newPath)
 {
     // a rename into another folder goes back into a folder that may have gone meanwhile
-    if (standsAt(newPath) && !makeFoldersForUndo({oldPath}))
+    if (AuxFile::isTaken(newPath) && !makeFoldersForUndo({oldPath}))
         return false;
     return redoDirRename(newPath, oldPath);
 }
@@ -328,7 +321,7 @@ bool FrmGroupResult::redoDirSwap(const QString& pathA, const QString& pathB, QSt
 
 bool FrmGroupResult::undoDirSwap(QString& pathA, QString& pathB, const QString& swappedA, const QString& swappedB)
 {
-    if (standsAt(swappedA) && standsAt(swappedB) && !makeFoldersForUndo({pathA, pathB}))
+    if (AuxFile::isTaken(swappedA) && AuxFile::isTaken(swappedB) && !makeFoldersForUndo({pathA, pathB}))
         return false;
     return redoDirSwap(swappedA, swappedB, pathA, pathB);
 }
@@ -407,7 +400,7 @@ int FrmGroupResult::moveFilesStep(Node* a, const QString& aPath, Node* b, const 
     const auto in = [](const QString& dir, const QString& name) { return dir + QLatin1Char('/') + name; };
     QVector<bool> stood(names.size());
     for (int i = 0; i < names.size(); ++i)
-        stood[i] = standsAt(in(aPath, names.at(i)));
+        stood[i] = AuxFile::isTaken(in(aPath, names.at(i)));
     QStringList to = toNames.size() == names.size() ? toNames : names;
     groupMoveFiles(a, b, names, to);
     // a file moved when it has left its place and stands under its new name; a name given
@@ -415,7 +408,8 @@ int FrmGroupResult::moveFilesStep(Node* a, const QString& aPath, Node* b, const 
     QStringList movedFrom, movedTo, stayed;
     for (int i = 0; i < names.size(); ++i) {
         const QString& n = names.at(i);
-        if (names.indexOf(n) == i && stood.at(i) && !standsAt(in(aPath, n)) && standsAt(in(bPath, to.at(i)))) {
+        if (names.indexOf(n) == i && stood.at(i) && !AuxFile::isTaken(in(aPath, n)) &&
+            AuxFile::isTaken(in(bPath, to.at(i)))) {
             movedFrom.append(n);
             movedTo.append(to.at(i));
         } else {
