@@ -16,10 +16,11 @@
 // next free "(n)" name. Every move of a file or folder goes through one checked move: a
 // rename on one file system; across file systems a copy of the entries as the file system
 // holds them (names as bytes, links as links, modes and times), compared with the source
-// entry by entry (kind, size, link target, count) before the source is removed. A source holding a fifo, socket or
-// device, or one that cannot be read whole, is not moved; a copy that fails, or whose source cannot be removed (a
-// read-only disk), is taken back, so a failed move leaves the source as it was and nothing at the target. Each failure
-// is logged with its step and cause, and errno holds the cause on return.
+// entry by entry (kind, size, link target, count) before the source is removed. A source
+// holding a fifo, socket or device, or one that cannot be read whole, is not moved; a copy
+// that fails, or whose source cannot be removed (a read-only disk), is taken back, so a failed
+// move leaves the source as it was and nothing at the target. Each failure is logged with its
+// step and cause, and errno holds the cause on return.
 
 #include "core/PlatformFile.h"
 
