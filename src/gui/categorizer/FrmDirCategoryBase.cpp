@@ -1183,11 +1183,8 @@ void FrmDirCategoryBase::slotExeMove(bool bConfirm)
     }
     if (bConfirm) {
         int ticked = 0;
-        for (auto it = mDirTo.cbegin(); it != mDirTo.cend(); ++it) {
-            const QTreeWidgetItem* leaf = mDirItem.value(it.key(), nullptr);
-            if (leaf && leaf->checkState(0) == Qt::Checked)
-                ++ticked;
-        }
+        for (auto it = mDirTo.cbegin(); it != mDirTo.cend(); ++it)
+            ticked += isTicked(it.key()) ? 1 : 0;
         if (!askConfirm(tr("Move Dir"), tr("Move Dir, OK ?") + QLatin1Char('\n') +
                                             tr("%1 folder(s) move below %2").arg(ticked).arg(destinationBase())))
             return;
@@ -1219,11 +1216,11 @@ void FrmDirCategoryBase::slotExeMove(bool bConfirm)
         if (bStop)
             break;
         const QString f = folders.at(i);
-        QTreeWidgetItem* leaf = mDirItem.value(f);
-        if (!leaf || leaf->checkState(0) != Qt::Checked) {
+        if (!isTicked(f)) {
             ++skipped;
             continue;
         }
+        QTreeWidgetItem* leaf = mDirItem.value(f);
         QString to = mDirTo.value(f);
         const QString cause = moveLeafFolder(f, to, base);
         if (!cause.isEmpty()) {
@@ -1259,6 +1256,12 @@ void FrmDirCategoryBase::slotExeMove(bool bConfirm)
         cleanMovedFrom();
         updateAlwaysDataInfo();
     }
+}
+
+bool FrmDirCategoryBase::isTicked(const QString& f) const
+{
+    const QTreeWidgetItem* leaf = mDirItem.value(f, nullptr);
+    return leaf && leaf->checkState(0) == Qt::Checked;
 }
 
 QString FrmDirCategoryBase::moveLeafFolder(const QString& f, QString& to, const QString& base)

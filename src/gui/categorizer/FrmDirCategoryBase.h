@@ -149,6 +149,8 @@ private:
     // Moves the image folder f to its to-path (made free as "(n)", written back) below base,
     // making its group folder on demand. Empty when it moved, else the cause (for the log).
     QString moveLeafFolder(const QString& f, QString& to, const QString& base);
+    // Whether the image folder f has a leaf in the tree and it is ticked: only those move.
+    bool isTicked(const QString& f) const;
     // The folder to-paths go below in the current mode; "" before any categorising.
     QString destinationBase() const;
     // Why the MoveTo folder cannot take moved folders (empty, missing, ...); "" when it can.
