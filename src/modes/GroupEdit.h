@@ -72,9 +72,8 @@ bool moveMemberToDust(const QString& dpath, const QString& name, QString& dust, 
 // Renames the files from[i] of the folder dpath to to[i], all at once, so that names may be
 // exchanged in cycles: every file first goes to a temporary name that is free on disk and
 // taken by no name of either list (another one when it is taken meanwhile), then to its new
-// name (with uniqueTargets a taken name
-// becomes the first free "(n)" form, else the step fails). Every step is checked; after a
-// failure the steps already done are undone. where receives, for each i, the name under which
+// name (with uniqueTargets a taken name becomes the first free "(n)" form, else the step
+// fails). Every step is checked; after a failure the steps already done are undone. where receives, for each i, the name under which
 // the file from[i] now is (to[i] or its "(n)" form when everything worked). False when a name
 // is refused, the lists differ in length or repeat an old name, or any step failed. Two empty
 // lists rename nothing and succeed.
