@@ -6,7 +6,6 @@
 
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QVector>
 
 #include <algorithm>
 #include <memory>
@@ -49,7 +48,7 @@ bool PairEdgeWriter::ratePair(Node* x, Node* y, Result& result)
     Node* b = y;
     {
         QMutexLocker lock(&data->mutex);
-        if (b->nid < a->nid || (b->nid == a->nid && b < a))
+        if (nodeIdLess(b, a))
             std::swap(a, b);
     }
     QByteArray text;
@@ -281,17 +280,11 @@ bool ReEdgeConsumerStage::rateDigest(QList<Node*> nodes)
         if (!re->nodeLives(nodes.at(i)))
             nodes.removeAt(i);
     // the pairs in the order of the node ids, so that the new edges get the same ids in every
-    // run, wherever the nodes lie in memory
-    QVector<QPair<int, Node*>> byId;
-    byId.reserve(nodes.size());
+    // run, wherever the nodes lie in memory (the ids are read under the data set's lock)
     {
         QMutexLocker lock(&re->data->mutex);
-        for (Node* n : qAsConst(nodes))
-            byId.append(qMakePair(n->nid, n));
+        std::sort(nodes.begin(), nodes.end(), nodeIdLess);
     }
-    std::sort(byId.begin(), byId.end());
-    for (int i = 0; i < byId.size(); ++i)
-        nodes[i] = byId.at(i).second;
     QStringList paths;
     for (Node* n : qAsConst(nodes))
         paths.append(re->pathOf(n));
