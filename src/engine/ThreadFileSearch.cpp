@@ -11,7 +11,6 @@
 
 #include <QBuffer>
 #include <QDataStream>
-#include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
 
@@ -42,13 +41,7 @@ bool hasImageOfItsOwn(const AuxFile::WalkListing& listing)
 
 // ---------------------------------------------------------------- walk
 
-FileWalkStage::FileWalkStage(ThreadSearch* search, SearchPipe* pipe)
-    : SearchWalkStage(search, pipe), rules(new WalkRules(true))
-{
-    rules->setFailureSink([search](const QString& path, const QString& why) { search->noteLeftOut(path, why); });
-}
-
-FileWalkStage::~FileWalkStage() = default;
+FileWalkStage::FileWalkStage(ThreadSearch* search, SearchPipe* pipe) : SearchWalkStage(search, pipe, true) {}
 
 void FileWalkStage::walkTarget(const QString& target)
 {
@@ -82,12 +75,8 @@ void FileWalkStage::walkTarget(const QString& target)
                 co->noteLeftOut(p, QStringLiteral("cannot be reached (%1)").arg(why));
         } else if (QFileInfo(p).isDir()) {
             // one listing of the folder answers everything: the marker, its own images, its sub-folders
-            const AuxFile::WalkListing listing = AuxFile::listWalkFolder(p, QDir::Files | QDir::Dirs, true);
-            if (listing.id == Platform::FileId()) {
-                rules->failedFolder(p, true);
-                continue;
-            }
-            if (!rules->leavesOutFolder(p, listing.id, listing.marked).isEmpty())
+            AuxFile::WalkListing listing;
+            if (!openFolder(p, true, listing))
                 continue;
             if (!hasImageOfItsOwn(listing)) {
                 walk.appendSubDirs(p, listing.entries, co->stopFlag());

@@ -10,11 +10,9 @@
 // recomputed one, allCandidateNodes, reEdgeNode, findEdge and the rating texts serve the edge
 // stage.
 
-#include "core/PlatformFile.h"
 #include "engine/ThreadSearch.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QPair>
 #include <QSet>
 #include <QString>
@@ -23,7 +21,6 @@
 #include <vector>
 
 class SearchIndexAsOf;
-class WalkRules;
 class ThreadHelpers;
 
 // The node's record as a data file holds it: two nodes of one type with the same id, path
@@ -40,7 +37,6 @@ class FileWalkStage : public SearchWalkStage
 {
 public:
     FileWalkStage(ThreadSearch* search, SearchPipe* pipe);
-    ~FileWalkStage() override;
 
     static constexpr int FILES_PER_ITEM = 32;
     // A folder's files in runs of at most FILES_PER_ITEM, in file order, their sizes differing
@@ -51,10 +47,6 @@ protected:
     void walkTarget(const QString& target) override;
 
 private:
-    // What the run's walk leaves out, read when the run starts, and the real folders its
-    // targets' walks have entered, each under the name it was entered by.
-    std::unique_ptr<WalkRules> rules;
-    QHash<Platform::FileId, QString> runFolders;
     bool knowsNodes = false; // the data set's files are known to rules (before the first walk)
 };
 

@@ -7,20 +7,13 @@
 #include "data/GrpSim.h"
 #include "engine/DirWalk.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
 
 // ---------------------------------------------------------------- walk
 
-GroupWalkStage::GroupWalkStage(ThreadSearch* search, SearchPipe* pipe)
-    : SearchWalkStage(search, pipe), rules(new WalkRules(false))
-{
-    rules->setFailureSink([search](const QString& path, const QString& why) { search->noteLeftOut(path, why); });
-}
-
-GroupWalkStage::~GroupWalkStage() = default;
+GroupWalkStage::GroupWalkStage(ThreadSearch* search, SearchPipe* pipe) : SearchWalkStage(search, pipe, false) {}
 
 void GroupWalkStage::walkTarget(const QString& target)
 {
@@ -34,12 +27,8 @@ void GroupWalkStage::walkTarget(const QString& target)
         if (p.isEmpty() || !QFileInfo(p).isDir())
             continue;
         // one listing of the folder answers everything: the marker, its images, its archives
-        const AuxFile::WalkListing listing = AuxFile::listWalkFolder(p, QDir::Files | QDir::Dirs, false);
-        if (listing.id == Platform::FileId()) {
-            rules->failedFolder(p, true);
-            continue;
-        }
-        if (!rules->leavesOutFolder(p, listing.id, listing.marked).isEmpty())
+        AuxFile::WalkListing listing;
+        if (!openFolder(p, false, listing))
             continue;
         bool image = false;
         bool zip = false;

@@ -19,8 +19,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-
 // Stage 2. Breadth first from each target: a folder that directly holds an image file is one
 // group with every image file below it (sorted by path; its sub-folders and the zip archives
 // in it belong to it and are not walked); a folder without images of its own makes each of
@@ -30,18 +28,12 @@ class GroupWalkStage : public SearchWalkStage
 {
 public:
     GroupWalkStage(ThreadSearch* search, SearchPipe* pipe);
-    ~GroupWalkStage() override;
 
 protected:
     void walkTarget(const QString& target) override;
 
 private:
     bool dealGroup(const DirInfo& info);
-
-    // What the run's walk leaves out, read when the run starts, and the real folders its
-    // targets' walks have entered, each under the name it was entered by.
-    std::unique_ptr<WalkRules> rules;
-    QHash<Platform::FileId, QString> runFolders;
 };
 
 // What a group is made of when a worker looks at it.

@@ -3,7 +3,9 @@
 #include "core/AuxLog.h"
 #include "core/IniMng.h"
 #include "core/Platform.h"
+#include "core/WalkRules.h"
 
+#include <QDir>
 #include <QMutexLocker>
 
 #include <algorithm>
@@ -198,6 +200,14 @@ void _TSearch_TargetList2Target::work()
     out.finish(QString());
 }
 
+SearchWalkStage::SearchWalkStage(ThreadSearch* search, SearchPipe* pipe, bool oneNamePerFile)
+    : SearchStage(search, pipe), rules(new WalkRules(oneNamePerFile))
+{
+    rules->setFailureSink([search](const QString& path, const QString& why) { search->noteLeftOut(path, why); });
+}
+
+SearchWalkStage::~SearchWalkStage() = default;
+
 void SearchWalkStage::work()
 {
     ThreadConsumer<QString> in(&pipe->targetBuf, {&pipe->targetStat}, co->stopFlag());
@@ -241,6 +251,16 @@ bool SearchWalkStage::deal(const DirInfo& dealt, std::atomic<int>& counter)
             return false;
         i = (i + 1) % n;
     }
+}
+
+bool SearchWalkStage::openFolder(const QString& dpath, bool bSort, AuxFile::WalkListing& out)
+{
+    out = AuxFile::listWalkFolder(dpath, QDir::Files | QDir::Dirs, bSort);
+    if (out.id == Platform::FileId()) {
+        rules->failedFolder(dpath, true);
+        return false;
+    }
+    return rules->leavesOutFolder(dpath, out.id, out.marked).isEmpty();
 }
 
 SearchWorkerStage::SearchWorkerStage(ThreadSearch* search, SearchPipe* pipe, int index)

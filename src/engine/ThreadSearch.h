@@ -25,6 +25,8 @@
 // died inside its loop (every way out of a stage's loop sets THREAD_STAT_END); the run then
 // stops and ends with END_REASON_ABNORMAL.
 
+#include "core/AuxFile.h"
+#include "core/PlatformFile.h"
 #include "data/Data.h"
 #include "engine/DirInfo.h"
 #include "engine/ThreadBuf.h"
@@ -32,6 +34,7 @@
 #include "engine/ThreadStage.h"
 #include "engine/ThreadStatus.h"
 
+#include <QHash>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
@@ -42,6 +45,8 @@
 #include <map>
 #include <memory>
 #include <vector>
+
+class WalkRules;
 
 // Where the deal of one search class stands: the last worker each rotation started with. One
 // set per coordinator class, kept for the life of the process (-1 at its start: the first
@@ -185,11 +190,14 @@ protected:
 
 // Stage 2, the walk. Takes the targets by the consumer protocol and hands each (not the end
 // item) to walkTarget, which deals what it finds; when the targets have ended, every DirInfo
-// queue is finished by the producer protocol (the end item: an empty DirInfo).
+// queue is finished by the producer protocol (the end item: an empty DirInfo). The walk's
+// rules (WalkRules, with oneNamePerFile as given) are made with the stage, when the run
+// starts; the folders they cannot look at are told to the coordinator (noteLeftOut).
 class SearchWalkStage : public SearchStage
 {
 public:
-    using SearchStage::SearchStage;
+    SearchWalkStage(ThreadSearch* search, SearchPipe* pipe, bool oneNamePerFile);
+    ~SearchWalkStage() override;
 
     // How long the deal waits for a worker's free slot before it tries the next worker, in ms.
     static constexpr int DEAL_TRY_MS = 500;
@@ -201,6 +209,15 @@ protected:
     // DEAL_TRY_MS, the next one in turn. Waits first while the window is full. False, nothing
     // dealt, when the run is stopped before a queue took it.
     bool deal(const DirInfo& info, std::atomic<int>& counter);
+    // Lists the folder dpath into out (QDir::Files | QDir::Dirs, with bSort by name). False
+    // when the walk does not go into it: it cannot be listed (told to rules as a failed
+    // folder), or rules leave it out (a dust box, the cache folder).
+    bool openFolder(const QString& dpath, bool bSort, AuxFile::WalkListing& out);
+
+    // What the run's walk leaves out, read when the run starts, and the real folders its
+    // targets' walks have entered, each under the name it was entered by.
+    std::unique_ptr<WalkRules> rules;
+    QHash<Platform::FileId, QString> runFolders;
 
 private:
     void work() final;

@@ -205,7 +205,7 @@ class DyingEdge : public SearchStage
 ThreadStage* TestSearch::newWalkStage(SearchPipe& p)
 {
     pipe = &p;
-    return new TestWalk(this, &p);
+    return new TestWalk(this, &p, false); // its made-up paths never meet the rules
 }
 
 ThreadStage* TestSearch::newWorkerStage(SearchPipe& p, int index)
