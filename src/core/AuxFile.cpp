@@ -132,6 +132,12 @@ std::function<void(const QString&)>& beforePlaceHook()
     return hook;
 }
 
+std::function<void(const QString&)>& beforeCompareHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
 // One rename that never replaces anything (a name taken since the caller's test included).
 RenameResult renameEntry(const QString& src, const QString& dst)
 {
@@ -352,6 +358,25 @@ Placed copyThenRemove(const QString& src, const QString& dst)
     }
     int removed = n; // entries [removed, n) are gone from the source
     if (mayRemove) {
+        // another program may have written to the source since it was read (a download that
+        // still appends): what changed since is not in the copy, and the source must stay
+        if (beforeCompareHook())
+            beforeCompareHook()(src);
+        QList<RawEntry> now;
+        QByteArray changed;
+        QString whyChanged;
+        if (!Platform::walkRawTree(from, now, whyChanged) ||
+            !Platform::sameRawTree(entries, now, Platform::RawTreeAllowance(), changed, whyChanged)) {
+            QString whyBack;
+            if (!takeBack(to, entries, n, whyBack))
+                AuxLog::error(QStringLiteral("Move %1: the copy %2 could not be removed: %3").arg(src, dst, whyBack));
+            moveFailed(src, dst,
+                       QStringLiteral("the source changed while it was copied (%1: %2); it is kept, and the copy "
+                                      "is taken back")
+                           .arg(shownPath(src, changed), whyChanged),
+                       EBUSY);
+            return Placed::Failed;
+        }
         for (; removed > 0; --removed) {
             const RawEntry& e = entries.at(removed - 1);
             if (!Platform::removeRawEntry(Platform::rawPath(from, e.rel), e.kind == RawEntry::Dir, why))
@@ -879,6 +904,11 @@ bool renameFileUnique(const QString& fpathSrc, QString& target)
 void setBeforePlaceHook(std::function<void(const QString& target)> hook)
 {
     beforePlaceHook() = std::move(hook);
+}
+
+void setBeforeCompareHook(std::function<void(const QString& src)> hook)
+{
+    beforeCompareHook() = std::move(hook);
 }
 
 bool makeParentAgain(const QString& path, QString& why)

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPair>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -555,6 +556,61 @@ bool setRawAttributes(const QByteArray& path, const RawEntry& e, QString& why)
     ts[1].tv_nsec = long(e.mtimeNsec);
     if (::utimensat(AT_FDCWD, path.constData(), ts, AT_SYMLINK_NOFOLLOW) != 0)
         return fail(why, "set times", path);
+    return true;
+}
+
+namespace {
+
+bool sameEntry(const RawEntry& a, const RawEntry& b, bool withTime)
+{
+    return a.kind == b.kind && a.size == b.size && a.target == b.target &&
+           (!withTime || (a.mtimeSec == b.mtimeSec && a.mtimeNsec == b.mtimeNsec));
+}
+
+} // namespace
+
+bool sameRawTree(const QList<RawEntry>& before, const QList<RawEntry>& after, const RawTreeAllowance& allowed,
+                 QByteArray& changed, QString& why)
+{
+    const auto counted = [&allowed](const RawEntry& e) {
+        return allowed.leftOut.isEmpty() || e.rel != allowed.leftOut;
+    };
+    QHash<QByteArray, int> now;
+    for (int i = 0; i < after.size(); ++i) {
+        if (counted(after.at(i)))
+            now.insert(after.at(i).rel, i);
+    }
+    QList<QPair<int, int>> folders; // before, after
+    for (int i = 0; i < before.size(); ++i) {
+        const RawEntry& e = before.at(i);
+        if (!counted(e))
+            continue;
+        const int j = now.value(e.rel, -1);
+        if (j < 0 || !sameEntry(e, after.at(j), e.kind != RawEntry::Dir)) {
+            changed = e.rel;
+            why = j < 0 ? QStringLiteral("gone") : QStringLiteral("changed");
+            return false;
+        }
+        if (e.kind == RawEntry::Dir && !allowed.freeTimes.contains(e.rel))
+            folders.append({i, j});
+        now.remove(e.rel);
+    }
+    if (!now.isEmpty()) {
+        // the first new entry in walk order
+        int first = after.size();
+        for (int j : qAsConst(now))
+            first = qMin(first, j);
+        changed = after.at(first).rel;
+        why = QStringLiteral("new");
+        return false;
+    }
+    for (const auto& f : qAsConst(folders)) {
+        if (!sameEntry(before.at(f.first), after.at(f.second), true)) {
+            changed = before.at(f.first).rel;
+            why = QStringLiteral("its time changed");
+            return false;
+        }
+    }
     return true;
 }
 
