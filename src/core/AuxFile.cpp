@@ -263,7 +263,9 @@ bool takeBack(const QByteArray& root, const QList<RawEntry>& entries, int count,
 }
 
 // Makes entries [first, last) of the tree at from again at to (folders before what they
-// hold), then gives them their modes and times (what they hold before the folders).
+// hold), then gives them their modes and times (what they hold before the folders). A mode or
+// time the target's file system cannot hold (vfat through FUSE has no Unix modes) leaves the
+// entry as made: that is logged once for the copy, and the copy goes on.
 bool copyEntries(const QByteArray& from, const QByteArray& to, const QList<RawEntry>& entries, int first, int last,
                  int& made, QString& why)
 {
@@ -273,10 +275,22 @@ bool copyEntries(const QByteArray& from, const QByteArray& to, const QList<RawEn
         if (!Platform::makeRawCopy(Platform::rawPath(from, e.rel), Platform::rawPath(to, e.rel), e, why))
             return false;
     }
+    int unkept = 0;
+    QString firstUnkept;
     for (int i = last - 1; i >= first; --i) {
-        if (!Platform::setRawAttributes(Platform::rawPath(to, entries.at(i).rel), entries.at(i), why))
-            return false;
+        QString whyHere;
+        if (!Platform::setRawAttributes(Platform::rawPath(to, entries.at(i).rel), entries.at(i), whyHere)) {
+            if (unkept++ == 0)
+                firstUnkept = whyHere;
+        }
     }
+    if (unkept > 0)
+        AuxLog::warning(QStringLiteral("Copy to %1: the mode or times of %2 of %3 entries could not be kept, the file "
+                                       "system refused them (first: %4); the copy goes on")
+                            .arg(QFile::decodeName(to))
+                            .arg(unkept)
+                            .arg(last - first)
+                            .arg(firstUnkept));
     return true;
 }
 

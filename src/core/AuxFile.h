@@ -21,7 +21,8 @@
 // the source is removed. A source holding a fifo, socket or device, or one that cannot be read
 // whole, is not moved; a copy that fails, whose source changed meanwhile (another program
 // wrote to it), or whose source cannot be removed (a read-only disk), is taken back, so a failed
-// move leaves the source as it was and nothing at the target. Each failure is logged with
+// move leaves the source as it was and nothing at the target. A mode or time that the
+// target's file system cannot hold (no Unix modes on vfat) is logged, and the move goes on. Each failure is logged with
 // its step and cause, and errno holds the cause on return.
 
 #include "core/PlatformFile.h"

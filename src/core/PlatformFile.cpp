@@ -4,6 +4,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPair>
+#include <QStringList>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -547,16 +548,27 @@ bool makeRawCopy(const QByteArray& source, const QByteArray& path, const RawEntr
 
 bool setRawAttributes(const QByteArray& path, const RawEntry& e, QString& why)
 {
-    if (e.kind != RawEntry::Link && ::chmod(path.constData(), mode_t(e.mode)) != 0)
-        return fail(why, "set mode", path);
+    QStringList refused;
+    int err = 0;
+    if (e.kind != RawEntry::Link && ::chmod(path.constData(), mode_t(e.mode)) != 0) {
+        err = errno;
+        refused << errnoText("set mode", path, err);
+    }
     struct timespec ts[2];
     ts[0].tv_sec = time_t(e.atimeSec);
     ts[0].tv_nsec = long(e.atimeNsec);
     ts[1].tv_sec = time_t(e.mtimeSec);
     ts[1].tv_nsec = long(e.mtimeNsec);
-    if (::utimensat(AT_FDCWD, path.constData(), ts, AT_SYMLINK_NOFOLLOW) != 0)
-        return fail(why, "set times", path);
-    return true;
+    // the times are tried even when the mode was refused: a file system may hold one of them
+    if (::utimensat(AT_FDCWD, path.constData(), ts, AT_SYMLINK_NOFOLLOW) != 0) {
+        err = errno;
+        refused << errnoText("set times", path, err);
+    }
+    if (refused.isEmpty())
+        return true;
+    why = refused.join(QStringLiteral("; "));
+    errno = err;
+    return false;
 }
 
 namespace {

@@ -136,7 +136,9 @@ bool walkRawTree(const QByteArray& root, QList<RawEntry>& entries, QString& why)
 bool makeRawCopy(const QByteArray& source, const QByteArray& path, const RawEntry& e, QString& why);
 
 // Gives a made entry e's permission bits (not to a link) and its access and modification
-// times (a link's own). A folder's times are set after its contents were made.
+// times (a link's own). A folder's times are set after its contents were made. A file system
+// that holds no Unix modes (vfat through FUSE) refuses the bits, and maybe the times: each is
+// tried, and false, with why naming what was refused, leaves the entry as it was made.
 bool setRawAttributes(const QByteArray& path, const RawEntry& e, QString& why);
 
 // What a second walk of a tree may differ in from the first without counting as a change.
