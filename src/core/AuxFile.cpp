@@ -132,6 +132,12 @@ std::function<void(const QString&)>& beforePlaceHook()
     return hook;
 }
 
+std::function<void(const QString&)>& beforeCompareHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
 // One rename that never replaces anything (a name taken since the caller's test included).
 RenameResult renameEntry(const QString& src, const QString& dst)
 {
@@ -257,7 +263,9 @@ bool takeBack(const QByteArray& root, const QList<RawEntry>& entries, int count,
 }
 
 // Makes entries [first, last) of the tree at from again at to (folders before what they
-// hold), then gives them their modes and times (what they hold before the folders).
+// hold), then gives them their modes and times (what they hold before the folders). A mode or
+// time the target's file system cannot hold (vfat through FUSE has no Unix modes) leaves the
+// entry as made: that is logged once for the copy, and the copy goes on.
 bool copyEntries(const QByteArray& from, const QByteArray& to, const QList<RawEntry>& entries, int first, int last,
                  int& made, QString& why)
 {
@@ -267,10 +275,22 @@ bool copyEntries(const QByteArray& from, const QByteArray& to, const QList<RawEn
         if (!Platform::makeRawCopy(Platform::rawPath(from, e.rel), Platform::rawPath(to, e.rel), e, why))
             return false;
     }
+    int unkept = 0;
+    QString firstUnkept;
     for (int i = last - 1; i >= first; --i) {
-        if (!Platform::setRawAttributes(Platform::rawPath(to, entries.at(i).rel), entries.at(i), why))
-            return false;
+        QString whyHere;
+        if (!Platform::setRawAttributes(Platform::rawPath(to, entries.at(i).rel), entries.at(i), whyHere)) {
+            if (unkept++ == 0)
+                firstUnkept = whyHere;
+        }
     }
+    if (unkept > 0)
+        AuxLog::warning(QStringLiteral("Copy to %1: the mode or times of %2 of %3 entries could not be kept, the file "
+                                       "system refused them (first: %4); the copy goes on")
+                            .arg(QFile::decodeName(to))
+                            .arg(unkept)
+                            .arg(last - first)
+                            .arg(firstUnkept));
     return true;
 }
 
@@ -352,6 +372,25 @@ Placed copyThenRemove(const QString& src, const QString& dst)
     }
     int removed = n; // entries [removed, n) are gone from the source
     if (mayRemove) {
+        // another program may have written to the source since it was read (a download that
+        // still appends): what changed since is not in the copy, and the source must stay
+        if (beforeCompareHook())
+            beforeCompareHook()(src);
+        QList<RawEntry> now;
+        QByteArray changed;
+        QString whyChanged;
+        if (!Platform::walkRawTree(from, now, whyChanged) ||
+            !Platform::sameRawTree(entries, now, Platform::RawTreeAllowance(), changed, whyChanged)) {
+            QString whyBack;
+            if (!takeBack(to, entries, n, whyBack))
+                AuxLog::error(QStringLiteral("Move %1: the copy %2 could not be removed: %3").arg(src, dst, whyBack));
+            moveFailed(src, dst,
+                       QStringLiteral("the source changed while it was copied (%1: %2); it is kept, and the copy "
+                                      "is taken back")
+                           .arg(shownPath(src, changed), whyChanged),
+                       EBUSY);
+            return Placed::Failed;
+        }
         for (; removed > 0; --removed) {
             const RawEntry& e = entries.at(removed - 1);
             if (!Platform::removeRawEntry(Platform::rawPath(from, e.rel), e.kind == RawEntry::Dir, why))
@@ -879,6 +918,11 @@ bool renameFileUnique(const QString& fpathSrc, QString& target)
 void setBeforePlaceHook(std::function<void(const QString& target)> hook)
 {
     beforePlaceHook() = std::move(hook);
+}
+
+void setBeforeCompareHook(std::function<void(const QString& src)> hook)
+{
+    beforeCompareHook() = std::move(hook);
 }
 
 bool makeParentAgain(const QString& path, QString& why)

@@ -16,11 +16,14 @@
 // next free "(n)" name. Every move of a file or folder goes through one checked move: a
 // rename on one file system; across file systems a copy of the entries as the file system
 // holds them (names as bytes, links as links, modes and times), compared with the source
-// entry by entry (kind, size, link target, count) before the source is removed. A source
-// holding a fifo, socket or device, or one that cannot be read whole, is not moved; a copy
-// that fails, or whose source cannot be removed (a read-only disk), is taken back, so a failed
-// move leaves the source as it was and nothing at the target. Each failure is logged with its
-// step and cause, and errno holds the cause on return.
+// entry by entry (kind, size, link target, count), and the source walked again and compared
+// with what was copied (each entry's kind, size and modification time, no entry more), before
+// the source is removed. A source holding a fifo, socket or device, or one that cannot be read
+// whole, is not moved; a copy that fails, whose source changed meanwhile (another program
+// wrote to it), or whose source cannot be removed (a read-only disk), is taken back, so a failed
+// move leaves the source as it was and nothing at the target. A mode or time that the
+// target's file system cannot hold (no Unix modes on vfat) is logged, and the move goes on. Each failure is logged with
+// its step and cause, and errno holds the cause on return.
 
 #include "core/PlatformFile.h"
 
@@ -189,6 +192,10 @@ bool renameFileUnique(const QString& fpathSrc, QString& target);
 // every test that the name is free), so that a test can take the name at the last moment.
 // An empty hook (the default) removes it.
 void setBeforePlaceHook(std::function<void(const QString& target)> hook);
+// Tests only: hook is called with the source of a move across file systems once its copy is
+// complete, just before the source is walked again to see that it did not change meanwhile,
+// so that a test can change it at that moment. An empty hook (the default) removes it.
+void setBeforeCompareHook(std::function<void(const QString& src)> hook);
 // Before a move back to an earlier place (an undo): makes the folder that is to hold path
 // again when it has gone, together with every folder missing above it, and logs each folder
 // made. True when that folder stands (again). False, with the cause in why and in the log,

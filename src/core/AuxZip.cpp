@@ -541,12 +541,6 @@ std::function<void(const QString&)>& beforeCreateHook()
     return hook;
 }
 
-bool sameEntry(const Platform::RawEntry& a, const Platform::RawEntry& b, bool withTime)
-{
-    return a.kind == b.kind && a.size == b.size && a.target == b.target &&
-           (!withTime || (a.mtimeSec == b.mtimeSec && a.mtimeNsec == b.mtimeNsec));
-}
-
 // Whether the folder still holds what its walk before the packing found: every entry below
 // it with the same kind, size and modification time, and no entry more. The archive itself
 // (zipRel, when written inside the folder) does not count, nor the time of the folder that
@@ -554,52 +548,17 @@ bool sameEntry(const Platform::RawEntry& a, const Platform::RawEntry& b, bool wi
 bool folderUnchanged(const QString& folder, const QList<Platform::RawEntry>& before, const QByteArray& zipRel,
                      QByteArray& changed, QString& why)
 {
-    using Platform::RawEntry;
-    QList<RawEntry> after;
+    QList<Platform::RawEntry> after;
     if (!Platform::walkRawTree(QFile::encodeName(folder), after, why))
         return false;
-    const bool zipInside = !zipRel.startsWith("../");
-    const int slash = zipRel.lastIndexOf('/');
-    const QByteArray zipHolder = slash < 0 ? QByteArray() : zipRel.left(slash);
-    QHash<QByteArray, int> now;
-    for (int i = 1; i < after.size(); ++i) {
-        if (after.at(i).rel != zipRel)
-            now.insert(after.at(i).rel, i);
+    Platform::RawTreeAllowance allowed;
+    allowed.leftOut = zipRel;
+    allowed.freeTimes.insert(QByteArray()); // the folder's own time: the archive may lie beside it
+    if (!zipRel.startsWith("../")) {
+        const int slash = zipRel.lastIndexOf('/');
+        allowed.freeTimes.insert(slash < 0 ? QByteArray() : zipRel.left(slash));
     }
-    // the entries themselves first, the times of folders last: an entry that came or went
-    // changes its folder's time too, and it is the entry the user wants to read of
-    QList<QPair<int, int>> folders; // before, after
-    for (int i = 1; i < before.size(); ++i) {
-        const RawEntry& e = before.at(i);
-        if (e.rel == zipRel)
-            continue;
-        const int j = now.value(e.rel, -1);
-        if (j < 0 || !sameEntry(e, after.at(j), e.kind != RawEntry::Dir)) {
-            changed = e.rel;
-            why = j < 0 ? QStringLiteral("gone") : QStringLiteral("changed");
-            return false;
-        }
-        if (e.kind == RawEntry::Dir && !(zipInside && e.rel == zipHolder))
-            folders.append({i, j});
-        now.remove(e.rel);
-    }
-    if (!now.isEmpty()) {
-        // the first new entry in walk order
-        int first = after.size();
-        for (int j : qAsConst(now))
-            first = qMin(first, j);
-        changed = after.at(first).rel;
-        why = QStringLiteral("new");
-        return false;
-    }
-    for (const auto& f : qAsConst(folders)) {
-        if (!sameEntry(before.at(f.first), after.at(f.second), true)) {
-            changed = before.at(f.first).rel;
-            why = QStringLiteral("its time changed");
-            return false;
-        }
-    }
-    return true;
+    return Platform::sameRawTree(before, after, allowed, changed, why);
 }
 
 // The entry record of the file or folder at path, with its times also in the extended (NTFS)

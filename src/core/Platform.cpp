@@ -456,16 +456,39 @@ bool isReadOnlyFile(const QString& path)
     return ::access(p.constData(), W_OK) != 0;
 }
 
-bool copyModeAndGroup(const QString& path, QFileDevice& file)
+bool copyModeAndGroup(const QString& path, QFileDevice& file, QString* unkept)
 {
+    if (unkept)
+        unkept->clear();
     struct stat from, to;
     const int fd = file.handle();
     if (::stat(QFile::encodeName(path).constData(), &from) != 0 || fd < 0 || ::fstat(fd, &to) != 0)
         return false;
+    QStringList refused;
     mode_t mode = from.st_mode & 0777;
-    if (from.st_gid != to.st_gid && ::fchown(fd, uid_t(-1), from.st_gid) != 0)
+    if (from.st_gid != to.st_gid && ::fchown(fd, uid_t(-1), from.st_gid) != 0) {
+        refused << QStringLiteral("set the group: ") + errorText(errno);
         mode &= ~mode_t(S_IRWXG);
-    return ::fchmod(fd, mode) == 0;
+    }
+    if (::fchmod(fd, mode) != 0) {
+        const int err = errno;
+        refused << QStringLiteral("set the mode %1: ").arg(uint(mode), 3, 8, QLatin1Char('0')) + errorText(err);
+        // the file stays as the file system made it: enough, unless that is more open
+        struct stat now;
+        if (::fstat(fd, &now) != 0)
+            return false;
+        if ((now.st_mode & 0777 & ~mode) != 0) {
+            if (unkept)
+                *unkept =
+                    refused.join(QStringLiteral("; ")) + QStringLiteral("; the new file would keep the wider mode %1")
+                                                             .arg(uint(now.st_mode & 0777), 3, 8, QLatin1Char('0'));
+            errno = err;
+            return false;
+        }
+    }
+    if (unkept)
+        *unkept = refused.join(QStringLiteral("; "));
+    return true;
 }
 
 bool syncFile(QFileDevice& file)

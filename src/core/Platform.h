@@ -148,9 +148,12 @@ bool isReadOnlyFile(const QString& path);
 
 // Gives the open file the permission bits (rwx of owner, group, others) and the group of the
 // file at path. Where the group cannot be given (the process is not a member), the group's
-// bits are dropped instead, so that no other group gains access. False when the file at path
-// cannot be read or the bits cannot be set.
-bool copyModeAndGroup(const QString& path, QFileDevice& file);
+// bits are dropped instead, so that no other group gains access. A file system without Unix
+// modes (vfat through FUSE) refuses the bits: that is no failure while the open file grants
+// nobody more than those bits would, and unkept (when given) then tells what was refused
+// (empty when everything was given). False, with errno, when either file cannot be looked
+// at, or when the bits were refused and the open file would be open to more (unkept says so).
+bool copyModeAndGroup(const QString& path, QFileDevice& file, QString* unkept = nullptr);
 
 // Flushes what was written to an open file down to the disk (fsync).
 bool syncFile(QFileDevice& file);

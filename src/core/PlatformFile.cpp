@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPair>
+#include <QStringList>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -546,15 +548,81 @@ bool makeRawCopy(const QByteArray& source, const QByteArray& path, const RawEntr
 
 bool setRawAttributes(const QByteArray& path, const RawEntry& e, QString& why)
 {
-    if (e.kind != RawEntry::Link && ::chmod(path.constData(), mode_t(e.mode)) != 0)
-        return fail(why, "set mode", path);
+    QStringList refused;
+    int err = 0;
+    if (e.kind != RawEntry::Link && ::chmod(path.constData(), mode_t(e.mode)) != 0) {
+        err = errno;
+        refused << errnoText("set mode", path, err);
+    }
     struct timespec ts[2];
     ts[0].tv_sec = time_t(e.atimeSec);
     ts[0].tv_nsec = long(e.atimeNsec);
     ts[1].tv_sec = time_t(e.mtimeSec);
     ts[1].tv_nsec = long(e.mtimeNsec);
-    if (::utimensat(AT_FDCWD, path.constData(), ts, AT_SYMLINK_NOFOLLOW) != 0)
-        return fail(why, "set times", path);
+    // the times are tried even when the mode was refused: a file system may hold one of them
+    if (::utimensat(AT_FDCWD, path.constData(), ts, AT_SYMLINK_NOFOLLOW) != 0) {
+        err = errno;
+        refused << errnoText("set times", path, err);
+    }
+    if (refused.isEmpty())
+        return true;
+    why = refused.join(QStringLiteral("; "));
+    errno = err;
+    return false;
+}
+
+namespace {
+
+bool sameEntry(const RawEntry& a, const RawEntry& b, bool withTime)
+{
+    return a.kind == b.kind && a.size == b.size && a.target == b.target &&
+           (!withTime || (a.mtimeSec == b.mtimeSec && a.mtimeNsec == b.mtimeNsec));
+}
+
+} // namespace
+
+bool sameRawTree(const QList<RawEntry>& before, const QList<RawEntry>& after, const RawTreeAllowance& allowed,
+                 QByteArray& changed, QString& why)
+{
+    const auto counted = [&allowed](const RawEntry& e) {
+        return allowed.leftOut.isEmpty() || e.rel != allowed.leftOut;
+    };
+    QHash<QByteArray, int> now;
+    for (int i = 0; i < after.size(); ++i) {
+        if (counted(after.at(i)))
+            now.insert(after.at(i).rel, i);
+    }
+    QList<QPair<int, int>> folders; // before, after
+    for (int i = 0; i < before.size(); ++i) {
+        const RawEntry& e = before.at(i);
+        if (!counted(e))
+            continue;
+        const int j = now.value(e.rel, -1);
+        if (j < 0 || !sameEntry(e, after.at(j), e.kind != RawEntry::Dir)) {
+            changed = e.rel;
+            why = j < 0 ? QStringLiteral("gone") : QStringLiteral("changed");
+            return false;
+        }
+        if (e.kind == RawEntry::Dir && !allowed.freeTimes.contains(e.rel))
+            folders.append({i, j});
+        now.remove(e.rel);
+    }
+    if (!now.isEmpty()) {
+        // the first new entry in walk order
+        int first = after.size();
+        for (int j : qAsConst(now))
+            first = qMin(first, j);
+        changed = after.at(first).rel;
+        why = QStringLiteral("new");
+        return false;
+    }
+    for (const auto& f : qAsConst(folders)) {
+        if (!sameEntry(before.at(f.first), after.at(f.second), true)) {
+            changed = before.at(f.first).rel;
+            why = QStringLiteral("its time changed");
+            return false;
+        }
+    }
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QIODevice>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 class QFile;
@@ -135,8 +136,26 @@ bool walkRawTree(const QByteArray& root, QList<RawEntry>& entries, QString& why)
 bool makeRawCopy(const QByteArray& source, const QByteArray& path, const RawEntry& e, QString& why);
 
 // Gives a made entry e's permission bits (not to a link) and its access and modification
-// times (a link's own). A folder's times are set after its contents were made.
+// times (a link's own). A folder's times are set after its contents were made. A file system
+// that holds no Unix modes (vfat through FUSE) refuses the bits, and maybe the times: each is
+// tried, and false, with why naming what was refused, leaves the entry as it was made.
 bool setRawAttributes(const QByteArray& path, const RawEntry& e, QString& why);
+
+// What a second walk of a tree may differ in from the first without counting as a change.
+struct RawTreeAllowance
+{
+    QByteArray leftOut;         // an entry neither walk counts (empty: none)
+    QSet<QByteArray> freeTimes; // folders whose own time does not count ("" is the root)
+};
+
+// Whether after, a second walkRawTree of the tree that before was walked from, still holds
+// what before found: every entry of the same kind, size, link target and modification time,
+// and no entry more. Folders' own times are looked at last: an entry that came or went changes
+// its folder's time too, and it is that entry the caller wants to name. False, with changed
+// the first entry that differs ("" for the root) and why "gone", "changed", "new" or "its
+// time changed".
+bool sameRawTree(const QList<RawEntry>& before, const QList<RawEntry>& after, const RawTreeAllowance& allowed,
+                 QByteArray& changed, QString& why);
 
 // Removes one entry: a folder with rmdir (it must be empty), anything else with unlink.
 bool removeRawEntry(const QByteArray& path, bool bDir, QString& why);

@@ -160,9 +160,16 @@ bool TargetFile::open(bool text)
     // the next save of the target leaves it alone while this one runs
     if (!Platform::lockOpenFile(out))
         AuxLog::warning(QStringLiteral("Failed lock of %1: %2").arg(path, Platform::lastErrorText()));
-    // before anything is written, so that the contents are never more open than the old file's
-    if (replacing && !Platform::copyModeAndGroup(realTarget, out))
-        return fail(QStringLiteral("give the permissions of ") + realTarget, Platform::lastErrorText());
+    // before anything is written, so that the contents are never more open than the old file's;
+    // a file system without Unix modes (vfat) keeps the one mode it gives every file
+    QString unkept;
+    if (replacing && !Platform::copyModeAndGroup(realTarget, out, &unkept))
+        return fail(QStringLiteral("give the permissions of ") + realTarget,
+                    unkept.isEmpty() ? Platform::lastErrorText() : unkept);
+    if (!unkept.isEmpty())
+        AuxLog::warning(QStringLiteral("Save %1: the permissions of the old file could not all be kept (%2); the "
+                                       "save goes on")
+                            .arg(realTarget, unkept));
     return true;
 }
 

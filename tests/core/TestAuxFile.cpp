@@ -2,6 +2,7 @@
 #include "core/Platform.h"
 
 #include "support/FileSizeLimit.h"
+#include "support/LogFile.h"
 #include "support/RawFs.h"
 #include "support/TestSupport.h"
 
@@ -1198,6 +1199,76 @@ private slots:
         QCOMPARE(
             QDir(tmp.filePath("mnt")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
             QStringList());
+    }
+
+    // Another program writes to the source while it is copied to another file system (a
+    // download that still appends, a file saved again in place at its size, a new file in the
+    // folder): what it wrote is not in the copy, so the source stays as that program left it,
+    // the copy is taken back, and the move fails with the reason in the log.
+    void moveKeepsSourceChangedWhileCopied_data()
+    {
+        QTest::addColumn<QString>("moved");   // below src; empty: src itself
+        QTest::addColumn<QString>("changed"); // below src
+        QTest::addColumn<QString>("how");
+        QTest::newRow("file appended") << "a.jpg"
+                                       << "a.jpg"
+                                       << "append";
+        QTest::newRow("file rewritten at its size") << "a.jpg"
+                                                    << "a.jpg"
+                                                    << "rewrite";
+        QTest::newRow("folder, a deep file appended") << ""
+                                                      << "sub/deep/b.jpg"
+                                                      << "append";
+        QTest::newRow("folder, a deep file rewritten at its size") << ""
+                                                                   << "sub/deep/b.jpg"
+                                                                   << "rewrite";
+        QTest::newRow("folder, a file added") << ""
+                                              << "sub/new.jpg"
+                                              << "add";
+    }
+    void moveKeepsSourceChangedWhileCopied()
+    {
+        QFETCH(QString, moved);
+        QFETCH(QString, changed);
+        QFETCH(QString, how);
+        TestSupport::RawTempDir tmp;
+        TestSupport::TmpfsMount mnt(tmp.filePath("mnt"), 1024 * 1024);
+        if (!mnt.isMounted())
+            QSKIP("mounting a tmpfs is not permitted here");
+        TestSupport::LogFile log(tmp.filePath("log.txt"));
+        const QString src = tmp.filePath("src");
+        makeTree(src, {"a.jpg", "sub/deep/b.jpg", "sub/c.jpg"});
+        // an old time, so that a rewrite within the clock's tick still shows a new one
+        const struct timespec old[2] = {{1500000000, 0}, {1500000000, 0}};
+        for (const char* f : {"a.jpg", "sub/deep/b.jpg"})
+            QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(src + "/" + f).constData(), old, 0) == 0);
+        const QString path = src + "/" + changed;
+        QStringList left; // the source as the other program left it
+        int calls = 0;
+        AuxFile::setBeforeCompareHook([&](const QString&) {
+            if (calls++ > 0)
+                return;
+            QFile f(path);
+            if (how == "append") {
+                QVERIFY(f.open(QIODevice::Append) && f.write("more") == 4);
+            } else if (how == "rewrite") {
+                const qint64 size = QFileInfo(path).size();
+                QVERIFY(f.open(QIODevice::ReadWrite) && f.write(QByteArray(int(size), 'z')) == size);
+            } else {
+                QVERIFY(writeFile(path, "new"));
+            }
+            f.close();
+            left = TestSupport::rawTree(src);
+        });
+        const QString target = tmp.filePath("mnt/moved");
+        const bool ok = moved.isEmpty() ? AuxFile::moveDir(src, target) : AuxFile::moveFile(src + "/" + moved, target);
+        AuxFile::setBeforeCompareHook({});
+        QVERIFY(!ok);
+        QCOMPARE(calls, 1);
+        QCOMPARE(TestSupport::rawTree(src), left);
+        QVERIFY(!AuxFile::isTaken(target));
+        const QString text = log.text();
+        QVERIFY2(text.contains(QStringLiteral("the source changed while it was copied (") + path), qPrintable(text));
     }
 
     // A name taken between a move's test that it is free and the move itself is never
