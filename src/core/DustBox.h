@@ -53,10 +53,9 @@ bool isOwnRunEntry(const QString& path);
 // (its lock file goes), and the folder counts as left behind.
 bool isHeldByOtherRun(const QString& dpath);
 
-// What emptying one dust box removes and what it keeps. Only run folders ever go: whatever
-// else lies in a box (a file a user put into the folder a setting names as the dust box,
-// marked or not, or what an older program left at its top) was not put there by this program
-// as a deletion of a run, so it stays.
+// What emptying one dust box removes and what it keeps. Only run folders ever go: anything
+// else in a box (a file a user put into the folder a setting names as the dust box, marked or
+// not) stays.
 struct EmptyingPlan
 {
     // The run folders that go, in name order ("box/name"): this copy's own and those that a
@@ -87,9 +86,9 @@ struct Content
 };
 Content contentOf(const QStringList& folders);
 Content ownRunContent();
-// Removes, with their locks, the run folders that hold no entry at all: this copy's own and
-// those that a copy which has ended left behind in the boxes. A folder that has gained an
-// entry meanwhile stays.
+// Removes the run folders that hold no entry at all: this copy's own (their locks go with
+// releaseRuns) and those that a copy which has ended left behind in the boxes (their locks go
+// while they are looked for). A folder that has gained an entry meanwhile stays.
 void removeEmptyRuns(const QStringList& boxes);
 // Gives up this copy's locks (their files go). The run folders stay where they are, and a
 // later emptying by any copy takes them as left behind.
