@@ -3917,9 +3917,9 @@ Really exit ?</source>
 </translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseClose.cpp" line="204"/>
-        <source>what a session deletes is emptied at its exit, after a question; what is there now stays until Clear Dustbox</source>
-        <translation>実行中に削除したものは終了時に確認の後で空にします。今あるものは「ごみ箱を空にする」まで残ります</translation>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseClose.cpp" line="206"/>
+        <source>the exit asks before it empties what this and earlier sessions deleted; anything else in it stays</source>
+        <translation>終了時に、この実行と前の実行が削除したものを空にする前に確認します。それ以外のものは残ります</translation>
     </message>
     <message>
         <location filename="../src/gui/mainwindow/MWRuvoBaseConvert.cpp" line="72"/>
@@ -4475,13 +4475,6 @@ Dose it return default option ?</source>
 %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="465"/>
-        <source>Left alone, not a dust box made by this program (no marker):
-%1</source>
-        <translation>このプログラムが作ったごみ箱ではない(目印がない)ため、そのままにします:
-%1</translation>
-    </message>
-    <message>
         <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="471"/>
         <source>Left alone, in use by another running copy of the program:
 %1</source>
@@ -4494,6 +4487,52 @@ Dose it return default option ?</source>
         <translation>この起動で削除した %1 個のファイルは、元に戻す (Undo) で戻せなくなります。</translation>
     </message>
     <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="434"/>
+        <source>Kept, not put there by this program:
+%1</source>
+        <translation>このプログラムが入れたものではないので残します:
+%1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="497"/>
+        <source>1 file, %1 MB</source>
+        <translation>1 ファイル(%1 MB)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="498"/>
+        <source>%1 files, %2 MB</source>
+        <translation>%1 ファイル(%2 MB)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="538"/>
+        <source>Empty the dust box?</source>
+        <translation>ごみ箱を空にしますか?</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="540"/>
+        <source>%1, deleted in this session</source>
+        <translation>この実行中に削除した %1</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="543"/>
+        <source>%1, left by an earlier session that ended without emptying it:
+%2</source>
+        <translation>ごみ箱を空にせずに終わった前の実行が残した %1:
+%2</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="544"/>
+        <source>%1, left by earlier sessions that ended without emptying them:
+%2</source>
+        <translation>ごみ箱を空にせずに終わった前の実行が残した %1:
+%2</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="546"/>
+        <source>Cancel keeps the files in the dust box: the next exit asks about them again, and Clear Dustbox removes them.</source>
+        <translation>キャンセルではファイルをごみ箱に残します。次の終了時にもう一度聞き、「ごみ箱を空にする」で削除できます。</translation>
+    </message>
+    <message>
         <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="511"/>
         <source>Dust box emptied; Undo and Redo are cleared</source>
         <translation>ごみ箱を空にしました。元に戻す・やり直しの履歴も消えました</translation>
@@ -4502,21 +4541,6 @@ Dose it return default option ?</source>
         <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="515"/>
         <source>Dust box emptied</source>
         <translation>ごみ箱を空にしました</translation>
-    </message>
-    <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="537"/>
-        <source>%1 files, %2 MB, deleted in this session: empty the dust box?</source>
-        <translation>この実行中に削除した %1 ファイル(%2 MB): ごみ箱を空にしますか?</translation>
-    </message>
-    <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="538"/>
-        <source>Cancel keeps them in the dust box for the next start.</source>
-        <translation>キャンセルすると、次回の起動までごみ箱に残します。</translation>
-    </message>
-    <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="544"/>
-        <source>%1 is not a dust box made by this program (no marker): only what this session deleted goes.</source>
-        <translation>%1 はこのプログラムが作ったごみ箱ではありません(目印がない): この実行中に削除したものだけを消します。</translation>
     </message>
     <message>
         <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="256"/>

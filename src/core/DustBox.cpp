@@ -1,6 +1,5 @@
 #include "core/DustBox.h"
 
-#include "core/AuxFile.h"
 #include "core/AuxLog.h"
 #include "core/Platform.h"
 
@@ -47,6 +46,12 @@ std::vector<Run>& runs()
 QString lockPathOf(const QString& dpath)
 {
     return dpath.endsWith(kLockSuffix) ? dpath : dpath + kLockSuffix;
+}
+
+// Whether dpath holds any entry at all, the marker too.
+bool hasAnyEntry(const QString& dpath)
+{
+    return !QDir(dpath).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
 }
 
 } // namespace
@@ -199,44 +204,48 @@ bool isHeldByOtherRun(const QString& dpath)
 EmptyingPlan planEmptying(const QString& box)
 {
     EmptyingPlan plan;
-    QStringList dirs, files;
-    AuxFile::getDirList(box, dirs, false);
-    AuxFile::getFileList(box, files, false, true);
-    if (!isMarked(box)) {
-        // not a folder the program made: only this copy's own run folders go
-        for (const QString& x : qAsConst(dirs)) {
-            if (isOwnRunEntry(x))
-                plan.dirs << x;
+    const QString b = QDir::cleanPath(box);
+    // hidden entries too: whatever the box holds is either the program's or named as kept
+    const QStringList names =
+        QDir(b).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList locks;
+    for (const QString& name : names) {
+        const QString x = b + QLatin1Char('/') + name;
+        const QFileInfo info(x);
+        // a run folder is one the program made: a real folder, never a link to one
+        if (isRunFolderName(name) && info.isDir() && !info.isSymLink()) {
+            // a lock whose owner has ended goes now, and its folder with the other run folders
+            if (isHeldByOtherRun(x))
+                plan.held << x;
             else
-                plan.unmarkedWithEntries = true;
+                plan.dirs << x;
+        } else if (isRunLockName(name) && !info.isDir()) {
+            locks << x;
+        } else if (name != markerName()) {
+            plan.kept << x;
         }
-        for (const QString& x : qAsConst(files))
-            plan.unmarkedWithEntries = plan.unmarkedWithEntries || !isOwnRunEntry(x);
-        return plan;
     }
-    // a lock whose owner has ended goes now, and its folder with the rest
-    for (const QString& x : qAsConst(dirs)) {
-        if (isRunFolderName(AuxFile::fileName(x)) && isHeldByOtherRun(x))
-            plan.held << x;
-        else
-            plan.dirs << x;
-    }
-    // No lock is among the files: this copy's own and those of running copies stay, and one
-    // whose owner has ended that the folders above did not take away (its folder went
-    // earlier) goes here.
-    for (const QString& x : qAsConst(files)) {
-        if (!isRunLockName(AuxFile::fileName(x)))
-            plan.files << x;
-        else
+    // This copy's own locks and those of running copies stay; one whose owner has ended that
+    // the folders above did not take away (its folder went earlier) goes here.
+    for (const QString& x : qAsConst(locks))
+        if (QFileInfo::exists(x))
             isHeldByOtherRun(x);
-    }
     return plan;
 }
 
-Content ownRunContent()
+QStringList leftRunFolders(const QString& box)
+{
+    QStringList left;
+    for (const QString& x : planEmptying(box).dirs)
+        if (!isOwnRunEntry(x))
+            left << x;
+    return left;
+}
+
+Content contentOf(const QStringList& folders)
 {
     Content c;
-    for (const QString& folder : ownRunFolders()) {
+    for (const QString& folder : folders) {
         if (!QFileInfo(folder).isDir())
             continue;
         QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -258,6 +267,29 @@ Content ownRunContent()
         }
     }
     return c;
+}
+
+Content ownRunContent()
+{
+    return contentOf(ownRunFolders());
+}
+
+void removeEmptyRuns(const QStringList& boxes)
+{
+    QStringList folders = ownRunFolders();
+    for (const QString& box : boxes)
+        folders << leftRunFolders(box);
+    for (const QString& folder : qAsConst(folders)) {
+        const QFileInfo info(folder);
+        // rmdir takes only a folder that is empty at that moment
+        if (!info.isDir() || info.isSymLink() || hasAnyEntry(folder))
+            continue;
+        if (QDir().rmdir(folder))
+            AuxLog::info(QStringLiteral("dust box: empty run folder %1 removed").arg(folder));
+        else
+            AuxLog::warning(
+                QStringLiteral("dust box: empty run folder %1 not removed: %2").arg(folder, Platform::lastErrorText()));
+    }
 }
 
 void releaseRuns()

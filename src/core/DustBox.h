@@ -53,37 +53,43 @@ bool isOwnRunEntry(const QString& path);
 // (its lock file goes), and the folder counts as left behind.
 bool isHeldByOtherRun(const QString& dpath);
 
-// What emptying one dust box removes and what it keeps.
+// What emptying one dust box removes and what it keeps. Only run folders ever go: anything
+// else in a box (a file a user put into the folder a setting names as the dust box, marked or
+// not) stays.
 struct EmptyingPlan
 {
-    // What goes, each list in name order ("box/name"). In a marked box: every folder but the run
-    // folders in held, and every file but the run locks (this copy's and those of running
-    // copies stay; those of ended copies went while planning). In a box without the marker:
-    // only this copy's own run folders.
+    // The run folders that go, in name order ("box/name"): this copy's own and those that a
+    // copy which has ended left behind (their locks went while planning).
     QStringList dirs;
-    QStringList files;
     // Run folders of other copies that still run: they stay, and so do their locks.
     QStringList held;
-    // The box holds no marker and entries besides this copy's run folders and locks: those
-    // entries may be the user's and stay.
-    bool unmarkedWithEntries = false;
+    // Every other entry of the box but the marker and the run locks: it stays, and the
+    // question names it.
+    QStringList kept;
 };
-// Lists the top-level entries of box and sorts them into the plan. In a marked box, planning
-// also tests every run lock that is not this copy's (those of run folders first, then those
-// left without their folder) and takes away, there and then, each one whose owner has ended:
-// its file goes, logged, whether or not the emptying goes ahead, and a folder it belonged to
-// is among the dirs. A box without the marker is only listed, nothing in it is tested or
-// touched.
+// Lists the top-level entries of box and sorts them into the plan. Planning tests every run
+// lock that is not this copy's (those of run folders first, then those left without their
+// folder) and takes away, there and then, each one whose owner has ended: its file goes,
+// logged, whether or not the emptying goes ahead, and a folder it belonged to is among the
+// dirs.
 EmptyingPlan planEmptying(const QString& box);
+// The run folders of box that a copy which has ended left behind: the dirs of planEmptying
+// that are not this copy's.
+QStringList leftRunFolders(const QString& box);
 
-// What this copy's run folders hold: files (links included) and empty folders, and the bytes
-// of the files.
+// What the folders (this copy's run folders for ownRunContent) hold: files (links included)
+// and empty folders, and the bytes of the files.
 struct Content
 {
     qint64 entries = 0;
     qint64 bytes = 0;
 };
+Content contentOf(const QStringList& folders);
 Content ownRunContent();
+// Removes the run folders that hold no entry at all: this copy's own (their locks go with
+// releaseRuns) and those that a copy which has ended left behind in the boxes (their locks go
+// while they are looked for). A folder that has gained an entry meanwhile stays.
+void removeEmptyRuns(const QStringList& boxes);
 // Gives up this copy's locks (their files go). The run folders stay where they are, and a
 // later emptying by any copy takes them as left behind.
 void releaseRuns();

@@ -109,6 +109,50 @@ private slots:
         QVERIFY(QFileInfo::exists(run + "/held.jpg"));
     }
 
+    // Emptying a box plans to remove only run folders that no running copy holds: this copy's
+    // and one a killed copy left (its stale lock goes while planning, and so does a stale lock
+    // whose folder went). Everything else stays and is listed, a hidden file and a link named
+    // as a run folder too.
+    void planRemovesOnlyFreeRunFolders()
+    {
+        const QString box = path("plan");
+        const QString own = DustBox::runFolder(box);
+        QVERIFY(TestSupport::writeFile(own + "/mine.jpg", "x"));
+        DustHolderRun running(RUVO_DUST_HOLDER, box);
+        DustHolderRun killed(RUVO_DUST_HOLDER, box);
+        DustHolderRun killedNoFolder(RUVO_DUST_HOLDER, box);
+        QVERIFY2(!running.runFolder().isEmpty() && !killed.runFolder().isEmpty() &&
+                     !killedNoFolder.runFolder().isEmpty(),
+                 "a holder did not start");
+        killed.end(true);
+        killedNoFolder.end(true);
+        QVERIFY(QDir(killedNoFolder.runFolder()).removeRecursively());
+        QVERIFY(QFileInfo::exists(killed.runFolder() + ".lock"));
+        QVERIFY(QFileInfo::exists(killedNoFolder.runFolder() + ".lock"));
+        QVERIFY(TestSupport::writeFile(box + "/photo.jpg", "x"));
+        QVERIFY(TestSupport::writeFile(box + "/album/p.jpg", "x"));
+        QVERIFY(TestSupport::writeFile(box + "/.hidden", "x"));
+        QVERIFY(QDir().mkpath(path("elsewhere")));
+        QVERIFY(QFile::link(path("elsewhere"), box + "/run-20261201-100000-2"));
+
+        const DustBox::EmptyingPlan plan = DustBox::planEmptying(box);
+        QStringList dirs = plan.dirs;
+        QStringList expected{own, killed.runFolder()};
+        expected.sort();
+        QCOMPARE(dirs, expected);
+        QCOMPARE(plan.held, QStringList{running.runFolder()});
+        QCOMPARE(plan.kept,
+                 (QStringList{box + "/.hidden", box + "/album", box + "/photo.jpg", box + "/run-20261201-100000-2"}));
+        QVERIFY(!QFileInfo::exists(killed.runFolder() + ".lock"));
+        QVERIFY(!QFileInfo::exists(killedNoFolder.runFolder() + ".lock"));
+        QVERIFY(QFileInfo::exists(running.runFolder() + ".lock"));
+        QVERIFY(QFileInfo::exists(own + ".lock"));
+        QCOMPARE(DustBox::leftRunFolders(box), QStringList{killed.runFolder()});
+        // planning removes no folder and no file of the user's
+        QVERIFY(QFileInfo::exists(killed.runFolder() + "/held.jpg"));
+        QVERIFY(QFileInfo::exists(box + "/album/p.jpg"));
+    }
+
     // Giving up the locks leaves the folders for a later emptying.
     void releaseKeepsTheFolders()
     {

@@ -176,6 +176,9 @@ protected:
     virtual void showMessage(QMessageBox::Icon icon, const QString& title, const QString& text);
     // A message box with OK (default) and Cancel (escape); true for OK. Tests replace it.
     virtual bool askOkCancel(QMessageBox::Icon icon, const QString& title, const QString& text);
+    // The same with Cancel as the default: a key pressed on in a hurry keeps things as they
+    // are. For the questions that remove files for good.
+    virtual bool askCancelOk(QMessageBox::Icon icon, const QString& title, const QString& text);
     // The file dialogs (Qt's static ones, with the window as parent); empty when cancelled.
     virtual QString askOpenFileName(const QString& caption, const QString& dir, const QString& filter);
     virtual QString askSaveFileName(const QString& caption, const QString& dir, const QString& filter,
@@ -370,7 +373,8 @@ public slots:
     void slotOptSetUnionDust(bool bval);
     void slotOptSetDustPath();
     void slotOptClearDust();
-    // Empties the dust boxes; bConfirm asks first. The undo and redo lists are emptied with them.
+    // Removes the dust boxes' run folders that no running copy holds, and nothing else; bConfirm
+    // asks first. The undo and redo lists are emptied when this session's deletions went.
     void slotOptClearDust(bool bConfirm);
     void slotOptClearDustAtEnd(bool bval);
     void slotOptLimitMem(bool bval);
@@ -403,10 +407,11 @@ private:
     void connectOptionActions();
     void askMemorySize(const QString& title, IniKey key, const char* logHead);
     void rebuildModeEntries();
-    bool clearDustFolders(const QStringList& dirs, const QStringList& files, const QString& base);
-    // At exit with CLEAR_DUST_AT_END: asks whether what this session deleted may go, and
-    // removes this copy's run folders on OK (DustBox); nothing of another copy's.
-    void emptyOwnDustAtExit();
+    bool clearDustFolders(const QStringList& dirs, const QString& base);
+    // At exit with CLEAR_DUST_AT_END: asks whether what this session deleted, and what earlier
+    // copies that ended without emptying left in their run folders, may go, and removes those
+    // run folders on OK (DustBox); nothing of a running copy's, nothing but run folders.
+    void emptyDustAtExit();
 
 public:
     // ---- menus (created once by createActions) ----

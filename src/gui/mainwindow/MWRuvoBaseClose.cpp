@@ -76,9 +76,9 @@ void MWRuvoBase::closeEvent(QCloseEvent* event)
     if (existsDlgImageViewer())
         getDlgImageViewer()->close();
     IniMng::instance()->save();
-    // only what this session deleted, and only when the user agrees
+    // only the run folders no running copy holds, and only when the user agrees
     if (IniMng::getBool(IniKey::CLEAR_DUST_AT_END))
-        emptyOwnDustAtExit();
+        emptyDustAtExit();
     event->accept();
 
     AuxLog::info(QStringLiteral("end at %1").arg(AuxTime::nowText()));
@@ -131,7 +131,9 @@ void MWRuvoBase::shutDown()
     deleteDlgQuery();
     deleteDlgImageViewer();
     CmdMng::shutdown();
-    // this copy's run folders are no longer in use: another copy may empty what stayed
+    // An empty run folder holds nothing anyone could want back. This copy's run folders are
+    // no longer in use: another copy may empty what stayed.
+    DustBox::removeEmptyRuns(dustBoxes());
     DustBox::releaseRuns();
     AuxLog::close();
     ModeMng::release();
@@ -201,6 +203,6 @@ void MWRuvoBase::checkDustEmpty()
         }
     if (!empty)
         showMessage(QMessageBox::Warning, tr("not Empty"),
-                    tr("Dir is not empty\n") + tr("what a session deletes is emptied at its exit, after a question; "
-                                                  "what is there now stays until Clear Dustbox"));
+                    tr("Dir is not empty\n") + tr("the exit asks before it empties what this and earlier sessions "
+                                                  "deleted; anything else in it stays"));
 }

@@ -82,6 +82,14 @@ bool MWRuvoBase::askOkCancel(QMessageBox::Icon icon, const QString& title, const
     return box.exec() == QMessageBox::Ok;
 }
 
+bool MWRuvoBase::askCancelOk(QMessageBox::Icon icon, const QString& title, const QString& text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok | QMessageBox::Cancel, this);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
+}
+
 // The frame's load waits for its thread and processes events meanwhile: a close in that time
 // is deferred (see closeEvent). True when the data was read.
 bool MWRuvoBase::loadInto(Frm* frm, const QString& fpath)

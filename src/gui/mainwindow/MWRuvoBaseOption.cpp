@@ -7,9 +7,9 @@
 // program, or one that lies inside a search target. A folder that already holds entries is
 // taken only when it is a dust box already.
 //
-// Emptying removes only what the program put there: in a folder with the dust box marker
-// every entry but the run folders of other copies that still run; in any other folder only
-// this copy's own run folders. DustBox::planEmptying decides that per box; the window asks,
+// Emptying removes only what the program put there: the run folders that no running copy
+// holds, this copy's own and those a copy that has ended left behind. Everything else in a
+// box stays and is named. DustBox::planEmptying decides that per box; the window asks,
 // removes and reports.
 #include "core/AuxFile.h"
 #include "core/AuxLog.h"
@@ -420,29 +420,25 @@ void MWRuvoBase::slotOptClearDust(bool bConfirm)
     if (bConfirm && refuseWhileBusy())
         return;
     // planning already takes away the locks of copies that have ended, even if the user cancels
-    QStringList dirs, files, unmarked, held;
+    QStringList dirs, kept, held;
     for (const QString& box : dustBoxes()) {
         const DustBox::EmptyingPlan plan = DustBox::planEmptying(box);
         dirs << plan.dirs;
-        files << plan.files;
         held << plan.held;
-        if (plan.unmarkedWithEntries)
-            unmarked << box;
+        kept << plan.kept;
     }
     QStringList notes;
-    for (const QString& box : qAsConst(unmarked)) {
-        AuxLog::warning(QStringLiteral("clear dustbox: %1 left alone: it holds entries and no dust box marker (%2)")
-                            .arg(box, DustBox::markerName()));
-        notes << tr("Left alone, not a dust box made by this program (no marker):\n%1").arg(box);
-    }
+    for (const QString& x : qAsConst(kept))
+        AuxLog::info(QStringLiteral("clear dustbox: %1 kept: the program did not put it there").arg(x));
+    if (!kept.isEmpty())
+        notes << tr("Kept, not put there by this program:\n%1").arg(shortList(kept, tr("... and more")));
     for (const QString& x : qAsConst(held))
         AuxLog::info(
             QStringLiteral("clear dustbox: %1 left alone: another running copy can still undo from it").arg(x));
     if (!held.isEmpty())
         notes << tr("Left alone, in use by another running copy of the program:\n%1")
                      .arg(shortList(held, tr("... and more")));
-    const QStringList entries = dirs + files;
-    const int n = entries.size();
+    const int n = dirs.size();
     if (n == 0) {
         if (bConfirm && !notes.isEmpty())
             showMessage(QMessageBox::Information, tr("Clear dustbox"), notes.join(QStringLiteral("\n\n")));
@@ -450,7 +446,7 @@ void MWRuvoBase::slotOptClearDust(bool bConfirm)
     }
     QString text = tr("Delete follow path, OK ?");
     for (int i = 0; i < qMin(3, n); ++i)
-        text += QLatin1Char('\n') + entries.at(i);
+        text += QLatin1Char('\n') + dirs.at(i);
     if (n > 3)
         text += QStringLiteral("\n... and more (%1 dirs)").arg(n);
     if (!notes.isEmpty())
@@ -468,8 +464,8 @@ void MWRuvoBase::slotOptClearDust(bool bConfirm)
             ownListed << x;
     // the failure list names entries below the common dust box; per-drive entries in full
     const bool unionDust = IniMng::getBool(IniKey::B_UNION_DUST) || driveDustRelative().isEmpty();
-    const bool whole = clearDustFolders(
-        dirs, files, unionDust ? AuxFile::absolutePath(IniMng::getString(IniKey::DUST_PATH)) : QString());
+    const bool whole =
+        clearDustFolders(dirs, unionDust ? AuxFile::absolutePath(IniMng::getString(IniKey::DUST_PATH)) : QString());
     // The undo list can bring back only what lies in this copy's run folders: it stays unless
     // some of that went.
     bool ownGone = DustBox::ownRunContent().entries < ownBefore;
@@ -487,50 +483,85 @@ void MWRuvoBase::slotOptClearDust(bool bConfirm)
     }
 }
 
-// The exit's share of the dust box: only what this copy deleted, and only after the user
-// agreed. A batch run asks nothing and keeps it.
-void MWRuvoBase::emptyOwnDustAtExit()
+namespace {
+
+// rounded up to a tenth, so that a few small files do not read as "0.0 MB"
+QString megabytes(qint64 bytes)
 {
-    const DustBox::Content content = DustBox::ownRunContent();
-    if (content.entries == 0)
-        return;
-    QStringList folders;
-    for (const QString& f : DustBox::ownRunFolders())
-        if (QFileInfo(f).isDir())
-            folders << f;
-    // rounded up to a tenth, so that a few small files do not read as "0.0 MB"
-    const QString mb = QString::number(std::ceil(double(content.bytes) * 10 / double(1 << 20)) / 10, 'f', 1);
-    const QString what = QStringLiteral("%1 files, %2 MB in %3").arg(content.entries).arg(mb, folders.join(", "));
-    if (bBatchExit) {
-        AuxLog::info(QStringLiteral("dust box kept at exit (a batch exit asks nothing): ") + what);
-        return;
-    }
-    QString text = tr("%1 files, %2 MB, deleted in this session: empty the dust box?").arg(content.entries).arg(mb) +
-                   QLatin1Char('\n') + tr("Cancel keeps them in the dust box for the next start.");
-    QStringList notes;
-    for (const QString& box : dustBoxes())
-        if (!DustBox::isMarked(box)) {
-            AuxLog::warning(
-                QStringLiteral("exit: %1 holds no dust box marker; only this session's folder in it goes").arg(box));
-            notes << tr("%1 is not a dust box made by this program (no marker): only what this session deleted goes.")
-                         .arg(box);
-        }
-    if (!notes.isEmpty())
-        text += QStringLiteral("\n\n") + notes.join(QLatin1Char('\n'));
-    if (!askOkCancel(QMessageBox::Warning, tr("Clear dustbox"), text)) {
-        AuxLog::info(QStringLiteral("dust box kept at exit for the next start: ") + what);
-        return;
-    }
-    if (clearDustFolders(folders, {}, QString()))
-        AuxLog::info(QStringLiteral("dust box emptied at exit: ") + what);
+    return QString::number(std::ceil(double(bytes) * 10 / double(1 << 20)) / 10, 'f', 1);
 }
 
-// Deletes the entries under a window-modal progress dialog; "Abort Delete" during the folders
-// skips the remaining folders, during the files the remaining files. False when something
-// could not be deleted (the user is told which, the log says why).
-bool MWRuvoBase::clearDustFolders(const QStringList& dirs, const QStringList& files, const QString& base)
+// "1 file, 0.1 MB" or "12 files, 3.4 MB"
+QString filesText(const DustBox::Content& c)
 {
-    const int n = dirs.size() + files.size();
+    return c.entries == 1 ? MWRuvoBase::tr("1 file, %1 MB").arg(megabytes(c.bytes))
+                          : MWRuvoBase::tr("%1 files, %2 MB").arg(c.entries).arg(megabytes(c.bytes));
+}
+
+QStringList existingFolders(const QStringList& folders)
+{
+    QStringList list;
+    for (const QString& f : folders)
+        if (QFileInfo(f).isDir())
+            list << f;
+    return list;
+}
+
+} // namespace
+
+// The exit's share of the dust box: what this copy deleted and what earlier copies that ended
+// without emptying their run folders left, and only after the user agreed. A batch run asks
+// nothing and keeps it.
+void MWRuvoBase::emptyDustAtExit()
+{
+    const QStringList own = existingFolders(DustBox::ownRunFolders());
+    QStringList earlier;
+    for (const QString& box : dustBoxes())
+        earlier << DustBox::leftRunFolders(box);
+    const DustBox::Content ownContent = DustBox::contentOf(own);
+    const DustBox::Content earlierContent = DustBox::contentOf(earlier);
+    if (ownContent.entries == 0 && earlierContent.entries == 0)
+        return;
+    QStringList what;
+    if (ownContent.entries > 0)
+        what << QStringLiteral("%1 files, %2 MB in %3")
+                    .arg(ownContent.entries)
+                    .arg(megabytes(ownContent.bytes), own.join(", "));
+    if (earlierContent.entries > 0)
+        what << QStringLiteral("earlier sessions: %1 files, %2 MB in %3")
+                    .arg(earlierContent.entries)
+                    .arg(megabytes(earlierContent.bytes), earlier.join(", "));
+    if (bBatchExit) {
+        AuxLog::info(QStringLiteral("dust box kept at exit (a batch exit asks nothing): ") + what.join("; "));
+        return;
+    }
+    QString text = tr("Empty the dust box?");
+    if (ownContent.entries > 0)
+        text += QLatin1Char('\n') + tr("%1, deleted in this session").arg(filesText(ownContent));
+    if (earlierContent.entries > 0)
+        text += QLatin1Char('\n') + (earlier.size() == 1
+                                         ? tr("%1, left by an earlier session that ended without emptying it:\n%2")
+                                         : tr("%1, left by earlier sessions that ended without emptying them:\n%2"))
+                                        .arg(filesText(earlierContent), shortList(earlier, tr("... and more")));
+    text += QStringLiteral("\n\n") + tr("Cancel keeps the files in the dust box: the next exit asks about them "
+                                        "again, and Clear Dustbox removes them.");
+    if (!askCancelOk(QMessageBox::Warning, tr("Clear dustbox"), text)) {
+        AuxLog::info(QStringLiteral("dust box kept at exit: ") + what.join("; "));
+        return;
+    }
+    QStringList folders = own;
+    if (earlierContent.entries > 0)
+        folders << earlier;
+    if (clearDustFolders(folders, QString()))
+        AuxLog::info(QStringLiteral("dust box emptied at exit: ") + what.join("; "));
+}
+
+// Deletes the run folders under a window-modal progress dialog; "Abort Delete" skips the
+// remaining ones. False when something could not be deleted (the user is told which, the log
+// says why).
+bool MWRuvoBase::clearDustFolders(const QStringList& dirs, const QString& base)
+{
+    const int n = dirs.size();
     QProgressDialog progress(tr("Delete paths..."), tr("Abort Delete"), 0, n, this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
@@ -546,22 +577,6 @@ bool MWRuvoBase::clearDustFolders(const QStringList& dirs, const QStringList& fi
             failed << shown(dirs.at(i));
             for (const QString& line : qAsConst(why))
                 AuxLog::warning(QStringLiteral("clear dustbox: ") + line);
-        }
-    }
-    // a cancel ends only the loop it came in
-    if (progress.wasCanceled()) {
-        progress.reset();
-        progress.setRange(0, n);
-    }
-    for (int j = 0; j < files.size(); ++j) {
-        progress.setValue(dirs.size() + j);
-        if (progress.wasCanceled())
-            break;
-        QFile f(files.at(j));
-        if (!f.remove()) {
-            failed << shown(files.at(j));
-            AuxLog::warning(
-                QStringLiteral("clear dustbox: FAILED: remove file=%1 (%2)").arg(files.at(j), f.errorString()));
         }
     }
     progress.setValue(n);

@@ -928,9 +928,8 @@ private slots:
         ini()->setString(IniKey::DUST_PATH, dust.path());
         Window w;
         w.checkDustEmpty();
-        QCOMPARE(w.messages, warned ? QStringList{"not Empty|Dir is not empty\nwhat a session deletes is emptied at "
-                                                  "its exit, after a question; "
-                                                  "what is there now stays until Clear Dustbox"}
+        QCOMPARE(w.messages, warned ? QStringList{"not Empty|Dir is not empty\nthe exit asks before it empties what "
+                                                  "this and earlier sessions deleted; anything else in it stays"}
                                     : QStringList());
     }
 

@@ -23,9 +23,11 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -114,6 +116,8 @@ public:
     QList<bool> okAnswers; // answers to the next OK / Cancel questions; then okAnswer
     bool okAnswer = true;
     bool realDialogs = false;        // the number and font dialogs of the window itself
+    bool realKeepQuestions = false;  // the window's own box for the questions that default to Cancel
+    QStringList cancelDefaults;      // "title|text" of the questions asked with Cancel as default
     std::function<void()> whenAsked; // runs inside each OK / Cancel question
 
     FakeFrm* current() const { return static_cast<FakeFrm*>(currentFrame()); }
@@ -203,6 +207,13 @@ protected:
         if (whenAsked)
             whenAsked();
         return okAnswers.isEmpty() ? okAnswer : okAnswers.takeFirst();
+    }
+    bool askCancelOk(QMessageBox::Icon icon, const QString& title, const QString& text) override
+    {
+        if (realKeepQuestions)
+            return MWRuvoBase::askCancelOk(icon, title, text);
+        cancelDefaults << title + "|" + text;
+        return askOkCancel(icon, title, text);
     }
     QString askExistingDirectory(const QString& caption, const QString& dir) override
     {
@@ -858,37 +869,57 @@ private slots:
 
     // ---- dust boxes ----
 
+    // Only run folders go, in name order, three named; everything else in the box stays and
+    // the question (or, with no run folder to remove, a box of its own) names it.
     void clearDust_data()
     {
         QTest::addColumn<QStringList>("content");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("question"); // "" none
-        QTest::addColumn<bool>("emptied");
+        QTest::addColumn<QStringList>("left");
         const QString d = path("dust");
-        QTest::newRow("five entries") << QStringList{"b/", "a/", "z.jpg", "x.jpg", "y.txt"} << true
-                                      << "Clear dustbox|Delete follow path, OK ?\n" + d + "/a\n" + d + "/b\n" + d +
-                                             "/x.jpg\n... and more (5 dirs)"
-                                      << true;
-        QTest::newRow("three entries listed in full")
-            << QStringList{"a/", "x.jpg", "y.jpg"} << true
-            << "Clear dustbox|Delete follow path, OK ?\n" + d + "/a\n" + d + "/x.jpg\n" + d + "/y.jpg" << true;
-        QTest::newRow("cancelled") << QStringList{"a/", "x.jpg"} << false
-                                   << "Clear dustbox|Delete follow path, OK ?\n" + d + "/a\n" + d + "/x.jpg" << false;
-        QTest::newRow("empty box asks nothing") << QStringList() << true << "" << false;
+        const QString r = "run-20261201-100000-";
+        QTest::newRow("five run folders") << QStringList{r + "5/", r + "2/", r + "1/", r + "4/", r + "3/"} << true
+                                          << "Clear dustbox|Delete follow path, OK ?\n" + d + "/" + r + "1\n" + d +
+                                                 "/" + r + "2\n" + d + "/" + r + "3\n... and more (5 dirs)"
+                                          << QStringList();
+        QTest::newRow("three listed in full") << QStringList{r + "1/", r + "2/", r + "3/"} << true
+                                              << "Clear dustbox|Delete follow path, OK ?\n" + d + "/" + r + "1\n" + d +
+                                                     "/" + r + "2\n" + d + "/" + r + "3"
+                                              << QStringList();
+        QTest::newRow("cancelled") << QStringList{r + "1/"} << false
+                                   << "Clear dustbox|Delete follow path, OK ?\n" + d + "/" + r + "1"
+                                   << QStringList{r + "1"};
+        QTest::newRow("a user's entries are named and kept")
+            << QStringList{r + "1/", "a/", "x.jpg", ".hidden", "run-photos/"} << true
+            << "Clear dustbox|Delete follow path, OK ?\n" + d + "/" + r +
+                   "1\n\nKept, not put there by this program:\n" + d + "/.hidden\n" + d + "/a\n" + d +
+                   "/run-photos"
+                   "\n... and more"
+            << QStringList{".hidden", "a", "run-photos", "x.jpg"};
+        QTest::newRow("only a user's entries: said, nothing asked")
+            << QStringList{"x.jpg"} << true << "Clear dustbox|Kept, not put there by this program:\n" + d + "/x.jpg"
+            << QStringList{"x.jpg"};
+        QTest::newRow("empty box asks nothing") << QStringList() << true << "" << QStringList();
     }
     void clearDust()
     {
         QFETCH(QStringList, content);
         QFETCH(bool, ok);
         QFETCH(QString, question);
-        QFETCH(bool, emptied);
+        QFETCH(QStringList, left);
         makeEntries(path("dust"), content);
         Window w;
         pushCommand();
         w.okAnswer = ok;
         w.action("clearDust")->trigger();
         QCOMPARE(w.messages, question.isEmpty() ? QStringList() : QStringList{question});
-        QCOMPARE(entries(path("dust")).isEmpty(), emptied || content.isEmpty());
+        QStringList kept = left;
+        kept << ".ruvo_dust";
+        kept.sort();
+        QStringList now = QDir(path("dust")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        now.sort();
+        QCOMPARE(now, kept);
         // the dust box itself stays; nothing this session deleted went, so the history stays
         QVERIFY(QFileInfo(path("dust")).isDir());
         QVERIFY(DustBox::isMarked(path("dust")));
@@ -913,7 +944,8 @@ private slots:
         const QString rel = base.mid(1) + "/temp_dust";
         const QString rootBox = base + "/temp_dust";
         const QString driveBox = drive + "/" + rel;
-        makeEntries(rootBox, {"d/", "f.jpg"});
+        const QString ended = "run-20261201-100000-7";
+        makeEntries(rootBox, {ended + "/", "f.jpg"});
         makeEntries(driveBox, {"g.jpg"});
         DustBox::mark(rootBox);
         DustBox::mark(driveBox);
@@ -929,11 +961,13 @@ private slots:
         w.action("clearDust")->trigger();
         // the two deletions above made this copy's run folder in each box
         const QString run = "/" + DustBox::runName();
-        QCOMPARE(w.messages, QStringList{"Clear dustbox|Delete follow path, OK ?\n" + rootBox + "/d\n" + rootBox + run +
-                                         "\n" + driveBox + run + "\n... and more (5 dirs)"});
-        // only this copy's locks stay, held while it runs
-        QCOMPARE(entries(rootBox), QStringList{DustBox::runName() + ".lock"});
-        QCOMPARE(entries(driveBox), QStringList{DustBox::runName() + ".lock"});
+        QCOMPARE(w.messages,
+                 QStringList{"Clear dustbox|Delete follow path, OK ?\n" + rootBox + "/" + ended + "\n" + rootBox + run +
+                             "\n" + driveBox + run + "\n\nKept, not put there by this program:\n" + rootBox +
+                             "/f.jpg\n" + driveBox + "/g.jpg"});
+        // this copy's locks stay, held while it runs, and what the user put there
+        QCOMPARE(entries(rootBox), (QStringList{"f.jpg", DustBox::runName() + ".lock"}));
+        QCOMPARE(entries(driveBox), (QStringList{"g.jpg", DustBox::runName() + ".lock"}));
         QCOMPARE(entries(path("dust")), QStringList{"common.jpg"});
 
         // the folder dialog starts at the first existing box
@@ -941,10 +975,11 @@ private slots:
         QCOMPARE(w.dialogs, QStringList{"Select dust path|" + rootBox});
     }
 
-    // "Abort Delete" during the folders keeps the remaining folders; the files still go.
+    // "Abort Delete" keeps the remaining run folders.
     void clearDustAborted()
     {
-        makeEntries(path("dust"), {"a/", "b/", "c/", "d/", "x.jpg", "y.jpg"});
+        const QString r = "run-20261201-100000-";
+        makeEntries(path("dust"), {r + "1/", r + "2/", r + "3/", r + "4/"});
         Window w;
         w.show();
         pushCommand();
@@ -961,54 +996,55 @@ private slots:
         poll.start();
         w.action("clearDust")->trigger();
         const QStringList left = entries(path("dust"));
-        QVERIFY2(left.contains("d"), qPrintable(left.join(',')));
-        QVERIFY(!left.contains("x.jpg") && !left.contains("y.jpg"));
+        QVERIFY2(left.contains(r + "4"), qPrintable(left.join(',')));
         QCOMPARE(CmdMng::undoCount(), 1);
     }
 
-    // Entries that cannot be removed are named (three, then "... and more") and logged.
+    // Run folders that cannot be removed are named (three, then "... and more") and logged.
     void clearDustFailures()
     {
         ini()->setBool(IniKey::B_LOG, true);
         AuxLog::init(logPath);
-        makeEntries(path("dust"), {"a/", "b/", "c/", "x.jpg", "y.jpg"});
+        const QString r = "run-20261201-100000-";
+        makeEntries(path("dust"), {r + "1/", r + "2/", r + "3/", r + "4/"});
         Window w;
         pushCommand();
-        // after the question: the folders become files and the files vanish
-        w.whenAsked = [this] {
-            for (const char* d : {"a", "b", "c"}) {
-                QDir(path(QString("dust/") + d)).removeRecursively();
-                writeFile(path(QString("dust/") + d));
+        // after the question: the folders become files
+        w.whenAsked = [&] {
+            for (const char* d : {"1", "2", "3", "4"}) {
+                QDir(path("dust/" + r + d)).removeRecursively();
+                writeFile(path("dust/" + r + d));
             }
-            QFile::remove(path("dust/x.jpg"));
-            QFile::remove(path("dust/y.jpg"));
         };
         w.action("clearDust")->trigger();
         QCOMPARE(w.messages.size(), 2);
-        QCOMPARE(w.messages.at(1), QString("Failed rm dir|Failed to Delete Path\na\nb\nc\n... and more"));
+        QCOMPARE(w.messages.at(1),
+                 "Failed rm dir|Failed to Delete Path\n" + r + "1\n" + r + "2\n" + r + "3\n... and more");
         const QString log = readFile(logPath);
-        QVERIFY2(log.contains("FAILED: remove dir=" + path("dust/a")), qPrintable(log));
-        QVERIFY2(log.contains("FAILED: remove file=" + path("dust/y.jpg")), qPrintable(log));
+        QVERIFY2(log.contains("FAILED: remove dir=" + path("dust/" + r + "1")), qPrintable(log));
         QCOMPARE(CmdMng::undoCount(), 1);
     }
 
-    // A link in the dust box goes, what it points to stays.
+    // A link in a run folder goes, what it points to stays; a link named as a run folder is no
+    // run folder of the program's and stays, and so does what it points to.
     void clearDustKeepsLinkTargets()
     {
         makeEntries(path("outside"), {"keep/", "keep.jpg"});
-        QDir().mkpath(path("dust"));
-        QVERIFY(QFile::link(path("outside/keep"), path("dust/folderLink")));
-        QVERIFY(QFile::link(path("outside/keep.jpg"), path("dust/fileLink.jpg")));
+        const QString run = path("dust/run-20261201-100000-1");
+        QDir().mkpath(run);
+        QVERIFY(QFile::link(path("outside/keep"), run + "/folderLink"));
+        QVERIFY(QFile::link(path("outside/keep.jpg"), run + "/fileLink.jpg"));
+        QVERIFY(QFile::link(path("outside/keep"), path("dust/run-20261201-100000-2")));
         Window w;
         w.slotOptClearDust(false);
-        QVERIFY(entries(path("dust")).isEmpty());
+        QCOMPARE(entries(path("dust")), QStringList{"run-20261201-100000-2"});
         QCOMPARE(entries(path("outside")), (QStringList{"keep", "keep.jpg"}));
         QVERIFY(QFileInfo::exists(path("outside/keep/inner.jpg")));
     }
 
-    // "Clear Dustbox" empties a marked box but leaves another running copy's run folder (and
-    // its lock); a copy that has ended left its folder behind, and that goes. The undo list
-    // goes only with what this session deleted.
+    // "Clear Dustbox" leaves another running copy's run folder (and its lock) and whatever the
+    // program did not put there; a copy that has ended left its folder behind, and that goes.
+    // The undo list goes only with what this session deleted.
     void clearDustKeepsOtherCopies_data()
     {
         QTest::addColumn<bool>("ownDeleted");
@@ -1039,8 +1075,11 @@ private slots:
         QVERIFY(QFileInfo::exists(held + ".lock"));
         QVERIFY(!QFileInfo::exists(left));
         QVERIFY(!QFileInfo::exists(left + ".lock"));
-        QVERIFY(!QFileInfo::exists(path("dust/old.jpg")));
-        QVERIFY(!QFileInfo::exists(path("dust/oldGroup")));
+        QVERIFY2(w.messages.first().contains("Kept, not put there by this program:\n" + path("dust/old.jpg") + "\n" +
+                                             path("dust/oldGroup")),
+                 qPrintable(w.messages.first()));
+        QVERIFY(QFileInfo::exists(path("dust/old.jpg")));
+        QVERIFY(QFileInfo::exists(path("dust/oldGroup/inner.jpg")));
         QVERIFY(DustBox::isMarked(path("dust")));
         if (ownDeleted)
             QVERIFY(!QFileInfo::exists(own));
@@ -1056,39 +1095,62 @@ private slots:
         QVERIFY(QFileInfo(QFileInfo(deleteIntoDust("later.jpg")).path()).isDir());
     }
 
-    // Closing with CLEAR_DUST_AT_END asks once about what this session deleted; OK removes only
-    // that (and its lock), Cancel keeps it; another running copy's folder and older entries stay.
-    // Nothing deleted, nothing asked.
-    void exitAsksAboutThisSession_data()
+    // Closing with CLEAR_DUST_AT_END asks once, Cancel the default, about what this session
+    // deleted and what a copy that ended without emptying left in its run folder ("%E" in the
+    // question); OK removes those run folders, Cancel keeps them. Another running copy's folder
+    // and what the program did not put there stay. Nothing to remove, nothing asked.
+    void exitAsksAboutRunFolders_data()
     {
         QTest::addColumn<bool>("atEnd");
-        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<int>("ownFiles");    // of 1 MB and 0.5 MB
+        QTest::addColumn<QString>("earlier"); // "" none, "killed", "ended": a copy that ended so
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("question"); // "" none
-        const QString q = "Clear dustbox|2 files, 1.5 MB, deleted in this session: empty the dust box?\n"
-                          "Cancel keeps them in the dust box for the next start.";
-        QTest::newRow("OK empties this session's") << true << true << true << q;
-        QTest::newRow("Cancel keeps them") << true << true << false << q;
-        QTest::newRow("nothing deleted, nothing asked") << true << false << true << "";
-        QTest::newRow("clear at end off") << false << true << true << "";
+        const QString cancel = "\n\nCancel keeps the files in the dust box: the next exit asks about them again, "
+                               "and Clear Dustbox removes them.";
+        const QString two = "Clear dustbox|Empty the dust box?\n2 files, 1.5 MB, deleted in this session" + cancel;
+        const QString earlier = "\n1 file, 0.1 MB, left by an earlier session that ended without emptying it:\n%E";
+        QTest::newRow("OK empties this session's") << true << 2 << "" << true << two;
+        QTest::newRow("Cancel keeps them") << true << 2 << "" << false << two;
+        QTest::newRow("one file") << true << 1 << "" << true
+                                  << "Clear dustbox|Empty the dust box?\n1 file, 1.0 MB, deleted in this session" +
+                                         cancel;
+        QTest::newRow("a killed copy's files")
+            << true << 0 << "killed" << true << "Clear dustbox|Empty the dust box?" + earlier + cancel;
+        QTest::newRow("a killed copy's files kept")
+            << true << 0 << "killed" << false << "Clear dustbox|Empty the dust box?" + earlier + cancel;
+        QTest::newRow("this session's and an ended copy's")
+            << true << 2 << "ended" << true
+            << "Clear dustbox|Empty the dust box?\n2 files, 1.5 MB, deleted in this session" + earlier + cancel;
+        QTest::newRow("nothing deleted, nothing asked") << true << 0 << "" << true << "";
+        QTest::newRow("clear at end off") << false << 2 << "killed" << true << "";
     }
-    void exitAsksAboutThisSession()
+    void exitAsksAboutRunFolders()
     {
         QFETCH(bool, atEnd);
-        QFETCH(bool, deleted);
+        QFETCH(int, ownFiles);
+        QFETCH(QString, earlier);
         QFETCH(bool, ok);
         QFETCH(QString, question);
         ini()->setBool(IniKey::B_LOG, true);
         AuxLog::init(logPath);
         DustHolderRun other(RUVO_DUST_HOLDER, path("dust"));
         QVERIFY2(!other.runFolder().isEmpty(), "the holder did not start");
+        QString left;
+        if (!earlier.isEmpty()) {
+            DustHolderRun ended(RUVO_DUST_HOLDER, path("dust"));
+            left = ended.runFolder();
+            QVERIFY2(!left.isEmpty(), "the holder did not start");
+            ended.end(earlier == "killed");
+        }
+        question.replace("%E", left);
         makeEntries(path("dust"), {"old.jpg", "oldGroup/"});
         ini()->setBool(IniKey::CLEAR_DUST_AT_END, atEnd);
         QString run;
-        if (deleted) {
+        if (ownFiles > 0)
             run = QFileInfo(deleteIntoDust("a.jpg", QByteArray(1 << 20, 'a'))).path();
+        if (ownFiles > 1)
             deleteIntoDust("group/b.jpg", QByteArray(1 << 19, 'b'));
-        }
         Window w;
         w.show();
         pushCommand();
@@ -1096,20 +1158,95 @@ private slots:
         w.slotExit();
         QVERIFY(w.isShutDown());
         QCOMPARE(w.messages, question.isEmpty() ? QStringList() : QStringList{question});
-        if (deleted) {
-            const bool gone = atEnd && ok;
+        // a key pressed on in a hurry keeps the files
+        QCOMPARE(w.cancelDefaults, w.messages);
+        const bool gone = !question.isEmpty() && ok;
+        if (ownFiles > 0) {
             QCOMPARE(QFileInfo::exists(run + "/a.jpg"), !gone);
             QCOMPARE(QFileInfo::exists(run), !gone);
             // the lock goes with the process in any case; a kept folder is left for later
             QVERIFY(!QFileInfo::exists(run + ".lock"));
         }
+        if (!left.isEmpty()) {
+            QCOMPARE(QFileInfo::exists(left + "/held.jpg"), !gone);
+            QCOMPARE(QFileInfo::exists(left), !gone);
+            QVERIFY(!QFileInfo::exists(left + ".lock"));
+        }
         QVERIFY(QFileInfo::exists(other.runFolder() + "/held.jpg"));
         QVERIFY(QFileInfo::exists(other.runFolder() + ".lock"));
         QVERIFY(QFileInfo::exists(path("dust/old.jpg")));
         QVERIFY(QFileInfo::exists(path("dust/oldGroup/inner.jpg")));
-        if (atEnd && deleted && !ok)
-            QVERIFY2(readFile(logPath).contains("dust box kept at exit for the next start: 2 files, 1.5 MB"),
-                     qPrintable(readFile(logPath)));
+        if (!question.isEmpty() && !ok)
+            QVERIFY2(readFile(logPath).contains("dust box kept at exit: "), qPrintable(readFile(logPath)));
+    }
+
+    // Enter on the window's own exit question keeps the dust box.
+    void exitEnterKeeps()
+    {
+        const QString target = deleteIntoDust("a.jpg");
+        Window w;
+        w.show();
+        w.realKeepQuestions = true;
+        QString text;
+        bool cancelIsDefault = false;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll.stop();
+            text = box->text();
+            cancelIsDefault = box->defaultButton() == box->button(QMessageBox::Cancel);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        poll.start();
+        w.slotExit();
+        QVERIFY(w.isShutDown());
+        QVERIFY2(text.startsWith("Empty the dust box?\n1 file, 0.1 MB, deleted in this session"), qPrintable(text));
+        QVERIFY(cancelIsDefault);
+        QVERIFY(QFileInfo::exists(target));
+    }
+
+    // An empty run folder goes at exit, whatever the question and the setting say: this copy's
+    // own and one that a copy which has ended left. A running copy's empty folder stays, and so
+    // does a left folder with a file in it when the files are kept.
+    void emptyRunFoldersGoAtExit_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("clear at end off") << "off";
+        QTest::newRow("question cancelled") << "cancel";
+        QTest::newRow("batch exit") << "batch";
+    }
+    void emptyRunFoldersGoAtExit()
+    {
+        QFETCH(QString, how);
+        DustHolderRun other(RUVO_DUST_HOLDER, path("dust"));
+        QVERIFY2(!other.runFolder().isEmpty(), "the holder did not start");
+        QVERIFY(QFile::remove(other.runFolder() + "/held.jpg"));
+        const QString own = DustBox::runFolder(path("dust"));
+        // a deletion undone: the folder that held it stays behind empty
+        QVERIFY(QDir().mkpath(own + "/group"));
+        QVERIFY(QDir().rmdir(own + "/group"));
+        const QString emptyLeft = path("dust/run-20261201-100000-9");
+        QVERIFY(QDir().mkpath(emptyLeft));
+        makeEntries(path("dust/run-20261201-100000-8"), {"f.jpg"});
+        ini()->setBool(IniKey::CLEAR_DUST_AT_END, how != "off");
+        Window w;
+        w.show();
+        w.okAnswer = false;
+        if (how == "batch")
+            w.batchExit();
+        else
+            w.slotExit();
+        QVERIFY(w.isShutDown());
+        QCOMPARE(w.messages.size(), how == "cancel" ? 1 : 0);
+        QVERIFY(!QFileInfo::exists(own));
+        QVERIFY(!QFileInfo::exists(own + ".lock"));
+        QVERIFY(!QFileInfo::exists(emptyLeft));
+        QVERIFY(QFileInfo::exists(path("dust/run-20261201-100000-8/f.jpg")));
+        QVERIFY(QFileInfo(other.runFolder()).isDir());
+        QVERIFY(QFileInfo::exists(other.runFolder() + ".lock"));
     }
 
     // The batch word "exit" never waits for the question: what this session deleted stays.
@@ -1129,8 +1266,8 @@ private slots:
     }
 
     // A DUST_PATH that names a folder of the user's (no marker, hand-edited) keeps its files at
-    // Clear dustbox and at exit, and the user reads why; what this session deleted into it is
-    // still this session's to remove.
+    // Clear dustbox and at exit, and the question names them; what this session deleted into
+    // it is still this session's to remove.
     void unmarkedDustPathKept()
     {
         ini()->setBool(IniKey::B_LOG, true);
@@ -1145,7 +1282,8 @@ private slots:
         w.okAnswer = true;
         w.action("clearDust")->trigger();
         QCOMPARE(w.messages.size(), 1);
-        QVERIFY2(w.messages.first().contains("Left alone, not a dust box made by this program (no marker):\n" + user),
+        QVERIFY2(w.messages.first().contains("Kept, not put there by this program:\n" + user + "/1.jpg\n" + user +
+                                             "/2.jpg\n" + user + "/3.jpg\n... and more"),
                  qPrintable(w.messages.first()));
         QCOMPARE(entries(user).filter(".jpg").size(), 4);
         QVERIFY(!QFileInfo::exists(mine));
@@ -1154,11 +1292,12 @@ private slots:
         w.slotExit();
         QVERIFY(w.isShutDown());
         QCOMPARE(w.messages.size(), 1);
-        QVERIFY2(w.messages.first().contains(user + " is not a dust box made by this program (no marker)"),
-                 qPrintable(w.messages.first()));
+        QVERIFY2(
+            w.messages.first().startsWith("Clear dustbox|Empty the dust box?\n1 file, 0.1 MB, deleted in this session"),
+            qPrintable(w.messages.first()));
         QCOMPARE(entries(user), (QStringList{"1.jpg", "2.jpg", "3.jpg", "4.jpg"}));
         QVERIFY(!DustBox::isMarked(user));
-        QVERIFY(readFile(logPath).contains("left alone: it holds entries and no dust box marker"));
+        QVERIFY(readFile(logPath).contains(user + "/1.jpg kept: the program did not put it there"));
     }
 
     // Switching "Clear Dustbox At End" on warns about files that the exit will delete.
@@ -1179,9 +1318,8 @@ private slots:
         Window w;
         w.action("clearAtEnd")->trigger();
         QVERIFY(IniMng::getBool(IniKey::CLEAR_DUST_AT_END));
-        QCOMPARE(w.messages, warned ? QStringList{"not Empty|Dir is not empty\nwhat a session deletes is emptied at "
-                                                  "its exit, after a question; "
-                                                  "what is there now stays until Clear Dustbox"}
+        QCOMPARE(w.messages, warned ? QStringList{"not Empty|Dir is not empty\nthe exit asks before it empties what "
+                                                  "this and earlier sessions deleted; anything else in it stays"}
                                     : QStringList());
     }
 
@@ -1250,9 +1388,9 @@ private slots:
             QCOMPARE(IniMng::getString(IniKey::DRIVE_DUST_PATH),
                      QDir(Platform::mountRoot(abs)).relativeFilePath(QFileInfo(abs).canonicalFilePath()));
             QCOMPARE(QFileInfo::exists(abs + "/.ruvo_dust"), !usersFolder);
-            QCOMPARE(w.messages, warned ? QStringList{"not Empty|Dir is not empty\nwhat a session deletes is emptied "
-                                                      "at its exit, after a question; "
-                                                      "what is there now stays until Clear Dustbox"}
+            QCOMPARE(w.messages, warned ? QStringList{"not Empty|Dir is not empty\nthe exit asks before it empties "
+                                                      "what this and earlier sessions deleted; anything else in it "
+                                                      "stays"}
                                         : QStringList());
         } else {
             QCOMPARE(IniMng::getString(IniKey::DUST_PATH), oldDust);
