@@ -240,6 +240,9 @@ protected:
     // folder that are not pictures (and images the group does not list) are read from the disk
     // and counted as others and pictures. Takes no lock.
     LostCopies lostCopies(const QList<Node*>& doomed) override;
+    // The file view's delete of the picture fname of node: the question when no partner of node
+    // (by its own rows) that stays holds a match of it on disk. True when it may go on.
+    bool confirmFileDelete(Node* node, const QString& fname);
     // A copy of the stored group whose keys (digests, features) pair with its image names one by
     // one, completed first when it holds a sample only (partner: a group the completion may read
     // with it); null when the data set no longer holds it.

@@ -280,3 +280,38 @@ FrmResult::LostCopies FrmGroupResult::lostCopies(const QList<Node*>& doomed)
     }
     return lost;
 }
+
+bool FrmGroupResult::confirmFileDelete(Node* node, const QString& fname)
+{
+    Data* ds = data();
+    if (!ds->containsNodeLocked(node, 0))
+        return true;
+    const QHash<Node*, QList<RowPartner>> partners = rowPartners(ui.table, mItemNode, {node});
+    const QList<RowPartner> rows = partners.value(node);
+    const std::unique_ptr<Node> copy = pictureCopy(node, rows.isEmpty() ? nullptr : rows.first().node);
+    if (!copy)
+        return true;
+    const int i = fileViewNames(*copy).indexOf(fname);
+    Platform::DoomedEntries disk;
+    // a name the view does not show as a picture, or a file already gone, loses no picture
+    if (i < 0 || !isFolderNode(*copy) || !disk.addDoomed(copy->path + QLatin1Char('/') + fname))
+        return true;
+    QSet<Node*> asked;
+    for (const RowPartner& p : rows) {
+        if (asked.contains(p.node) || !ds->containsNodeLocked(p.node, 0))
+            continue;
+        asked.insert(p.node);
+        const std::unique_ptr<Node> theirs = pictureCopy(p.node, node);
+        if (!theirs)
+            continue;
+        const int j = pictureCopies(*copy, *theirs).value(i, -1);
+        if (j < 0)
+            continue;
+        // the match itself must stay: a file of a folder, or the archive (or query file) whole
+        const QString match =
+            isFolderNode(*theirs) ? theirs->path + QLatin1Char('/') + fileViewNames(*theirs).at(j) : theirs->path;
+        if (disk.stays(match))
+            return true;
+    }
+    return askLostCopies({1, 0}, 1);
+}

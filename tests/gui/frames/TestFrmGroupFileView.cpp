@@ -973,6 +973,40 @@ private slots:
             QCOMPARE(TestSupport::filesBelow(root, QDir::Files), before); // cancelled: nothing moved
     }
 
+    // A picture deleted in the file view from one folder keeps its copy in the other; deleted
+    // then from the other too, it would be the last one: asked first, and Cancel keeps it.
+    void fileViewFileDeleteOfTheLastCopyAsks()
+    {
+        QVERIFY(QDir(root + "/backup/old").removeRecursively());
+        auto f = searched();
+        QVERIFY(f);
+        QCOMPARE(f->ui.table->rowCount(), 1);
+        View* v = open(*f, 0);
+        QVERIFY(v);
+        void* a = v->nodeList.value(0);
+        void* b = v->nodeList.value(1);
+        const QString fileA = v->strDpathA + "/p1.png";
+        const QString fileB = v->strDpathB + "/p1.png";
+        lastCopyAsked.clear();
+        lastCopyOk = false;
+        emit v->sig_deleteFile(a, "p1.png");
+        QVERIFY(lastCopyAsked.isEmpty()); // B holds p1.png
+        QVERIFY(!QFileInfo::exists(fileA));
+        QCOMPARE(CmdMng::undoCount(), 1);
+
+        emit v->sig_deleteFile(b, "p1.png");
+        QCOMPARE(lastCopyAsked, QStringList{"Delete|1 picture would lose its last copy. Delete all the same?"});
+        QVERIFY(QFileInfo(fileB).isFile());
+        QCOMPARE(CmdMng::undoCount(), 1);
+
+        // another picture still has its copy in A: no question
+        lastCopyAsked.clear();
+        emit v->sig_deleteFile(b, "p2.png");
+        QVERIFY(lastCopyAsked.isEmpty());
+        QVERIFY(!QFileInfo::exists(v->strDpathB + "/p2.png"));
+        lastCopyOk = true;
+    }
+
     void featureFramesHaveTheirDialog()
     {
         FrmAvgHashGroupResultBase f(6);
