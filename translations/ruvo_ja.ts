@@ -2044,14 +2044,49 @@ Open it in an editor of your own.</source>
 <context>
     <name>FrmGroupResult</name>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="174"/>
-        <source>1 folder would lose its last copy. Delete all the same?</source>
-        <translation>1 個のフォルダが最後のコピーを失います。それでも削除しますか?</translation>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="166"/>
+        <source>1 picture would lose its last copy. Delete all the same?</source>
+        <translation>1 枚の画像が最後のコピーを失います。それでも削除しますか?</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="175"/>
-        <source>%1 folders would lose their last copy. Delete all the same?</source>
-        <translation>%1 個のフォルダが最後のコピーを失います。それでも削除しますか?</translation>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="167"/>
+        <source>%1 pictures would lose their last copy. Delete all the same?</source>
+        <translation>%1 枚の画像が最後のコピーを失います。それでも削除しますか?</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="171"/>
+        <source>1 file that is not a picture would lose its last copy. Delete all the same?</source>
+        <translation>画像ではないファイル 1 個が最後のコピーを失います。それでも削除しますか?</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="172"/>
+        <source>%1 files that are not pictures would lose their last copy. Delete all the same?</source>
+        <translation>画像ではないファイル %1 個が最後のコピーを失います。それでも削除しますか?</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="174"/>
+        <source>1 picture</source>
+        <translation>1 枚の画像</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="174"/>
+        <source>%1 pictures</source>
+        <translation>%1 枚の画像</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="176"/>
+        <source>1 other file that is not a picture</source>
+        <translation>画像ではない他のファイル 1 個</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="176"/>
+        <source>%1 other files that are not pictures</source>
+        <translation>画像ではない他のファイル %1 個</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="177"/>
+        <source>%1 and %2 would lose their last copy. Delete all the same?</source>
+        <translation>%1と%2が最後のコピーを失います。それでも削除しますか?</translation>
     </message>
     <message>
         <location filename="../src/gui/frames/FrmGroupResult.cpp" line="27"/>

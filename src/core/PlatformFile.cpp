@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -636,6 +637,70 @@ bool removeRawEntry(const QByteArray& path, bool bDir, QString& why)
 bool mayChangeFolder(const QByteArray& dpath, QString& why)
 {
     return ::access(dpath.constData(), W_OK | X_OK) == 0 || fail(why, "write into", dpath);
+}
+
+// ---- DoomedEntries ----
+
+namespace {
+
+// The real path of what path leads to, links followed; empty when it cannot be made.
+QString realPathOf(const QString& path)
+{
+    char* real = ::realpath(QFile::encodeName(path).constData(), nullptr);
+    if (!real)
+        return QString();
+    const QString out = QFile::decodeName(QByteArray(real));
+    ::free(real);
+    return out;
+}
+
+} // namespace
+
+EntryStat DoomedEntries::statOnce(const QString& path)
+{
+    const auto it = stats.constFind(path);
+    if (it != stats.constEnd())
+        return it.value();
+    const EntryStat st = statEntry(path);
+    stats.insert(path, st);
+    return st;
+}
+
+bool DoomedEntries::addDoomed(const QString& path)
+{
+    const EntryStat st = statOnce(path);
+    if (st.kind == EntryKind::Missing)
+        return false;
+    doomedIds.insert(st.id, true);
+    if (st.kind == EntryKind::Dir) {
+        const QString real = realPathOf(path);
+        if (!real.isEmpty())
+            doomedFolders.insert(real, true);
+    }
+    // a partner asked before is asked again against the new entry
+    answers.clear();
+    return true;
+}
+
+bool DoomedEntries::stays(const QString& path)
+{
+    const auto known = answers.constFind(path);
+    if (known != answers.constEnd())
+        return known.value();
+    const EntryStat st = statOnce(path);
+    bool stays = st.kind != EntryKind::Missing && !doomedIds.contains(st.id);
+    if (stays && !doomedFolders.isEmpty()) {
+        // the folders on the way from the root to it, links followed: none of them may go
+        QString real = realPathOf(path);
+        while (stays && !real.isEmpty()) {
+            if (doomedFolders.contains(real))
+                stays = false;
+            const int slash = real.lastIndexOf(QLatin1Char('/'));
+            real = slash > 0 ? real.left(slash) : QString();
+        }
+    }
+    answers.insert(path, stays);
+    return stays;
 }
 
 QString accessError(const QString& path, bool* missing)

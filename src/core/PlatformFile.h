@@ -100,6 +100,31 @@ struct FolderEntry
 // given) gets the folder's own identity, zeros when it cannot be read.
 QList<FolderEntry> listFolder(const QString& dpath, FileId* id = nullptr);
 
+// ---- what a delete leaves behind ----
+
+// The question before a delete asks of each partner of a doomed file or folder whether it is
+// still a copy once the doomed entries have gone. Another name of the same file is none: a
+// partner is gone when, links followed, it is a doomed entry itself (the same device and
+// inode), or lies in or leads into a doomed folder. It is asked at the moment of the delete,
+// from the disk. Each path is looked at once per question (a stat, and for a partner the real
+// path), however often it is asked.
+class DoomedEntries
+{
+public:
+    // Marks what path leads to as going, with everything below it when it is a folder. False,
+    // nothing marked, when nothing is there.
+    bool addDoomed(const QString& path);
+    // Whether what path leads to is there and stays once the doomed entries have gone.
+    bool stays(const QString& path);
+
+private:
+    EntryStat statOnce(const QString& path);
+    QHash<QString, EntryStat> stats;    // every path looked at, by the name it was given
+    QHash<QString, bool> answers;       // stays() of every partner asked
+    QHash<FileId, bool> doomedIds;      // the doomed entries, links followed
+    QHash<QString, bool> doomedFolders; // the real paths of the doomed folders
+};
+
 // ---- trees as the file system holds them (names as bytes, links not followed) ----
 
 // One entry of a walked tree.

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 class TestPlatform : public QObject
 {
     Q_OBJECT
@@ -255,6 +257,49 @@ private slots:
                                                         QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
                      QFile::Permissions());
         }
+    }
+
+    // What stays once some entries go: another name of a doomed file (a hard link, a link) and
+    // anything in or leading into a doomed folder is gone with it; a file of its own, and a
+    // folder whose name only starts like a doomed one, stay.
+    void doomedEntries_data()
+    {
+        QTest::addColumn<QStringList>("doomed");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("a copy of its own") << QStringList{"A/1.png"} << "B/1.png" << true;
+        QTest::newRow("a hard link to the doomed file") << QStringList{"A/1.png"} << "B/hard.png" << false;
+        QTest::newRow("a link to the doomed file") << QStringList{"A/1.png"} << "B/soft.png" << false;
+        QTest::newRow("the doomed file through a linked folder") << QStringList{"A/1.png"} << "LA/1.png" << false;
+        QTest::newRow("a file in a doomed folder") << QStringList{"A"} << "A/sub/2.png" << false;
+        QTest::newRow("a link leading into a doomed folder") << QStringList{"A"} << "LSub" << false;
+        QTest::newRow("a file below a link into a doomed folder") << QStringList{"A"} << "LSub/2.png" << false;
+        QTest::newRow("a doomed folder under a linked name") << QStringList{"A"} << "LA" << false;
+        QTest::newRow("a folder whose name starts alike") << QStringList{"A"} << "A2/1.png" << true;
+        QTest::newRow("a folder holding the doomed one") << QStringList{"A/sub"} << "A/1.png" << true;
+        QTest::newRow("nothing there") << QStringList{"A/1.png"} << "B/none.png" << false;
+        QTest::newRow("a doomed file gone already") << QStringList{"A/none.png"} << "A/1.png" << true;
+    }
+    void doomedEntries()
+    {
+        QFETCH(QStringList, doomed);
+        QFETCH(QString, asked);
+        QFETCH(bool, stays);
+        QTemporaryDir dir;
+        const QString root = dir.path();
+        QVERIFY(QDir().mkpath(root + "/A/sub") && QDir().mkpath(root + "/B") && QDir().mkpath(root + "/A2"));
+        for (const char* f : {"/A/1.png", "/A/sub/2.png", "/B/1.png", "/A2/1.png"})
+            QVERIFY(TestSupport::writeFile(root + f, "picture"));
+        QVERIFY(QFile::link(root + "/A/1.png", root + "/B/soft.png"));
+        QVERIFY(QFile::link(root + "/A", root + "/LA"));
+        QVERIFY(QFile::link(root + "/A/sub", root + "/LSub"));
+        QCOMPARE(::link(QFile::encodeName(root + "/A/1.png").constData(),
+                        QFile::encodeName(root + "/B/hard.png").constData()),
+                 0);
+        Platform::DoomedEntries entries;
+        for (const QString& d : doomed)
+            QCOMPARE(entries.addDoomed(root + "/" + d), QFileInfo::exists(root + "/" + d));
+        QCOMPARE(entries.stays(root + "/" + asked), stays);
     }
 
     void sameFileSystem()

@@ -74,3 +74,13 @@ void FrmAvgHashGroupResultBase::fillFileView(DlgFileViewCore* dlg, Node* a, Node
 {
     fillFeatureFileView<DlgFileViewAvgHash, NodeAvgHashGroup>(dataSet, dlg, a, b);
 }
+
+std::unique_ptr<Node> FrmAvgHashGroupResultBase::pictureCopy(Node* stored, Node*)
+{
+    return completeFeatureCopy<NodeAvgHashGroup>(dataSet, stored);
+}
+
+QVector<int> FrmAvgHashGroupResultBase::pictureCopies(const Node& a, const Node& b) const
+{
+    return featurePictureCopies<NodeAvgHashGroup>(a, b);
+}

@@ -26,6 +26,9 @@ protected:
     bool hasFileView() const override;
     DlgFileViewCore* newFileViewDialog() override;
     void fillFileView(DlgFileViewCore* dlg, Node* a, Node* b) override;
+    // A picture's copy is the image the file view pairs with it, at or above the edge limit.
+    std::unique_ptr<Node> pictureCopy(Node* stored, Node* partner) override;
+    QVector<int> pictureCopies(const Node& a, const Node& b) const override;
 
     QString firstFeatureLine(const Node& copy) const override;
     // "Edge Level ..." without a selection starts from the first self-side edge, whichever

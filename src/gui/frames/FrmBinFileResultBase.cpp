@@ -149,6 +149,15 @@ bool FrmBinFileResultBase::logsEdgeLimit() const
     return false;
 }
 
+bool FrmBinFileResultBase::rowIsCopy(Node* node, Node* partner, const QString&)
+{
+    NodeBinFile a, b;
+    dataSet.getNode(node, &a);
+    dataSet.getNode(partner, &b);
+    // a file that could not be read has no digest, and is no copy of anything
+    return !a.md5.isEmpty() && a.md5 == b.md5;
+}
+
 QString FrmBinFileResultBase::saveDetail(bool bCompData) const
 {
     return bCompData ? QStringLiteral("comp") : QStringLiteral("cach");

@@ -46,4 +46,7 @@ protected:
     bool reEdgeSendsViewPairs() const override;
     bool pairStillMatches(Node* a, Node* b) override;
     bool logsEdgeLimit() const override;
+    // A row's partner is a copy while it holds the node's digest (a data file may claim a pair
+    // whose digests differ); both nodes are held.
+    bool rowIsCopy(Node* node, Node* partner, const QString& simText) override;
 };

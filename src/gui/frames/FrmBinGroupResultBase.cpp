@@ -13,6 +13,7 @@
 
 #include <QBrush>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutexLocker>
 #include <QSet>
 #include <QTableWidget>
@@ -276,6 +277,37 @@ bool FrmBinGroupResultBase::memberStillHolds(Node* node, const QString& fname)
         tellChangedFile(claimed.first(), path, change);
     }
     return holds;
+}
+
+std::unique_ptr<Node> FrmBinGroupResultBase::pictureCopy(Node* stored, Node* partner)
+{
+    auto copy = std::make_unique<NodeBinGroup>();
+    dataSet.getNode(stored, copy.get());
+    if (partner && copy->md5.size() != fileViewNames(*copy).size() && dataSet.containsNodeLocked(partner, 0)) {
+        dataSet.matchTextLocked(stored, partner);
+        dataSet.getNode(stored, copy.get());
+    }
+    return copy;
+}
+
+QVector<int> FrmBinGroupResultBase::pictureCopies(const Node& a, const Node& b) const
+{
+    const auto& ga = static_cast<const NodeBinGroup&>(a);
+    const auto& gb = static_cast<const NodeBinGroup&>(b);
+    const int na = fileViewNames(ga).size();
+    QVector<int> out(na, -1);
+    if (ga.md5.size() != na || gb.md5.size() != fileViewNames(gb).size())
+        return out;
+    QHash<QByteArray, int> theirs;
+    for (int j = 0; j < gb.md5.size(); ++j) {
+        if (!gb.md5.at(j).isEmpty() && !theirs.contains(gb.md5.at(j)))
+            theirs.insert(gb.md5.at(j), j);
+    }
+    for (int i = 0; i < na; ++i) {
+        if (!ga.md5.at(i).isEmpty())
+            out[i] = theirs.value(ga.md5.at(i), -1);
+    }
+    return out;
 }
 
 void FrmBinGroupResultBase::fileViewOpened(int r)

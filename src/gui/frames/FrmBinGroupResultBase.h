@@ -37,6 +37,10 @@ protected:
     // digest: the member and each of them must still have it (a member without a digest of its
     // own is paired with nothing).
     bool memberStillHolds(Node* node, const QString& fname) override;
+    // A picture's copy is an image of the other group with its digest (an image without a
+    // digest has none); an incomplete digest list is completed by the match rule with partner.
+    std::unique_ptr<Node> pictureCopy(Node* stored, Node* partner) override;
+    QVector<int> pictureCopies(const Node& a, const Node& b) const override;
 
     QString firstFeatureLine(const Node& copy) const override;
     bool infoHasQueryForm() const override;

@@ -56,7 +56,7 @@ protected:
     virtual bool moveNodeFileToDust(Node* node, QString& dustPath) = 0;
     virtual bool renameNodeFile(Node* node, QString& newPath) = 0;
     // The last-copy question counts pictures.
-    QString lastCopyText(int n) const override;
+    QString lastCopyText(int pictures, int others) const override;
     // The rename dialog (QInputDialog::getText); tests answer it.
     virtual QString askNewName(const QString& title, const QString& label, const QString& text, bool* ok);
 

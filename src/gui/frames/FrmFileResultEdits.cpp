@@ -95,7 +95,7 @@ void FrmFileResult::slotPopupNodeDelete()
         requestNodeDelete(node);
 }
 
-QString FrmFileResult::lastCopyText(int n) const
+QString FrmFileResult::lastCopyText(int n, int) const
 {
     if (n == 1)
         return trc("1 picture would lose its last copy. Delete all the same?");

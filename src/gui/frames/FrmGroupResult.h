@@ -19,6 +19,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QPair>
+#include <QVector>
 
 class DataBinGroup;
 class DataAvgHashGroup;
@@ -226,8 +227,30 @@ protected:
     // A horizontal gradient over the similarity column's width from the key's values.
     void fillSimCell(QTableWidgetItem* item, const QByteArray& key) const override;
 
-    // The last-copy question counts folders.
-    QString lastCopyText(int n) const override;
+    // The last-copy question counts the pictures of the doomed folders, and names their other
+    // files.
+    QString lastCopyText(int pictures, int others) const override;
+    // The folder layout: each picture of a doomed folder (or archive) keeps a copy only where a
+    // partner joined to the folder by one of its own rows stays on disk (as in the file layout,
+    // the folder as a whole) and holds a match of it as the file view pairs the two
+    // (pictureCopies). Every picture without one is lost, whatever the row says (a subset, a
+    // similar folder, a partner that lacks some pictures); a lost picture paired with a lost
+    // picture of a doomed folder that was counted (the folders in path order) is that
+    // picture again, counted once, as in the file layout. The files of the
+    // folder that are not pictures (and images the group does not list) are read from the disk
+    // and counted as others and pictures. Takes no lock.
+    LostCopies lostCopies(const QList<Node*>& doomed) override;
+    // The file view's delete of the picture fname of node: the question when no partner of node
+    // (by its own rows) that stays holds a match of it on disk. True when it may go on.
+    bool confirmFileDelete(Node* node, const QString& fname);
+    // A copy of the stored group whose keys (digests, features) pair with its image names one by
+    // one, completed first when it holds a sample only (partner: a group the completion may read
+    // with it); null when the data set no longer holds it.
+    virtual std::unique_ptr<Node> pictureCopy(Node* stored, Node* partner) = 0;
+    // For each image of the copy a, the image of the copy b that the file view pairs with it as
+    // its copy, or -1 (in the order of fileViewNames). A copy whose keys do not pair with its
+    // names has no copies.
+    virtual QVector<int> pictureCopies(const Node& a, const Node& b) const = 0;
     // The command pushes and the prompts of the node commands; tests answer the prompts.
     bool pushDeleteCommand(const QString& path, int side) override;
     virtual bool pushRenameCommand(const QString& oldPath, const QString& newPath);

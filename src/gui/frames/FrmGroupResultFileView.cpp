@@ -391,7 +391,9 @@ void FrmGroupResult::slotDeleteFile(void* node_, QString fname)
         refuseFileViewRequest(fname);
         return;
     }
-    if (!memberStillHolds(node, fname))
+    // the question first: a file whose copy has gone (deleted from the other side before)
+    // would be the last one
+    if (!confirmFileDelete(node, fname) || !memberStillHolds(node, fname))
         return;
     Data* ds = data();
     CmdMng::pushFileDelete(ds->modeNumber(), copyNode(node)->path, fname, ds->imode, ds->sideOfNode(node));

@@ -157,11 +157,24 @@ void FrmGroupResult::slotPopupNodeDelete()
         deleteNode(node);
 }
 
-QString FrmGroupResult::lastCopyText(int n) const
+// The other files are named beside the pictures; files that are not pictures have no copies
+// the rows know of.
+QString FrmGroupResult::lastCopyText(int pictures, int others) const
 {
-    if (n == 1)
-        return trc("1 folder would lose its last copy. Delete all the same?");
-    return trc("%1 folders would lose their last copy. Delete all the same?").arg(n);
+    if (others == 0) {
+        if (pictures == 1)
+            return trc("1 picture would lose its last copy. Delete all the same?");
+        return trc("%1 pictures would lose their last copy. Delete all the same?").arg(pictures);
+    }
+    if (pictures == 0) {
+        if (others == 1)
+            return trc("1 file that is not a picture would lose its last copy. Delete all the same?");
+        return trc("%1 files that are not pictures would lose their last copy. Delete all the same?").arg(others);
+    }
+    const QString p = pictures == 1 ? trc("1 picture") : trc("%1 pictures").arg(pictures);
+    const QString o = others == 1 ? trc("1 other file that is not a picture")
+                                  : trc("%1 other files that are not pictures").arg(others);
+    return trc("%1 and %2 would lose their last copy. Delete all the same?").arg(p, o);
 }
 
 void FrmGroupResult::deleteNode(Node* node)

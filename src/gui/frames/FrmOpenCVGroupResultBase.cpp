@@ -74,3 +74,13 @@ void FrmOpenCVGroupResultBase::fillFileView(DlgFileViewCore* dlg, Node* a, Node*
 {
     fillFeatureFileView<DlgFileViewOpenCV2, NodeOpenCVGroup>(dataSet, dlg, a, b);
 }
+
+std::unique_ptr<Node> FrmOpenCVGroupResultBase::pictureCopy(Node* stored, Node*)
+{
+    return completeFeatureCopy<NodeOpenCVGroup>(dataSet, stored);
+}
+
+QVector<int> FrmOpenCVGroupResultBase::pictureCopies(const Node& a, const Node& b) const
+{
+    return featurePictureCopies<NodeOpenCVGroup>(a, b);
+}

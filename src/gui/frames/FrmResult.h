@@ -216,16 +216,32 @@ public:
     void updateNodeRows();
 
     // ---- the last copies ----
-    // The groups of the shown result are the nodes joined by rows, directly or through other
-    // rows (one walk over the rows, union-find). The number of groups that the doomed nodes
-    // would leave without a file (folder) on disk: some doomed member is on disk and no other
-    // member is. A file already gone is no copy. Nodes without a row belong to no group. Takes
-    // no lock.
-    int groupsLosingLastCopy(const QList<Node*>& doomed);
-    // A delete of the doomed nodes may go on: it keeps a copy of every group, or the user said
+    // What a delete would leave without a copy on disk: pictures, and in the group layout the
+    // other files of the doomed folders (a video, notes), which no row pairs.
+    struct LostCopies
+    {
+        int pictures = 0;
+        int others = 0;
+        bool isEmpty() const { return pictures == 0 && others == 0; }
+    };
+    // The file layout: a doomed file keeps a copy only through its own rows (no chain through
+    // other rows), to a partner that the row shows as a copy (rowIsCopy) and that stays on
+    // disk: the data set still holds it, and the disk, asked now, shows it is there, is not
+    // the doomed file under another name and lies in no doomed folder (links followed,
+    // Platform::DoomedEntries). A doomed file already gone loses nothing. Every other doomed
+    // file loses its last copy. Two lost files joined by such a row are copies of one picture,
+    // counted once: taken in path order (whatever the order of the selection), each lost file
+    // counts as a picture unless such a row joins it to a lost file counted before (so a pair
+    // counts 1, and a chain a-b-c of three lost files 2: a and c are not joined). One walk over
+    // the rows, each path looked at once. Takes no lock.
+    virtual LostCopies lostCopies(const QList<Node*>& doomed);
+    // A delete of the doomed nodes may go on: it keeps a copy of every picture, or the user said
     // OK to the question that tells how many would lose their last one. Asks without `mutex`;
     // refuses at once (told) while a worker is in its slot.
     bool confirmDelete(const QList<Node*>& doomed);
+    // The question for what a delete of count nodes would lose, asked and logged; true when
+    // nothing is lost or the user said OK.
+    bool askLostCopies(const LostCopies& lost, int count);
 
     // The name cells that show the node, from the reverse of mItemNode.
     QList<QTableWidgetItem*> itemsOfNode(Node* node) const;
@@ -305,9 +321,12 @@ protected:
     virtual bool pairStillMatches(Node* a, Node* b);
     // Whether the add-target log names the edge limit; by default it does.
     virtual bool logsEdgeLimit() const;
-    // The text of the last-copy question for n groups (pictures here, folders in the group
-    // layout).
-    virtual QString lastCopyText(int n) const = 0;
+    // The text of the last-copy question for the pictures and the other files that would lose
+    // their last copy (the file layout has no other files).
+    virtual QString lastCopyText(int pictures, int others) const = 0;
+    // Whether the row of node and partner, whose similarity cell reads simText, shows partner
+    // as a copy of node; by default while the similarity is not below VIEW_SIM_VAL_LIMIT_EDGE.
+    virtual bool rowIsCopy(Node* node, Node* partner, const QString& simText);
     // The last-copy question, a critical box with OK and Cancel (Cancel the default); true for
     // OK. Tests answer it.
     virtual bool askLastCopy(const QString& title, const QString& text);

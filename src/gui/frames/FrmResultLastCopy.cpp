@@ -1,120 +1,133 @@
-// The question before a delete that would leave a group of the shown result without a copy on
-// disk. The groups come from the rows: every row joins its two nodes, so a chain of rows
-// (a-b, b-c) makes one group, as the user reads it from the table.
+// The question before a delete that would leave a picture of the shown result without a copy on
+// disk. A copy is what a node's own rows show: there is no chain through other rows (a-b and b-c
+// make c no copy of a), and another name of the same file is none. The disk is asked at the
+// moment of the delete (Platform::DoomedEntries), never what a walk or a data file recorded.
 
+#include "gui/frames/FrmGroupResult.h"
 #include "gui/frames/FrmResult.h"
 
+#include "core/AuxFile.h"
 #include "core/AuxLog.h"
+#include "core/IniKey.h"
+#include "core/IniMng.h"
+#include "core/PlatformFile.h"
 #include "data/Data.h"
+#include "data/GroupSource.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QHash>
 #include <QMessageBox>
+#include <QPair>
+#include <QSet>
 #include <QTableWidget>
 
-#include <vector>
+#include <algorithm>
+#include <memory>
 
 namespace {
 
-// Union-find over small integers, with path halving and union by size.
-class Groups
+struct RowPartner
 {
-public:
-    int add()
-    {
-        parent.push_back(int(parent.size()));
-        size.push_back(1);
-        return parent.back();
-    }
-    int find(int k)
-    {
-        while (parent[k] != k) {
-            parent[k] = parent[parent[k]];
-            k = parent[k];
-        }
-        return k;
-    }
-    void unite(int a, int b)
-    {
-        a = find(a);
-        b = find(b);
-        if (a == b)
-            return;
-        if (size[a] < size[b])
-            std::swap(a, b);
-        parent[b] = a;
-        size[a] += size[b];
-    }
-
-private:
-    std::vector<int> parent;
-    std::vector<int> size;
+    Node* node;
+    QString simText;
 };
+
+// The partners of the doomed nodes through their own rows, in row order: one walk over the
+// table.
+QHash<Node*, QList<RowPartner>> rowPartners(const QTableWidget* table, const QMap<QTableWidgetItem*, Node*>& itemNode,
+                                            const QSet<Node*>& doomed)
+{
+    QHash<Node*, QList<RowPartner>> out;
+    const int rows = table->rowCount();
+    for (int r = 0; r < rows; ++r) {
+        Node* a = itemNode.value(table->item(r, FrmColumn::NameNA), nullptr);
+        Node* b = itemNode.value(table->item(r, FrmColumn::NameNB), nullptr);
+        if (!a || !b || a == b)
+            continue;
+        const bool da = doomed.contains(a);
+        const bool db = doomed.contains(b);
+        if (!da && !db)
+            continue;
+        const QTableWidgetItem* sim = table->item(r, FrmColumn::NameE);
+        const QString text = sim ? sim->text() : QString();
+        if (da)
+            out[a].append({b, text});
+        if (db)
+            out[b].append({a, text});
+    }
+    return out;
+}
 
 } // namespace
 
-int FrmResult::groupsLosingLastCopy(const QList<Node*>& doomed)
+// ---- the file layout ----
+
+bool FrmResult::rowIsCopy(Node*, Node*, const QString& simText)
 {
+    bool ok = false;
+    const float v = simText.toFloat(&ok);
+    return ok && !(v < float(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE)));
+}
+
+FrmResult::LostCopies FrmResult::lostCopies(const QList<Node*>& doomed)
+{
+    LostCopies lost;
     Data* ds = data();
-    QTableWidget* table = ui.table;
-    QHash<Node*, int> index;
-    std::vector<Node*> nodes;
-    Groups groups;
-    const auto idOf = [&](Node* node) {
-        auto it = index.find(node);
-        if (it == index.end()) {
-            it = index.insert(node, groups.add());
-            nodes.push_back(node);
+    // the paths of the nodes met, each read once; a kept pointer the data set gave up is no
+    // copy and is never read
+    QHash<Node*, QString> paths;
+    const auto pathOf = [&](Node* node) -> QString {
+        auto it = paths.find(node);
+        if (it == paths.end()) {
+            QString path;
+            if (ds->containsNodeLocked(node, 0)) {
+                Node plain;
+                ds->getNode(node, &plain);
+                path = plain.path;
+            }
+            it = paths.insert(node, path);
         }
         return it.value();
     };
-    const int rows = table->rowCount();
-    index.reserve(rows * 2);
-    for (int r = 0; r < rows; ++r) {
-        Node* a = mItemNode.value(table->item(r, NameNA), nullptr);
-        Node* b = mItemNode.value(table->item(r, NameNB), nullptr);
-        if (a && b)
-            groups.unite(idOf(a), idOf(b));
-    }
 
-    const int n = int(nodes.size());
-    std::vector<char> isDoomed(n, 0);
-    std::vector<char> touched(n, 0); // by root
+    Platform::DoomedEntries disk;
+    QSet<Node*> doomedSet;
+    QList<Node*> going; // held, each once, on disk now
     for (Node* node : doomed) {
-        const auto it = index.constFind(node);
-        if (it == index.constEnd())
+        if (doomedSet.contains(node) || pathOf(node).isEmpty())
             continue;
-        isDoomed[it.value()] = 1;
-        touched[groups.find(it.value())] = 1;
+        doomedSet.insert(node);
+        if (disk.addDoomed(pathOf(node)))
+            going.append(node);
     }
-    // A kept pointer may name a node the data set gave up: it is no copy and is not read.
-    const auto onDisk = [&](int k) {
-        Node* node = nodes[k];
-        if (!ds->containsNodeLocked(node, 0))
-            return false;
-        Node copy;
-        ds->getNode(node, &copy);
-        return QFileInfo::exists(copy.path);
-    };
-    // per root: a member that stays on disk; a doomed member on disk. Each file is looked at
-    // at most once, and a group stops being looked at once it keeps a copy.
-    std::vector<char> keeps(n, 0);
-    std::vector<char> losesOne(n, 0);
-    for (int k = 0; k < n; ++k) {
-        const int root = groups.find(k);
-        if (!touched[root] || keeps[root])
-            continue;
-        if (isDoomed[k]) {
-            if (!losesOne[root] && onDisk(k))
-                losesOne[root] = 1;
-        } else if (onDisk(k)) {
-            keeps[root] = 1;
+    if (going.isEmpty())
+        return lost;
+    // in path order, so that the count does not depend on the order of the selection
+    std::sort(going.begin(), going.end(), [&](Node* a, Node* b) { return pathOf(a) < pathOf(b); });
+
+    const QHash<Node*, QList<RowPartner>> partners = rowPartners(ui.table, mItemNode, doomedSet);
+    QSet<Node*> countedFiles; // the lost files counted as a picture of their own
+    for (Node* node : qAsConst(going)) {
+        bool keeps = false;
+        bool counted = false;
+        for (const RowPartner& p : partners.value(node)) {
+            // a doomed partner counted before holds this very picture
+            if (doomedSet.contains(p.node)) {
+                counted = counted || (countedFiles.contains(p.node) && rowIsCopy(node, p.node, p.simText));
+                continue;
+            }
+            const QString path = pathOf(p.node);
+            if (path.isEmpty() || !rowIsCopy(node, p.node, p.simText))
+                continue;
+            if (disk.stays(path)) {
+                keeps = true;
+                break;
+            }
         }
-    }
-    int lost = 0;
-    for (int k = 0; k < n; ++k) {
-        if (groups.find(k) == k && touched[k] && losesOne[k] && !keeps[k])
-            ++lost;
+        if (keeps || counted)
+            continue;
+        countedFiles.insert(node);
+        ++lost.pictures;
     }
     return lost;
 }
@@ -126,14 +139,19 @@ bool FrmResult::confirmDelete(const QList<Node*>& doomed)
     // a worker in its slot refuses every delete: no question for nothing
     if (refuseNodeEdit())
         return false;
-    const int lost = groupsLosingLastCopy(doomed);
-    if (lost == 0)
+    return askLostCopies(lostCopies(doomed), doomed.size());
+}
+
+bool FrmResult::askLostCopies(const LostCopies& lost, int count)
+{
+    if (lost.isEmpty())
         return true;
-    const bool ok = askLastCopy(trc("Delete"), lastCopyText(lost));
-    AuxLog::info(QStringLiteral("%1: a delete of %2 would leave %3 groups without a copy: %4")
+    const bool ok = askLastCopy(trc("Delete"), lastCopyText(lost.pictures, lost.others));
+    AuxLog::info(QStringLiteral("%1: a delete of %2 would leave %3 pictures and %4 other files without a copy: %5")
                      .arg(QLatin1String(metaObject()->className()))
-                     .arg(doomed.size())
-                     .arg(lost)
+                     .arg(count)
+                     .arg(lost.pictures)
+                     .arg(lost.others)
                      .arg(ok ? QStringLiteral("deleted as asked") : QStringLiteral("cancelled, nothing moved")));
     return ok;
 }
@@ -145,4 +163,155 @@ bool FrmResult::askLastCopy(const QString& title, const QString& text)
     box.setDefaultButton(QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Ok;
+}
+
+// ---- the group layout ----
+
+namespace {
+
+// The files below a folder that its group does not pair: the pictures the group does not list
+// (added since the search) and every other file (a video, notes). Links are not followed and
+// not counted: what they lead to stays.
+void countUnpairedFiles(const QString& dpath, const QString& rel, const QSet<QString>& images, int& pictures,
+                        int& others)
+{
+    for (const Platform::FolderEntry& e : Platform::listFolder(dpath)) {
+        if (e.link)
+            continue;
+        const QString name = QFile::decodeName(e.name);
+        const QString below = rel.isEmpty() ? name : rel + QLatin1Char('/') + name;
+        if (e.kind == Platform::EntryKind::Dir) {
+            countUnpairedFiles(dpath + QLatin1Char('/') + name, below, images, pictures, others);
+            continue;
+        }
+        if (images.contains(below))
+            continue;
+        if (e.kind == Platform::EntryKind::Regular && AuxFile::isImageFile(name))
+            ++pictures;
+        else
+            ++others;
+    }
+}
+
+} // namespace
+
+FrmResult::LostCopies FrmGroupResult::lostCopies(const QList<Node*>& doomed)
+{
+    LostCopies lost;
+    Data* ds = data();
+    // the copies of the groups met, each made (and completed) once
+    QHash<Node*, std::shared_ptr<Node>> copies;
+    const auto copyOf = [&](Node* node, Node* partner) -> Node* {
+        auto it = copies.find(node);
+        if (it == copies.end()) {
+            std::shared_ptr<Node> copy;
+            if (ds->containsNodeLocked(node, 0))
+                copy = pictureCopy(node, partner);
+            it = copies.insert(node, copy);
+        }
+        return it.value().get();
+    };
+
+    Platform::DoomedEntries disk;
+    QSet<Node*> doomedSet;
+    QList<QPair<QString, Node*>> going; // in path order, as in the file layout
+    for (Node* node : doomed) {
+        if (doomedSet.contains(node) || !ds->containsNodeLocked(node, 0))
+            continue;
+        doomedSet.insert(node);
+        Node plain;
+        ds->getNode(node, &plain);
+        if (disk.addDoomed(plain.path))
+            going.append({plain.path, node});
+    }
+    if (going.isEmpty())
+        return lost;
+    std::sort(going.begin(), going.end());
+
+    const QHash<Node*, QList<RowPartner>> partners = rowPartners(ui.table, mItemNode, doomedSet);
+    // the pictures of each doomed group taken so far that were counted as lost pictures of their own
+    QHash<Node*, QVector<bool>> countedOf;
+    for (const auto& entry : qAsConst(going)) {
+        Node* node = entry.second;
+        QList<Node*> others;
+        for (const RowPartner& p : partners.value(node)) {
+            if (!others.contains(p.node))
+                others.append(p.node);
+        }
+        Node* copy = copyOf(node, others.value(0, nullptr));
+        if (!copy)
+            continue;
+        const QStringList images = fileViewNames(*copy);
+        QVector<bool> kept(images.size(), false);
+        QVector<bool> counted(images.size(), false);
+        for (Node* other : qAsConst(others)) {
+            const bool otherDoomed = doomedSet.contains(other);
+            if (otherDoomed && !countedOf.contains(other))
+                continue; // taken later, or not on disk: no copy either way
+            Node* theirs = copyOf(other, node);
+            if (!theirs || (!otherDoomed && !disk.stays(theirs->path)))
+                continue;
+            const QVector<int> match = pictureCopies(*copy, *theirs);
+            for (int i = 0; i < match.size() && i < images.size(); ++i) {
+                const int j = match.at(i);
+                if (j < 0)
+                    continue;
+                if (!otherDoomed)
+                    kept[i] = true;
+                else if (countedOf.value(other).value(j, false))
+                    counted[i] = true;
+            }
+        }
+        QVector<bool> countedHere(images.size(), false);
+        for (int i = 0; i < images.size(); ++i) {
+            countedHere[i] = !kept.at(i) && !counted.at(i);
+            if (countedHere.at(i))
+                ++lost.pictures;
+        }
+        countedOf.insert(node, countedHere);
+
+        // what the group does not pair goes with it too
+        if (isFolderNode(*copy)) {
+            const QSet<QString> listed(images.cbegin(), images.cend());
+            countUnpairedFiles(copy->path, QString(), listed, lost.pictures, lost.others);
+        } else {
+            lost.others += copy->fileNames().size() - images.size();
+        }
+    }
+    return lost;
+}
+
+bool FrmGroupResult::confirmFileDelete(Node* node, const QString& fname)
+{
+    Data* ds = data();
+    if (!ds->containsNodeLocked(node, 0))
+        return true;
+    const QHash<Node*, QList<RowPartner>> partners = rowPartners(ui.table, mItemNode, {node});
+    const QList<RowPartner> rows = partners.value(node);
+    const std::unique_ptr<Node> copy = pictureCopy(node, rows.isEmpty() ? nullptr : rows.first().node);
+    if (!copy)
+        return true;
+    const int i = fileViewNames(*copy).indexOf(fname);
+    Platform::DoomedEntries disk;
+    // a name the view does not show as a picture, or a file already gone, loses no picture
+    if (i < 0 || !isFolderNode(*copy) || !disk.addDoomed(copy->path + QLatin1Char('/') + fname))
+        return true;
+    QSet<Node*> asked;
+    for (const RowPartner& p : rows) {
+        if (asked.contains(p.node) || !ds->containsNodeLocked(p.node, 0))
+            continue;
+        asked.insert(p.node);
+        const std::unique_ptr<Node> theirs = pictureCopy(p.node, node);
+        if (!theirs)
+            continue;
+        const int j = pictureCopies(*copy, *theirs).value(i, -1);
+        if (j < 0)
+            continue;
+        // the match itself must stay: a file of a folder, or the archive (or query file) whole
+        const QString match =
+            isFolderNode(*theirs) ? theirs->path + QLatin1Char('/') + fileViewNames(*theirs).at(j) : theirs->path;
+        if (disk.stays(match))
+            return true;
+    }
+    return askLostCopies({1, 0}, 1);
 }

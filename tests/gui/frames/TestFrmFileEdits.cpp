@@ -10,6 +10,7 @@
 #include "core/Platform.h"
 #include "data/Data.h"
 #include "data/Edge.h"
+#include "data/NodeBinFile.h"
 #include "gui/dialogs/DlgQuery.h"
 #include "gui/undo/CmdFileModes.h"
 #include "gui/undo/CmdMng.h"
@@ -31,6 +32,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <unistd.h>
 
 using TestSupport::addFileModeColumn;
 using TestSupport::ini;
@@ -1023,6 +1026,123 @@ private slots:
         QVERIFY(CmdMng::undo(1));
         QCOMPARE(treeBytes(root), before);
         QCOMPARE(dustCount(), 0);
+    }
+
+    // A doomed file keeps a copy only through its own rows, to a partner that the row shows as
+    // a copy (the same digest in the Bin mode, a similarity at or above the edge limit in the
+    // feature modes) and that the disk, asked at the delete, shows is another file: no chain
+    // through other rows, and no other name of the doomed file. Lost files joined by such a row
+    // are one picture; taken in path order, a file joined to a counted one is not counted again.
+    // Files are "name=bytes" (a Bin node's digest follows its bytes), rows "a|b|key"; the disk
+    // changes after the rows were made.
+    void lastCopyCountsOwnRows_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QStringList>("doomed");
+        QTest::addColumn<int>("pictures"); // 0: no question
+        const int bin = int(MatchMode::BIN_FILE);
+        const int avg = int(MatchMode::AVGHASH_FILE);
+        const QStringList pair{"a1.png=a", "a2.png=a"};
+        const QStringList pairRow{"a1.png|a2.png|1:1"};
+        QTest::newRow("Bin 1:1 partner stays") << bin << pair << pairRow << "" << QStringList{"a1.png"} << 0;
+        QTest::newRow("Bin 1:0 partner stays")
+            << bin << QStringList{"a1.png=a", "sub/b.png=a"} << QStringList{"a1.png|sub/b.png|1:0"} << ""
+            << QStringList{"a1.png"} << 0;
+        QTest::newRow("Bin both of a pair count once")
+            << bin << pair << pairRow << "" << QStringList{"a1.png", "a2.png"} << 1;
+        QTest::newRow("Bin row whose digests differ")
+            << bin << QStringList{"a1.png=a", "a2.png=b"} << pairRow << "" << QStringList{"a1.png"} << 1;
+        QTest::newRow("Bin partner gone") << bin << pair << pairRow << "gone" << QStringList{"a1.png"} << 1;
+        QTest::newRow("Bin partner a hard link to the doomed file")
+            << bin << pair << pairRow << "hard" << QStringList{"a1.png"} << 1;
+        QTest::newRow("Bin partner a link to the doomed file")
+            << bin << pair << pairRow << "soft" << QStringList{"a1.png"} << 1;
+        QTest::newRow("Bin partner in a folder linked to the doomed file's")
+            << bin << QStringList{"A/p.png=a", "L/p.png=a"} << QStringList{"A/p.png|L/p.png|1:1"} << "folder link"
+            << QStringList{"A/p.png"} << 1;
+        QTest::newRow("Bin no chain through another row")
+            << bin << QStringList{"a1.png=a", "a2.png=a", "a3.png=a"}
+            << QStringList{"a1.png|a2.png|1:1", "a2.png|a3.png|1:1"} << "" << QStringList{"a1.png", "a2.png"} << 1;
+        const QStringList chain{"x.png=x", "y.png=y", "z.png=z"};
+        const QStringList chainRows{"x.png|y.png|0.80", "y.png|z.png|0.80"};
+        QTest::newRow("AvgHash chain, the middle doomed")
+            << avg << chain << chainRows << "" << QStringList{"y.png"} << 0;
+        QTest::newRow("AvgHash chain, two doomed")
+            << avg << chain << chainRows << "" << QStringList{"x.png", "y.png"} << 1;
+        QTest::newRow("AvgHash chain, all three doomed")
+            << avg << chain << chainRows << "" << QStringList{"z.png", "y.png", "x.png"} << 2;
+        QTest::newRow("AvgHash row below the edge limit")
+            << avg << chain << QStringList{"x.png|y.png|0.65"} << "" << QStringList{"x.png"} << 1;
+        QTest::newRow("AvgHash row at the edge limit")
+            << avg << chain << QStringList{"x.png|y.png|0.70"} << "" << QStringList{"x.png"} << 0;
+    }
+    void lastCopyCountsOwnRows()
+    {
+        QFETCH(int, mode);
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, edit);
+        QFETCH(QStringList, doomed);
+        QFETCH(int, pictures);
+        ini()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_LOW, 0.5);
+        ini()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE, 0.7);
+        static int n = 0;
+        const QString root = tmp.filePath(QStringLiteral("own%1").arg(++n));
+        auto f = TestSupport::newSearchingFileFrame<Answering>(mode);
+        Data* ds = f->data();
+        QHash<QString, Node*> nodes;
+        for (const QString& file : files) {
+            const QString name = file.section('=', 0, 0);
+            const QByteArray bytes = file.section('=', 1).toUtf8();
+            QVERIFY(QDir().mkpath(QFileInfo(root + "/" + name).path()));
+            QVERIFY(TestSupport::writeFile(root + "/" + name, bytes));
+            Node* node = newNodeForMode(mode);
+            node->nid = ds->newNID();
+            node->path = root + "/" + name;
+            if (auto* b = dynamic_cast<NodeBinFile*>(node))
+                b->recomputeMd5();
+            QVERIFY(ds->addNode(node, 1));
+            nodes.insert(name, node);
+        }
+        for (const QString& row : rows) {
+            const QStringList p = row.split('|');
+            ds->addEdge(nodes.value(p.at(0)), nodes.value(p.at(1)), new Edge(ds->newEID(), p.at(2).toUtf8(), 1), 1);
+        }
+        f->slotReView();
+        QCOMPARE(f->ui.table->rowCount(), rows.size());
+
+        const QByteArray a1 = QFile::encodeName(root + "/a1.png");
+        const QByteArray a2 = QFile::encodeName(root + "/a2.png");
+        if (edit == "gone") {
+            QVERIFY(QFile::remove(root + "/a2.png"));
+        } else if (edit == "hard") {
+            QVERIFY(QFile::remove(root + "/a2.png"));
+            QCOMPARE(::link(a1.constData(), a2.constData()), 0);
+        } else if (edit == "soft") {
+            QVERIFY(QFile::remove(root + "/a2.png"));
+            QVERIFY(QFile::link(root + "/a1.png", root + "/a2.png"));
+        } else if (edit == "folder link") {
+            QVERIFY(QDir(root + "/L").removeRecursively());
+            QVERIFY(QFile::link(root + "/A", root + "/L"));
+        }
+        const QMap<QString, QByteArray> before = treeBytes(root);
+
+        QTableWidget* t = f->ui.table;
+        t->clearSelection();
+        for (const QString& name : doomed)
+            f->itemsOfNode(nodes.value(name)).first()->setSelected(true);
+        answers.lastCopyOk = false;
+        f->slotDelete();
+        const QString text =
+            pictures == 1
+                ? "Delete|1 picture would lose its last copy. Delete all the same?"
+                : QString("Delete|%1 pictures would lose their last copy. Delete all the same?").arg(pictures);
+        QCOMPARE(answers.lastCopy, pictures == 0 ? QStringList() : QStringList{text});
+        if (pictures > 0)
+            QCOMPARE(treeBytes(root), before); // cancelled: nothing moved
     }
 
     // A command whose frame has gone does nothing and answers false: the file stays in the

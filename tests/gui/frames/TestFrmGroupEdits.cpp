@@ -26,6 +26,7 @@
 
 #include "support/GroupTree.h"
 #include "support/OldDataFiles.h"
+#include "support/PhotoFixture.h"
 #include "support/RawFs.h"
 #include "support/StderrCapture.h"
 #include "support/TestSupport.h"
@@ -523,8 +524,11 @@ private slots:
     void deleteKeepsOneOfPair()
     {
         QFETCH(int, mode);
-        for (const char* d : {"a", "b", "c", "d"})
+        // each folder holds the one picture its node names, so that a kept partner is its copy
+        for (const char* d : {"a", "b", "c", "d"}) {
             QVERIFY(QDir().mkpath(path(d)));
+            QVERIFY(PhotoFixture::photo(160, 120, 1).save(path(d) + "/a.png", "PNG"));
+        }
         auto f = newFrame(mode);
         Node* a = handNode(*f, path("a"));
         Node* b = handNode(*f, path("b"));
@@ -550,13 +554,63 @@ private slots:
         select(*f, {a, b, d});
         f->slotPopupNodeDelete();
         QCOMPARE(asked, QStringList({fmt.arg(path("a")), fmt.arg(path("b")), fmt.arg(path("d"))}));
-        // a and b are every copy of their group; c stays for d
-        QCOMPARE(script.lastCopy, QStringList{"Delete|1 folder would lose its last copy. Delete all the same?"});
+        // a and b are every copy of their picture (counted once); c stays for d
+        QCOMPARE(script.lastCopy, QStringList{"Delete|1 picture would lose its last copy. Delete all the same?"});
         asked.clear();
         script.lastCopyOk = false;
         select(*f, {a, b, d});
         f->slotPopupNodeDelete();
         QVERIFY(asked.isEmpty());
+    }
+
+    // In a feature folder mode a picture's copy is the picture the file view pairs with it (the
+    // most similar pair first, each picture once) when that pair reaches the edge limit; the
+    // row's own similarity says nothing of the single pictures. Hashes are 8 bytes in hex.
+    void featureFolderPicturesPairOneToOne_data()
+    {
+        QTest::addColumn<QStringList>("hashesA");
+        QTest::addColumn<QStringList>("hashesB");
+        QTest::addColumn<QString>("text"); // empty: no question
+        const QString zero = "0000000000000000", ones = "ffffffffffffffff";
+        const QString one = "Delete|1 picture would lose its last copy. Delete all the same?";
+        QTest::newRow("each picture has its match") << QStringList{zero, ones} << QStringList{ones, zero} << "";
+        QTest::newRow("a pair at 0.75 is a copy") << QStringList{zero, ones} << QStringList{zero, "ffffffffffff0000"}
+                                                  << "";
+        QTest::newRow("a pair at 0.625 is none") << QStringList{zero, ones} << QStringList{zero, "ffffffffff000000"}
+                                                 << one;
+        QTest::newRow("one match for two alike pictures")
+            << QStringList{zero, "00000000000000ff"} << QStringList{zero} << one;
+    }
+    void featureFolderPicturesPairOneToOne()
+    {
+        QFETCH(QStringList, hashesA);
+        QFETCH(QStringList, hashesB);
+        QFETCH(QString, text);
+        ini()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE, 0.7);
+        auto f = newFrame(int(MatchMode::AVGHASH_GROUP));
+        const auto group = [&](const QString& name, const QStringList& hashes) {
+            QStringList names;
+            QList<FeatureAvgHash> features;
+            for (int i = 0; i < hashes.size(); ++i) {
+                names << QString("p%1.png").arg(i + 1);
+                FeatureAvgHash h;
+                h.hashBytes = QByteArray::fromHex(hashes.at(i).toLatin1());
+                features << h;
+                [&] { QVERIFY(TestSupport::writeFile(path(name) + "/" + names.last(), "a picture")); }();
+            }
+            auto* n = static_cast<NodeAvgHashGroup*>(handNode(*f, path(name)));
+            n->names = names;
+            n->features = features;
+            return n;
+        };
+        Node* a = group("A", hashesA);
+        Node* b = group("B", hashesB);
+        handEdge(*f, a, b);
+        select(*f, {a});
+        script.lastCopyOk = false;
+        f->slotDelete();
+        QCOMPARE(script.lastCopy, text.isEmpty() ? QStringList() : QStringList{text});
+        QCOMPARE(asked.isEmpty(), !text.isEmpty());
     }
 
     // A group delete trusts its pairs only while the folders hold what the search found: when

@@ -827,9 +827,9 @@ private slots:
             t->item(0, FrmColumn::NameNA)->setSelected(true);
             t->item(0, FrmColumn::NameNB)->setSelected(true);
         };
+        // the two pictures of each pair, counted once though both folders go
         const QString text =
-            pairs == 1 ? QString("Delete|1 folder would lose its last copy. Delete all the same?")
-                       : QString("Delete|%1 folders would lose their last copy. Delete all the same?").arg(pairs);
+            QString("Delete|%1 pictures would lose their last copy. Delete all the same?").arg(2 * pairs);
         lastCopyAsked.clear();
         lastCopyOk = false;
         selectThem();
@@ -883,7 +883,7 @@ private slots:
         lastCopyAsked.clear();
         lastCopyOk = ok;
         v->ui.deleteDirAButton->click();
-        QCOMPARE(lastCopyAsked, QStringList{"Delete|1 folder would lose its last copy. Delete all the same?"});
+        QCOMPARE(lastCopyAsked, QStringList{"Delete|3 pictures would lose their last copy. Delete all the same?"});
         QCOMPARE(QFileInfo(a).isDir(), !ok);
         QCOMPARE(CmdMng::undoCount(), ok ? 1 : 0);
         lastCopyOk = true;
@@ -891,6 +891,120 @@ private slots:
             QVERIFY(CmdMng::undo(1));
             QVERIFY(QFileInfo(a + "/p1.png").isFile());
         }
+    }
+
+    // On the folder page each picture of a doomed folder needs a match (the same digest) in a
+    // partner of its own rows that stays on disk; whatever the row says, every picture without
+    // one counts, and the folder's files that are not pictures are named. Files are
+    // "folder/name" (an image of that seed, "=text" for other bytes); edit changes the disk after
+    // the search.
+    void folderPicturesNeedAMatch_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QStringList>("doomed");
+        QTest::addColumn<QString>("text"); // empty: no question
+        const QString ask = "Delete|%1 Delete all the same?";
+        QTest::newRow("1:1:0 partner stays")
+            << QStringList{"A/p1.png=1", "A/p2.png=2", "B/p1.png=1", "B/p2.png=2"} << "" << QStringList{"A"} << "";
+        QTest::newRow("both folders of a 1:1:0 row, each picture once")
+            << QStringList{"A/p1.png=1", "A/p2.png=2", "B/p1.png=1", "B/p2.png=2"} << "" << QStringList{"A", "B"}
+            << ask.arg("2 pictures would lose their last copy.");
+        QTest::newRow("subset row 0:1") << QStringList{"photos/p1.png=1", "photos/p2.png=2", "photos/p3.png=3",
+                                                       "photos/p4.png=4", "exact/p1.png=1"}
+                                        << "" << QStringList{"photos"}
+                                        << ask.arg("3 pictures would lose their last copy.");
+        QTest::newRow("partner lacks a picture 0:0")
+            << QStringList{"A/p1.png=1", "A/p2.png=2", "A/p3.png=3", "B/p1.png=1", "B/p2.png=2", "B/q9.png=9"} << ""
+            << QStringList{"A"} << ask.arg("1 picture would lose its last copy.");
+        QTest::newRow("files that are not pictures")
+            << QStringList{"A/p1.png=1",        "A/p2.png=2", "A/clip.mp4=movie",
+                           "A/notes.txt=notes", "B/p1.png=1", "B/p2.png=2"}
+            << "" << QStringList{"A"} << ask.arg("2 files that are not pictures would lose their last copy.");
+        QTest::newRow("a picture and a file that is not one")
+            << QStringList{"A/p1.png=1", "A/p2.png=2", "A/p3.png=3", "A/sub/notes.txt=notes",
+                           "B/p1.png=1", "B/p2.png=2"}
+            << "" << QStringList{"A"}
+            << ask.arg("1 picture and 1 other file that is not a picture would lose their last copy.");
+        QTest::newRow("partner now a link to the doomed folder")
+            << QStringList{"A/p1.png=1", "A/p2.png=2", "B/p1.png=1", "B/p2.png=2"} << "B links to A" << QStringList{"A"}
+            << ask.arg("2 pictures would lose their last copy.");
+        QTest::newRow("partner gone") << QStringList{"A/p1.png=1", "A/p2.png=2", "B/p1.png=1", "B/p2.png=2"} << "B gone"
+                                      << QStringList{"A"} << ask.arg("2 pictures would lose their last copy.");
+    }
+    void folderPicturesNeedAMatch()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, edit);
+        QFETCH(QStringList, doomed);
+        QFETCH(QString, text);
+        QVERIFY(QDir(root).removeRecursively());
+        for (const QString& file : files) {
+            const QString path = root + "/" + file.section('=', 0, 0);
+            const QString what = file.section('=', 1);
+            bool seed = false;
+            const int n = what.toInt(&seed);
+            QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+            QVERIFY(seed ? TestSupport::makeImage(path, 24, 24, n) : TestSupport::writeFile(path, what.toUtf8()));
+        }
+        auto f = searched();
+        QVERIFY(f);
+        QVERIFY(f->ui.table->rowCount() > 0);
+        if (edit == "B links to A") {
+            QVERIFY(QDir(root + "/B").removeRecursively());
+            QVERIFY(QFile::link(root + "/A", root + "/B"));
+        } else if (edit == "B gone") {
+            QVERIFY(QDir(root + "/B").removeRecursively());
+        }
+        const QMap<QString, QByteArray> before = TestSupport::filesBelow(root, QDir::Files);
+        QTableWidget* t = f->ui.table;
+        t->clearSelection();
+        for (const QString& d : doomed) {
+            Node* node = f->data()->findNode(root + "/" + d, 1);
+            QVERIFY(node);
+            f->itemsOfNode(node).first()->setSelected(true);
+        }
+        lastCopyAsked.clear();
+        lastCopyOk = false;
+        f->slotDelete();
+        lastCopyOk = true;
+        QCOMPARE(lastCopyAsked, text.isEmpty() ? QStringList() : QStringList{text});
+        if (!text.isEmpty())
+            QCOMPARE(TestSupport::filesBelow(root, QDir::Files), before); // cancelled: nothing moved
+    }
+
+    // A picture deleted in the file view from one folder keeps its copy in the other; deleted
+    // then from the other too, it would be the last one: asked first, and Cancel keeps it.
+    void fileViewFileDeleteOfTheLastCopyAsks()
+    {
+        QVERIFY(QDir(root + "/backup/old").removeRecursively());
+        auto f = searched();
+        QVERIFY(f);
+        QCOMPARE(f->ui.table->rowCount(), 1);
+        View* v = open(*f, 0);
+        QVERIFY(v);
+        void* a = v->nodeList.value(0);
+        void* b = v->nodeList.value(1);
+        const QString fileA = v->strDpathA + "/p1.png";
+        const QString fileB = v->strDpathB + "/p1.png";
+        lastCopyAsked.clear();
+        lastCopyOk = false;
+        emit v->sig_deleteFile(a, "p1.png");
+        QVERIFY(lastCopyAsked.isEmpty()); // B holds p1.png
+        QVERIFY(!QFileInfo::exists(fileA));
+        QCOMPARE(CmdMng::undoCount(), 1);
+
+        emit v->sig_deleteFile(b, "p1.png");
+        QCOMPARE(lastCopyAsked, QStringList{"Delete|1 picture would lose its last copy. Delete all the same?"});
+        QVERIFY(QFileInfo(fileB).isFile());
+        QCOMPARE(CmdMng::undoCount(), 1);
+
+        // another picture still has its copy in A: no question
+        lastCopyAsked.clear();
+        emit v->sig_deleteFile(b, "p2.png");
+        QVERIFY(lastCopyAsked.isEmpty());
+        QVERIFY(!QFileInfo::exists(v->strDpathB + "/p2.png"));
+        lastCopyOk = true;
     }
 
     void featureFramesHaveTheirDialog()
