@@ -54,6 +54,13 @@ QBasicMutex s_pathMutex;
 
 // Chooses the file of a load or save: the given path (remembered), else the remembered one,
 // else the fallback.
+// Why saves are refused for the whole run (empty: they are not); guarded by s_pathMutex.
+QString& saveRefusalRef()
+{
+    static QString refusal;
+    return refusal;
+}
+
 QString resolveIniPath(const QString& path, const QString& fallback)
 {
     QMutexLocker lock(&s_pathMutex);
@@ -763,10 +770,25 @@ void IniMng::load(const QString& path)
     isModified = false;
 }
 
+void IniMng::refuseSaves(const QString& why)
+{
+    QMutexLocker lock(&s_pathMutex);
+    saveRefusalRef() = why;
+}
+
 bool IniMng::save(const QString& path)
 {
     if (!modified())
         return true;
+    QString refusal;
+    {
+        QMutexLocker lock(&s_pathMutex);
+        refusal = saveRefusalRef();
+    }
+    if (!refusal.isEmpty()) {
+        note(QStringLiteral("Ini not written: %1").arg(refusal));
+        return false;
+    }
     const QString programDir =
         QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : stringValue(IniKey::BIN_DIR);
     const QString dir = Platform::ownFolder(Platform::OwnFolder::Settings, programDir);

@@ -88,6 +88,9 @@ public:
     // as for load). False, with a note, when the file could not be written: it then stays as it
     // was, byte for byte, and the store stays modified.
     bool save(const QString& path = QString());
+    // From now on every save is refused (false, with a note naming why): the file the settings
+    // belong to cannot be named, and writing them anywhere else would make a second file.
+    static void refuseSaves(const QString& why);
     // "gen" for the current format, "org" for the older line format, empty for neither.
     static QString iniFormat(const QString& path);
     // Both readers give every value its setting's own type; a value that does not convert, and
