@@ -1,4 +1,5 @@
 // The program's entry: start-up (see core/StartUp.h), then the main window.
+#include "core/AuxFile.h"
 #include "core/AuxLog.h"
 #include "core/AuxStr.h"
 #include "core/IniMng.h"
@@ -32,23 +33,48 @@ struct BatchWord
     const char* word;
     const char* shortWord;
     Arg arg;
-    void (*run)(MWRuvoBase&, int, const QString&);
+    // false when the word was refused or failed (it has said why)
+    bool (*run)(MWRuvoBase&, int, const QString&);
 };
 
 const BatchWord kBatchWords[] = {
-    {"changeMode", "cm", Arg::Int, [](MWRuvoBase& w, int n, const QString&) { w.batchChangeMode(n); }},
-    {"addData", "ad", Arg::Text, [](MWRuvoBase& w, int, const QString& p) { w.batchAddData(p); }},
-    {"load", "l", Arg::Text, [](MWRuvoBase& w, int, const QString& p) { w.batchLoad(p); }},
-    {"save", "s", Arg::Text, [](MWRuvoBase& w, int, const QString& p) { w.batchSave(p); }},
-    {"saveComp", "sp", Arg::Text, [](MWRuvoBase& w, int, const QString& p) { w.batchSaveComp(p); }},
-    {"saveCache", "sc", Arg::Text, [](MWRuvoBase& w, int, const QString& p) { w.batchSaveUseCache(p); }},
-    {"clearFileHist", "clfh", Arg::None, [](MWRuvoBase& w, int, const QString&) { w.slotFileClearRecentFiles(); }},
-    {"clear", "cl", Arg::None, [](MWRuvoBase& w, int, const QString&) { w.slotFileClearCacheAll(); }},
+    {"changeMode", "cm", Arg::Int, [](MWRuvoBase& w, int n, const QString&) { return w.batchChangeMode(n); }},
+    {"addData", "ad", Arg::Text, [](MWRuvoBase& w, int, const QString& p) { return w.batchAddData(p); }},
+    {"load", "l", Arg::Text, [](MWRuvoBase& w, int, const QString& p) { return w.batchLoad(p); }},
+    {"save", "s", Arg::Text, [](MWRuvoBase& w, int, const QString& p) { return w.batchSave(p); }},
+    {"saveComp", "sp", Arg::Text, [](MWRuvoBase& w, int, const QString& p) { return w.batchSaveComp(p); }},
+    {"saveCache", "sc", Arg::Text, [](MWRuvoBase& w, int, const QString& p) { return w.batchSaveUseCache(p); }},
+    {"clearFileHist", "clfh", Arg::None,
+     [](MWRuvoBase& w, int, const QString&) {
+         w.slotFileClearRecentFiles();
+         return true;
+     }},
+    {"clear", "cl", Arg::None,
+     [](MWRuvoBase& w, int, const QString&) {
+         w.slotFileClearCacheAll();
+         return true;
+     }},
     // the cache flag is read and changes nothing: the cache follows the settings
-    {"cache", "ca", Arg::Text, [](MWRuvoBase&, int, const QString& f) { AuxStr::toBool(f); }},
-    {"cacheAppSize", "cas", Arg::Int, [](MWRuvoBase& w, int n, const QString&) { w.batchSetCacheAppSize(n); }},
-    {"cacheBlockNum", "cbn", Arg::Int, [](MWRuvoBase& w, int n, const QString&) { w.batchSetCacheBlockNum(n); }},
-    {"nthread", "nth", Arg::Int, [](MWRuvoBase& w, int n, const QString&) { w.batchSetNThread(n); }},
+    {"cache", "ca", Arg::Text,
+     [](MWRuvoBase&, int, const QString& f) {
+         AuxStr::toBool(f);
+         return true;
+     }},
+    {"cacheAppSize", "cas", Arg::Int,
+     [](MWRuvoBase& w, int n, const QString&) {
+         w.batchSetCacheAppSize(n);
+         return true;
+     }},
+    {"cacheBlockNum", "cbn", Arg::Int,
+     [](MWRuvoBase& w, int n, const QString&) {
+         w.batchSetCacheBlockNum(n);
+         return true;
+     }},
+    {"nthread", "nth", Arg::Int,
+     [](MWRuvoBase& w, int n, const QString&) {
+         w.batchSetNThread(n);
+         return true;
+     }},
 };
 
 const BatchWord* findBatchWord(const QString& word)
@@ -82,38 +108,63 @@ void tellSkippedWord(MWRuvoBase& window, const QString& text)
     window.slotStatusMessage(text);
 }
 
-// Runs the batch words in order. True when the window has closed, by "exit", "fin" or "end"
+struct BatchEnd
+{
+    bool closed = false; // the window has closed: main ends without the event loop
+    bool failed = false; // some word was refused, failed or skipped
+};
+
+// Runs the batch words in order. closed when the window has closed, by "exit", "fin" or "end"
 // or by a close during a command: no further word runs then and the event loop is not
 // entered. The words behind "exit" never run. A word that is not known is skipped, and so is
-// one whose argument is missing; each is said.
-bool runBatch(MWRuvoBase& window, QStringList words)
+// one whose argument is missing; each is said and counts as failed. An empty part (two commas
+// in a row) is skipped silently.
+BatchEnd runBatch(MWRuvoBase& window, QStringList words, const QHash<QString, QByteArray>& unreachable)
 {
+    BatchEnd end;
     while (!words.isEmpty()) {
         const QString word = words.takeFirst();
         if (isEndWord(word)) {
             // no question here, neither for unsaved data nor for the dust box: nobody may be
             // there to answer
             window.batchExit();
-            return window.isShutDown();
+            end.closed = window.isShutDown();
+            return end;
         }
+        if (word.isEmpty())
+            continue;
         const BatchWord* b = findBatchWord(word);
         if (!b) {
             tellSkippedWord(window, QStringLiteral("batch word \"%1\" is not known; skipped").arg(word));
+            end.failed = true;
             continue;
         }
         if (b->arg != Arg::None && words.isEmpty()) {
             tellSkippedWord(window, QStringLiteral("batch word \"%1\" needs an argument; skipped").arg(word));
+            end.failed = true;
             continue;
         }
         const QString arg = b->arg == Arg::None ? QString() : words.takeFirst();
-        b->run(window, arg.toInt(), arg);
+        // the decoded path would name another file than the one given
+        const auto bad = b->arg == Arg::Text ? unreachable.constFind(arg) : unreachable.constEnd();
+        if (bad != unreachable.constEnd()) {
+            tellSkippedWord(window, QStringLiteral("batch word \"%1\" refused: the name %2 is no text in the file-name "
+                                                   "encoding; skipped")
+                                        .arg(word, AuxFile::escapedBytes(bad.value())));
+            end.failed = true;
+            continue;
+        }
+        if (!b->run(window, arg.toInt(), arg))
+            end.failed = true;
         // a close asked for while the command waited is carried out now
         if (window.isClosePending())
             window.slotExit();
-        if (window.isShutDown())
-            return true;
+        if (window.isShutDown()) {
+            end.closed = true;
+            return end;
+        }
     }
-    return false;
+    return end;
 }
 
 } // namespace
@@ -129,7 +180,14 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ruvo.png")));
-    const StartUp::Plan plan = StartUp::prepare(QCoreApplication::arguments(), QCoreApplication::applicationDirPath());
+    // The arguments from their bytes (Qt has taken its own options out of argv): a path is
+    // decoded as file names are, so that it names the file given.
+    QList<QByteArray> rawArgs;
+    for (int i = 0; i < argc; ++i)
+        rawArgs << QByteArray(argv[i]);
+    QHash<QString, QByteArray> unreachable;
+    const QStringList args = StartUp::decodeArguments(rawArgs, &unreachable);
+    const StartUp::Plan plan = StartUp::prepare(args, QCoreApplication::applicationDirPath(), unreachable);
 
     if (plan.next == StartUp::Next::PrintVersion) {
         const QStringList lines = StartUp::versionText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -156,7 +214,9 @@ int main(int argc, char* argv[])
     window.show();
     if (IniMng::getBool(IniKey::INIT_AUTO_LOAD))
         window.initAutoLoad();
-    if (runBatch(window, plan.options.batchWords))
-        return 0;
+    // A batch that ends the program ends with 1 when any of its words did not do its work.
+    const BatchEnd end = runBatch(window, plan.options.batchWords, plan.options.unreachable);
+    if (end.closed)
+        return end.failed ? 1 : 0;
     return app.exec();
 }

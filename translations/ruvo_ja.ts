@@ -4152,6 +4152,16 @@ Open it in a browser or a viewer of your own.</source>
         <translation>バッチの読み込みを断りました: %1 はありません</translation>
     </message>
     <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseBatch.cpp" line="74"/>
+        <source>Batch %1 refused: no page is open</source>
+        <translation>バッチの %1 を断りました: 開いているページがありません</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseBatch.cpp" line="81"/>
+        <source>Batch addData refused: %1 does not exist</source>
+        <translation>バッチの addData を断りました: %1 はありません</translation>
+    </message>
+    <message>
         <location filename="../src/gui/mainwindow/MWRuvoBaseBatch.cpp" line="92"/>
         <source>Batch save refused: no file name given, nothing saved</source>
         <translation>バッチの保存を拒否しました: ファイル名がないため、何も保存していません</translation>

@@ -23,6 +23,7 @@
 #include <QTextStream>
 
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -53,6 +54,13 @@ QBasicMutex s_pathMutex;
 
 // Chooses the file of a load or save: the given path (remembered), else the remembered one,
 // else the fallback.
+// Why saves are refused for the whole run (empty: they are not); guarded by s_pathMutex.
+QString& saveRefusalRef()
+{
+    static QString refusal;
+    return refusal;
+}
+
 QString resolveIniPath(const QString& path, const QString& fallback)
 {
     QMutexLocker lock(&s_pathMutex);
@@ -762,10 +770,25 @@ void IniMng::load(const QString& path)
     isModified = false;
 }
 
+void IniMng::refuseSaves(const QString& why)
+{
+    QMutexLocker lock(&s_pathMutex);
+    saveRefusalRef() = why;
+}
+
 bool IniMng::save(const QString& path)
 {
     if (!modified())
         return true;
+    QString refusal;
+    {
+        QMutexLocker lock(&s_pathMutex);
+        refusal = saveRefusalRef();
+    }
+    if (!refusal.isEmpty()) {
+        note(QStringLiteral("Ini not written: %1").arg(refusal));
+        return false;
+    }
     const QString programDir =
         QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : stringValue(IniKey::BIN_DIR);
     const QString dir = Platform::ownFolder(Platform::OwnFolder::Settings, programDir);
@@ -1137,13 +1160,18 @@ void IniMng::keepFiniteElements(IniKey listKey, IniKey defKey)
 // empty every feature, cut every search or stop every search gets its default.
 void IniMng::validateLimits()
 {
+    const auto toDefault = [this](IniKey key) {
+        const int v = intValue(key);
+        applyTableDefault(key);
+        note(QStringLiteral("Ini %1=%2 out of range, %3 used").arg(keyName(key)).arg(v).arg(intValue(key)));
+    };
     if (intValue(IniKey::IMGF_N_LIMIT) <= 0)
-        applyTableDefault(IniKey::IMGF_N_LIMIT);
+        toDefault(IniKey::IMGF_N_LIMIT);
     const double rate = doubleValue(IniKey::IMGF_SIZE_LIMIT_RATE);
     if (!std::isfinite(rate) || rate <= 0.0)
         applyTableDefault(IniKey::IMGF_SIZE_LIMIT_RATE);
     if (intValue(IniKey::NE_MAX) < 0)
-        applyTableDefault(IniKey::NE_MAX);
+        toDefault(IniKey::NE_MAX);
     if (int64Value(IniKey::APP_MAX_SIZE) <= 0)
         setInt64(IniKey::APP_MAX_SIZE, memoryLimits(Platform::totalPhysicalMemory()).first);
     for (IniKey key :
@@ -1151,6 +1179,111 @@ void IniMng::validateLimits()
           IniKey::VIEW_SIM_VAL_LIMIT_EDGE, IniKey::VIEW_SIM_VAL_VALID_DEF, IniKey::VIEW_SIM_VAL_LIMIT_HIGH_DEF,
           IniKey::VIEW_SIM_VAL_LIMIT_LOW_DEF, IniKey::VIEW_SIM_VAL_LIMIT_EDGE_DEF})
         keepFinite(key);
+}
+
+namespace {
+
+// The counts, sizes and limits that an ini file may set, each with the range the program can
+// serve. A value outside it is brought to its nearer end; 0 keeps its meaning where it has one.
+struct IntRange
+{
+    IniKey key;
+    int lo;
+    int hi;
+};
+
+constexpr int kMaxQueue = 1000000;    // items waiting between two pipeline stages
+constexpr int kMaxWindowSide = 32767; // the window system's coordinates are 16-bit
+constexpr int kMaxThumb = 1024;       // the thumbnail sizes that the size dialog offers
+constexpr int kMinThumb = 8;
+
+const IntRange kIntRanges[] = {
+    // one menu action per entry: a huge count would hold the start for ever (0: no list)
+    {IniKey::RECENT_FILE_MAX, 0, 100},
+    {IniKey::THREAD_BUFSIZE_TARGET, 1, kMaxQueue},
+    {IniKey::THREAD_BUFSIZE_NODE, 1, kMaxQueue},
+    {IniKey::THREAD_BUFSIZE_EDGE, 1, kMaxQueue},
+    {IniKey::THREAD_BUFSIZE_RENODE, 1, kMaxQueue},
+    {IniKey::THREAD_BUFSIZE_REEDGE, 1, kMaxQueue},
+    {IniKey::THREAD_BUFSIZE_DATATR, 1, kMaxQueue},
+    // the pipelines run at most 64 workers
+    {IniKey::N_THREAD, 1, 64},
+    // undo depth: each step holds its paths
+    {IniKey::CMD_STACK_SIZE, 1, 10000},
+    // nodes per cache block: a block is written and read whole
+    {IniKey::N_CACHE_BLOCK, 1, 1000000},
+    // candidates per node (0: no cut); the tree's search budget grows by this step
+    {IniKey::NE_MAX, 0, 1000000},
+    // leaves per tree bucket (0: the tree's own size)
+    {IniKey::KDTREE_NLEAF, 0, 100000},
+    // search rounds per node: every round walks the tree again
+    {IniKey::KDTREE_NLOOP_SEARCH, 1, 1000},
+    // shown rows (-1 and 0: no limit; a preset of -1 is no preset)
+    {IniKey::VIEW_LIMIT_EDGE, -1, INT_MAX},
+    {IniKey::VIEW_LIMIT_EDGE1, -1, INT_MAX},
+    {IniKey::VIEW_LIMIT_EDGE2, -1, INT_MAX},
+    {IniKey::VIEW_LIMIT_EDGE3, -1, INT_MAX},
+    {IniKey::VIEW_LIMIT_EDGE4, -1, INT_MAX},
+    {IniKey::VIEW_LIMIT_EDGE5, -1, INT_MAX},
+    // thumbnail pixels per side: every row holds an image of this size
+    {IniKey::VIEW_THUMBNAIL_SIZE_W, kMinThumb, kMaxThumb},
+    {IniKey::VIEW_THUMBNAIL_SIZE_H, kMinThumb, kMaxThumb},
+    {IniKey::VIEW_THUMBNAIL_SIZE1, kMinThumb, kMaxThumb},
+    {IniKey::VIEW_THUMBNAIL_SIZE2, kMinThumb, kMaxThumb},
+    {IniKey::VIEW_THUMBNAIL_SIZE3, kMinThumb, kMaxThumb},
+    // font points (0 and -1, a font set in pixels: the application's own font) and Qt's weights
+    {IniKey::OPT_FONT_POINTSIZE, -1, 200},
+    {IniKey::OPT_DEF_FONT_POINTSIZE, -1, 200},
+    {IniKey::OPT_FONT_WEIGHT, 0, 99},
+    {IniKey::OPT_DEF_FONT_WEIGHT, 0, 99},
+    // the range the sensitivity dialog offers
+    {IniKey::DLG_IL_MOUSE_WHEEL_SENSITIVE, 0, 1000},
+    // window places and sizes (-1: not yet known)
+    {IniKey::MAINWINDOW_X, -kMaxWindowSide, kMaxWindowSide},
+    {IniKey::MAINWINDOW_Y, -kMaxWindowSide, kMaxWindowSide},
+    {IniKey::MAINWINDOW_WIDTH, -1, kMaxWindowSide},
+    {IniKey::MAINWINDOW_HEIGHT, -1, kMaxWindowSide},
+    {IniKey::DLG_FILE_VIEW_X, -kMaxWindowSide, kMaxWindowSide},
+    {IniKey::DLG_FILE_VIEW_Y, -kMaxWindowSide, kMaxWindowSide},
+    {IniKey::DLG_FILE_VIEW_WIDTH, -1, kMaxWindowSide},
+    {IniKey::DLG_FILE_VIEW_HEIGHT, -1, kMaxWindowSide},
+    {IniKey::DLG_IMAGE_VIEWER_X, -kMaxWindowSide, kMaxWindowSide},
+    {IniKey::DLG_IMAGE_VIEWER_Y, -kMaxWindowSide, kMaxWindowSide},
+    {IniKey::DLG_IMAGE_VIEWER_WIDTH, -1, kMaxWindowSide},
+    {IniKey::DLG_IMAGE_VIEWER_HEIGHT, -1, kMaxWindowSide},
+    {IniKey::DLG_DIR_EDIT_X, -kMaxWindowSide, kMaxWindowSide},
+    {IniKey::DLG_DIR_EDIT_Y, -kMaxWindowSide, kMaxWindowSide},
+    {IniKey::DLG_DIR_EDIT_W, -1, kMaxWindowSide},
+    {IniKey::DLG_DIR_EDIT_H, -1, kMaxWindowSide},
+    {IniKey::DLG_QUERY_X, -kMaxWindowSide, kMaxWindowSide},
+    {IniKey::DLG_QUERY_Y, -kMaxWindowSide, kMaxWindowSide},
+    {IniKey::DLG_QUERY_W, -1, kMaxWindowSide},
+    {IniKey::DLG_QUERY_H, -1, kMaxWindowSide},
+    {IniKey::DLG_IMAGE_LIST_X, -kMaxWindowSide, kMaxWindowSide},
+    {IniKey::DLG_IMAGE_LIST_Y, -kMaxWindowSide, kMaxWindowSide},
+    {IniKey::DLG_IMAGE_LIST_W, -1, kMaxWindowSide},
+    {IniKey::DLG_IMAGE_LIST_H, -1, kMaxWindowSide},
+    {IniKey::DLG_IL_SPLIT_SIZE0, 0, kMaxWindowSide},
+    {IniKey::DLG_IL_SPLIT_SIZE1, 0, kMaxWindowSide},
+};
+
+} // namespace
+
+void IniMng::clampCounts()
+{
+    for (const IntRange& r : kIntRanges) {
+        const int v = intValue(r.key);
+        const int used = qBound(r.lo, v, r.hi);
+        if (used == v)
+            continue;
+        setInt(r.key, used);
+        note(QStringLiteral("Ini %1=%2 out of range (%3 to %4), %5 used")
+                 .arg(keyName(r.key))
+                 .arg(v)
+                 .arg(r.lo)
+                 .arg(r.hi)
+                 .arg(used));
+    }
 }
 
 void IniMng::validate()
@@ -1172,6 +1305,7 @@ void IniMng::validate()
 
     // the per-mode lists are filled up with the defaults, so those are checked first
     validateLimits();
+    clampCounts();
     fitModeLists(n);
 
     // 11 to 14: view enumerations

@@ -88,6 +88,9 @@ public:
     // as for load). False, with a note, when the file could not be written: it then stays as it
     // was, byte for byte, and the store stays modified.
     bool save(const QString& path = QString());
+    // From now on every save is refused (false, with a note naming why): the file the settings
+    // belong to cannot be named, and writing them anywhere else would make a second file.
+    static void refuseSaves(const QString& why);
     // "gen" for the current format, "org" for the older line format, empty for neither.
     static QString iniFormat(const QString& path);
     // Both readers give every value its setting's own type; a value that does not convert, and
@@ -105,8 +108,10 @@ public:
     bool saveGen(const QString& path);
     // Corrects and migrates the settings after a load: the documented checks, then limits that
     // the engine relies on (keypoint count and area rate above 0, NE_MAX not negative,
-    // APP_MAX_SIZE above 0, similarity limits finite); after a layout migration the per-mode
-    // lists at once follow the new mode entries.
+    // APP_MAX_SIZE above 0, similarity limits finite), then every count, size and limit brought
+    // into the range the program serves (recent files, queue sizes, threads, undo depth, cache
+    // blocks, row limits, thumbnail, font and window sizes; one note each); after a layout
+    // migration the per-mode lists at once follow the new mode entries.
     void validate();
     // The path remembered by the last load or save that was given one (empty when none was).
     static QString rememberedPath();
@@ -165,6 +170,7 @@ private:
     void keepFinite(IniKey key);
     void keepFiniteElements(IniKey listKey, IniKey defKey);
     void validateLimits();
+    void clampCounts();
     void migrateStageA();
     void migrateStageB();
 

@@ -54,6 +54,15 @@ bool takeRestOption(QStringList& args, const QString& option, QStringList& rest)
     return true;
 }
 
+// A line on stderr: start-up may run before there is a log, and where nobody reads one.
+void tell(const QString& line)
+{
+    std::fputs((QStringLiteral("ruvo: ") + line + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
+
+const char* const kNoText = "its name is no text in the file-name encoding";
+
 // The user's name as a safe part of a file name.
 QString userTag()
 {
@@ -112,15 +121,21 @@ void loadIni(const Options& opt)
         IniMng::instance()->load(QString());
         return;
     }
+    // The decoded name would read, and later write, another file: the settings keep their
+    // defaults and are not saved.
+    const auto bad = opt.unreachable.constFind(opt.iniPath);
+    if (bad != opt.unreachable.constEnd()) {
+        const QString why = QStringLiteral("ini %1 not read: %2; the settings are not saved")
+                                .arg(AuxFile::escapedBytes(bad.value()), QLatin1String(kNoText));
+        IniMng::refuseSaves(why);
+        tell(why);
+        return;
+    }
     const QString path = AuxFile::absolutePath(opt.iniPath);
     IniMng::instance()->load(path);
     // a fifo or a device is neither read nor written; there is no log yet to say so
-    if (QFileInfo::exists(path) && Platform::statEntry(path).kind != Platform::EntryKind::Regular) {
-        const QString line =
-            QStringLiteral("ruvo: ini %1 not read: not a regular file; the settings are not saved\n").arg(path);
-        std::fputs(line.toLocal8Bit().constData(), stderr);
-        std::fflush(stderr);
-    }
+    if (QFileInfo::exists(path) && Platform::statEntry(path).kind != Platform::EntryKind::Regular)
+        tell(QStringLiteral("ini %1 not read: not a regular file; the settings are not saved").arg(path));
 }
 
 void writeLogHeader()
@@ -142,6 +157,11 @@ void openLog(const Options& opt)
 {
     if (!opt.hasLog)
         return;
+    const auto bad = opt.unreachable.constFind(opt.logPath);
+    if (bad != opt.unreachable.constEnd()) {
+        tell(QStringLiteral("log %1 not opened: %2").arg(AuxFile::escapedBytes(bad.value()), QLatin1String(kNoText)));
+        return;
+    }
     IniMng::instance()->setBool(IniKey::B_LOG, true);
     AuxLog::init(logFilePath(opt));
     writeLogHeader();
@@ -272,7 +292,22 @@ QString installTranslators(QCoreApplication* app)
     return qm;
 }
 
-Plan prepare(QStringList arguments, const QString& programDir)
+QStringList decodeArguments(const QList<QByteArray>& raw, QHash<QString, QByteArray>* unreachable)
+{
+    QStringList out;
+    for (const QByteArray& arg : raw) {
+        out << QFile::decodeName(arg);
+        if (!unreachable || AuxFile::nameRoundTrips(arg))
+            continue;
+        unreachable->insert(out.last(), arg);
+        for (const QByteArray& part : arg.split(','))
+            if (!AuxFile::nameRoundTrips(part))
+                unreachable->insert(QFile::decodeName(part), part);
+    }
+    return out;
+}
+
+Plan prepare(QStringList arguments, const QString& programDir, const QHash<QString, QByteArray>& unreachable)
 {
     Plan plan;
     if (!arguments.isEmpty())
@@ -280,16 +315,9 @@ Plan prepare(QStringList arguments, const QString& programDir)
     seedRandom();
     setBinDir(programDir);
     plan.options = scanOptions(arguments);
-    // "-v" only asks: it reads the ini file for the version and writes nothing anywhere, so it
-    // makes no folder, opens no log (not even one named by "-log") and settles no dust box.
-    const bool version = plan.options.version;
-    const Platform::OwnFolders own = Platform::decideOwnFolders(programDir, version ? Platform::MissingFolders::NameOnly
-                                                                                    : Platform::MissingFolders::Make);
+    plan.options.unreachable = unreachable;
+    const Platform::OwnFolders own = Platform::decideOwnFolders(programDir);
     loadIni(plan.options);
-    if (version) {
-        plan.next = Next::PrintVersion;
-        return plan;
-    }
     openLog(plan.options);
     if (own.perUser)
         AuxLog::info(QStringLiteral("%1: settings in %2, cache in %3, dust box and log in %4")
@@ -297,6 +325,11 @@ Plan prepare(QStringList arguments, const QString& programDir)
                                             : QStringLiteral("the program's folder is not writable"),
                               own.settings, own.cache, own.data));
     resolveDustFolders(programDir);
+    // "-v" comes after the log header and the dust folder, before the switches
+    if (plan.options.version) {
+        plan.next = Next::PrintVersion;
+        return plan;
+    }
     applyFlags(plan.options);
     plan.next = plan.options.prof ? Next::Profile : Next::Window;
     return plan;

@@ -5,6 +5,9 @@
 // catalogues. main() runs these steps in order; each is a function of its own so that it can
 // be run alone.
 
+#include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -32,7 +35,17 @@ struct Options
     QStringList profArgs;
     bool bcl = false; // "-bcl" and every later argument, split at ","
     QStringList batchWords;
+    // The arguments, and the comma-separated parts of arguments, whose bytes do not come back
+    // the same through the file-name codec, by their decoded text: as a path each would name
+    // another file than the one given, so none is used as one (see decodeArguments).
+    QHash<QString, QByteArray> unreachable;
 };
+
+// The program's arguments as the file-name codec decodes their bytes (QFile::decodeName), so
+// that a path given on the command line names the file that QFile opens. An argument, or a
+// comma-separated part of one, whose bytes do not come back the same through the codec goes
+// into unreachable, decoded text to bytes.
+QStringList decodeArguments(const QList<QByteArray>& raw, QHash<QString, QByteArray>* unreachable);
 
 // Scans the arguments (without the program's own path) in the order start-up examines them:
 // "-ini" and then "-log" are removed with the argument that follows them, whatever it looks
@@ -112,10 +125,15 @@ struct Plan
 
 // Runs the start-up steps from the argument list to "-bcl": removes the program's path from
 // arguments, seeds the generator, sets BIN_DIR, decides where the program's own files go
-// (Platform::decideOwnFolders), loads the ini file; with "-v" stops there, having written
-// nothing anywhere (no folder made, no log even with "-log", no dust box); else opens the log,
-// settles the dust folders and applies the flags. The caller prints the version, runs the
-// evaluation mode or goes on with the catalogues and the window.
-Plan prepare(QStringList arguments, const QString& programDir);
+// (Platform::decideOwnFolders), loads the ini file, opens the log and settles the dust folders;
+// with "-v" stops there, so "-log" before "-v" has written the log header and a missing dust
+// folder has been made (in the user's folders for an installed copy, never beside its
+// program); else applies the flags. The caller prints the version, runs the evaluation mode or
+// goes on with the catalogues and the window.
+// The paths in unreachable (see decodeArguments) are refused where they are used: an ini file
+// so named is not read and the settings are not saved, a log so named is not opened, and a
+// batch word with such a path does nothing (main); each is said on stderr.
+Plan prepare(QStringList arguments, const QString& programDir,
+             const QHash<QString, QByteArray>& unreachable = QHash<QString, QByteArray>());
 
 } // namespace StartUp

@@ -105,6 +105,9 @@ QByteArray nestedLists(int levels)
     return b + u32(QMetaType::Int) + u32(3);
 }
 
+// A value that stays as the store had it (a default worked out on this machine).
+constexpr int kKeeps = INT_MIN;
+
 const QStringList kStageBModes{
     "BIN_FILE",  "OPENCV_FILE.2",   "OPENCV_FILE.6",   "OPENCV_FILE.7",   "OPENCV_FILE.11", "--",
     "BIN_GROUP", "OPENCV_GROUP.12", "OPENCV_GROUP.13", "OPENCV_GROUP.14", "OPENCV_GROUP.15"};
@@ -633,7 +636,8 @@ private slots:
         QTest::addColumn<IniKey>("key");
         QTest::addColumn<QVariant>("expected");
         QTest::newRow("I") << QByteArray("N_THREAD\tI\t4") << IniKey::N_THREAD << QVariant(4);
-        QTest::newRow("I that is no number") << QByteArray("N_THREAD\tI\tfour") << IniKey::N_THREAD << QVariant(0);
+        // (a count that is in range at 0: the thread count would be raised to 1 afterwards)
+        QTest::newRow("I that is no number") << QByteArray("NE_MAX\tI\tfour") << IniKey::NE_MAX << QVariant(0);
         QTest::newRow("D") << QByteArray("VIEW_SIM_VAL_VALID\tD\t0.65") << IniKey::VIEW_SIM_VAL_VALID << QVariant(0.65);
         QTest::newRow("S keeps inner blanks")
             << QByteArray("DUST_PATH\tS\t  /my dust  box ") << IniKey::DUST_PATH << QVariant(QString("/my dust  box"));
@@ -838,6 +842,116 @@ private slots:
         IniMng::instance()->load(writeIni("[General]\n" + lines + "\n"));
         QCOMPARE(current(key, expected), expected);
         QVERIFY(!IniMng::instance()->modified());
+    }
+
+    // A count, size or limit from the file is brought into the range the program serves, with
+    // one note naming the key, the value read and the value used; a value already in range
+    // and a text that is no number (the setting keeps its value) add no such note.
+    void countsAreClamped_data()
+    {
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("expected");
+        struct Expect
+        {
+            const char* key;
+            int zero, minusOne, huge, noNumber;
+        };
+        // what 0, -1, 2^31-1 and "x" become
+        const Expect expects[] = {
+            {"RECENT_FILE_MAX", 0, 0, 100, 8},
+            {"THREAD_BUFSIZE_TARGET", 1, 1, 1000000, 10},
+            {"THREAD_BUFSIZE_NODE", 1, 1, 1000000, 10000},
+            {"THREAD_BUFSIZE_EDGE", 1, 1, 1000000, 1000},
+            {"THREAD_BUFSIZE_RENODE", 1, 1, 1000000, 1000},
+            {"THREAD_BUFSIZE_REEDGE", 1, 1, 1000000, 1000},
+            {"THREAD_BUFSIZE_DATATR", 1, 1, 1000000, 100},
+            {"N_THREAD", 1, 1, 64, 1},
+            {"CMD_STACK_SIZE", 1, 1, 10000, 10},
+            {"N_CACHE_BLOCK", 1, 1, 1000000, 10},
+            {"NE_MAX", 0, 10, 1000000, 10},
+            {"KDTREE_NLEAF", 0, 0, 100000, 0},
+            {"KDTREE_NLOOP_SEARCH", 1, 1, 1000, 10},
+            {"VIEW_LIMIT_EDGE", 0, -1, 2147483647, 1000},
+            {"VIEW_LIMIT_EDGE1", 0, -1, 2147483647, 150},
+            {"VIEW_LIMIT_EDGE2", 0, -1, 2147483647, 500},
+            {"VIEW_LIMIT_EDGE3", 0, -1, 2147483647, 1000},
+            {"VIEW_LIMIT_EDGE4", 0, -1, 2147483647, -1},
+            {"VIEW_LIMIT_EDGE5", 0, -1, 2147483647, -1},
+            {"VIEW_THUMBNAIL_SIZE_W", 8, 8, 1024, 32},
+            {"VIEW_THUMBNAIL_SIZE_H", 8, 8, 1024, 32},
+            {"VIEW_THUMBNAIL_SIZE1", 8, 8, 1024, 32},
+            {"VIEW_THUMBNAIL_SIZE2", 8, 8, 1024, 64},
+            {"VIEW_THUMBNAIL_SIZE3", 8, 8, 1024, 128},
+            {"OPT_FONT_POINTSIZE", 0, -1, 200, kKeeps},
+            {"OPT_DEF_FONT_POINTSIZE", 0, -1, 200, kKeeps},
+            {"OPT_FONT_WEIGHT", 0, 0, 99, kKeeps},
+            {"OPT_DEF_FONT_WEIGHT", 0, 0, 99, kKeeps},
+            {"DLG_IL_MOUSE_WHEEL_SENSITIVE", 0, 0, 1000, 5},
+            {"MAINWINDOW_X", 0, -1, 32767, -1},
+            {"MAINWINDOW_Y", 0, -1, 32767, -1},
+            {"MAINWINDOW_WIDTH", 0, -1, 32767, 500},
+            {"MAINWINDOW_HEIGHT", 0, -1, 32767, 200},
+            {"DLG_FILE_VIEW_X", 0, -1, 32767, -1},
+            {"DLG_FILE_VIEW_Y", 0, -1, 32767, -1},
+            {"DLG_FILE_VIEW_WIDTH", 0, -1, 32767, -1},
+            {"DLG_FILE_VIEW_HEIGHT", 0, -1, 32767, -1},
+            {"DLG_IMAGE_VIEWER_X", 0, -1, 32767, -1},
+            {"DLG_IMAGE_VIEWER_Y", 0, -1, 32767, -1},
+            {"DLG_IMAGE_VIEWER_WIDTH", 0, -1, 32767, -1},
+            {"DLG_IMAGE_VIEWER_HEIGHT", 0, -1, 32767, -1},
+            {"DLG_DIR_EDIT_X", 0, -1, 32767, -1},
+            {"DLG_DIR_EDIT_Y", 0, -1, 32767, -1},
+            {"DLG_DIR_EDIT_W", 0, -1, 32767, -1},
+            {"DLG_DIR_EDIT_H", 0, -1, 32767, -1},
+            {"DLG_QUERY_X", 0, -1, 32767, -1},
+            {"DLG_QUERY_Y", 0, -1, 32767, -1},
+            {"DLG_QUERY_W", 0, -1, 32767, -1},
+            {"DLG_QUERY_H", 0, -1, 32767, -1},
+            {"DLG_IMAGE_LIST_X", 0, -1, 32767, -1},
+            {"DLG_IMAGE_LIST_Y", 0, -1, 32767, -1},
+            {"DLG_IMAGE_LIST_W", 0, -1, 32767, -1},
+            {"DLG_IMAGE_LIST_H", 0, -1, 32767, -1},
+            {"DLG_IL_SPLIT_SIZE0", 0, 0, 32767, 50},
+            {"DLG_IL_SPLIT_SIZE1", 0, 0, 32767, 100},
+        };
+        for (const Expect& e : expects) {
+            QTest::addRow("%s 0", e.key) << QByteArray(e.key) << QByteArray("0") << e.zero;
+            QTest::addRow("%s -1", e.key) << QByteArray(e.key) << QByteArray("-1") << e.minusOne;
+            QTest::addRow("%s 2^31-1", e.key) << QByteArray(e.key) << QByteArray("2147483647") << e.huge;
+            QTest::addRow("%s no number", e.key) << QByteArray(e.key) << QByteArray("x") << e.noNumber;
+        }
+        QTest::newRow("far below") << QByteArray("MAINWINDOW_Y") << QByteArray("-2147483648") << -32767;
+        QTest::newRow("in range") << QByteArray("RECENT_FILE_MAX") << QByteArray("100") << 100;
+    }
+    void countsAreClamped()
+    {
+        QFETCH(QByteArray, key);
+        QFETCH(QByteArray, text);
+        QFETCH(int, expected);
+        IniKey id = IniKey::_INI;
+        for (int i = kIniKeyFirst; i <= kIniKeyLast; ++i)
+            if (IniMng::keyName(i) == QLatin1String(key))
+                id = IniKey(i);
+        QVERIFY(id != IniKey::_INI);
+        IniMng* ini = IniMng::instance();
+        if (expected == kKeeps)
+            expected = IniMng::getInt(id);
+        ini->takeLoadNotes();
+        ini->load(writeIni("[General]\n" + key + "=" + text + "\n"));
+        QCOMPARE(IniMng::getInt(id), expected);
+        QStringList clampNotes;
+        for (const QString& n : ini->takeLoadNotes())
+            if (n.contains("out of range"))
+                clampNotes << n;
+        if (text != "x" && QByteArray::number(expected) != text) {
+            QCOMPARE(clampNotes.size(), 1);
+            const QString& note = clampNotes.first();
+            QVERIFY2(note.startsWith("Ini " + key + "=" + text + " out of range"), qPrintable(note));
+            QVERIFY2(note.endsWith(QStringLiteral(", %1 used").arg(expected)), qPrintable(note));
+        } else {
+            QCOMPARE(clampNotes, QStringList());
+        }
     }
 
     void migrationStages_data()

@@ -18,6 +18,12 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+
 using StartUp::Options;
 
 namespace {
@@ -95,12 +101,12 @@ private:
         return true;
     }
 
-    static void checkHeader(const QStringList& lines, int from)
+    static void checkHeader(const QStringList& lines, int from, const QString& version = QStringLiteral("6.1.0"))
     {
         QVERIFY(lines.size() >= from + 4);
         QCOMPARE(lines.at(from), QString());
         QCOMPARE(lines.at(from + 1), "INFO     " + HYPHENS);
-        QCOMPARE(lines.at(from + 2), QStringLiteral("INFO     Ruvo Ver. 6.1.0"));
+        QCOMPARE(lines.at(from + 2), "INFO     Ruvo Ver. " + version);
         const QRegularExpression start(R"(^INFO     start at \d{4}/\d\d/\d\d \d\d:\d\d:\d\d\.\d{3}$)");
         QVERIFY2(start.match(lines.at(from + 3)).hasMatch(), qPrintable(lines.at(from + 3)));
     }
@@ -149,6 +155,43 @@ private:
             out << line;
         }
         out.sort();
+        return out;
+    }
+
+    // The names in the folder dpath as the file system holds them (bytes), sorted.
+    static QList<QByteArray> rawNames(const QByteArray& dpath)
+    {
+        QList<QByteArray> names;
+        if (DIR* d = ::opendir(dpath.constData())) {
+            while (const dirent* e = ::readdir(d))
+                if (qstrcmp(e->d_name, ".") != 0 && qstrcmp(e->d_name, "..") != 0)
+                    names << QByteArray(e->d_name);
+            ::closedir(d);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // A new file fpath (bytes) holding contents.
+    static bool writeRaw(const QByteArray& fpath, const QByteArray& contents)
+    {
+        const int fd = ::open(fpath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return false;
+        const bool ok = ::write(fd, contents.constData(), size_t(contents.size())) == contents.size();
+        return ::close(fd) == 0 && ok;
+    }
+    // The bytes of the file fpath (bytes too).
+    static QByteArray readRaw(const QByteArray& fpath)
+    {
+        QByteArray out;
+        const int fd = ::open(fpath.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return out;
+        char buf[4096];
+        ssize_t n;
+        while ((n = ::read(fd, buf, sizeof buf)) > 0)
+            out.append(buf, int(n));
+        ::close(fd);
         return out;
     }
 
@@ -230,16 +273,16 @@ private slots:
         QCOMPARE(describe(StartUp::scanOptions(args)), expected);
     }
 
-    // "-v" ends after the ini load, before the dust step and the switches; "-prof" comes after
-    // them.
+    // "-v" ends after the dust step, before the switches; "-prof" comes after them.
     void prepareStopsWhereTheOrderSays()
     {
         QVERIFY(QDir().mkpath(path("prog")));
         QVERIFY(QDir::setCurrent(dir->path()));
         StartUp::Plan plan = StartUp::prepare({"ruvo", "-ddebug", "-v", "-ini", path("a.ini")}, path("prog"));
         QCOMPARE(plan.next, StartUp::Next::PrintVersion);
-        QVERIFY(!QFileInfo::exists(path("prog/dust")));
+        QVERIFY(QFileInfo(path("prog/dust")).isDir());
         QVERIFY(!IniMng::getBool(IniKey::DDEBUG));
+        QVERIFY(QDir(path("prog/dust")).removeRecursively());
 
         IniMng::release();
         plan =
@@ -588,53 +631,157 @@ private slots:
         QVERIFY(!QFile::exists(path("log.txt")));
     }
 
-    // "-v" only asks for the version: in a build and in an installed copy it makes no folder
-    // and writes no ini file, dust box or log, not even a log that "-log" names, wherever the
-    // program's own files would go (the user's folders included).
-    void programVersionWritesNothing_data()
+    // "-v" ends after the ini load, the log header and the dust folder: "-log" before it
+    // writes the header, and a missing dust folder is made. An installed copy does both in the
+    // user's folders and writes nothing beside its program; a build keeps its dust box there.
+    void programVersionWritesLogAndDust_data()
     {
         QTest::addColumn<QString>("layout");
         QTest::addColumn<QString>("ini"); // where an ini file is found: "" none, "home" the user's, "cwd" -ini's
         QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("log");  // the log with the header, "" none
+        QTest::addColumn<QString>("dust"); // the dust folder made
+        const QString userDust = "home/.local/share/ruvo/dust";
         QTest::newRow("build") << "build"
-                               << "" << QStringList{"-v"};
+                               << "" << QStringList{"-v"} << ""
+                               << "build/dust";
         QTest::newRow("build, default log") << "build"
-                                            << "" << QStringList{"-log", "-v"};
-        QTest::newRow("build, named log and ini") << "build"
-                                                  << "cwd" << QStringList{"-log", "l.txt", "-ini", "r.ini", "-v"};
+                                            << "" << QStringList{"-log", "-v"} << "cwd/log.txt"
+                                            << "build/dust";
+        QTest::newRow("build, named log and ini")
+            << "build"
+            << "cwd" << QStringList{"-log", "l.txt", "-ini", "r.ini", "-v"} << "cwd/l.txt"
+            << "build/dust";
         QTest::newRow("installed") << "installed"
-                                   << "" << QStringList{"-v"};
-        QTest::newRow("installed, default log") << "installed"
-                                                << "" << QStringList{"-v", "-log"};
-        QTest::newRow("installed, with its settings") << "installed"
-                                                      << "home" << QStringList{"-log", "-v"};
+                                   << "" << QStringList{"-v"} << "" << userDust;
+        QTest::newRow("installed, default log")
+            << "installed"
+            << "" << QStringList{"-v", "-log"} << "home/.local/share/ruvo/log.txt" << userDust;
+        QTest::newRow("installed, with its settings")
+            << "installed"
+            << "home" << QStringList{"-log", "-v"} << "home/.local/share/ruvo/log.txt" << userDust;
         QTest::newRow("installed, named log and ini")
             << "installed"
-            << "cwd" << QStringList{"-ini", "r.ini", "-log", "sub/l.txt", "-v"};
+            << "cwd" << QStringList{"-ini", "r.ini", "-log", "sub/l.txt", "-v"} << "cwd/sub/l.txt" << userDust;
     }
-    void programVersionWritesNothing()
+    void programVersionWritesLogAndDust()
     {
         QFETCH(QString, layout);
         QFETCH(QString, ini);
         QFETCH(QStringList, args);
+        QFETCH(QString, log);
+        QFETCH(QString, dust);
         const QString program = makeLayout(layout);
         QVERIFY(!program.isEmpty());
+        const QString bin = QFileInfo(program).path();
         QVERIFY(QDir().mkpath(path("cwd/sub")));
-        // a dust folder that is missing would be made at a start
+        // a dust folder that is missing
         const QByteArray settings = "[General]\nVERSION=7.7\nDUST_PATH=" + QFile::encodeName(path("nowhere")) + "\n";
         if (ini == "home")
             QVERIFY(TestSupport::writeFile(path("home/.config/ruvo/ruvo.ini"), settings));
         else if (ini == "cwd")
             QVERIFY(TestSupport::writeFile(path("cwd/r.ini"), settings));
-        QVERIFY(QDir().mkpath(path("home")));
-        QVERIFY(QDir().mkpath(path("runtime")));
-        const QStringList before = listing(dir->path());
+        const QString version = ini.isEmpty() ? QStringLiteral("6.1.0") : QStringLiteral("7.7");
+        const QStringList programFolder = layout == "installed" ? listing(bin) : QStringList();
         QByteArray out;
         int code = -2;
         QVERIFY(runRuvo(args, path("cwd"), out, code, program));
-        QCOMPARE(out, ini.isEmpty() ? QByteArray("VER=6.1.0\nBIT=64bit\n") : QByteArray("VER=7.7\nBIT=64bit\n"));
+        QCOMPARE(out, "VER=" + version.toUtf8() + "\nBIT=64bit\n");
         QCOMPARE(code, 0);
-        QCOMPARE(listing(dir->path()), before);
+        QVERIFY(QFileInfo(path(dust)).isDir());
+        QVERIFY(DustBox::isMarked(path(dust)));
+        QVERIFY(!QFileInfo::exists(path("nowhere")));
+        if (log.isEmpty()) {
+            QVERIFY(!QFileInfo::exists(path("cwd/log.txt")));
+            QVERIFY(!QFileInfo::exists(path("home/.local/share/ruvo/log.txt")));
+        } else {
+            checkHeader(fileLines(path(log)), 0, version);
+        }
+        if (layout == "installed")
+            QCOMPARE(listing(bin), programFolder);
+        // the version only asks: the settings are not written
+        QVERIFY(!QFileInfo::exists(path("home/.config/ruvo/ruvo.ini")) || ini == "home");
+        QVERIFY(!QFileInfo::exists(path("build/ruvo.ini")));
+    }
+
+    // A count from the ini file that would hold the start for ever (one menu action per recent
+    // file) is brought into range and logged: the window opens and the batch closes it.
+    void programStartsWithHugeCounts()
+    {
+        const QByteArray huge = "2147483647";
+        QByteArray settings = "[General]\nLANG=en\nDUST_PATH=" + QFile::encodeName(path("dust")) + "\n";
+        for (const char* key : {"RECENT_FILE_MAX", "THREAD_BUFSIZE_NODE", "CMD_STACK_SIZE", "N_CACHE_BLOCK",
+                                "VIEW_THUMBNAIL_SIZE_W", "MAINWINDOW_WIDTH", "OPT_FONT_POINTSIZE"})
+            settings += QByteArray(key) + "=" + huge + "\n";
+        QVERIFY(TestSupport::writeFile(path("ruvo.ini"), settings));
+        QVERIFY(QDir().mkpath(path("dust")));
+        QByteArray out;
+        int code = -2;
+        QVERIFY2(runRuvo({"-ini", "ruvo.ini", "-log", "l.txt", "-bcl", "exit"}, dir->path(), out, code),
+                 "the start did not end");
+        QCOMPARE(code, 0);
+        const QString log = QString::fromLocal8Bit(TestSupport::readFile(path("l.txt")));
+        QVERIFY2(log.contains("WARNING  Ini RECENT_FILE_MAX=2147483647 out of range (0 to 100), 100 used\n"),
+                 qPrintable(log));
+        QVERIFY2(log.contains("end at "), qPrintable(log));
+    }
+
+    // A path on the command line is decoded as file names are; one whose bytes are no text in
+    // that encoding cannot be named: it is refused and said, and no file of another name is
+    // read or written in its place.
+    void programRefusesNamesThatAreNoText_data()
+    {
+        QTest::addColumn<QByteArray>("args"); // for the shell: <dir> is the test's folder, <ff> the byte 0xff
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<int>("code");
+        QTest::newRow("-ini") << QByteArray("-ini <dir>/<ff>.ini -ddebug -bcl exit")
+                              << "ruvo: ini <dir>/\\xff.ini not read: its name is no text in the file-name encoding; "
+                                 "the settings are not saved"
+                              << 0;
+        QTest::newRow("-log") << QByteArray("-ini <dir>/r.ini -log <dir>/<ff>.log -bcl exit")
+                              << "ruvo: log <dir>/\\xff.log not opened: its name is no text in the file-name encoding"
+                              << 0;
+        QTest::newRow("save") << QByteArray("-ini <dir>/r.ini -bcl cm,0,s,<dir>/<ff>,exit")
+                              << "ruvo: batch word \"s\" refused: the name <dir>/\\xff is no text in the file-name "
+                                 "encoding; skipped"
+                              << 1;
+        QTest::newRow("load") << QByteArray("-ini <dir>/r.ini -bcl \"l,<dir>/<ff>.ini\",exit")
+                              << "ruvo: batch word \"l\" refused: the name <dir>/\\xff.ini is no text in the "
+                                 "file-name encoding; skipped"
+                              << 1;
+    }
+    void programRefusesNamesThatAreNoText()
+    {
+        QFETCH(QByteArray, args);
+        QFETCH(QString, said);
+        QFETCH(int, code);
+        const QByteArray raw = QFile::encodeName(dir->path());
+        const QByteArray text = "[General]\nLANG=en\nDUST_PATH=" + QFile::encodeName(path("dust")) + "\n";
+        QVERIFY(writeRaw(raw + "/\xff.ini", text));
+        // the temporary folder cannot remove a name that no QString holds
+        struct Unlink
+        {
+            QByteArray fpath;
+            ~Unlink() { ::unlink(fpath.constData()); }
+        } unlinkAtEnd{raw + "/\xff.ini"};
+        QVERIFY(TestSupport::writeFile(path("r.ini"), text));
+        QVERIFY(QDir().mkpath(path("dust")));
+        QVERIFY(QDir().mkpath(path("home")));
+        QVERIFY(QDir().mkpath(path("runtime")));
+        const QList<QByteArray> before = rawNames(raw);
+        args.replace("<dir>", raw);
+        args.replace("<ff>", "$(printf '\\377')");
+        QByteArray out;
+        int exitCode = -2;
+        // the shell's printf makes the byte, which no QString argument could carry
+        QVERIFY(runRuvo({"-c", "exec \"$0\" " + QString::fromLatin1(args), QStringLiteral(RUVO_EXE)}, dir->path(), out,
+                        exitCode, QStringLiteral("/bin/sh")));
+        const QString err = QString::fromLocal8Bit(lastErr);
+        QVERIFY2(err.contains(QString(said).replace("<dir>", dir->path()) + "\n"), qPrintable(err));
+        QCOMPARE(exitCode, code);
+        // nothing was made in the folder, and the file that was named is as it was
+        QCOMPARE(rawNames(raw), before);
+        QCOMPARE(readRaw(raw + "/\xff.ini"), text);
     }
 
     // "-ini" and "-log" naming fifos: the start neither waits on them nor writes into them,

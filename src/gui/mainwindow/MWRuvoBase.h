@@ -89,12 +89,14 @@ public:
     void checkDustEmpty();
 
     // ---- the batch commands of the command line (no dialogs, no questions) ----
-    void batchChangeMode(int index);
-    void batchAddData(const QString& path);
-    void batchLoad(const QString& path);
-    void batchSave(const QString& path);
-    void batchSaveComp(const QString& path);
-    void batchSaveUseCache(const QString& path);
+    // Each is false when it was refused or failed; it has then said why in the log, the status
+    // bar and on stderr.
+    bool batchChangeMode(int index);
+    bool batchAddData(const QString& path);
+    bool batchLoad(const QString& path);
+    bool batchSave(const QString& path);
+    bool batchSaveComp(const QString& path);
+    bool batchSaveUseCache(const QString& path);
     void batchSetCacheAppSize(int mb);
     void batchSetCacheBlockNum(int n);
     void batchSetNThread(int n);
@@ -276,7 +278,9 @@ private:
     bool loadInto(Frm* frm, const QString& fpath);
     bool saveFrame(Frm* frm, const QString& fpath, int iSaveType);
     void clearFrames(bool bAll, bool bCache);
-    void batchSaveType(const QString& path, int iSaveType);
+    bool batchSaveType(const QString& path, int iSaveType);
+    void batchRefused(const QString& logLine, const QString& statusText);
+    void batchFailed(const QString& what);
     QString withSuffix(const QString& path) const;
     void openHelpFile(const QString& name);
 

@@ -10,6 +10,7 @@
 #include "gui/undo/CmdMng.h"
 
 #include <QAction>
+#include <QDirIterator>
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -720,34 +721,50 @@ private slots:
         QVERIFY(w.messages.isEmpty());
     }
 
-    // An empty name would save the bare suffix, a hidden file in the current folder: the word is
-    // refused, said in the status bar, and nothing is written.
+    // An empty name, or one whose last part is empty or only dots, would save the bare suffix,
+    // a hidden file in the current folder or the folder named: the word is refused, said in the
+    // status bar, and nothing is written.
     void batchSaveWithoutName_data()
     {
         QTest::addColumn<int>("type");
-        QTest::newRow("save") << 0;
-        QTest::newRow("saveComp") << 1;
-        QTest::newRow("saveCache") << 2;
+        QTest::addColumn<QString>("name"); // "<cwd>" stands for the current folder
+        QTest::newRow("save") << 0 << "";
+        QTest::newRow("saveComp") << 1 << "";
+        QTest::newRow("saveCache") << 2 << "";
+        QTest::newRow("a folder") << 0 << "sub/";
+        QTest::newRow("a folder, saveComp") << 1 << "<cwd>/sub/";
+        QTest::newRow("the current folder") << 2 << "<cwd>/";
+        QTest::newRow("a dot") << 0 << "sub/.";
+        QTest::newRow("two dots") << 0 << "..";
     }
     void batchSaveWithoutName()
     {
         QFETCH(int, type);
+        QFETCH(QString, name);
         ini()->setString(IniKey::LANG, "en");
         QTemporaryDir cwd;
+        QVERIFY(QDir(cwd.path()).mkdir("sub"));
+        name.replace("<cwd>", cwd.path());
         const QString before = QDir::currentPath();
         QVERIFY(QDir::setCurrent(cwd.path()));
         Window w;
         w.show();
         g_calls.clear();
+        bool done = true;
         if (type == 0)
-            w.batchSave("");
+            done = w.batchSave(name);
         else if (type == 1)
-            w.batchSaveComp("");
+            done = w.batchSaveComp(name);
         else
-            w.batchSaveUseCache("");
-        const QStringList written = QDir(cwd.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            done = w.batchSaveUseCache(name);
+        QDirIterator it(cwd.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        QStringList written;
+        while (it.hasNext())
+            written << it.next();
         QVERIFY(QDir::setCurrent(before));
-        QVERIFY2(written.isEmpty(), qPrintable(written.join(',')));
+        QCOMPARE(written, QStringList{cwd.filePath("sub")});
+        QVERIFY(!done);
         QVERIFY(g_calls.isEmpty());
         QCOMPARE(w.statusBar()->currentMessage(), QString("Batch save refused: no file name given, nothing saved"));
         QCOMPARE(IniMng::getStringList(IniKey::RECENT_FILE_LIST), QStringList());
@@ -757,13 +774,14 @@ private slots:
     // finished.
     void batchAddDataWaitsForTheSearch()
     {
+        QVERIFY(QDir().mkpath(path("pics")));
         Window w;
         FakeFrm* frm = w.current();
         frm->whileWaiting = [frm] {
             frm->start();
             QTimer::singleShot(300, frm, [frm] { frm->finish(); });
         };
-        w.batchAddData(path("pics"));
+        QVERIFY(w.batchAddData(path("pics")));
         QVERIFY(!frm->running);
         QVERIFY(!w.isBusy());
         QCOMPARE(g_calls, QStringList{"0:slotAddTarget:" + path("pics")}); // no sub-windows shown
@@ -842,6 +860,7 @@ private slots:
         QFETCH(QString, command);
         ini()->setBool(IniKey::CONFIRM_CLOSE_EVENT, false);
         writeFile(path("w.bf.ruvo"));
+        QVERIFY(QDir().mkpath(path("pics")));
         Window w;
         w.show();
         FakeFrm* frm = w.current();
@@ -1216,11 +1235,11 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         p.setProcessEnvironment(env);
-        // an unknown word is skipped; the words behind "exit" never run
+        // an unknown word is skipped (and makes the exit code 1); the words behind "exit" never run
         p.start(RUVO_BINARY, {"-ini", ini, "-bcl", "cm,2,nth,3,bogus,exit,cm,4"});
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(p.exitCode(), 1);
         IniMng::release();
         IniMng::instance()->load(ini);
         QCOMPARE(IniMng::getInt(IniKey::I_MODE), 2);
@@ -1271,7 +1290,7 @@ private slots:
         QProcess p;
         startProgram(p, dir.path(), {"-ini", ini, "-log", dir.filePath("l.txt"), "-bcl", "cm,0,add,pics,exit"});
         QVERIFY(p.waitForFinished(60000));
-        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(p.exitCode(), 1);
         const QString err = QString::fromLocal8Bit(p.readAllStandardError());
         const QString log = QString::fromLocal8Bit(readFile(dir.filePath("l.txt")));
         for (const QString& line : {QStringLiteral("batch word \"add\" is not known; skipped"),
@@ -1293,6 +1312,74 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(said(), qPrintable(seen), 30000);
         q.kill();
         q.waitForFinished(5000);
+        IniMng::release();
+        IniMng::instance()->load(iniPath);
+    }
+
+    // Every batch word that did not do its work is said on stderr and in the log, the words
+    // around it still run, and the batch ends with 1 at "exit"; 0 only when every word did
+    // its work.
+    void batchFailuresAreSaidAndEndWithOne_data()
+    {
+        QTest::addColumn<QString>("words"); // "<dir>" stands for the test's folder
+        QTest::addColumn<QStringList>("said");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("saved"); // a data file the batch wrote, "" none
+        QTest::newRow("every word works")
+            << "cl,cm,0,ad,<dir>/pics,s,<dir>/out,exit" << QStringList() << 0 << "out.bf.ruvo";
+        QTest::newRow("empty parts are no words") << "cl,,cm,0,,exit," << QStringList() << 0 << "";
+        QTest::newRow("mode entry out of range, a target that names nothing")
+            << "cl,cm,9,ad,<dir>/nonexistent,s,<dir>/x,exit"
+            << QStringList{"batch cm,9 refused: the mode entries are 0 to ",
+                           "batch addData refused: <dir>/nonexistent does not exist"}
+            << 1 << "x.bf.ruvo";
+        QTest::newRow("a load of nothing")
+            << "cm,0,l,<dir>/none,exit" << QStringList{"batch load refused: <dir>/none.bf.ruvo does not exist"} << 1
+            << "";
+        QTest::newRow("a save without a name")
+            << "cm,0,s,,exit" << QStringList{"batch save refused: the word has no file name, nothing saved"} << 1 << "";
+        QTest::newRow("a save into a folder")
+            << "cm,0,s,<dir>/,exit" << QStringList{"batch save refused: <dir>/ names no file, nothing saved"} << 1
+            << "";
+        QTest::newRow("a save that fails") << "cm,0,ad,<dir>/pics,s,<dir>/nofolder/x,exit"
+                                           << QStringList{"batch save <dir>/nofolder/x.bf.ruvo failed"} << 1 << "";
+    }
+    void batchFailuresAreSaidAndEndWithOne()
+    {
+        QFETCH(QString, words);
+        QFETCH(QStringList, said);
+        QFETCH(int, code);
+        QFETCH(QString, saved);
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath("pics")));
+        QImage img(16, 16, QImage::Format_RGB32);
+        img.fill(Qt::darkCyan);
+        QVERIFY(img.save(dir.filePath("pics/a.png")));
+        QVERIFY(img.save(dir.filePath("pics/b.png")));
+        const QString ini = dir.filePath("run.ini");
+        writeFile(ini, "[General]\nLANG=en\n");
+        words.replace("<dir>", dir.path());
+        QProcess p;
+        startProgram(p, dir.path(), {"-ini", ini, "-log", dir.filePath("l.txt"), "-bcl", words});
+        const bool ended = p.waitForFinished(60000);
+        if (!ended) {
+            p.kill();
+            p.waitForFinished(5000);
+        }
+        QVERIFY(ended);
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        const QString log = QString::fromLocal8Bit(readFile(dir.filePath("l.txt")));
+        for (QString line : qAsConst(said)) {
+            line.replace("<dir>", dir.path());
+            QVERIFY2(err.contains("ruvo: " + line), qPrintable(err));
+            QVERIFY2(log.contains("WARNING  " + line), qPrintable(log));
+        }
+        if (said.isEmpty())
+            QVERIFY2(!err.contains("ruvo: batch"), qPrintable(err));
+        QCOMPARE(p.exitCode(), code);
+        const QStringList data = QDir(dir.path()).entryList({"*.ruvo", ".*.ruvo"}, QDir::Files | QDir::Hidden);
+        QCOMPARE(data, saved.isEmpty() ? QStringList() : QStringList{saved});
         IniMng::release();
         IniMng::instance()->load(iniPath);
     }
