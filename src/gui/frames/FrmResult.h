@@ -143,6 +143,7 @@ public:
     QAction* actDlgImageViewer = nullptr;
     QAction* actOpenExplorer = nullptr; // null when EXPLORER_PATH named nothing at construction
     bool bIVConnected = false;          // the image viewer's signals reach this frame
+    bool bRowCapHit = false;            // the running flow had a pair with no row for VIEW_LIMIT_EDGE
 
     // ---- Frm ----
     void initTable() override;
@@ -358,6 +359,10 @@ protected:
     // The end steps every flow shares: sorting back from TABLE_SORT, the window unlocked,
     // thumbnails, sizes and the data info.
     void endFlow_unlock();
+    // At the end of a flow whose pairs did not all get a row under VIEW_LIMIT_EDGE (the rows
+    // came in the order the pairs arrived): the table is rebuilt, so that the rows on show are
+    // the most similar pairs. Nothing happens while every pair that passes has its row.
+    void reviewCappedRows_unlock();
     // The end slot of re-edge and re-node over their slot.
     void endRecompute(ThreadPipeline*& slot);
     // The log lines at the end of add target (B_LOG).

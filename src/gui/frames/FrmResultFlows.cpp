@@ -68,6 +68,7 @@ void FrmResult::startWorker_unlock(ThreadPipeline*& slot, ThreadPipeline* worker
     lockTableSortForThread();
     // the callers refused the start while the slot was full, so nothing running is replaced
     slot = worker;
+    bRowCapHit = false;
     // automatic connections: the worker's signals arrive queued, in the order sent, and its
     // finished() after all of them
     connect(worker, &QThread::finished, this, endSlot);
@@ -281,6 +282,21 @@ void FrmResult::endFlow_unlock()
     updateAlwaysDataInfo();
 }
 
+void FrmResult::reviewCappedRows_unlock()
+{
+    const RowRules rules = RowRules::read();
+    const int rows = ui.table->rowCount();
+    // re-edge and re-node change the keys of rows in place, and a pair without a row gets
+    // none: a full table of a side with more edges may no longer hold the best pairs
+    const bool full = rules.limit > 0 && rows >= rules.limit && data()->edgeCount(rules.compType) > rows;
+    if (!bRowCapHit && !full)
+        return;
+    bRowCapHit = false;
+    AuxLog::info(QStringLiteral("the rows stopped at VIEW_LIMIT_EDGE (%1): the table is rebuilt from the sorted pairs")
+                     .arg(rules.limit));
+    slotReView();
+}
+
 QString FrmResult::endText(bool bNormalEnd, int iEndReason, double sec)
 {
     if (bNormalEnd) {
@@ -361,6 +377,7 @@ void FrmResult::slotAddNewEdgeEnd()
     if (!takeEndedWorker(thAddTarget, normal, reason, &end))
         return;
     endFlow_unlock();
+    reviewCappedRows_unlock();
     const double sec = AuxTime::elapsedSec();
     logAddTargetEnd(sec);
     if (!normal && reason == END_REASON_ABNORMAL)
@@ -394,6 +411,7 @@ void FrmResult::endRecompute(ThreadPipeline*& slot)
     if (!takeEndedWorker(slot, normal, reason, &end))
         return;
     endFlow_unlock();
+    reviewCappedRows_unlock();
     // a run that failed or was stopped has recomputed only a part: no plain time for it
     QString text = endText(normal, reason, AuxTime::elapsedSec());
     if (end.stopped) {

@@ -430,7 +430,8 @@ void FrmResult::addEdge_unlock(Edge* edge)
     if (!ds->containsEdgeLocked(edge, 0))
         return;
     const RowRules rules = RowRules::read();
-    if (rules.limit > 0 && table->rowCount() >= rules.limit)
+    const bool full = rules.limit > 0 && table->rowCount() >= rules.limit;
+    if (full && bRowCapHit)
         return;
     QList<Node*> nodes;
     edgeNodesOf(edge, nodes, rules.compType);
@@ -441,6 +442,10 @@ void FrmResult::addEdge_unlock(Edge* edge)
     pair.edgeLevel = edge->level;
     if (!edgePassesRowRule(pair.key, pair.edgeLevel, rules))
         return;
+    if (full) {
+        bRowCapHit = true; // a pair without a row: the end of the flow shows the best ones
+        return;
+    }
     orderPair(pair, rules);
 
     setTableSortingDisable();

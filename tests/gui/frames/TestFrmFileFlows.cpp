@@ -471,6 +471,70 @@ private slots:
         QVERIFY(!f->ui.table->isSortingEnabled());
     }
 
+    // The rows of a search come in the order its pairs arrive, up to VIEW_LIMIT_EDGE. When a
+    // flow ends with pairs that found no room, the table is rebuilt from the sorted pairs, so
+    // that the rows on show are the best ones; under the cap the rows stay as they came.
+    // a/ holds four pictures under two names each ("1:0", found first); m/ and z/ hold three
+    // pictures under the same names ("1:1", found last).
+    void bestRowsUnderTheCap_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<bool>("twoTargets");  // a/ searched first, then m/ and z/ added
+        QTest::addColumn<QStringList>("keys"); // the rows' similarity cells, sorted
+        const QStringList all{"1:0", "1:0", "1:0", "1:0", "1:1", "1:1", "1:1"};
+        QTest::newRow("everything shown") << 1000 << false << all;
+        QTest::newRow("no limit") << 0 << false << all;
+        QTest::newRow("over the cap") << 3 << false << QStringList{"1:1", "1:1", "1:1"};
+        QTest::newRow("over the cap, one more") << 4 << false << QStringList{"1:0", "1:1", "1:1", "1:1"};
+        QTest::newRow("over the cap after an add") << 3 << true << QStringList{"1:1", "1:1", "1:1"};
+    }
+    void bestRowsUnderTheCap()
+    {
+        QFETCH(int, limit);
+        QFETCH(bool, twoTargets);
+        QFETCH(QStringList, keys);
+        static int n = 0;
+        const QString root = tmp.filePath(QStringLiteral("cap%1").arg(++n));
+        for (int i = 0; i < 4; ++i) {
+            const QByteArray bytes = "pair " + QByteArray::number(i);
+            QVERIFY(TestSupport::writeFile(root + QStringLiteral("/a/c%1.png").arg(i), bytes));
+            QVERIFY(TestSupport::writeFile(root + QStringLiteral("/a/c%1dup.png").arg(i), bytes));
+        }
+        for (int i = 0; i < 3; ++i) {
+            const QByteArray bytes = "same name " + QByteArray::number(i);
+            for (const char* folder : {"/m", "/z"})
+                QVERIFY(TestSupport::writeFile(root + folder + QStringLiteral("/d%1.png").arg(i), bytes));
+        }
+        ini()->setInt(IniKey::VIEW_LIMIT_EDGE, limit);
+        auto f = newFrame(int(MatchMode::BIN_FILE));
+        QTableWidget* table = f->ui.table;
+        QSignalSpy removed(table->model(), &QAbstractItemModel::rowsRemoved);
+        if (twoTargets) {
+            f->slotAddTarget({root + "/a"});
+            runToEnd(*f);
+            QCOMPARE(table->rowCount(), 3);
+            f->slotAddTarget({root + "/m", root + "/z"});
+        } else {
+            f->slotAddTarget({root});
+        }
+        runToEnd(*f);
+        QCOMPARE(f->data()->edgeCount(1), 7);
+        QStringList shown;
+        for (int r = 0; r < table->rowCount(); ++r)
+            shown << table->item(r, FrmColumn::NameE)->text();
+        shown.sort();
+        QCOMPARE(shown, keys);
+        // every row still tied to its two nodes
+        for (int r = 0; r < table->rowCount(); ++r) {
+            QVERIFY(f->mItemNode.value(table->item(r, FrmColumn::NameNA)));
+            QVERIFY(f->mItemNode.value(table->item(r, FrmColumn::NameNB)));
+        }
+        // a table with room for every pair is left as the rows came: no rebuild
+        if (limit < 1 || limit >= 7)
+            QCOMPARE(removed.count(), 0);
+        QVERIFY(table->isSortingEnabled());
+    }
+
     void dataPathRule()
     {
         const QString root = newTree();
