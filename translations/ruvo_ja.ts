@@ -2514,7 +2514,17 @@ Open it in a file manager of your own.</source>
         <translation>メモリ上限(%1 MB)に達したため終了</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="351"/>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="362"/>
+        <source>1 folder left out: the dust box</source>
+        <translation>1 個のフォルダを除外しました: ごみ箱</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="363"/>
+        <source>%1 folders left out: dust boxes</source>
+        <translation>%1 個のフォルダを除外しました: ごみ箱</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultFlows.cpp" line="377"/>
         <source>%1 files left out (start ruvo with -log to list them)</source>
         <translation>%1 個のファイルを除外しました(一覧は ruvo を -log 付きで起動するとログに出ます)</translation>
     </message>

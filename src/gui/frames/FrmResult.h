@@ -343,6 +343,7 @@ protected:
     struct WorkerEnd
     {
         int leftOut = 0;
+        int dustBoxes = 0; // folders left out as dust boxes
         bool stopped = false;
         int done = 0;
         int total = 0;
@@ -352,6 +353,8 @@ protected:
     QString partialText(const WorkerEnd& end);
     // "N files left out, see the log", or without a log how to get one.
     QString leftOutText(int n) const;
+    // "1 folder left out: the dust box", or the count of them.
+    QString dustBoxLeftOutText(int n) const;
     // After a query search: the files it could not take (each logged), in the status bar.
     void tellQueryLeftOut(int n);
     // The stopped search's words: how far its progress came (in files here).

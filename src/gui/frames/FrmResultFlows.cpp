@@ -263,6 +263,7 @@ bool FrmResult::takeEndedWorker(ThreadPipeline*& slot, bool& normal, int& reason
     reason = slot->iEndReason;
     if (end) {
         end->leftOut = slot->leftOutCount();
+        end->dustBoxes = slot->dustBoxLeftOutCount();
         end->stopped = slot->isStopped() && normal; // a failure raises the flag too, with its reason
         end->done = slot->progVal();
         end->total = slot->progMax();
@@ -350,7 +351,16 @@ QString FrmResult::partialText(const WorkerEnd& end)
         parts << stoppedText(end.done, end.total);
     if (end.leftOut > 0)
         parts << leftOutText(end.leftOut);
+    if (end.dustBoxes > 0)
+        parts << dustBoxLeftOutText(end.dustBoxes);
     return parts.join(QStringLiteral(" / "));
+}
+
+QString FrmResult::dustBoxLeftOutText(int n) const
+{
+    if (n == 1)
+        return trc("1 folder left out: the dust box");
+    return trc("%1 folders left out: dust boxes").arg(n);
 }
 
 void FrmResult::tellQueryLeftOut(int n)

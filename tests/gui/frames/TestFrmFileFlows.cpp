@@ -417,6 +417,37 @@ private slots:
         QVERIFY2(end.startsWith("1 files left out (start ruvo with -log to list them) / "), qPrintable(end));
     }
 
+    // A dust box inside the searched tree is left out (nothing in it pairs with its original)
+    // and the end text says so beside the time, as it says the other left-out entries.
+    void dustBoxLeftOutIsSaid_data()
+    {
+        QTest::addColumn<int>("boxes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one") << 1 << "1 folder left out: the dust box";
+        QTest::newRow("two") << 2 << "2 folders left out: dust boxes";
+    }
+    void dustBoxLeftOutIsSaid()
+    {
+        QFETCH(int, boxes);
+        QFETCH(QString, text);
+        const QString root = newTree();
+        for (int i = 0; i < boxes; ++i) {
+            const QString box = root + QStringLiteral("/box%1").arg(i);
+            QVERIFY(TestSupport::writeFile(box + "/.ruvo_dust", QByteArray()));
+            QVERIFY(QFile::copy(root + "/p1.png", box + "/p1.png"));
+        }
+        auto f = newFrame(int(MatchMode::BIN_FILE));
+        Spies s(f.get());
+        f->slotAddTarget({root});
+        runToEnd(*f);
+        QCOMPARE(modePaths(*f), QStringList({"p1.png", "p1.png", "p1copy.png", "p7.png"}));
+        QCOMPARE(s.end.count(), 1);
+        const QString end = s.texts(s.end).at(0);
+        QVERIFY2(end.startsWith(text + " / "), qPrintable(end));
+        QVERIFY2(kSecText.match(end.mid(text.size() + 3)).hasMatch(), qPrintable(end));
+    }
+
+    // ---- add target ----
     // ---- add target ----
 
     void addTarget_data() { addFileModeColumn(); }
