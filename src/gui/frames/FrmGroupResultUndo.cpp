@@ -168,6 +168,7 @@ bool FrmGroupResult::undoDirDelete(QString& path, const QString& dustPath, const
         return false;
     }
     const QString origPath = path;
+    tellNameTaken(path, target);
     path = target;
     QMutexLocker lock(&mutex);
     Data* ds = data();
@@ -244,6 +245,7 @@ bool FrmGroupResult::redoDirRename(const QString& oldPath, QString& newPath)
         emit sig_StatusMessage(trc("cannot rename %1").arg(oldPath));
         return false;
     }
+    tellNameTaken(newPath, wanted);
     newPath = wanted;
     followEdit(lock, {node}, shown);
     return true;
@@ -364,6 +366,7 @@ bool FrmGroupResult::undoFileDelete(const QString& dpath, QString& fname, const 
         tellRestoreFailed(dustPath, dpath + QLatin1Char('/') + fname);
         return false;
     }
+    tellNameTaken(dpath + QLatin1Char('/') + fname, dpath + QLatin1Char('/') + name);
     fname = name;
     followEdit(lock, {node}, shown);
     return true;
@@ -478,6 +481,7 @@ bool FrmGroupResult::redoFileRename(const QString& dpath, const QString& oldName
         emit sig_StatusMessage(trc("cannot rename %1").arg(dpath + QLatin1Char('/') + oldName));
         return false;
     }
+    tellNameTaken(dpath + QLatin1Char('/') + newName, dpath + QLatin1Char('/') + name);
     newName = name;
     followEdit(lock, {node}, shown);
     return true;

@@ -174,11 +174,14 @@ public:
     // caller holds `mutex`.
     void removeNodeRows(Node* node);
     // Deletes the node: through an undoable command when its file exists, at once (rows, data
-    // set, node object) when the file has vanished; refused while a worker is in its slot
-    // (refuseNodeEdit). A node whose file exists is deleted only while it and every node its
-    // edges join it to still hold what the search or the load found (rowStillHolds). The
-    // caller must not hold `mutex`.
+    // set, node object, and a status text naming the file) when the file has vanished; refused
+    // while a worker is in its slot (refuseNodeEdit). A node whose file exists is deleted only
+    // while it and every node its edges join it to still hold what the search or the load found
+    // (rowStillHolds). The caller must not hold `mutex`.
     void requestNodeDelete(Node* node);
+    // Tells the user (status text and log) that a move or rename took the next free "(n)" name
+    // `took` because `wanted` was taken; nothing when it got `wanted`.
+    void tellNameTaken(const QString& wanted, const QString& took);
     // What became of a file that a row trusts.
     enum class FileChange
     {

@@ -1093,10 +1093,11 @@ private slots:
         QCOMPARE(s.texts(s.message), QStringList{"busy: nodes can be changed once the search has ended"});
         QVERIFY(f->data()->containsNodeLocked(node, 0));
         runToEnd(*f);
-        // once the worker has gone the node of the vanished file goes at once
+        // once the worker has gone the node of the vanished file goes at once, and is named
         f->requestNodeDelete(node);
         QVERIFY(!f->data()->findNode(root + "/p7.png", 1));
-        QCOMPARE(s.message.count(), 1);
+        QCOMPARE(s.texts(s.message), (QStringList{"busy: nodes can be changed once the search has ended",
+                                                  root + "/p7.png no longer exists: its rows are removed"}));
     }
 
     // ---- re-target ----
