@@ -679,29 +679,29 @@
         <translation>ファイルリストB :</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="379"/>
+        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="391"/>
         <source>Rename</source>
         <translation>改名</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="380"/>
-        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="388"/>
+        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="392"/>
+        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="400"/>
         <source>FileName=</source>
         <translation>ファイル名=</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="397"/>
+        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="409"/>
         <source>Rename(overlap)</source>
         <translation>改名(重複)</translation>
     </message>
     <message>
         <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="113"/>
-        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="391"/>
+        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="403"/>
         <source>Rename(invalid name)</source>
         <translation>改名(無効な名前)</translation>
     </message>
     <message>
-        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="375"/>
+        <location filename="../src/gui/fileview/DlgFileViewCoreOps.cpp" line="387"/>
         <source>The file stays in its folder &quot;%1&quot;.</source>
         <translation>ファイルはフォルダ &quot;%1&quot; の中に残ります。</translation>
     </message>
@@ -2123,7 +2123,7 @@ Open it in an editor of your own.</source>
     </message>
     <message>
         <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="245"/>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="481"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="485"/>
         <source>cannot rename %1</source>
         <translation>%1 を改名できません</translation>
     </message>
@@ -2143,7 +2143,7 @@ Open it in an editor of your own.</source>
         <translation>%1 のファイルを移動できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="431"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="435"/>
         <source>cannot move some files of %1: %2</source>
         <translation>%1 の一部のファイルを移動できません: %2</translation>
     </message>
@@ -2225,13 +2225,13 @@ Open it in an editor of your own.</source>
         <translation>フォルダの外に出る項目があります: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultFileView.cpp" line="420"/>
+        <location filename="../src/gui/frames/FrmGroupResultFileView.cpp" line="421"/>
         <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="109"/>
         <source>Rename(invalid name)</source>
         <translation>改名(無効な名前)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultFileView.cpp" line="421"/>
+        <location filename="../src/gui/frames/FrmGroupResultFileView.cpp" line="422"/>
         <source>&quot;%1&quot; is not a name inside the group&apos;s folder; nothing was changed.</source>
         <translation>「%1」はグループのフォルダ内の名前ではありません。何も変更していません。</translation>
     </message>

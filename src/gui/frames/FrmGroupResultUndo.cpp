@@ -424,6 +424,10 @@ int FrmGroupResult::moveFilesStep(Node* a, const QString& aPath, Node* b, const 
         emit sig_StatusMessage(trc("cannot move the files of %1").arg(aPath));
         return 0;
     }
+    // a name taken in b: the file took the next free "(n)" name there (said first, so that
+    // a failure below stays in view)
+    for (int i = 0; i < movedFrom.size(); ++i)
+        tellNameTaken(in(bPath, movedFrom.at(i)), in(bPath, movedTo.at(i)));
     if (!stayed.isEmpty()) {
         const QString list = stayed.join(QStringLiteral(", "));
         AuxLog::warning(QStringLiteral("%1: of the files moved from %2 to %3 these stayed: %4")
