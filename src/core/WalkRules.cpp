@@ -144,6 +144,8 @@ QString WalkRules::leavesOutFolder(const QString& dpath, const Platform::FileId&
     if (!why.isEmpty() && !loggedOut.contains(id)) {
         loggedOut.insert(id);
         AuxLog::info(QStringLiteral("Left out, %1: %2").arg(why, dpath));
+        if (dustBoxes && why == dustBoxReason())
+            dustBoxes(dpath);
     }
     return why;
 }
@@ -177,6 +179,8 @@ QString WalkRules::leavesOutTarget(const QString& path)
     }
     if (!why.isEmpty())
         AuxLog::info(QStringLiteral("Left out, a target in %1: %2").arg(why, path));
+    if (dustBoxes && why == dustBoxReason())
+        dustBoxes(path);
     return why;
 }
 

@@ -93,6 +93,9 @@ public:
     {
         failures = std::move(sink);
     }
+    // A dust box the walk leaves out (a folder that is one, or a target in one): told once per
+    // folder to the sink the walk's owner set, so that the run can say it beside the log.
+    void setDustBoxSink(std::function<void(const QString& path)> sink) { dustBoxes = std::move(sink); }
 
     // The texts of the two reasons a folder is left out.
     static QString dustBoxReason();
@@ -114,4 +117,5 @@ private:
     QSet<Platform::FileId> loggedOut; // folders left out and logged
     FileIdSet files;                  // oneNamePerFile: every file kept
     std::function<void(const QString&, const QString&)> failures;
+    std::function<void(const QString&)> dustBoxes;
 };

@@ -67,6 +67,10 @@ public:
     // The deliberate leave-outs of the walk (dust boxes, the cache folder, links to files,
     // second names of a file) are not counted. Final once finished() is emitted.
     int leftOutCount() const { return iLeftOut.load(); }
+    // The folders the walk left out because they are dust boxes (or a target that lies in
+    // one); logged by the walk. Final once finished() is emitted.
+    int dustBoxLeftOutCount() const { return iDustBoxLeftOut.load(); }
+    void noteDustBoxLeftOut() { iDustBoxLeftOut.fetch_add(1, std::memory_order_relaxed); }
     // Counts path as left out and logs "Left out, " why ": " path, unless logged says that the
     // step that failed logged the path already. From any stage thread.
     void noteLeftOut(const QString& path, const QString& why, bool logged = false);
@@ -160,6 +164,7 @@ private:
 
     std::atomic<bool> bStop{false};
     std::atomic<int> iLeftOut{0};
+    std::atomic<int> iDustBoxLeftOut{0};
 
     mutable QMutex mutexProg; // guards the progress fields below
     int iProgVal = 0;

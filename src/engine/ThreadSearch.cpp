@@ -204,6 +204,7 @@ SearchWalkStage::SearchWalkStage(ThreadSearch* search, SearchPipe* pipe, bool on
     : SearchStage(search, pipe), rules(new WalkRules(oneNamePerFile))
 {
     rules->setFailureSink([search](const QString& path, const QString& why) { search->noteLeftOut(path, why); });
+    rules->setDustBoxSink([search](const QString&) { search->noteDustBoxLeftOut(); });
 }
 
 SearchWalkStage::~SearchWalkStage() = default;

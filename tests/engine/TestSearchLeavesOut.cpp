@@ -128,25 +128,28 @@ private slots:
         QTest::addColumn<QStringList>("nodes");
         QTest::addColumn<int>("edges");
         QTest::addColumn<QString>("logged"); // a log line, the tree's path as "T"
+        QTest::addColumn<int>("dustBoxes");  // the folders the run counts as dust boxes left out
         const QList<QPair<int, QString>> kinds{{FileModeRuns::BIN, "md5"}, {FileModeRuns::AVGHASH, "average hash"}};
         for (const auto& k : kinds) {
             auto row = [&](const char* name) {
                 return std::ref(QTest::newRow(qPrintable(k.second + ", " + name)) << k.first << QString(name));
             };
-            row("a copy") << QStringList{"a.png", "sub/a2.png"} << 1 << QString();
-            row("marked dust box") << QStringList{"a.png"} << 0 << "Left out, a dust box: T/box";
-            row("dust box of the settings") << QStringList{"a.png"} << 0 << "Left out, a dust box: T/dust";
-            row("run folder of the dust box") << QStringList{"a.png"} << 0 << "Left out, a dust box: T/dust";
-            row("dust box of a drive") << QStringList{"a.png"} << 0 << "Left out, a dust box: T/td";
-            row("cache folder") << QStringList{"a.png"} << 0 << "Left out, the cache folder: T/cache";
+            row("a copy") << QStringList{"a.png", "sub/a2.png"} << 1 << QString() << 0;
+            row("marked dust box") << QStringList{"a.png"} << 0 << "Left out, a dust box: T/box" << 1;
+            row("dust box of the settings") << QStringList{"a.png"} << 0 << "Left out, a dust box: T/dust" << 1;
+            row("run folder of the dust box") << QStringList{"a.png"} << 0 << "Left out, a dust box: T/dust" << 1;
+            row("dust box of a drive") << QStringList{"a.png"} << 0 << "Left out, a dust box: T/td" << 1;
+            row("cache folder") << QStringList{"a.png"} << 0 << "Left out, the cache folder: T/cache" << 0;
             row("link to a file") << QStringList{"a.png"} << 0
                                   << "Left out, a symbolic link to a file (the file is searched under its own name): "
-                                     "T/l.png";
+                                     "T/l.png"
+                                  << 0;
             row("hard link") << QStringList{"a.png"} << 0
                              << "Left out, another name of a file met before (a hard link, or a second way to it): "
-                                "T/h.png";
-            row("folder reached twice") << QStringList{"p/b.png", "q/c.png"} << 0 << QString();
-            row("target in a dust box") << QStringList() << 0 << "Left out, a target in a dust box: T/box/in";
+                                "T/h.png"
+                             << 0;
+            row("folder reached twice") << QStringList{"p/b.png", "q/c.png"} << 0 << QString() << 0;
+            row("target in a dust box") << QStringList() << 0 << "Left out, a target in a dust box: T/box/in" << 1;
         }
     }
     // The file modes make one node of each file, under its own name, and none of what waits
@@ -158,6 +161,7 @@ private slots:
         QFETCH(QStringList, nodes);
         QFETCH(int, edges);
         QFETCH(QString, logged);
+        QFETCH(int, dustBoxes);
         QString target;
         QVERIFY(makeFileCase(name, target));
         std::unique_ptr<Data> data(FileModeRuns::newData(kind));
@@ -166,6 +170,8 @@ private slots:
         QVERIFY(search->bNormalEnd);
         QCOMPARE(FileModeRuns::nodesOf(data.get(), 1, t), nodes);
         QCOMPARE(FileModeRuns::edgesOf(data.get(), 1, t).size(), edges);
+        QCOMPARE(search->dustBoxLeftOutCount(), dustBoxes);
+        QCOMPARE(search->leftOutCount(), 0);
         if (!logged.isEmpty()) {
             const QString log = logText();
             QVERIFY2(log.contains(QString(logged).replace("T/", t + "/")), qPrintable(log));
@@ -204,17 +210,18 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("groups"); // each "path: names"
+        QTest::addColumn<int>("dustBoxes");
         for (int kind : {int(GroupModeRuns::MD5), int(GroupModeRuns::AVGHASH)}) {
             auto row = [&](const char* name) {
                 return std::ref(QTest::newRow(qPrintable(QString(GroupModeRuns::kindName(kind)) + ", " + name))
                                 << kind << QString(name));
             };
-            row("a folder and a link to it, one target") << QStringList{"u/A: x.png y.png"};
-            row("a folder and a link to it, two targets") << QStringList{"u/A: x.png y.png"};
-            row("a dust box inside a group") << QStringList{"u/A: x.png y.png"};
-            row("a group inside a dust box") << QStringList{"u/A: x.png y.png"};
-            row("a link to a file inside a group") << QStringList{"u/A: x.png y.png", "u/B: z.png"};
-            row("a link to a zip archive") << QStringList{"u/A: x.png y.png", "u/z.zip: x.png"};
+            row("a folder and a link to it, one target") << QStringList{"u/A: x.png y.png"} << 0;
+            row("a folder and a link to it, two targets") << QStringList{"u/A: x.png y.png"} << 0;
+            row("a dust box inside a group") << QStringList{"u/A: x.png y.png"} << 1;
+            row("a group inside a dust box") << QStringList{"u/A: x.png y.png"} << 1;
+            row("a link to a file inside a group") << QStringList{"u/A: x.png y.png", "u/B: z.png"} << 0;
+            row("a link to a zip archive") << QStringList{"u/A: x.png y.png", "u/z.zip: x.png"} << 0;
         }
     }
     // The group modes make one group of each folder and archive, and a group holds no file
@@ -224,6 +231,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, name);
         QFETCH(QStringList, groups);
+        QFETCH(int, dustBoxes);
         const QString u = t + "/u";
         QVERIFY(makeImage(u + "/A/x.png", 64, 48, 1));
         QVERIFY(makeImage(u + "/A/y.png", 64, 48, 2));
@@ -263,6 +271,7 @@ private slots:
         found.sort();
         QCOMPARE(found, groups);
         QCOMPARE(data->edgeCount(1), 0);
+        QCOMPARE(search->dustBoxLeftOutCount(), dustBoxes);
     }
 
     void picturesInGroupsCounted_data()

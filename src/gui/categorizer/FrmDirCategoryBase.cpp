@@ -354,8 +354,7 @@ void FrmDirCategoryBase::slotLoadCategoryFile()
     strCtgFile = fpath;
     ui->editCategoryFPath->setText(strCtgFile);
     IniMng::instance()->setString(IniKey::FRM_DIRCATE_CTFILE, strCtgFile);
-    if (!mDirTo.isEmpty())
-        categorize();
+    recategorizeTargets();
 }
 
 // The category file in the desktop's editor. Without an opener, or when it finds no program,
@@ -422,9 +421,16 @@ void FrmDirCategoryBase::slotChangeToBase()
     ui->editTargetDPathTo->setText(strDirMoveToUser);
     if (strDirMoveToUser != strDirMoveTo) {
         strDirMoveTo = strDirMoveToUser;
-        if (!mDirTo.isEmpty())
-            categorize();
+        recategorizeTargets();
     }
+}
+
+// A new MoveTo folder (or category file) gives the targets already added a new plan, also
+// when the last one was refused for want of a MoveTo folder and listed nothing.
+void FrmDirCategoryBase::recategorizeTargets()
+{
+    if (!sDirTarget.isEmpty())
+        categorize();
 }
 
 void FrmDirCategoryBase::on_editTargetDPathTo_editingFinished()
@@ -438,8 +444,7 @@ void FrmDirCategoryBase::on_editTargetDPathTo_editingFinished()
         strDirMoveToUser = abs;
         if (abs != strDirMoveTo) {
             strDirMoveTo = abs;
-            if (!mDirTo.isEmpty())
-                categorize();
+            recategorizeTargets();
         }
     } else {
         slotChangeToBase();

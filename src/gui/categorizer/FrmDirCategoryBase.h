@@ -172,6 +172,7 @@ private:
     QList<QTreeWidgetItem*> subtree(QTreeWidgetItem* item) const;
     void moveCurrent(bool down);
     void showDirEdit(const QString& dpath);
+    void recategorizeTargets();
     bool isImageDirItem(QTreeWidgetItem* item) const;
 
     Ui::FrmDirCategoryBase* ui = nullptr;

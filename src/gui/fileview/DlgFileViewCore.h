@@ -110,6 +110,9 @@ public:
     // The new path of a group renamed or moved to p: for a folder the first free of p, p(1),
     // ...; for a zip archive the first free dir/base(n).zip; otherwise p.
     static QString uniqueFor(const QString& currentPath, const QString& p);
+    // Sends the rename of side s (now at currentPath) to uniqueFor(currentPath, target), and
+    // tells the name it took when target was taken and the rename was done.
+    void sendRename(int s, const QString& currentPath, const QString& target);
 
 public slots:
     // Shows the viewer with the current pair while "DlgImageViewer" is ticked; hides it when not.
@@ -119,6 +122,9 @@ public slots:
 
 signals:
     void sig_renameNode(void* node_, QString dpath);
+    // A rename or move sent by sig_renameNode took the free "(n)" name `took` because `wanted`
+    // was taken: sent once it is done, so that the owner can say so.
+    void sig_tookFreeName(QString wanted, QString took);
     void sig_renameNodeList(QList<void*> nodeList_, QStringList newPathList);
     void sig_deleteFile(void* node_, QString fname);
     void sig_renameFile(void* node_, QString fnameFrom, QString fnameTo);

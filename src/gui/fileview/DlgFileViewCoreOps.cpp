@@ -117,6 +117,18 @@ bool DlgFileViewCore::refuse(const QString& name, const QString& refusal)
 
 // ---- the folder-name buttons ----
 
+void DlgFileViewCore::sendRename(int s, const QString& currentPath, const QString& target)
+{
+    // copies: the owner renames and fills the dialog again before the signal returns, and
+    // currentPath may be one of its fields
+    const QString from = currentPath;
+    const QString wanted = target;
+    const QString unique = uniqueFor(from, wanted);
+    emit sig_renameNode(nodeList.value(s, nullptr), unique);
+    if (unique != wanted && !AuxFile::isTaken(from) && AuxFile::isTaken(unique))
+        emit sig_tookFreeName(wanted, unique);
+}
+
 void DlgFileViewCore::renameWithParent(int s, int how)
 {
     Side d = side(s);
@@ -134,7 +146,7 @@ void DlgFileViewCore::renameWithParent(int s, int how)
         target = AuxFile::suffixFileName(d.dpath, QLatin1Char('_') + p);
     else
         target = keepZipSuffix(d.dpath, AuxFile::replaceFileName(d.dpath, p)); // an archive stays an archive
-    emit sig_renameNode(nodeList.value(s, nullptr), uniqueFor(d.dpath, target));
+    sendRename(s, d.dpath, target);
 }
 
 void DlgFileViewCore::renameWithOther(int s, bool atStart)
@@ -149,7 +161,7 @@ void DlgFileViewCore::renameWithOther(int s, bool atStart)
         return;
     const QString target = atStart ? AuxFile::prefixFileName(d.dpath, m + QLatin1Char('_'))
                                    : AuxFile::suffixFileName(d.dpath, QLatin1Char('_') + m);
-    emit sig_renameNode(nodeList.value(s, nullptr), uniqueFor(d.dpath, target));
+    sendRename(s, d.dpath, target);
 }
 
 void DlgFileViewCore::on_addDirAEButton_clicked(bool)
@@ -218,7 +230,7 @@ void DlgFileViewCore::applyName(int s)
     // a typed name, and a plain one only: the group stays in its parent folder
     if (refuseNewName(name))
         return;
-    emit sig_renameNode(nodeList.value(s, nullptr), uniqueFor(d.dpath, target));
+    sendRename(s, d.dpath, target);
 }
 
 void DlgFileViewCore::on_renameDirA2Button_clicked(bool)
@@ -255,7 +267,7 @@ void DlgFileViewCore::moveDirToOther(int s)
         AuxLog::info(QStringLiteral("file view: %1 is not moved into its own folder %2").arg(me.dpath, target));
         return;
     }
-    emit sig_renameNode(nodeList.value(s, nullptr), uniqueFor(me.dpath, target));
+    sendRename(s, me.dpath, target);
 }
 
 void DlgFileViewCore::on_moveDirRight_clicked(bool)

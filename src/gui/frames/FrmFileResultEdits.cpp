@@ -244,6 +244,7 @@ bool FrmFileResult::undoNodeDelete(QString& path, const QString& dustPath, const
                        QStringLiteral("no feature"));
     if (!node || !ds->addNode(node, side == 2 ? 2 : 1)) // the data set holds that path already
         return putBack(trc("Undo failed: %1 could not be added again").arg(target), QStringLiteral("the path is held"));
+    tellNameTaken(path, target);
     path = target;
 
     // the edges it had come back as they were, partners' sides and levels included; a node
@@ -296,6 +297,7 @@ bool FrmFileResult::redoNodeRename(const QString& oldPath, QString& newPath)
         tellEditFailed(trc("Rename failed: %1 could not be renamed to %2").arg(oldPath, newPath), target);
         return false;
     }
+    tellNameTaken(newPath, target);
     newPath = target;
     updateNodeRows({node});
     // a new name can change the pairs' keys (the Bin codes compare the names)
@@ -328,21 +330,23 @@ void FrmFileResult::renameNodePair(Node* a, Node* b, const QStringList& newPathL
         ivA = mItemNode.value(ui.table->item(iIVRow, NameNA), nullptr);
         ivB = mItemNode.value(ui.table->item(iIVRow, NameNB), nullptr);
     }
-    const auto rename = [this](Node* node, const QString& wanted) {
+    const auto rename = [this](Node* node, const QString& wanted, bool told) {
         QString target = AuxFile::uniqueFilePath(wanted);
         if (!renameNodeFile(node, target))
             AuxLog::warning(QStringLiteral("renameNodePair: cannot rename to %1").arg(target));
+        else if (told)
+            tellNameTaken(wanted, target);
     };
     const QString& pathA = newPathList.at(0);
     const QString& pathB = newPathList.at(1);
     if (AuxFile::parentPath(pathA) == AuxFile::parentPath(pathB)) {
         // A steps aside first, so that B can take A's old name
-        rename(a, pathA + QLatin1Char('_'));
-        rename(b, pathB);
-        rename(a, pathA);
+        rename(a, pathA + QLatin1Char('_'), false);
+        rename(b, pathB, true);
+        rename(a, pathA, true);
     } else {
-        rename(b, pathB);
-        rename(a, pathA);
+        rename(b, pathB, true);
+        rename(a, pathA, true);
     }
     refreshNodeRows({a, b});
     syncRowsOfNodes({a, b});

@@ -173,6 +173,7 @@ void FrmGroupResult::slotDlgFileViewConnect()
     if (!d)
         return;
     connect(d, &DlgFileViewCore::sig_renameNode, this, &FrmGroupResult::slotRenameNode);
+    connect(d, &DlgFileViewCore::sig_tookFreeName, this, &FrmGroupResult::tellNameTaken);
     connect(d, &DlgFileViewCore::sig_renameNodeList, this, &FrmGroupResult::slotRenameNodeList);
     connect(d, &DlgFileViewCore::sig_deleteFile, this, &FrmGroupResult::slotDeleteFile);
     connect(d, &DlgFileViewCore::sig_renameFile, this, &FrmGroupResult::slotRenameFile);

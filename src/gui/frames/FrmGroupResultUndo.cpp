@@ -168,6 +168,7 @@ bool FrmGroupResult::undoDirDelete(QString& path, const QString& dustPath, const
         return false;
     }
     const QString origPath = path;
+    tellNameTaken(path, target);
     path = target;
     QMutexLocker lock(&mutex);
     Data* ds = data();
@@ -244,6 +245,7 @@ bool FrmGroupResult::redoDirRename(const QString& oldPath, QString& newPath)
         emit sig_StatusMessage(trc("cannot rename %1").arg(oldPath));
         return false;
     }
+    tellNameTaken(newPath, wanted);
     newPath = wanted;
     followEdit(lock, {node}, shown);
     return true;
@@ -364,6 +366,7 @@ bool FrmGroupResult::undoFileDelete(const QString& dpath, QString& fname, const 
         tellRestoreFailed(dustPath, dpath + QLatin1Char('/') + fname);
         return false;
     }
+    tellNameTaken(dpath + QLatin1Char('/') + fname, dpath + QLatin1Char('/') + name);
     fname = name;
     followEdit(lock, {node}, shown);
     return true;
@@ -421,6 +424,10 @@ int FrmGroupResult::moveFilesStep(Node* a, const QString& aPath, Node* b, const 
         emit sig_StatusMessage(trc("cannot move the files of %1").arg(aPath));
         return 0;
     }
+    // a name taken in b: the file took the next free "(n)" name there (said first, so that
+    // a failure below stays in view)
+    for (int i = 0; i < movedFrom.size(); ++i)
+        tellNameTaken(in(bPath, movedFrom.at(i)), in(bPath, movedTo.at(i)));
     if (!stayed.isEmpty()) {
         const QString list = stayed.join(QStringLiteral(", "));
         AuxLog::warning(QStringLiteral("%1: of the files moved from %2 to %3 these stayed: %4")
@@ -478,6 +485,7 @@ bool FrmGroupResult::redoFileRename(const QString& dpath, const QString& oldName
         emit sig_StatusMessage(trc("cannot rename %1").arg(dpath + QLatin1Char('/') + oldName));
         return false;
     }
+    tellNameTaken(dpath + QLatin1Char('/') + newName, dpath + QLatin1Char('/') + name);
     newName = name;
     followEdit(lock, {node}, shown);
     return true;

@@ -143,6 +143,7 @@ public:
     QAction* actDlgImageViewer = nullptr;
     QAction* actOpenExplorer = nullptr; // null when EXPLORER_PATH named nothing at construction
     bool bIVConnected = false;          // the image viewer's signals reach this frame
+    bool bRowCapHit = false;            // the running flow had a pair with no row for VIEW_LIMIT_EDGE
 
     // ---- Frm ----
     void initTable() override;
@@ -173,11 +174,14 @@ public:
     // caller holds `mutex`.
     void removeNodeRows(Node* node);
     // Deletes the node: through an undoable command when its file exists, at once (rows, data
-    // set, node object) when the file has vanished; refused while a worker is in its slot
-    // (refuseNodeEdit). A node whose file exists is deleted only while it and every node its
-    // edges join it to still hold what the search or the load found (rowStillHolds). The
-    // caller must not hold `mutex`.
+    // set, node object, and a status text naming the file) when the file has vanished; refused
+    // while a worker is in its slot (refuseNodeEdit). A node whose file exists is deleted only
+    // while it and every node its edges join it to still hold what the search or the load found
+    // (rowStillHolds). The caller must not hold `mutex`.
     void requestNodeDelete(Node* node);
+    // Tells the user (status text and log) that a move or rename took the next free "(n)" name
+    // `took` because `wanted` was taken; nothing when it got `wanted`.
+    void tellNameTaken(const QString& wanted, const QString& took);
     // What became of a file that a row trusts.
     enum class FileChange
     {
@@ -361,6 +365,7 @@ protected:
     struct WorkerEnd
     {
         int leftOut = 0;
+        int dustBoxes = 0; // folders left out as dust boxes
         bool stopped = false;
         int done = 0;
         int total = 0;
@@ -370,6 +375,8 @@ protected:
     QString partialText(const WorkerEnd& end);
     // "N files left out, see the log", or without a log how to get one.
     QString leftOutText(int n) const;
+    // "1 folder left out: the dust box", or the count of them.
+    QString dustBoxLeftOutText(int n) const;
     // After a query search: the files it could not take (each logged), in the status bar.
     void tellQueryLeftOut(int n);
     // The stopped search's words: how far its progress came (in files here).
@@ -377,6 +384,10 @@ protected:
     // The end steps every flow shares: sorting back from TABLE_SORT, the window unlocked,
     // thumbnails, sizes and the data info.
     void endFlow_unlock();
+    // At the end of a flow whose pairs did not all get a row under VIEW_LIMIT_EDGE (the rows
+    // came in the order the pairs arrived): the table is rebuilt, so that the rows on show are
+    // the most similar pairs. Nothing happens while every pair that passes has its row.
+    void reviewCappedRows_unlock();
     // The end slot of re-edge and re-node over their slot.
     void endRecompute(ThreadPipeline*& slot);
     // The log lines at the end of add target (B_LOG).

@@ -68,6 +68,7 @@ void FrmResult::startWorker_unlock(ThreadPipeline*& slot, ThreadPipeline* worker
     lockTableSortForThread();
     // the callers refused the start while the slot was full, so nothing running is replaced
     slot = worker;
+    bRowCapHit = false;
     // automatic connections: the worker's signals arrive queued, in the order sent, and its
     // finished() after all of them
     connect(worker, &QThread::finished, this, endSlot);
@@ -262,6 +263,7 @@ bool FrmResult::takeEndedWorker(ThreadPipeline*& slot, bool& normal, int& reason
     reason = slot->iEndReason;
     if (end) {
         end->leftOut = slot->leftOutCount();
+        end->dustBoxes = slot->dustBoxLeftOutCount();
         end->stopped = slot->isStopped() && normal; // a failure raises the flag too, with its reason
         end->done = slot->progVal();
         end->total = slot->progMax();
@@ -279,6 +281,21 @@ void FrmResult::endFlow_unlock()
     slotTableVScrollValueChanged(0);
     slotViewResizeRC(false);
     updateAlwaysDataInfo();
+}
+
+void FrmResult::reviewCappedRows_unlock()
+{
+    const RowRules rules = RowRules::read();
+    const int rows = ui.table->rowCount();
+    // re-edge and re-node change the keys of rows in place, and a pair without a row gets
+    // none: a full table of a side with more edges may no longer hold the best pairs
+    const bool full = rules.limit > 0 && rows >= rules.limit && data()->edgeCount(rules.compType) > rows;
+    if (!bRowCapHit && !full)
+        return;
+    bRowCapHit = false;
+    AuxLog::info(QStringLiteral("the rows stopped at VIEW_LIMIT_EDGE (%1): the table is rebuilt from the sorted pairs")
+                     .arg(rules.limit));
+    slotReView();
 }
 
 QString FrmResult::endText(bool bNormalEnd, int iEndReason, double sec)
@@ -334,7 +351,16 @@ QString FrmResult::partialText(const WorkerEnd& end)
         parts << stoppedText(end.done, end.total);
     if (end.leftOut > 0)
         parts << leftOutText(end.leftOut);
+    if (end.dustBoxes > 0)
+        parts << dustBoxLeftOutText(end.dustBoxes);
     return parts.join(QStringLiteral(" / "));
+}
+
+QString FrmResult::dustBoxLeftOutText(int n) const
+{
+    if (n == 1)
+        return trc("1 folder left out: the dust box");
+    return trc("%1 folders left out: dust boxes").arg(n);
 }
 
 void FrmResult::tellQueryLeftOut(int n)
@@ -361,6 +387,7 @@ void FrmResult::slotAddNewEdgeEnd()
     if (!takeEndedWorker(thAddTarget, normal, reason, &end))
         return;
     endFlow_unlock();
+    reviewCappedRows_unlock();
     const double sec = AuxTime::elapsedSec();
     logAddTargetEnd(sec);
     if (!normal && reason == END_REASON_ABNORMAL)
@@ -394,6 +421,7 @@ void FrmResult::endRecompute(ThreadPipeline*& slot)
     if (!takeEndedWorker(slot, normal, reason, &end))
         return;
     endFlow_unlock();
+    reviewCappedRows_unlock();
     // a run that failed or was stopped has recomputed only a part: no plain time for it
     QString text = endText(normal, reason, AuxTime::elapsedSec());
     if (end.stopped) {

@@ -4,6 +4,7 @@
 #include "gui/frames/FrmResult.h"
 
 #include "core/AuxFile.h"
+#include "core/AuxLog.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
 #include "data/AuxData.h"
@@ -430,7 +431,8 @@ void FrmResult::addEdge_unlock(Edge* edge)
     if (!ds->containsEdgeLocked(edge, 0))
         return;
     const RowRules rules = RowRules::read();
-    if (rules.limit > 0 && table->rowCount() >= rules.limit)
+    const bool full = rules.limit > 0 && table->rowCount() >= rules.limit;
+    if (full && bRowCapHit)
         return;
     QList<Node*> nodes;
     edgeNodesOf(edge, nodes, rules.compType);
@@ -441,6 +443,10 @@ void FrmResult::addEdge_unlock(Edge* edge)
     pair.edgeLevel = edge->level;
     if (!edgePassesRowRule(pair.key, pair.edgeLevel, rules))
         return;
+    if (full) {
+        bRowCapHit = true; // a pair without a row: the end of the flow shows the best ones
+        return;
+    }
     orderPair(pair, rules);
 
     setTableSortingDisable();
@@ -568,12 +574,24 @@ void FrmResult::requestNodeDelete(Node* node)
         delete node;
     }
     updateAlwaysDataInfo();
+    lock.unlock();
+    // nothing went into the dust box: the user is told what happened instead
+    AuxLog::info(QStringLiteral("%1 no longer exists: its node and rows are dropped, nothing deleted").arg(copy->path));
+    emit sig_StatusMessage(trc("%1 no longer exists: its rows are removed").arg(copy->path));
 }
 
 bool FrmResult::pushDeleteCommand(const QString& path, int side)
 {
     Data* ds = data();
     return CmdMng::pushNodeDelete(ds->modeNumber(), path, ds->imode, side);
+}
+
+void FrmResult::tellNameTaken(const QString& wanted, const QString& took)
+{
+    if (took.isEmpty() || took == wanted)
+        return;
+    AuxLog::info(QStringLiteral("%1 was taken: moved to %2 instead").arg(wanted, took));
+    emit sig_StatusMessage(trc("%1 was taken: the new name is %2").arg(wanted, AuxFile::fileName(took)));
 }
 
 void FrmResult::rewriteNodeCells(Node* node, const NameBase& base, int nodeName, const CellRows* rows)

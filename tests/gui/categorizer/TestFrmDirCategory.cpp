@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -683,7 +684,8 @@ private slots:
         QCOMPARE(page.dirMoveTo(), QString());
         const auto before = rawSnapshot(root);
         const QString refusal =
-            QStringLiteral("ReFolder: No MoveTo folder: choose the folder to move into first (the \"...\" button of \"MoveTo :\", or \"Set TO Dir\" in the right-click menu).");
+            QStringLiteral("ReFolder: No MoveTo folder: choose the folder to move into first (the \"...\" button of "
+                           "\"MoveTo :\", or \"Set TO Dir\" in the right-click menu).");
         // adding the target categorises, and so does the button
         page.slotAddTarget({root + "/t"});
         QCOMPARE(page.infos, QStringList{refusal});
@@ -698,6 +700,48 @@ private slots:
         QCOMPARE(page.infos, (QStringList{refusal, refusal, refusal}));
         QVERIFY(page.asked.isEmpty());
         QCOMPARE(rawSnapshot(root), before);
+    }
+
+    // The targets added before the MoveTo folder got the refusal and no plan; choosing the
+    // folder with "..." or typing it lists their plan without adding them again.
+    void moveToChosenAfterTheTargetsListsThePlan_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("the ... button") << false;
+        QTest::newRow("typed into MoveTo") << true;
+    }
+    void moveToChosenAfterTheTargetsListsThePlan()
+    {
+        QFETCH(bool, typed);
+        writeFile(root + "/t/a/x/1.jpg", "a/x");
+        writeFile(root + "/t/b/y/2.jpg", "b/y");
+        QDir().mkpath(root + "/out");
+        Page page;
+        IniMng::instance()->setBool(IniKey::FRM_DIRCATE_CTFILE_USE, false);
+        page.slotInit();
+        page.slotAddTarget({root + "/t"});
+        QCOMPARE(page.infos.size(), 1);
+        QVERIFY(page.infos.first().startsWith(QStringLiteral("ReFolder: No MoveTo folder: ")));
+        QVERIFY(page.dirTo().isEmpty());
+
+        if (typed) {
+            auto* edit = page.findChild<QLineEdit*>(QStringLiteral("editTargetDPathTo"));
+            QVERIFY(edit);
+            edit->setText(root + "/out");
+            emit edit->editingFinished();
+        } else {
+            page.dirAnswer = root + "/out";
+            page.findChild<QPushButton*>(QStringLiteral("btnTargetDPathTo"))->click();
+        }
+        QCOMPARE(page.dirMoveTo(), root + "/out");
+        QCOMPARE(page.infos.size(), 1);
+        QCOMPARE(page.targets(), QStringList{root + "/t"});
+        QCOMPARE(page.dirTo().keys(), (QStringList{root + "/t/a/x", root + "/t/b/y"}));
+        QCOMPARE(page.dirTo().value(root + "/t/a/x"), root + "/out/x");
+        QCOMPARE(page.dirTo().value(root + "/t/b/y"), root + "/out/y");
+        QCOMPARE(page.dirItem().size(), 2);
+        // nothing moved before "MoveDir"
+        QVERIFY(QFileInfo::exists(root + "/t/a/x/1.jpg"));
     }
 
     // "Delete Empty Dir" on its own removes the empty folders below the targets, deepest

@@ -590,6 +590,94 @@ private slots:
         QVERIFY(!nodeAt(*f, root + "/p7(1).png"));
     }
 
+    // A file that another program removed meanwhile: deleting or renaming its row drops the
+    // node and its rows at once, without a command, and the status text names the file.
+    void goneFileIsSaid_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("delete") << "delete";
+        QTest::newRow("delete key") << "key";
+        QTest::newRow("rename") << "rename";
+    }
+    void goneFileIsSaid()
+    {
+        QFETCH(QString, entry);
+        const QString root = newTree();
+        auto f = searched(int(MatchMode::BIN_FILE), root);
+        const QString gone = root + "/p1copy.png";
+        Node* node = nodeAt(*f, gone);
+        QVERIFY(node);
+        QVERIFY(QFile::remove(gone));
+        QSignalSpy message(f.get(), &FrmFileResult::sig_StatusMessage);
+        if (entry == "delete") {
+            f->requestNodeDelete(node);
+        } else {
+            const QList<QTableWidgetItem*> cells = f->itemsOfNode(node);
+            QVERIFY(!cells.isEmpty());
+            f->ui.table->clearSelection();
+            cells.first()->setSelected(true);
+            f->ui.table->setCurrentItem(cells.first(), QItemSelectionModel::Select);
+            if (entry == "key")
+                f->slotDelete();
+            else
+                f->slotPopupNodeRename();
+        }
+        QVERIFY(answers.titles.isEmpty());
+        QCOMPARE(texts(message), QStringList{gone + " no longer exists: its rows are removed"});
+        QVERIFY(!nodeAt(*f, gone));
+        QVERIFY(f->itemsOfNode(node).isEmpty());
+        QCOMPARE(CmdMng::undoCount(), 0);
+        QCOMPARE(dustCount(), 0);
+        checkAgree(*f, root);
+    }
+
+    // A move that had to take the next free "(n)" name says the name it took: the undo of a
+    // delete whose name is taken meanwhile, a rename onto a name taken after it was asked for,
+    // and the exchange of two names when one of them is taken.
+    void takenNameIsSaid_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("undo of a delete") << "undo";
+        QTest::newRow("rename") << "rename";
+        QTest::newRow("name exchange") << "pair";
+    }
+    void takenNameIsSaid()
+    {
+        QFETCH(QString, how);
+        const QString root = newTree();
+        auto f = searched(int(MatchMode::BIN_FILE), root);
+        QSignalSpy message(f.get(), &FrmFileResult::sig_StatusMessage);
+        QString wanted, took;
+        if (how == "undo") {
+            f->requestNodeDelete(nodeAt(*f, root + "/p7.png"));
+            QVERIFY(TestSupport::writeFile(root + "/p7.png", "newcomer"));
+            message.clear();
+            QVERIFY(CmdMng::undo(1));
+            wanted = root + "/p7.png";
+            took = root + "/p7(1).png";
+        } else if (how == "rename") {
+            // the name was free when the user typed it; the command finds it taken
+            QVERIFY(TestSupport::writeFile(root + "/new.png", "newcomer"));
+            f->slotRenameNode(nodeAt(*f, root + "/p1.png"), root + "/new.png");
+            wanted = root + "/new.png";
+            took = root + "/new(1).png";
+        } else {
+            // p7 takes the name of sub/p1, which p1 holds beside it; sub/p1 takes p7's
+            f->renameNodePair(nodeAt(*f, root + "/p7.png"), nodeAt(*f, root + "/sub/p1.png"),
+                              {root + "/p1.png", root + "/sub/p7.png"});
+            QVERIFY(nodeAt(*f, root + "/sub/p7.png"));
+            wanted = root + "/p1.png";
+            took = root + "/p1(1).png";
+        }
+        // what held the name keeps it
+        QVERIFY(QFileInfo::exists(wanted));
+        if (how != "pair")
+            QCOMPARE(TestSupport::readFile(wanted), QByteArray("newcomer"));
+        QVERIFY(QFileInfo::exists(took));
+        QVERIFY(nodeAt(*f, took));
+        QCOMPARE(texts(message), QStringList{wanted + " was taken: the new name is " + QFileInfo(took).fileName()});
+    }
+
     // A delete whose file cannot go into the dust box keeps the node, its rows and its file,
     // and says so; nothing is left on the undo list, so Undo does not touch the file.
     void deleteIntoBrokenDustKeepsNode_data() { addFileModeColumn(); }

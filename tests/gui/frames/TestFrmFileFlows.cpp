@@ -417,6 +417,37 @@ private slots:
         QVERIFY2(end.startsWith("1 files left out (start ruvo with -log to list them) / "), qPrintable(end));
     }
 
+    // A dust box inside the searched tree is left out (nothing in it pairs with its original)
+    // and the end text says so beside the time, as it says the other left-out entries.
+    void dustBoxLeftOutIsSaid_data()
+    {
+        QTest::addColumn<int>("boxes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one") << 1 << "1 folder left out: the dust box";
+        QTest::newRow("two") << 2 << "2 folders left out: dust boxes";
+    }
+    void dustBoxLeftOutIsSaid()
+    {
+        QFETCH(int, boxes);
+        QFETCH(QString, text);
+        const QString root = newTree();
+        for (int i = 0; i < boxes; ++i) {
+            const QString box = root + QStringLiteral("/box%1").arg(i);
+            QVERIFY(TestSupport::writeFile(box + "/.ruvo_dust", QByteArray()));
+            QVERIFY(QFile::copy(root + "/p1.png", box + "/p1.png"));
+        }
+        auto f = newFrame(int(MatchMode::BIN_FILE));
+        Spies s(f.get());
+        f->slotAddTarget({root});
+        runToEnd(*f);
+        QCOMPARE(modePaths(*f), QStringList({"p1.png", "p1.png", "p1copy.png", "p7.png"}));
+        QCOMPARE(s.end.count(), 1);
+        const QString end = s.texts(s.end).at(0);
+        QVERIFY2(end.startsWith(text + " / "), qPrintable(end));
+        QVERIFY2(kSecText.match(end.mid(text.size() + 3)).hasMatch(), qPrintable(end));
+    }
+
+    // ---- add target ----
     // ---- add target ----
 
     void addTarget_data() { addFileModeColumn(); }
@@ -469,6 +500,70 @@ private slots:
         f->slotAddTarget({newTree()});
         runToEnd(*f);
         QVERIFY(!f->ui.table->isSortingEnabled());
+    }
+
+    // The rows of a search come in the order its pairs arrive, up to VIEW_LIMIT_EDGE. When a
+    // flow ends with pairs that found no room, the table is rebuilt from the sorted pairs, so
+    // that the rows on show are the best ones; under the cap the rows stay as they came.
+    // a/ holds four pictures under two names each ("1:0", found first); m/ and z/ hold three
+    // pictures under the same names ("1:1", found last).
+    void bestRowsUnderTheCap_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<bool>("twoTargets");  // a/ searched first, then m/ and z/ added
+        QTest::addColumn<QStringList>("keys"); // the rows' similarity cells, sorted
+        const QStringList all{"1:0", "1:0", "1:0", "1:0", "1:1", "1:1", "1:1"};
+        QTest::newRow("everything shown") << 1000 << false << all;
+        QTest::newRow("no limit") << 0 << false << all;
+        QTest::newRow("over the cap") << 3 << false << QStringList{"1:1", "1:1", "1:1"};
+        QTest::newRow("over the cap, one more") << 4 << false << QStringList{"1:0", "1:1", "1:1", "1:1"};
+        QTest::newRow("over the cap after an add") << 3 << true << QStringList{"1:1", "1:1", "1:1"};
+    }
+    void bestRowsUnderTheCap()
+    {
+        QFETCH(int, limit);
+        QFETCH(bool, twoTargets);
+        QFETCH(QStringList, keys);
+        static int n = 0;
+        const QString root = tmp.filePath(QStringLiteral("cap%1").arg(++n));
+        for (int i = 0; i < 4; ++i) {
+            const QByteArray bytes = "pair " + QByteArray::number(i);
+            QVERIFY(TestSupport::writeFile(root + QStringLiteral("/a/c%1.png").arg(i), bytes));
+            QVERIFY(TestSupport::writeFile(root + QStringLiteral("/a/c%1dup.png").arg(i), bytes));
+        }
+        for (int i = 0; i < 3; ++i) {
+            const QByteArray bytes = "same name " + QByteArray::number(i);
+            for (const char* folder : {"/m", "/z"})
+                QVERIFY(TestSupport::writeFile(root + folder + QStringLiteral("/d%1.png").arg(i), bytes));
+        }
+        ini()->setInt(IniKey::VIEW_LIMIT_EDGE, limit);
+        auto f = newFrame(int(MatchMode::BIN_FILE));
+        QTableWidget* table = f->ui.table;
+        QSignalSpy removed(table->model(), &QAbstractItemModel::rowsRemoved);
+        if (twoTargets) {
+            f->slotAddTarget({root + "/a"});
+            runToEnd(*f);
+            QCOMPARE(table->rowCount(), 3);
+            f->slotAddTarget({root + "/m", root + "/z"});
+        } else {
+            f->slotAddTarget({root});
+        }
+        runToEnd(*f);
+        QCOMPARE(f->data()->edgeCount(1), 7);
+        QStringList shown;
+        for (int r = 0; r < table->rowCount(); ++r)
+            shown << table->item(r, FrmColumn::NameE)->text();
+        shown.sort();
+        QCOMPARE(shown, keys);
+        // every row still tied to its two nodes
+        for (int r = 0; r < table->rowCount(); ++r) {
+            QVERIFY(f->mItemNode.value(table->item(r, FrmColumn::NameNA)));
+            QVERIFY(f->mItemNode.value(table->item(r, FrmColumn::NameNB)));
+        }
+        // a table with room for every pair is left as the rows came: no rebuild
+        if (limit < 1 || limit >= 7)
+            QCOMPARE(removed.count(), 0);
+        QVERIFY(table->isSortingEnabled());
     }
 
     void dataPathRule()
@@ -998,10 +1093,11 @@ private slots:
         QCOMPARE(s.texts(s.message), QStringList{"busy: nodes can be changed once the search has ended"});
         QVERIFY(f->data()->containsNodeLocked(node, 0));
         runToEnd(*f);
-        // once the worker has gone the node of the vanished file goes at once
+        // once the worker has gone the node of the vanished file goes at once, and is named
         f->requestNodeDelete(node);
         QVERIFY(!f->data()->findNode(root + "/p7.png", 1));
-        QCOMPARE(s.message.count(), 1);
+        QCOMPARE(s.texts(s.message), (QStringList{"busy: nodes can be changed once the search has ended",
+                                                  root + "/p7.png no longer exists: its rows are removed"}));
     }
 
     // ---- re-target ----

@@ -497,7 +497,8 @@ private slots:
                             : QStringList{QString("%1 rename %2 %3 0").arg(mode).arg(path("x\\y"), path(pushed))});
     }
 
-    // A group whose folder has vanished leaves at once: no box, no command.
+    // A group whose folder has vanished leaves at once: no box, no command, and the status
+    // text names it.
     void renameVanished()
     {
         auto f = newFrame(int(MatchMode::BIN_GROUP));
@@ -506,9 +507,12 @@ private slots:
         Node* b = handNode(*f, path("b"));
         handEdge(*f, a, b);
         select(*f, {a});
+        QSignalSpy message(f.get(), &FrmGroupResult::sig_StatusMessage);
         f->slotPopupNodeRename();
         QVERIFY(script.titles.isEmpty());
         QVERIFY(asked.isEmpty());
+        QCOMPARE(message.count(), 1);
+        QCOMPARE(message.at(0).at(0).toString(), path("gone") + " no longer exists: its rows are removed");
         QCOMPARE(f->data()->nodeCount(1), 1);
         QCOMPARE(f->ui.table->rowCount(), 0);
     }
@@ -671,7 +675,7 @@ private slots:
             QVERIFY(cell->toolTip().endsWith("since the search: " + path("copy/album")));
     }
 
-    // A vanished group is dropped without a command.
+    // A vanished group is dropped without a command, and the status text names it.
     void deleteVanished()
     {
         auto f = newFrame(int(MatchMode::AVGHASH_GROUP));
@@ -681,8 +685,11 @@ private slots:
         handEdge(*f, a, b);
         f->data()->bModified = false;
         select(*f, {a});
+        QSignalSpy message(f.get(), &FrmGroupResult::sig_StatusMessage);
         f->slotPopupNodeDelete();
         QVERIFY(asked.isEmpty());
+        QCOMPARE(message.count(), 1);
+        QCOMPARE(message.at(0).at(0).toString(), path("gone") + " no longer exists: its rows are removed");
         QVERIFY(f->data()->containsNodeLocked(b, 1));
         QCOMPARE(f->data()->nodeCount(1), 1);
         QCOMPARE(f->ui.table->rowCount(), 0);

@@ -333,12 +333,44 @@ private slots:
         const QString a = v->strDpathA, b = v->strDpathB;
         v->tableA->clearSelection();
         v->tableA->item(0, DlgFileViewCore::COL_NAME)->setSelected(true);
+        QSignalSpy message(f.get(), &FrmResult::sig_StatusMessage);
         v->ui.moveFileRight->click();
         QVERIFY(!QFileInfo::exists(a + "/p1.png"));
         QVERIFY(QFileInfo::exists(b + "/p1(1).png"));
         QVERIFY(CmdMng::undo(1));
         QVERIFY(QFileInfo::exists(a + "/p1.png"));
         QVERIFY(!QFileInfo::exists(b + "/p1(1).png"));
+    }
+
+    // A folder moved next to the other one, where its name is taken, takes the next free
+    // "(n)" name and the status text says it.
+    void moveOntoATakenNameIsSaid()
+    {
+        auto f = searched();
+        QVERIFY(f);
+        int row = -1;
+        for (int r = 0; r < f->ui.table->rowCount() && row < 0; ++r) {
+            const QString a = f->ui.table->item(r, FrmColumn::NameNA)->text();
+            const QString b = f->ui.table->item(r, FrmColumn::NameNB)->text();
+            if (QFileInfo(a).path() != QFileInfo(b).path())
+                row = r;
+        }
+        QVERIFY(row >= 0);
+        View* v = open(*f, row);
+        QVERIFY(v);
+        const QString a = v->strDpathA;
+        const QString taken = QFileInfo(v->strDpathB).path() + "/" + QFileInfo(a).fileName();
+        QVERIFY(QDir().mkpath(taken));
+        QSignalSpy message(f.get(), &FrmResult::sig_StatusMessage);
+        v->ui.moveDirRight->click();
+        QVERIFY(!QFileInfo::exists(a));
+        QVERIFY(QFileInfo(taken + "(1)").isDir());
+        QCOMPARE(TestSupport::filesBelow(taken + "(1)").size(), 3);
+        QVERIFY(!message.isEmpty());
+        QCOMPARE(message.last().at(0).toString(),
+                 taken + " was taken: the new name is " + QFileInfo(a).fileName() + "(1)");
+        QVERIFY(CmdMng::undo(1));
+        QVERIFY(QFileInfo(a).isDir());
     }
 
     // A name typed in one side's field and lent to the other side by "┌>", "‹┐", "└>" or

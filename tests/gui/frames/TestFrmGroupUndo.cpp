@@ -568,8 +568,8 @@ private slots:
         CmdMng::clear();
     }
 
-    // A file deleted and brought back onto a name taken meanwhile keeps its suffix; a redo then
-    // deletes that file and not the newcomer.
+    // A file deleted and brought back onto a name taken meanwhile keeps its suffix and says the
+    // name it took; a redo then deletes that file and not the newcomer.
     void restoredFileKeepsItsSuffix()
     {
         auto f = frameOverTree(BIN, 6);
@@ -578,24 +578,31 @@ private slots:
         const QByteArray old = snapshot(root).value("p/a/1.jpg");
         QVERIFY(CmdMng::pushFileDelete(BIN, pa, "1.jpg", 6, 1));
         QVERIFY(writeFile(pa + "/1.jpg", "newcomer"));
+        QSignalSpy message(f.get(), &FrmResult::sig_StatusMessage);
         QVERIFY(CmdMng::undo(1));
         QCOMPARE(snapshot(root).value("p/a/1(1).jpg"), old);
+        // the status text says the name it took
+        QCOMPARE(message.count(), 1);
+        QCOMPARE(message.at(0).at(0).toString(), pa + "/1.jpg was taken: the new name is 1(1).jpg");
         QVERIFY(CmdMng::redo(1));
         QVERIFY(!QFileInfo::exists(pa + "/1(1).jpg"));
         QCOMPARE(snapshot(root).value("p/a/1.jpg"), QByteArray("newcomer"));
         CmdMng::clear();
     }
 
-    // A group deleted, its place taken by a new folder: the undo brings it back under "(1)",
-    // and the redo deletes that one.
+    // A group deleted, its place taken by a new folder: the undo brings it back under "(1)" and
+    // says so, and the redo deletes that one.
     void restoredGroupTakesAFreeName()
     {
         auto f = frameOverTree(BIN, 7);
         QVERIFY(f);
         QVERIFY(CmdMng::pushDirDelete(BIN, root + "/q/d", 7, 1));
         QVERIFY(QDir().mkpath(root + "/q/d"));
+        QSignalSpy message(f.get(), &FrmResult::sig_StatusMessage);
         QVERIFY(CmdMng::undo(1));
         QVERIFY(f->data()->findNode(root + "/q/d(1)", 1));
+        QCOMPARE(message.count(), 1);
+        QCOMPARE(message.at(0).at(0).toString(), root + "/q/d was taken: the new name is d(1)");
         QCOMPARE(imagesOnDisk(root + "/q/d(1)"), QStringList({"4.jpg", "5.jpg"}));
         QVERIFY(CmdMng::redo(1));
         QVERIFY(QFileInfo(root + "/q/d").isDir());
