@@ -4,37 +4,37 @@
 <context>
     <name>AuxFile</name>
     <message>
-        <location filename="../src/core/AuxFile.cpp" line="592"/>
+        <location filename="../src/core/AuxFile.cpp" line="584"/>
         <source>The name is empty.</source>
         <translation>名前が空です。</translation>
     </message>
     <message>
-        <location filename="../src/core/AuxFile.cpp" line="594"/>
+        <location filename="../src/core/AuxFile.cpp" line="586"/>
         <source>&quot;%1&quot; is not a file name.</source>
         <translation>&quot;%1&quot; はファイル名として使えません。</translation>
     </message>
     <message>
-        <location filename="../src/core/AuxFile.cpp" line="596"/>
+        <location filename="../src/core/AuxFile.cpp" line="588"/>
         <source>A file name cannot hold &quot;/&quot;.</source>
         <translation>ファイル名に &quot;/&quot; は使えません。</translation>
     </message>
     <message>
-        <location filename="../src/core/AuxFile.cpp" line="598"/>
+        <location filename="../src/core/AuxFile.cpp" line="590"/>
         <source>A file name cannot hold &quot;\&quot;.</source>
         <translation>ファイル名に &quot;\&quot; は使えません。</translation>
     </message>
     <message>
-        <location filename="../src/core/AuxFile.cpp" line="600"/>
+        <location filename="../src/core/AuxFile.cpp" line="592"/>
         <source>A file name cannot hold a NUL character.</source>
         <translation>ファイル名に NUL 文字は使えません。</translation>
     </message>
     <message>
-        <location filename="../src/core/AuxFile.cpp" line="607"/>
+        <location filename="../src/core/AuxFile.cpp" line="599"/>
         <source>The name must stay inside the group&apos;s folder.</source>
         <translation>名前はグループのフォルダの中になければなりません。</translation>
     </message>
     <message>
-        <location filename="../src/core/AuxFile.cpp" line="612"/>
+        <location filename="../src/core/AuxFile.cpp" line="604"/>
         <source>The name holds an empty folder name.</source>
         <translation>名前に空のフォルダ名が含まれています。</translation>
     </message>
@@ -1487,7 +1487,7 @@
 <context>
     <name>FrmDirCategoryBase</name>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="373"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="372"/>
         <source>Cannot open the category file:
 %1
 
@@ -1558,7 +1558,7 @@ Open it in an editor of your own.</source>
     </message>
     <message>
         <location filename="../src/gui/categorizer/FrmDirCategoryBase.ui" line="84"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="106"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="105"/>
         <source>Categorize</source>
         <translation>分類</translation>
     </message>
@@ -1588,386 +1588,386 @@ Open it in an editor of your own.</source>
         <translation>移動先</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="91"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="90"/>
         <source>PreView</source>
         <translation>プレビュー</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="91"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="90"/>
         <source>PerView Image files</source>
         <translation>画像ファイルをプレビューします</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="92"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="91"/>
         <source>Edit Name</source>
         <translation>名前の編集</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="92"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="91"/>
         <source>Edit Folder Name at current cell of Name column</source>
         <translation>名前列の現在のセルのフォルダ名を編集します</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="93"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="92"/>
         <source>Change Group</source>
         <translation>グループの変更</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="93"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="92"/>
         <source>Change group at current cell of Group column</source>
         <translation>グループ列の現在のセルのグループを変更します</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="94"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="93"/>
         <source>Edit To</source>
         <translation>移動先の編集</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="94"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="93"/>
         <source>Edit to-path at current cell of To column</source>
         <translation>移動先列の現在のセルの移動先パスを編集します</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="95"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="94"/>
         <source>DoubleClick Act Mode</source>
         <translation>ダブルクリックの動作</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="98"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="97"/>
         <source>DlgDirEdit</source>
         <translation>フォルダ名編集</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="99"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="98"/>
         <source>DlgImageList</source>
         <translation>画像リスト</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="106"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="105"/>
         <source>Categorize folder in target, and remake tree</source>
         <translation>対象内のフォルダを分類し、ツリーを作り直します</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="107"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="106"/>
         <source>Load Category File</source>
         <translation>分類ファイルの読み込み</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="107"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="106"/>
         <source>Load Category File, and re-categorize</source>
         <translation>分類ファイルを読み込み、分類し直します</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="108"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="372"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="107"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="371"/>
         <source>Edit Category File</source>
         <translation>分類ファイルの編集</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="108"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="107"/>
         <source>Open category file in the desktop&apos;s editor</source>
         <translation>分類ファイルをテキストエディタで開きます</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="109"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="108"/>
         <source>Set Target</source>
         <translation>対象の設定</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="109"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="108"/>
         <source>Set target path, and recategorize</source>
         <translation>対象パスを設定し、分類し直します</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="110"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="109"/>
         <source>Add Target</source>
         <translation>対象の追加</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="110"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="109"/>
         <source>Add target path, and recategorize</source>
         <translation>対象パスを追加し、分類し直します</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="111"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="419"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="110"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="418"/>
         <source>Set TO Dir</source>
         <translation>移動先フォルダの設定</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="111"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="110"/>
         <source>Set TO path from directory dialog</source>
         <translation>フォルダダイアログで移動先パスを設定します</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="113"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="112"/>
         <source>Tree Sort</source>
         <translation>ツリーの並べ替え</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="114"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="113"/>
         <source>Set enable/disable tree column</source>
         <translation>ツリー列の並べ替えの有効・無効を切り替えます</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="119"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="118"/>
         <source>Init</source>
         <translation>初期化</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="119"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="118"/>
         <source>Data Initiarize</source>
         <translation>データを初期化します</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="120"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="119"/>
         <source>Delete Empty Dir</source>
         <translation>空フォルダの削除</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="120"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="119"/>
         <source>Delete empty folder in target dir</source>
         <translation>対象フォルダ内の空フォルダを削除します</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="122"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="121"/>
         <source>Exe Move</source>
         <translation>移動の実行</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="122"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="121"/>
         <source>Exe to Move Dir</source>
         <translation>フォルダの移動を実行します</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="195"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="194"/>
         <source>Category:%1, TargetDir:%2, MoveDir:%3</source>
         <translation>分類:%1, 対象フォルダ:%2, 移動先:%3</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="197"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="196"/>
         <source>TargetDir:%1, MoveDir:%2</source>
         <translation>対象フォルダ:%1, 移動先:%2</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="292"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="291"/>
         <source>line %1: group &quot;%2&quot;</source>
         <translation>%1 行目: グループ &quot;%2&quot;</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="265"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="264"/>
         <source>Category file %1 not read: %2</source>
         <translation>分類ファイル %1 を読み込めません: %2</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="299"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="298"/>
         <source>Category file refused: a group name must be one folder name (not empty, &quot;.&quot; or &quot;..&quot;, without &quot;/&quot;, &quot;\&quot; or &quot;:&quot;).
 </source>
         <translation>分類ファイルを読み込めません: グループ名は一つのフォルダ名でなければなりません(空、&quot;.&quot;、&quot;..&quot; は不可、&quot;/&quot;、&quot;\&quot;、&quot;:&quot; は使えません)。
 </translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="322"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="329"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="321"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="328"/>
         <source>Category File</source>
         <translation>分類ファイル</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="322"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="321"/>
         <source>CategoryFile (*.ctg);;All (*)</source>
         <translation>分類ファイル (*.ctg);;すべて (*)</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="332"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="331"/>
         <source>Failed Make Dir</source>
         <translation>フォルダの作成に失敗</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="332"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="331"/>
         <source>Failed Make Dir which target dir move to it.</source>
         <translation>移動先のフォルダを作成できませんでした。</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="334"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="333"/>
         <source>Exe context menu,  &quot;Change To BaseDir&quot;</source>
         <translation>コンテキストメニューの &quot;Change To BaseDir&quot; を実行してください</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="349"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1246"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="348"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1242"/>
         <source> ... and more</source>
         <translation> ... ほか</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="351"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="350"/>
         <source>Failed Make SubDir</source>
         <translation>サブフォルダの作成に失敗</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="351"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="350"/>
         <source>Failed Make Dir,
 </source>
         <translation>フォルダを作成できませんでした,
 </translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="393"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="400"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="392"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="399"/>
         <source>Select Target Dir</source>
         <translation>対象フォルダの選択</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="566"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="565"/>
         <source>No destination folder: set MoveTo or the targets first.</source>
         <translation>移動先フォルダがありません。先に移動先か対象を設定してください。</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="558"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="557"/>
         <source>No MoveTo folder: choose the folder to move into first (the &quot;...&quot; button of &quot;MoveTo :&quot;, or &quot;Set TO Dir&quot; in the right-click menu).</source>
         <translation>移動先 (MoveTo) のフォルダがありません: 先に移動先のフォルダを選んでください (「MoveTo :」の「...」ボタンか、右クリックのメニューの「Set TO Dir」)。</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1335"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1334"/>
         <source>No target folder: add a target folder first.</source>
         <translation>対象フォルダがありません。先に対象フォルダを追加してください。</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="568"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="567"/>
         <source>The destination folder &quot;%1&quot; is not an absolute path.</source>
         <translation>移動先フォルダ &quot;%1&quot; は絶対パスではありません。</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="570"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="569"/>
         <source>The destination folder may not be the root folder.</source>
         <translation>ルートフォルダは移動先にできません。</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="572"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="571"/>
         <source>The destination folder &quot;%1&quot; does not exist.</source>
         <translation>移動先フォルダ &quot;%1&quot; は存在しません。</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="580"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="579"/>
         <source>ReFolder</source>
         <translation>フォルダ整理</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="659"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="658"/>
         <source>1/3; Search Dir...</source>
         <translation>1/3; フォルダ検索中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="714"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="713"/>
         <source>1/3; Search Dir End</source>
         <translation>1/3; フォルダ検索終了</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="738"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="737"/>
         <source>2/3; Categorize...</source>
         <translation>2/3; 分類中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="770"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="769"/>
         <source>2/3; Categorize End</source>
         <translation>2/3; 分類終了</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="793"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="792"/>
         <source>3/3; View...</source>
         <translation>3/3; 表示中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="826"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="825"/>
         <source>3/3; View End</source>
         <translation>3/3; 表示終了</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="964"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="970"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="998"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1028"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="963"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="969"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="997"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1027"/>
         <source>Rename Dir</source>
         <translation>フォルダ名の変更</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="964"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1132"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="963"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1131"/>
         <source>NewName=</source>
         <translation>新しい名前=</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="970"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="969"/>
         <source>&quot;%1&quot; is not a folder name.</source>
         <translation>&quot;%1&quot; はフォルダ名として使えません。</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="998"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1028"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="997"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1027"/>
         <source>Failed to rename &quot;%1&quot;.</source>
         <translation>&quot;%1&quot; の名前を変更できませんでした。</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1126"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1125"/>
         <source>Re-Select</source>
         <translation>再選択</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1126"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1125"/>
         <source>please select term cell</source>
         <translation>対象のセルを選択してください</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1132"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1131"/>
         <source>Rename ToPath</source>
         <translation>移動先パスの変更</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1146"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1145"/>
         <source>The to-path &quot;%1&quot; does not lie below &quot;%2&quot;, or lies inside the folder itself.</source>
         <translation>移動先パス &quot;%1&quot; が &quot;%2&quot; の下にないか、フォルダ自身の中にあります。</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1192"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1247"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1188"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1243"/>
         <source>Move Dir</source>
         <translation>フォルダ移動</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1192"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1188"/>
         <source>Move Dir, OK ?</source>
         <translation>フォルダを移動します。よろしいですか？</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1193"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1189"/>
         <source>%1 folder(s) move below %2</source>
         <translation>%1 個のフォルダを %2 の下へ移動します</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1213"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1209"/>
         <source>Move Dir...</source>
         <translation>フォルダ移動中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1242"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1238"/>
         <source>Move Dir End</source>
         <translation>フォルダ移動終了</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1248"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1244"/>
         <source>Failed to move %1 folder(s); they stay ticked in the tree:
 </source>
         <translation>%1 個のフォルダを移動できませんでした。ツリーでチェックされたままです:
 </translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1305"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1354"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1304"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1353"/>
         <source>Del Dir...</source>
         <translation>フォルダ削除中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1325"/>
-        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1365"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1324"/>
+        <location filename="../src/gui/categorizer/FrmDirCategoryBase.cpp" line="1364"/>
         <source>Del Dir End</source>
         <translation>フォルダ削除終了</translation>
     </message>
@@ -1975,12 +1975,12 @@ Open it in an editor of your own.</source>
 <context>
     <name>FrmFileResult</name>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="112"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="101"/>
         <source>1 picture would lose its last copy. Delete all the same?</source>
         <translation>1 枚の画像が最後のコピーを失います。それでも削除しますか?</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="113"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="102"/>
         <source>%1 pictures would lose their last copy. Delete all the same?</source>
         <translation>%1 枚の画像が最後のコピーを失います。それでも削除しますか?</translation>
     </message>
@@ -1990,53 +1990,53 @@ Open it in an editor of your own.</source>
         <translation>画像ビューア</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="143"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="132"/>
         <source>Rename</source>
         <translation>改名</translation>
     </message>
     <message>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="133"/>
         <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="144"/>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="155"/>
         <source>NewName=</source>
         <translation>新しい名前=</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="158"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="147"/>
         <source>Rename(invalid name)</source>
         <translation>改名(無効な名前)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="167"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="156"/>
         <source>Rename(overlap)</source>
         <translation>改名(重複)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="202"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="191"/>
         <source>Delete failed: %1 could not be moved into the dust box</source>
         <translation>削除に失敗しました: %1 をごみ箱に移動できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="220"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="209"/>
         <source>Undo failed: %1 is no longer in the dust box</source>
         <translation>元に戻せません: %1 はもうごみ箱にありません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="233"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="222"/>
         <source>Undo failed: %1 could not be moved back from the dust box</source>
         <translation>元に戻せません: %1 をごみ箱から戻せません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="257"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="246"/>
         <source>Undo failed: %1 could not be added again</source>
         <translation>元に戻せません: %1 をもう一度追加できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="254"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="243"/>
         <source>Undo failed: %1 could not be read and gives no node</source>
         <translation>元に戻せません: %1 を読み込めず、ノードになりません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="307"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="296"/>
         <source>Rename failed: %1 could not be renamed to %2</source>
         <translation>改名に失敗しました: %1 を %2 に改名できません</translation>
     </message>
@@ -2044,12 +2044,12 @@ Open it in an editor of your own.</source>
 <context>
     <name>FrmGroupResult</name>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="174"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="163"/>
         <source>1 folder would lose its last copy. Delete all the same?</source>
         <translation>1 個のフォルダが最後のコピーを失います。それでも削除しますか?</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="175"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="164"/>
         <source>%1 folders would lose their last copy. Delete all the same?</source>
         <translation>%1 個のフォルダが最後のコピーを失います。それでも削除しますか?</translation>
     </message>
@@ -2080,70 +2080,70 @@ Open it in an editor of your own.</source>
         <translation>%2 グループ中 %1 グループで停止しました</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="104"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="93"/>
         <source>Rename</source>
         <translation>改名</translation>
     </message>
     <message>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="94"/>
         <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="105"/>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="116"/>
         <source>NewName=</source>
         <translation>新しい名前=</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="134"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="123"/>
         <source>Rename(overlap)</source>
         <translation>改名(重複)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="71"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="64"/>
         <source>busy: nodes can be changed once the search has ended</source>
         <translation>処理中: ノードは検索の終了後に変更できます</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="125"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="118"/>
         <source>cannot move back from the dust box: %1</source>
         <translation>ごみ箱から戻せません: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="216"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="209"/>
         <source>Undo failed: %1 holds no images and gives no group</source>
         <translation>元に戻せません: %1 には画像がなく、グループになりません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="188"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="181"/>
         <source>cannot rebuild the query node of %1</source>
         <translation>%1 のクエリノードを作り直せません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="143"/>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="347"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="136"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="340"/>
         <source>cannot move into the dust box: %1</source>
         <translation>ごみ箱に移動できません: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="251"/>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="484"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="244"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="478"/>
         <source>cannot rename %1</source>
         <translation>%1 を改名できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="319"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="312"/>
         <source>cannot swap the names of %1 and %2</source>
         <translation>%1 と %2 の名前を交換できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="391"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="384"/>
         <source>cannot rename the files of %1</source>
         <translation>%1 のファイルを改名できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="427"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="421"/>
         <source>cannot move the files of %1</source>
         <translation>%1 のファイルを移動できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="434"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="428"/>
         <source>cannot move some files of %1: %2</source>
         <translation>%1 の一部のファイルを移動できません: %2</translation>
     </message>
@@ -2226,7 +2226,7 @@ Open it in an editor of your own.</source>
     </message>
     <message>
         <location filename="../src/gui/frames/FrmGroupResultFileView.cpp" line="420"/>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="120"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="109"/>
         <source>Rename(invalid name)</source>
         <translation>改名(無効な名前)</translation>
     </message>
@@ -2239,7 +2239,8 @@ Open it in an editor of your own.</source>
 <context>
     <name>FrmResult</name>
     <message>
-        <location filename="../src/gui/frames/FrmResultLastCopy.cpp" line="132"/>
+        <location filename="../src/gui/frames/FrmResultLastCopy.cpp" line="134"/>
+        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="47"/>
         <source>Delete</source>
         <translation>削除</translation>
     </message>
@@ -2449,22 +2450,22 @@ Open it in a file manager of your own.</source>
         <translation>処理中: 前の処理がまだ終了していません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFile.cpp" line="159"/>
+        <location filename="../src/gui/frames/FrmResultFile.cpp" line="161"/>
         <source>%1 loading...</source>
         <translation>%1 読み込み中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFile.cpp" line="175"/>
+        <location filename="../src/gui/frames/FrmResultFile.cpp" line="178"/>
         <source>ERR UnSupport Format %1</source>
         <translation>エラー 未対応の形式です %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFile.cpp" line="239"/>
+        <location filename="../src/gui/frames/FrmResultFile.cpp" line="242"/>
         <source>%1 saveing...</source>
         <translation>%1 保存中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultFile.cpp" line="282"/>
+        <location filename="../src/gui/frames/FrmResultFile.cpp" line="285"/>
         <source>Select dir base</source>
         <translation>基準フォルダの選択</translation>
     </message>
@@ -2611,69 +2612,104 @@ Skip [0 ~ %1] = </source>
         <translation>エッジレベルの設定</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="70"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="74"/>
         <source>Gone since the search: %1</source>
         <translation>検索の後に無くなりました: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="72"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="76"/>
         <source>Changed since the search: %1</source>
         <translation>検索の後に変更されました: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="109"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="113"/>
         <source>%1 (gone)</source>
         <translation>%1 (消失)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="111"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="115"/>
         <source>%1 (changed)</source>
         <translation>%1 (変更)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="103"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="107"/>
         <source>... and %1 more</source>
         <translation>... ほか %1 件</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="115"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="119"/>
         <source>Not deleted: %1 changed since the search</source>
         <translation>削除しませんでした: %1 は検索の後に変更されています</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="116"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="120"/>
         <source>Not deleted: %1 files changed since the search</source>
         <translation>削除しませんでした: %1 個のファイルが検索の後に変更されています</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="117"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="121"/>
         <source>These files changed after the search or the load, so the rows that pair them no longer say what the files hold:</source>
         <translation>次のファイルは検索または読み込みの後に変更されたため、それらを組にした行はファイルの中身と合っていません:</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="119"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="123"/>
         <source>Not deleted:</source>
         <translation>削除しなかったファイル:</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="121"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="125"/>
         <source>ReTarget reads the files again and brings the rows up to date.</source>
         <translation>「対象再構築」でファイルを読み直すと、行が最新の状態になります。</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="126"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="130"/>
         <source>Changed since the search</source>
         <translation>検索の後の変更</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="71"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="75"/>
         <source>No copy of its pair: %1</source>
         <translation>組の相手のコピーではありません: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="110"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="114"/>
         <source>%1 (no copy)</source>
         <translation>%1 (コピーではない)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultRows.cpp" line="559"/>
+        <source>Not deleted: its cached row cannot be read back</source>
+        <translation>削除しませんでした: キャッシュにある行を読み戻せません</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="46"/>
+        <source>Checking the files against the rows...</source>
+        <translation>行とファイルを照合しています...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="46"/>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="70"/>
+        <source>Delete stopped: nothing was deleted</source>
+        <translation>削除を停止しました: 何も削除していません</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="77"/>
+        <source>Not deleted: the cached rows of %1 cannot be read back</source>
+        <translation>削除しませんでした: %1 のキャッシュにある行を読み戻せません</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="78"/>
+        <source>Not deleted</source>
+        <translation>削除しませんでした</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="79"/>
+        <source>The cache blocks that hold these files&apos; rows cannot be read back, so nothing tells whether they still have a copy:</source>
+        <translation>これらのファイルの行を保持するキャッシュブロックを読み戻せないため、コピーが残っているかどうか分かりません:</translation>
     </message>
 </context>
 <context>
@@ -2705,7 +2741,7 @@ Skip [0 ~ %1] = </source>
 <context>
     <name>MWRuvoBase</name>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="237"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="233"/>
         <source>cannot save the settings (see the log); the ini file is unchanged</source>
         <translation>設定を保存できません (ログを参照); ini ファイルは変更されていません</translation>
     </message>
@@ -3741,8 +3777,8 @@ Skip [0 ~ %1] = </source>
     </message>
     <message>
         <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="310"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="247"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="258"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="243"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="254"/>
         <source>Default Option</source>
         <translation>初期設定に戻す</translation>
     </message>
@@ -3788,7 +3824,7 @@ Skip [0 ~ %1] = </source>
     </message>
     <message>
         <location filename="../src/gui/mainwindow/MWRuvoBaseActions.cpp" line="314"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="303"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="299"/>
         <source>Set Cache Path</source>
         <translation>キャッシュの場所を設定します</translation>
     </message>
@@ -3960,9 +3996,9 @@ Really exit ?</source>
         <location filename="../src/gui/mainwindow/MWRuvoBaseEdit.cpp" line="364"/>
         <location filename="../src/gui/mainwindow/MWRuvoBaseEdit.cpp" line="419"/>
         <location filename="../src/gui/mainwindow/MWRuvoBaseEdit.cpp" line="479"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="132"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="142"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="183"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="128"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="138"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="179"/>
         <source>val=</source>
         <translation>値=</translation>
     </message>
@@ -4403,174 +4439,174 @@ Open it in a browser or a viewer of your own.</source>
         <translation>スレッド数 ... (%1)</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="132"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="128"/>
         <source>Num NE Max</source>
         <translation>ノードあたりのエッジ上限</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="142"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="138"/>
         <source>Num Thread</source>
         <translation>スレッド数</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="158"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="154"/>
         <source>val[MB]=</source>
         <translation>値[MB]=</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="168"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="164"/>
         <source>App MEM Size</source>
         <translation>メモリ上限</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="173"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="169"/>
         <source>Cache App Size</source>
         <translation>キャッシュを使うメモリ量</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="183"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="179"/>
         <source>Cache Block Num</source>
         <translation>キャッシュブロック数</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="248"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="244"/>
         <source>Don&apos;t Save Data
 Really return default option ?</source>
         <translation>データが保存されていません
 本当に初期設定に戻しますか？</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="252"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="248"/>
         <source>Can not return to user&apos;s setting.
 Dose it return default option ?</source>
         <translation>今の設定には戻せなくなります。
 初期設定に戻しますか？</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="327"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="323"/>
         <source>The root of a file system can not be the dust box:
 %1</source>
         <translation>ファイルシステムのルートはごみ箱にできません:
 %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="329"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="325"/>
         <source>The home folder, a folder above it and the temporary folder can not be the dust box:
 %1</source>
         <translation>ホームフォルダ、その上のフォルダ、一時フォルダはごみ箱にできません:
 %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="337"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="333"/>
         <source>The dust box can not hold a search target, a data file or the program:
 %1</source>
         <translation>検索対象、データファイル、プログラムを含むフォルダはごみ箱にできません:
 %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="352"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="348"/>
         <source>The dust box can not lie inside a search target:
 %1</source>
         <translation>検索対象の中のフォルダはごみ箱にできません:
 %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="465"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="436"/>
         <source>Left alone, not a dust box made by this program (no marker):
 %1</source>
         <translation>このプログラムが作ったごみ箱ではない(目印がない)ため、そのままにします:
 %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="471"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="442"/>
         <source>Left alone, in use by another running copy of the program:
 %1</source>
         <translation>実行中の別のプログラムが使用中のため、そのままにします:
 %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="491"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="462"/>
         <source>Undo will no longer bring back the %1 files this session deleted.</source>
         <translation>この起動で削除した %1 個のファイルは、元に戻す (Undo) で戻せなくなります。</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="511"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="482"/>
         <source>Dust box emptied; Undo and Redo are cleared</source>
         <translation>ごみ箱を空にしました。元に戻す・やり直しの履歴も消えました</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="515"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="486"/>
         <source>Dust box emptied</source>
         <translation>ごみ箱を空にしました</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="537"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="508"/>
         <source>%1 files, %2 MB, deleted in this session: empty the dust box?</source>
         <translation>この実行中に削除した %1 ファイル(%2 MB): ごみ箱を空にしますか?</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="538"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="509"/>
         <source>Cancel keeps them in the dust box for the next start.</source>
         <translation>キャンセルすると、次回の起動までごみ箱に残します。</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="544"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="515"/>
         <source>%1 is not a dust box made by this program (no marker): only what this session deleted goes.</source>
         <translation>%1 はこのプログラムが作ったごみ箱ではありません(目印がない): この実行中に削除したものだけを消します。</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="256"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="252"/>
         <source>%1 files deleted in this session stay in the dust box, but Undo can no longer bring them back.</source>
         <translation>この実行中に削除した %1 ファイルはごみ箱に残りますが、元に戻す(Undo)では戻せなくなります。</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="362"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="358"/>
         <source>The folder is not empty; only an empty folder or a dust box can be the dust box:
 %1</source>
         <translation>フォルダが空ではありません。ごみ箱にできるのは空のフォルダかごみ箱だけです:
 %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="396"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="403"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="392"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="399"/>
         <source>Select dust path</source>
         <translation>ごみ箱の場所の選択</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="480"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="451"/>
         <source>Delete follow path, OK ?</source>
         <translation>次のパスを削除します。よろしいですか？</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="477"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="492"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="549"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="448"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="463"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="520"/>
         <source>Clear dustbox</source>
         <translation>ごみ箱を空にする</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="563"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="534"/>
         <source>Delete paths...</source>
         <translation>パスを削除中...</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="563"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="534"/>
         <source>Abort Delete</source>
         <translation>削除の中止</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="472"/>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="601"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="443"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="572"/>
         <source>... and more</source>
         <translation>... ほか</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="603"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="574"/>
         <source>Failed rm dir</source>
         <translation>フォルダの削除に失敗</translation>
     </message>
     <message>
-        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="604"/>
+        <location filename="../src/gui/mainwindow/MWRuvoBaseOption.cpp" line="575"/>
         <source>Failed to Delete Path</source>
         <translation>次のパスを削除できませんでした</translation>
     </message>

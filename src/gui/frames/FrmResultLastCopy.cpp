@@ -126,6 +126,8 @@ bool FrmResult::confirmDelete(const QList<Node*>& doomed)
     // a worker in its slot refuses every delete: no question for nothing
     if (refuseNodeEdit())
         return false;
+    if (!verifyBeforeDelete(doomed))
+        return false;
     const int lost = groupsLosingLastCopy(doomed);
     if (lost == 0)
         return true;
