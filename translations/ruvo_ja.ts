@@ -2274,7 +2274,8 @@ Open it in an editor of your own.</source>
 <context>
     <name>FrmResult</name>
     <message>
-        <location filename="../src/gui/frames/FrmResultLastCopy.cpp" line="149"/>
+        <location filename="../src/gui/frames/FrmResultLastCopy.cpp" line="151"/>
+        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="47"/>
         <source>Delete</source>
         <translation>削除</translation>
     </message>
@@ -2656,79 +2657,114 @@ Skip [0 ~ %1] = </source>
         <translation>エッジレベルの設定</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="70"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="74"/>
         <source>Gone since the search: %1</source>
         <translation>検索の後に無くなりました: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="72"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="76"/>
         <source>Changed since the search: %1</source>
         <translation>検索の後に変更されました: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="109"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="113"/>
         <source>%1 (gone)</source>
         <translation>%1 (消失)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="111"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="115"/>
         <source>%1 (changed)</source>
         <translation>%1 (変更)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="103"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="107"/>
         <source>... and %1 more</source>
         <translation>... ほか %1 件</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="115"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="119"/>
         <source>Not deleted: %1 changed since the search</source>
         <translation>削除しませんでした: %1 は検索の後に変更されています</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="116"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="120"/>
         <source>Not deleted: %1 files changed since the search</source>
         <translation>削除しませんでした: %1 個のファイルが検索の後に変更されています</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="117"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="121"/>
         <source>These files changed after the search or the load, so the rows that pair them no longer say what the files hold:</source>
         <translation>次のファイルは検索または読み込みの後に変更されたため、それらを組にした行はファイルの中身と合っていません:</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="119"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="123"/>
         <source>Not deleted:</source>
         <translation>削除しなかったファイル:</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="121"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="125"/>
         <source>ReTarget reads the files again and brings the rows up to date.</source>
         <translation>「対象再構築」でファイルを読み直すと、行が最新の状態になります。</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="126"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="130"/>
         <source>Changed since the search</source>
         <translation>検索の後の変更</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="71"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="75"/>
         <source>No copy of its pair: %1</source>
         <translation>組の相手のコピーではありません: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="110"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="114"/>
         <source>%1 (no copy)</source>
         <translation>%1 (コピーではない)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultRows.cpp" line="580"/>
+        <location filename="../src/gui/frames/FrmResultRows.cpp" line="565"/>
+        <source>Not deleted: its cached row cannot be read back</source>
+        <translation>削除しませんでした: キャッシュにある行を読み戻せません</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultRows.cpp" line="585"/>
         <source>%1 no longer exists: its rows are removed</source>
         <translation>%1 はもうありません: その行を取り除きました</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultRows.cpp" line="594"/>
+        <location filename="../src/gui/frames/FrmResultRows.cpp" line="599"/>
         <source>%1 was taken: the new name is %2</source>
         <translation>%1 は使われていました: 新しい名前は %2 です</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="46"/>
+        <source>Checking the files against the rows...</source>
+        <translation>行とファイルを照合しています...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="46"/>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="70"/>
+        <source>Delete stopped: nothing was deleted</source>
+        <translation>削除を停止しました: 何も削除していません</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="77"/>
+        <source>Not deleted: the cached rows of %1 cannot be read back</source>
+        <translation>削除しませんでした: %1 のキャッシュにある行を読み戻せません</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="78"/>
+        <source>Not deleted</source>
+        <translation>削除しませんでした</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="79"/>
+        <source>The cache blocks that hold these files&apos; rows cannot be read back, so nothing tells whether they still have a copy:</source>
+        <translation>これらのファイルの行を保持するキャッシュブロックを読み戻せないため、コピーが残っているかどうか分かりません:</translation>
     </message>
 </context>
 <context>

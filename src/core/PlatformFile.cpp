@@ -108,6 +108,19 @@ bool sizeAndTime(const QString& path, qint64& size, qint64& mtimeNs)
     return true;
 }
 
+bool fileStatus(const QString& path, FileStatus& out)
+{
+    struct stat st;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    out.size = qint64(st.st_size);
+    out.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000LL + qint64(st.st_mtim.tv_nsec);
+    out.ctimeNs = qint64(st.st_ctim.tv_sec) * 1000000000LL + qint64(st.st_ctim.tv_nsec);
+    out.dev = quint64(st.st_dev);
+    out.ino = quint64(st.st_ino);
+    return true;
+}
+
 QString pseudoFileSystem(const QString& dpath)
 {
     const QByteArray native = QFile::encodeName(dpath);

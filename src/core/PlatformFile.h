@@ -54,6 +54,20 @@ QString accessError(const QString& path, bool* missing = nullptr);
 // path leads to, links followed, in one call; false, nothing written, when nothing is there.
 bool sizeAndTime(const QString& path, qint64& size, qint64& mtimeNs);
 
+// What stat says of what path leads to, links followed: enough to tell a rewrite that kept the
+// size and the modification time (touch -r, a file system with coarse times) by its change
+// time, and another file put in its place by its device and inode.
+struct FileStatus
+{
+    qint64 size = 0;
+    qint64 mtimeNs = 0; // nanoseconds since the epoch
+    qint64 ctimeNs = 0; // the status change time, which no program sets back
+    quint64 dev = 0;
+    quint64 ino = 0;
+};
+// False, nothing written, when nothing is there.
+bool fileStatus(const QString& path, FileStatus& out);
+
 // The type of the pseudo file system a folder lies on ("proc", "sysfs", "devtmpfs",
 // "cgroup2", ...), empty when it lies on a file system that holds files.
 QString pseudoFileSystem(const QString& dpath);

@@ -232,21 +232,38 @@ public:
         Gone       // nothing is at the node's path
     };
     // Compares a node with its file (folder, archive) on disk: Gone when nothing is at its
-    // path; Unchanged when the stamp taken with its feature matches; otherwise the mode's
-    // contents test decides (sameContentsOnDisk), a match renewing the stamp. Where the mode
+    // path; when the stamp taken with its feature (or at its last check) matches, Unchanged,
+    // or Changed where that check found other contents (NodeStamp::differs); otherwise the
+    // mode's contents test decides (sameContentsOnDisk), its answer stamped. Where the mode
     // cannot tell by contents, a node without a stamp counts as unchanged (and is stamped now)
-    // and one whose stamp differs as changed. A node whose contents are in a cache block (no
-    // path in memory) counts as unchanged. Reads the disk; takes the locks it needs.
+    // and one whose stamp differs as changed: a delete checks those first in a worker
+    // (DiskCheck), which computes their features again. A node whose contents are in a cache
+    // block is read back first (readNodeBack); Changed when that fails. Reads the disk; takes
+    // the locks it needs.
     DiskState checkOnDisk(Node* node);
     // Whether the file at a work copy's path holds what the copy holds, by contents: 1 yes,
     // 0 no, -1 cannot tell (a feature says what is alike, not what is the same). -1 by
     // default; the Bin modes compare digests. No lock.
     virtual int sameContentsOnDisk(const Node* copy);
-    // Whether sameContentsOnDisk can tell: a load then leaves the stamps to the first check,
-    // since a digest read from a data file proves nothing about the file.
+    // Whether sameContentsOnDisk can tell (the Bin modes compare digests; the others compare
+    // features computed again, and their pairs).
     virtual bool checksContentsOnDisk() const { return false; }
+    // Whether two work copies whose features were computed from the disk now still make the
+    // pair that an edge with this key shows: the feature file modes by a similarity at or above
+    // the edge limit, the feature group modes by ratios at least those of the key (the same
+    // share of pictures).
+    // False by default (the Bin modes compare digests instead). No lock.
+    virtual bool copiesStillPair(Node* a, Node* b, const QByteArray& key);
     // Sets the stamp of a node that is still in the data set. Locked.
     void setNodeStamp(Node* node, const NodeStamp& stamp);
+    // Whether the node's contents are in a cache block file (its path and feature empty in
+    // memory). Locked.
+    bool isNodeInBlockFile(Node* node);
+    // Reads the cache block that holds the node's contents back into memory, so that it can be
+    // checked and deleted as any other; true when it is in memory (or was all along). Its nodes
+    // stay in memory from then on. The nodes of a block that cannot be read become lost nodes
+    // (see takeLostNodes); false then. Takes the locks it needs.
+    bool readNodeBack(Node* node);
 
     // ---- what the re-edge and re-node pipelines ask of a data set (DataFeature.cpp) ----
     // The groups of nodes that may be alike: the buckets of a partition tree, the files of one

@@ -4,14 +4,38 @@
 #include "core/PlatformFile.h"
 #include "data/GroupSource.h"
 
+#include <QFile>
+
+namespace {
+
+// FNV-1a, 64 bits, over the bytes given.
+void foldBytes(quint64& h, const void* data, size_t n)
+{
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ULL;
+    }
+}
+
+template <class T> void foldValue(quint64& h, T v)
+{
+    foldBytes(h, &v, sizeof v);
+}
+
+} // namespace
+
 NodeStamp NodeStamp::ofFile(const QString& path)
 {
     NodeStamp s;
-    qint64 size = 0, mtime = 0;
-    if (!Platform::sizeAndTime(path, size, mtime))
+    Platform::FileStatus st;
+    if (!Platform::fileStatus(path, st))
         return s;
-    s.size = size;
-    s.mtime = mtime;
+    s.size = st.size;
+    s.mtime = st.mtimeNs;
+    s.ctime = st.ctimeNs;
+    s.dev = st.dev;
+    s.ino = st.ino;
     s.count = 1;
     return s;
 }
@@ -20,12 +44,20 @@ NodeStamp NodeStamp::ofFiles(const QStringList& files)
 {
     NodeStamp s;
     s.size = 0;
+    s.fold = 14695981039346656037ULL;
     for (const QString& f : files) {
-        qint64 size = 0, mtime = 0;
-        if (!Platform::sizeAndTime(f, size, mtime))
+        Platform::FileStatus st;
+        if (!Platform::fileStatus(f, st))
             continue;
-        s.size += size;
-        s.mtime = qMax(s.mtime, mtime);
+        const QByteArray name = QFile::encodeName(f);
+        foldBytes(s.fold, name.constData(), size_t(name.size()) + 1);
+        for (qint64 v : {st.size, st.mtimeNs, st.ctimeNs})
+            foldValue(s.fold, v);
+        for (quint64 v : {st.dev, st.ino})
+            foldValue(s.fold, v);
+        s.size += st.size;
+        s.mtime = qMax(s.mtime, st.mtimeNs);
+        s.ctime = qMax(s.ctime, st.ctimeNs);
         ++s.count;
     }
     return s;

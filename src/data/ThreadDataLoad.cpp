@@ -585,23 +585,13 @@ void ThreadDataLoad::commit(Reading& r)
             delete e;
     }
     r.edges.clear();
-    stampKeptNodes(r);
+    // the nodes get no stamp: what a data file says proves nothing about the disk now, so the
+    // first delete that trusts them computes them again (ThreadDiskCheck)
     addToDataSet(r);
     fillPathMap(r);
     progRange(0, 0);
     data->indexLoadedNodes(r.kept);
     data->sortEdges(0);
-}
-
-void ThreadDataLoad::stampKeptNodes(Reading& r)
-{
-    if (data->checksContentsOnDisk())
-        return;
-    const bool group = data->isGroupLayout();
-    for (Node* n : qAsConst(r.keptOrder)) {
-        if (!n->path.isEmpty())
-            n->stamp = NodeStamp::ofPath(n->path, group);
-    }
 }
 
 void ThreadDataLoad::addToDataSet(Reading& r)

@@ -200,11 +200,6 @@ private:
     static QString placedPath(const Reading& r, const QString& stored);
     void addToDataSet(Reading& r);
     void fillPathMap(Reading& r);
-    // The kept nodes get the stamp of their file as it is now, so that a delete later checks
-    // them against the disk as it was at the load (Data::checkOnDisk). A data set that checks
-    // by contents gets none: a digest read from a file proves nothing, and its first check
-    // compares the contents.
-    void stampKeptNodes(Reading& r);
 
     QMutex mutexStop;        // orders slotStop against the commit
     bool bCommitted = false; // the nodes are in the data set: a stop no longer interrupts

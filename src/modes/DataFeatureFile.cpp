@@ -529,6 +529,14 @@ QList<Edge*> DataFeatureFile::edgesToRecheckNoLock(Node* node, int side, const Q
     return edges;
 }
 
+bool DataFeatureFile::copiesStillPair(Node* a, Node* b, const QByteArray&)
+{
+    bool rated = false;
+    // work copies: nothing else sees them, so their features are read without a lock
+    const float v = rateValue(a, b, &rated, true);
+    return rated && v >= edgeLimit();
+}
+
 bool DataFeatureFile::pairHolds(Node* node, Node* other)
 {
     bool rated = false;

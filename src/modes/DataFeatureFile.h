@@ -73,6 +73,8 @@ public:
     float similarity(Node* a, Node* b) override;
     // similarity with no lock, for callers that know that no thread changes the data set.
     float similarityFrozen(Node* a, Node* b) override;
+    // Two copies with fresh features still pair when their similarity reaches the edge limit.
+    bool copiesStillPair(Node* a, Node* b, const QByteArray& key) override;
     int edgeCount(int side) override;
     void sortEdgesLocked(int side) override;
     // Sorts the side's edges by key, descending byte order, unless they are sorted already.

@@ -104,6 +104,28 @@ QByteArray DataFeatureGroup::joinTextLocked(Node* a, Node* b, float limit, bool*
     return text;
 }
 
+bool DataFeatureGroup::copiesStillPair(Node* a, Node* b, const QByteArray& key)
+{
+    if (!isModeNode(a) || !isModeNode(b))
+        return false;
+    // a group's key says what share of its pictures the other holds: the pair holds while
+    // each of its ratios is still at least that (a rating depends on what else was rated with
+    // it, so the text itself may differ); a picture replaced in either lowers them
+    const GroupMatch::Ratios q = rateCopies(a, b);
+    if (!q.rated)
+        return false;
+    const QList<QByteArray> now = GroupMatch::text(q).split('/'), was = key.split('/');
+    if (was.isEmpty() || now.size() != was.size())
+        return false;
+    for (int i = 0; i < was.size(); ++i) {
+        bool okNow = false, okWas = false;
+        const double n = now.at(i).toDouble(&okNow), w = was.at(i).toDouble(&okWas);
+        if (!okNow || !okWas || n < w)
+            return false;
+    }
+    return true;
+}
+
 QByteArray DataFeatureGroup::simText(Node* a, Node* b, float* value)
 {
     completeFeatures(a);

@@ -56,6 +56,9 @@ public:
     // limit (VIEW_SIM_VAL_LIMIT_EDGE). Unlike the search, which joins any pair whose r is not
     // 0, a re-edge or re-node thus follows the edge limit the user has set.
     QByteArray joinTextLocked(Node* a, Node* b, float limit, bool* joins) override;
+    // Two copies with fresh features still pair when each of their three ratios is at least
+    // the one the edge's key gives.
+    bool copiesStillPair(Node* a, Node* b, const QByteArray& key) override;
     // The full rating without the own lock (completion included), value receiving r.
     QByteArray simText(Node* a, Node* b, float* value) override;
     // r of the features as the nodes hold them: no completion, no index change. No lock: the

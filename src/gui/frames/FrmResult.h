@@ -53,6 +53,7 @@ class QAction;
 class QContextMenuEvent;
 class QMenu;
 class QMouseEvent;
+class QProgressDialog;
 class QTableWidgetItem;
 class ThreadPipeline;
 class ThreadDataFile;
@@ -195,6 +196,13 @@ public:
     // matches. Each one that fails gets its rows marked and is told (tellChangedFile); false
     // then. The caller must not hold `mutex`.
     bool rowStillHolds(Node* node);
+    // Before the question of a delete: the doomed nodes and their partners that have no stamp
+    // (read from a data file), whose stamp differs from the disk or whose contents are in a
+    // cache block are computed again in a worker (ThreadDiskCheck), with progress and Stop, so
+    // that rowStillHolds afterwards finds fresh stamps and only looks at them. False, nothing
+    // to delete, when the user stopped it or a cache block could not be read back (told in
+    // the status bar, and for the block in a message box). The caller must not hold `mutex`.
+    bool verifyBeforeDelete(const QList<Node*>& doomed);
     // A file found while refusing to delete refused: logged at once, and told with the others
     // of the same user action (flushChangedFiles, from a zero timer).
     void tellChangedFile(const QString& refused, const QString& changed, FileChange change);
@@ -339,6 +347,9 @@ protected:
     // The box that lists the files which changed after the search (flushChangedFiles); not
     // modal, so that the action that found them goes on. Tests read it instead.
     virtual void showChangedFilesBox(const QString& title, const QString& text);
+    // Shows the progress of the check before a delete (verifyBeforeDelete), just before its
+    // worker starts. Tests press Stop in it.
+    virtual void openCheckProgress(QProgressDialog& progress);
     // Stops the worker of every slot, waits until its thread has ended and deletes it; its
     // end slot does not run. The mode's frame calls it before its data set goes.
     void stopAndDeleteWorkers();

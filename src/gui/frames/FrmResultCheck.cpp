@@ -24,6 +24,10 @@ constexpr int kBoxLines = 20;
 
 bool FrmResult::rowStillHolds(Node* node)
 {
+    // what has no fresh stamp is computed again first, in a worker (once the delete's question
+    // has run it for every doomed node, this is a stat of each)
+    if (!verifyBeforeDelete({node}))
+        return false;
     Data* ds = data();
     const QList<Node*> partners = ds->connectedNodes(node, Data::SIDE_BOTH);
     const QString refused = copyNode(node)->path;

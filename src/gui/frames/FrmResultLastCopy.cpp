@@ -139,6 +139,8 @@ bool FrmResult::confirmDelete(const QList<Node*>& doomed)
     // a worker in its slot refuses every delete: no question for nothing
     if (refuseNodeEdit())
         return false;
+    if (!verifyBeforeDelete(doomed))
+        return false;
     return askLostCopies(lostCopies(doomed), doomed.size());
 }
 

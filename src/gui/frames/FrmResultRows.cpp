@@ -560,6 +560,11 @@ void FrmResult::requestNodeDelete(Node* node)
         updateAlwaysDataInfo();
         return;
     }
+    // a node whose contents are in a cache block is deleted as any other, once read back
+    if (!ds->readNodeBack(node)) {
+        emit sig_StatusMessage(trc("Not deleted: its cached row cannot be read back"));
+        return;
+    }
     const std::unique_ptr<Node> copy = copyNode(node);
     if (QFileInfo::exists(copy->path)) {
         // a pair the disk no longer bears out (another program changed a file) is no reason

@@ -14,6 +14,7 @@
 #include "gui/dialogs/DlgQuery.h"
 #include "gui/undo/CmdFileModes.h"
 #include "gui/undo/CmdMng.h"
+#include "support/CacheSetup.h"
 #include "support/DataTexts.h"
 #include "support/FileFrameModes.h"
 #include "support/FileFrames.h"
@@ -21,11 +22,14 @@
 #include "support/PhotoFixture.h"
 #include "support/TestSupport.h"
 
+#include <QBuffer>
+#include <QColor>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressDialog>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -33,6 +37,7 @@
 
 #include <memory>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using TestSupport::addFileModeColumn;
@@ -48,7 +53,9 @@ struct Answers
     QStringList labels;
     QStringList lastCopy; // "title|text" of each last-copy question
     bool lastCopyOk = true;
-    QStringList boxes; // the boxes of files changed since the search: title, a line end, text
+    QStringList boxes;      // the boxes of files changed since the search: title, a line end, text
+    int checks = 0;         // the checks before a delete that computed nodes again in a worker
+    bool stopCheck = false; // Stop is pressed in each of them
 };
 Answers answers;
 
@@ -75,6 +82,14 @@ protected:
     {
         answers.boxes << title + "\n" + text;
     }
+    void openCheckProgress(QProgressDialog& progress) override
+    {
+        ++answers.checks;
+        if (answers.stopCheck)
+            progress.cancel();
+        else
+            F::openCheckProgress(progress);
+    }
 };
 
 // Gives a file other bytes, or none, or only a later time, as another program might.
@@ -90,6 +105,46 @@ void editFile(const QString& path, const QString& edit, const QByteArray& otherB
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadWrite));
     QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+}
+
+// A whole second, so that a test can set it back exactly on any file system.
+const QDateTime kOldTime = QDateTime::fromSecsSinceEpoch(1600000000);
+
+void setOldTime(const QString& path)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite) && f.setFileTime(kOldTime, QFileDevice::FileModificationTime));
+}
+
+qint64 ctimeOf(const QString& path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return qint64(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+}
+
+// Waits until a change made now gets a later change time than the file's: the kernel's clock
+// for file times moves in steps of a tick.
+void waitForNextTick(const QString& file)
+{
+    const qint64 was = ctimeOf(file);
+    const QString probe = QFileInfo(file).path() + "/.probe";
+    QTRY_VERIFY_WITH_TIMEOUT(TestSupport::writeFile(probe, "x") && ctimeOf(probe) > was, 10000);
+    QVERIFY(QFile::remove(probe));
+}
+
+// A picture that no mode takes for a copy of a photograph: one flat grey, which hashes to
+// all zero bits and gives no keypoint.
+QByteArray otherPicture()
+{
+    QImage img(160, 120, QImage::Format_RGB32);
+    img.fill(QColor(128, 128, 128));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "PNG");
+    return bytes;
 }
 
 bool save(const QImage& img, const QString& path)
@@ -410,7 +465,7 @@ private slots:
     // A delete trusts a row only while the disk bears it out: when the file, or a file its
     // edges pair it with, changed after the search (other bytes, or gone), nothing moves, the
     // changed file's cells are marked and one box names it. A touch that keeps the bytes is no
-    // change in the Bin mode (the digest says so); a feature mode cannot tell, and refuses.
+    // change: the digest, or the feature computed again, says so.
     void deleteChecksTheRow_data()
     {
         QTest::addColumn<int>("mode");
@@ -432,7 +487,7 @@ private slots:
         QTest::newRow("AvgHash: a partner has other bytes") << avg << "bytes"
                                                             << "p1.png" << false;
         QTest::newRow("AvgHash: a partner only touched") << avg << "touch"
-                                                         << "p1.png" << false;
+                                                         << "p1.png" << true;
     }
     void deleteChecksTheRow()
     {
@@ -445,7 +500,7 @@ private slots:
         Node* victim = nodeAt(*f, root + "/p1copy.png");
         Node* edited = nodeAt(*f, root + "/" + changed);
         QVERIFY(victim && edited);
-        editFile(root + "/" + changed, edit, TestSupport::readFile(root + "/p7.png"));
+        editFile(root + "/" + changed, edit, otherPicture());
         QSignalSpy message(f.get(), &FrmFileResult::sig_StatusMessage);
 
         f->requestNodeDelete(victim);
@@ -492,9 +547,9 @@ private slots:
             QVERIFY(answers.boxes.first().contains(root + "/" + name + "\n"));
     }
 
-    // A data file from elsewhere can pair any two files: a loaded Bin pair is believed only
-    // while the files still have the digests the file gives them; the nodes of a feature mode
-    // are stamped at the load, and a change after it is seen.
+    // A data file from elsewhere can pair any two files: a loaded pair is believed only while
+    // the files still hold what the file says, the digests in the Bin mode, features that
+    // still pair in the feature modes, whether they changed before the load or after it.
     void loadedPairIsChecked_data()
     {
         QTest::addColumn<int>("mode");
@@ -507,8 +562,13 @@ private slots:
         QTest::newRow("Bin: still copies") << bin << "none" << true << "";
         QTest::newRow("Bin: now two different files") << bin << "bytes" << false << "/p1copy.png (changed)";
         QTest::newRow("Bin: a pair of two different files") << bin << "pair" << false << "/p1.png (no copy)";
+        const int cv = int(MatchMode::OPENCV_FILE);
         QTest::newRow("AvgHash: unchanged since the load") << avg << "none" << true << "";
-        QTest::newRow("AvgHash: touched after the load") << avg << "touch" << false << "/p1copy.png (changed)";
+        // the feature is computed again: the same picture still pairs
+        QTest::newRow("AvgHash: touched after the load") << avg << "touch" << true << "";
+        QTest::newRow("AvgHash: another picture before the load") << avg << "bytes" << false << "/p1copy.png (changed)";
+        QTest::newRow("OpenCV: unchanged since the load") << cv << "none" << true << "";
+        QTest::newRow("OpenCV: another picture before the load") << cv << "bytes" << false << "/p1copy.png (changed)";
     }
     void loadedPairIsChecked()
     {
@@ -527,7 +587,7 @@ private slots:
         const QString saved = root + ".ruvo";
         QVERIFY(a->slotSave(saved, true));
         if (edit == "bytes") // the data file still pairs it with p1.png
-            QVERIFY(TestSupport::writeFile(root + "/p1copy.png", TestSupport::readFile(root + "/p7.png")));
+            QVERIFY(TestSupport::writeFile(root + "/p1copy.png", otherPicture()));
         auto b = TestSupport::newSearchingFileFrame<Answering>(mode);
         QVERIFY(b->slotLoad(saved));
         b->slotReView();
@@ -544,6 +604,137 @@ private slots:
         }
         QTRY_COMPARE(answers.boxes.size(), 1);
         QVERIFY2(answers.boxes.first().contains("\n" + root + told + "\n"), qPrintable(answers.boxes.first()));
+    }
+
+    // A rewrite that keeps the size and the modification time (touch -r after it, a file
+    // system with coarse times) is seen: the partner now holds another picture, so the delete
+    // that trusted it moves nothing.
+    void rewriteKeepingSizeAndTime_data() { addFileModeColumn(); }
+    void rewriteKeepingSizeAndTime()
+    {
+        QFETCH(int, mode);
+        static int n = 0;
+        const QString root = tmp.filePath(QStringLiteral("rewrite%1").arg(++n));
+        QVERIFY(save(PhotoFixture::photo(160, 120, 1), root + "/a.png"));
+        // one size for all: a picture reads the same with zeros after its end
+        QByteArray a = TestSupport::readFile(root + "/a.png"), b = otherPicture();
+        const int size = qMax(a.size(), b.size()) + 16;
+        a.append(QByteArray(size - a.size(), '\0'));
+        b.append(QByteArray(size - b.size(), '\0'));
+        for (const char* name : {"a.png", "acopy.png"}) {
+            QVERIFY(TestSupport::writeFile(root + "/" + name, a));
+            setOldTime(root + "/" + name);
+        }
+        QVERIFY(TestSupport::writeFile(root + "/b.png", b));
+        setOldTime(root + "/b.png");
+        auto f = searched(mode, root);
+        Node* victim = nodeAt(*f, root + "/acopy.png");
+        QVERIFY(victim && f->data()->connectedNodes(victim, 1).contains(nodeAt(*f, root + "/a.png")));
+
+        waitForNextTick(root + "/a.png");
+        QVERIFY(TestSupport::writeFile(root + "/a.png", b));
+        setOldTime(root + "/a.png");
+        f->requestNodeDelete(victim);
+        QVERIFY(QFileInfo::exists(root + "/acopy.png"));
+        QCOMPARE(CmdMng::undoCount(), 0);
+        QTRY_COMPARE(answers.boxes.size(), 1);
+        QVERIFY2(answers.boxes.first().contains("\n" + root + "/a.png (changed)\n"), qPrintable(answers.boxes.first()));
+    }
+
+    // The first delete after a load computes what its rows need in a worker, once: a node it
+    // checked keeps its stamp, so the next delete that trusts it computes nothing.
+    void loadedRowsAreCheckedOnce_data() { addFileModeColumn(); }
+    void loadedRowsAreCheckedOnce()
+    {
+        QFETCH(int, mode);
+        const QString root = newTree();
+        const QString saved = root + ".ruvo";
+        QVERIFY(searched(mode, root)->slotSave(saved, true));
+        auto f = TestSupport::newSearchingFileFrame<Answering>(mode);
+        QVERIFY(f->slotLoad(saved));
+        f->slotReView();
+
+        f->requestNodeDelete(nodeAt(*f, root + "/p1copy.png"));
+        QVERIFY(!QFileInfo::exists(root + "/p1copy.png"));
+        QCOMPARE(answers.checks, 1);
+        // its partners were checked with it
+        f->requestNodeDelete(nodeAt(*f, root + "/sub/p1.png"));
+        QVERIFY(!QFileInfo::exists(root + "/sub/p1.png"));
+        QCOMPARE(answers.checks, 1);
+        QCOMPARE(CmdMng::undoCount(), 2);
+        QVERIFY(answers.boxes.isEmpty());
+    }
+
+    // Stop in the check before a delete deletes nothing, asks nothing, and says so.
+    void stopInTheCheckDeletesNothing_data() { addFileModeColumn(); }
+    void stopInTheCheckDeletesNothing()
+    {
+        QFETCH(int, mode);
+        const QString root = newTree();
+        const QString saved = root + ".ruvo";
+        QVERIFY(searched(mode, root)->slotSave(saved, true));
+        auto f = TestSupport::newSearchingFileFrame<Answering>(mode);
+        QVERIFY(f->slotLoad(saved));
+        f->slotReView();
+        const QMap<QString, QByteArray> before = treeBytes(root);
+        QSignalSpy message(f.get(), &FrmFileResult::sig_StatusMessage);
+        answers.stopCheck = true;
+
+        f->ui.table->selectAll();
+        f->slotDelete();
+        QCOMPARE(answers.checks, 1);
+        QCOMPARE(treeBytes(root), before);
+        QCOMPARE(CmdMng::undoCount(), 0);
+        QCOMPARE(dustCount(), 0);
+        QVERIFY(answers.lastCopy.isEmpty());
+        QVERIFY(texts(message).contains("Delete stopped: nothing was deleted"));
+        QCOMPARE(f->data()->nodeCount(1), 4);
+    }
+
+    // A row whose node's contents sit in a cache block deletes its file as any other: into
+    // the dust box, with an undo step that brings it back.
+    void cachedNodeIsDeleted_data() { addFileModeColumn(); }
+    void cachedNodeIsDeleted()
+    {
+        QFETCH(int, mode);
+        static int n = 0;
+        const QString root = tmp.filePath(QStringLiteral("cached%1").arg(++n));
+        QVERIFY(save(PhotoFixture::photo(160, 120, 1), root + "/p1.png"));
+        for (int k = 0; k < 5; ++k)
+            QVERIFY(QFile::copy(root + "/p1.png", root + QStringLiteral("/copy%1.png").arg(k)));
+        QVERIFY(save(PhotoFixture::photo(160, 120, 7), root + "/p7.png"));
+        QVERIFY(save(PhotoFixture::photo(160, 120, 9), root + "/p9.png"));
+        TestSupport::useCache(tmp.filePath(QStringLiteral("cache%1").arg(n)), 1, 1);
+        auto f = searched(mode, root);
+        Data* ds = f->data();
+        // blocks of one node: all but four are written out
+        QVERIFY(ds->setCacheMode(true));
+        QCOMPARE(ds->blocksOnDisk(), 4);
+        Node* victim = nullptr;
+        for (Node* node : ds->sNs) {
+            if (!ds->isBlockInMemory(node) && !ds->connectedNodes(node, 1).isEmpty())
+                victim = node;
+        }
+        QVERIFY(victim);
+        const QMap<QString, QByteArray> before = treeBytes(root);
+
+        f->requestNodeDelete(victim);
+        QCOMPARE(dustCount(), 1);
+        QCOMPARE(treeBytes(root).size(), before.size() - 1);
+        QString gone;
+        for (const QString& name : before.keys()) {
+            if (!QFileInfo::exists(root + "/" + name))
+                gone = name;
+        }
+        QVERIFY(gone.startsWith("copy") || gone == "p1.png");
+        QVERIFY(!nodeAt(*f, root + "/" + gone));
+        QCOMPARE(CmdMng::undoCount(), 1);
+        QVERIFY(answers.boxes.isEmpty());
+
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(treeBytes(root), before);
+        QCOMPARE(dustCount(), 0);
+        QVERIFY(nodeAt(*f, root + "/" + gone));
     }
 
     // The texts of the commands, filled with what they hold when asked.

@@ -37,6 +37,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -74,8 +75,10 @@ struct Script
     QList<QByteArray> reEdgeKeys; // the digests the last re-edge worker was given
     bool recordSaves = false;     // saves only note their flag
     QList<bool> saveFlags;
-    int failEdges = 0; // query edges still to fail as out of memory
-    QStringList boxes; // the boxes of files changed since the search: title, a line end, text
+    int failEdges = 0;      // query edges still to fail as out of memory
+    QStringList boxes;      // the boxes of files changed since the search: title, a line end, text
+    int checks = 0;         // the checks before a delete that computed groups again in a worker
+    bool stopCheck = false; // Stop is pressed in each of them
 };
 Script script;
 
@@ -106,6 +109,14 @@ protected:
     void showChangedFilesBox(const QString& title, const QString& text) override
     {
         script.boxes << title + "\n" + text;
+    }
+    void openCheckProgress(QProgressDialog& progress) override
+    {
+        ++script.checks;
+        if (script.stopCheck)
+            progress.cancel();
+        else
+            F::openCheckProgress(progress);
     }
     int askInt(const QString&, const QString&, int value, int, int, bool* ok) override
     {
@@ -619,8 +630,8 @@ private slots:
 
     // A group delete trusts its pairs only while the folders hold what the search found: when
     // a partner's picture got other bytes after the search, or the partner has gone, the
-    // group stays and the box names the partner; a touch is no change in the Bin mode, whose
-    // digests say so, while a feature mode cannot tell and refuses.
+    // group stays and the box names the partner; a touch is no change: the digests, or the
+    // features computed again, say so.
     void deleteChecksThePartners_data()
     {
         QTest::addColumn<int>("mode");
@@ -632,7 +643,7 @@ private slots:
         QTest::newRow("Bin: a partner is gone") << bin << "gone" << true;
         QTest::newRow("Bin: a partner's picture only touched") << bin << "touch" << true;
         QTest::newRow("AvgHash: a partner's picture has other bytes") << avg << "bytes" << false;
-        QTest::newRow("AvgHash: a partner's picture only touched") << avg << "touch" << false;
+        QTest::newRow("AvgHash: a partner's picture only touched") << avg << "touch" << true;
     }
     void deleteChecksThePartners()
     {
@@ -673,6 +684,68 @@ private slots:
         QVERIFY(script.boxes.first().contains("Not deleted:\n" + path("album") + "\n"));
         for (QTableWidgetItem* cell : f->itemsOfNode(copy))
             QVERIFY(cell->toolTip().endsWith("since the search: " + path("copy/album")));
+    }
+
+    // Rows read from a data file prove nothing about the folders now: before the first delete
+    // the partner's pictures are read again, and a picture replaced before the load (with the
+    // mtime put back, as a copy tool keeps it) leaves the group where it is. Stop in that check
+    // deletes nothing.
+    void loadedGroupPairIsChecked_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("edit"); // "none", "bytes" (before the load) or "stop"
+        for (int mode : kGroupModes) {
+            for (const char* edit : {"none", "bytes", "stop"})
+                QTest::newRow(qPrintable(modeName(mode) + ": " + edit)) << mode << QString(edit);
+        }
+    }
+    void loadedGroupPairIsChecked()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, edit);
+        QVERIFY(TestSupport::makeGroupTree(root, TestSupport::photoPictures()));
+        const QString saved = path("x.ruvo");
+        {
+            auto a = newFrame(mode);
+            a->initTable();
+            a->slotAddTarget({root});
+            QVERIFY(waitIdle(*a));
+            QVERIFY(a->slotSave(saved, true));
+        }
+        if (edit == "bytes") {
+            const QString picture = path("copy/album/a.png");
+            const QDateTime mtime = QFileInfo(picture).lastModified();
+            QVERIFY(TestSupport::writeFile(picture, TestSupport::readFile(path("unrelated/u1.png"))));
+            QFile file(picture);
+            QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(mtime, QFileDevice::FileModificationTime));
+        }
+        auto f = newFrame(mode);
+        f->initTable();
+        QVERIFY(f->slotLoad(saved));
+        f->slotReView();
+        Node* album = f->data()->findNode(path("album"), 1);
+        Node* copy = f->data()->findNode(path("copy/album"), 1);
+        QVERIFY(album && copy && f->data()->connectedNodes(album, 1).contains(copy));
+        script.stopCheck = edit == "stop";
+        QSignalSpy message(f.get(), &FrmResult::sig_StatusMessage);
+
+        select(*f, {album});
+        f->slotPopupNodeDelete();
+        QCOMPARE(script.checks, 1);
+        const QString fmt = QString("%1 delete %2 0 1").arg(mode);
+        QCOMPARE(asked, edit == "none" ? QStringList{fmt.arg(path("album"))} : QStringList());
+        QCoreApplication::processEvents();
+        if (edit == "stop") {
+            QStringList said;
+            for (const QList<QVariant>& args : message)
+                said << args.at(0).toString();
+            QVERIFY(said.contains("Delete stopped: nothing was deleted"));
+            QVERIFY(script.boxes.isEmpty());
+        } else if (edit == "bytes") {
+            QTRY_COMPARE(script.boxes.size(), 1);
+            QVERIFY2(script.boxes.first().contains("\n" + path("copy/album") + " (changed)\n"),
+                     qPrintable(script.boxes.first()));
+        }
     }
 
     // A vanished group is dropped without a command, and the status text names it.

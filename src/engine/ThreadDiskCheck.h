@@ -1,0 +1,68 @@
+#pragma once
+
+// The check that a delete runs before it trusts the rows of its nodes: the nodes whose stamp no
+// longer matches the disk, that have none (read from a data file, which proves nothing about the
+// disk now) or whose contents are in a cache block are computed again, off the window's thread.
+// The Bin modes compare the digest; the feature modes compute the feature and, where it differs,
+// rate each of the node's pairs with the fresh features of both ends. Each node checked gets the
+// stamp of the disk as it was read, marked NodeStamp::differs where the contents no longer bear
+// its rows out, so that Data::checkOnDisk answers from the stamp alone afterwards (and the check
+// runs once per node while the disk stays so). It touches no widget.
+
+#include <QList>
+#include <QMutex>
+#include <QStringList>
+#include <QThread>
+
+#include <atomic>
+
+class Data;
+class Node;
+
+class ThreadDiskCheck : public QThread
+{
+    Q_OBJECT
+
+public:
+    // nodes: what the delete acts on and the partners its rows join them to.
+    ThreadDiskCheck(Data* data, const QList<Node*>& nodes, QObject* parent = nullptr);
+
+    // Whether a node must be computed again before its rows can be trusted: its contents are in
+    // a cache block, it has no stamp, or its stamp differs from the disk now (one stat). A node
+    // whose file has gone, or that left the data set, needs nothing.
+    static bool needsCompute(Data* data, Node* node);
+
+    // Asks the check to end after the node it is at. Any thread.
+    void stop() { bStop = true; }
+    // Whether it ended on a stop before every node was checked.
+    bool wasStopped() const { return bStopped; }
+    // The nodes computed again (the others matched their stamps).
+    int computedCount() const { return nComputed; }
+    // The paths of the nodes whose cache block could not be read back: they have left the data
+    // set as lost nodes (Data::takeLostNodes). Read after the thread has ended.
+    QStringList unreadable() const { return lUnreadable; }
+
+signals:
+    // done of total nodes checked.
+    void sig_Progress(int done, int total);
+
+protected:
+    void run() override;
+
+private:
+    struct Fresh;
+    // A node of the mode computed from the copy's path as a search computes it; null when
+    // nothing usable can be read there now.
+    Node* computeFresh(const Node* copy, int grpSimType);
+    // The feature modes: whether each pair of a node whose feature changed still holds with
+    // the fresh features (a partner that did not change is rated as stored).
+    bool pairsStillHold(Node* node, Node* fresh, const QList<Fresh>& changed);
+
+    Data* data;
+    const QList<Node*> nodes;
+    std::atomic<bool> bStop{false};
+    // written by run() only, read after it has ended
+    bool bStopped = false;
+    int nComputed = 0;
+    QStringList lUnreadable;
+};

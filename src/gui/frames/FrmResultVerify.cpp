@@ -1,0 +1,90 @@
+// Before a delete trusts the rows of its nodes, the nodes whose rows prove nothing about the
+// disk now (read from a data file, changed since, or held in a cache block) are computed again,
+// off the window's thread.
+
+#include "gui/frames/FrmResult.h"
+
+#include "core/AuxLog.h"
+#include "data/Data.h"
+#include "engine/ThreadDiskCheck.h"
+
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QSet>
+
+bool FrmResult::verifyBeforeDelete(const QList<Node*>& doomed)
+{
+    Data* ds = data();
+    QList<Node*> nodes;
+    QSet<Node*> listed;
+    const auto add = [&](Node* n) {
+        if (n && !listed.contains(n)) {
+            listed.insert(n);
+            nodes.append(n);
+        }
+    };
+    for (Node* n : doomed) {
+        if (!ds->containsNodeLocked(n, Data::SIDE_BOTH))
+            continue;
+        add(n);
+        for (Node* p : ds->connectedNodes(n, Data::SIDE_BOTH))
+            add(p);
+    }
+    // nodes with fresh stamps need one stat each, which the row check makes anyway
+    bool needed = false;
+    for (Node* n : qAsConst(nodes)) {
+        if (ThreadDiskCheck::needsCompute(ds, n)) {
+            needed = true;
+            break;
+        }
+    }
+    if (!needed)
+        return true;
+
+    ThreadDiskCheck check(ds, nodes);
+    QProgressDialog progress(trc("Checking the files against the rows..."), trc("Stop"), 0, nodes.size(), this);
+    progress.setWindowTitle(trc("Delete"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    connect(&check, &ThreadDiskCheck::sig_Progress, &progress, [&progress](int done, int) {
+        if (!progress.wasCanceled())
+            progress.setValue(done);
+    });
+    connect(&progress, &QProgressDialog::canceled, &progress, [&check] { check.stop(); });
+    QEventLoop loop;
+    connect(&check, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    openCheckProgress(progress);
+    check.start();
+    loop.exec();
+    check.wait();
+    const bool stopped = progress.wasCanceled() || check.wasStopped();
+    AuxLog::info(QStringLiteral("%1: checked %2 nodes against the disk before a delete, %3 computed again%4")
+                     .arg(QLatin1String(metaObject()->className()))
+                     .arg(nodes.size())
+                     .arg(check.computedCount())
+                     .arg(stopped ? QStringLiteral(", stopped: nothing deleted") : QString()));
+    if (stopped) {
+        emit sig_StatusMessage(trc("Delete stopped: nothing was deleted"));
+        return false;
+    }
+    const QStringList unreadable = check.unreadable();
+    if (!unreadable.isEmpty()) {
+        AuxLog::warning(QStringLiteral("%1: delete refused, cache block of %2 unreadable")
+                            .arg(QLatin1String(metaObject()->className()), unreadable.join(QStringLiteral(", "))));
+        emit sig_StatusMessage(trc("Not deleted: the cached rows of %1 cannot be read back").arg(unreadable.first()));
+        showChangedFilesBox(trc("Not deleted"),
+                            trc("The cache blocks that hold these files' rows cannot be read back, so "
+                                "nothing tells whether they still have a copy:") +
+                                QLatin1Char('\n') + unreadable.mid(0, 20).join(QLatin1Char('\n')));
+        return false;
+    }
+    return true;
+}
+
+void FrmResult::openCheckProgress(QProgressDialog& progress)
+{
+    progress.setValue(0);
+}
