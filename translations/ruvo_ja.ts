@@ -2016,9 +2016,29 @@ Open it in an editor of your own.</source>
         <translation>削除に失敗しました: %1 をごみ箱に移動できません</translation>
     </message>
     <message>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="289"/>
+        <source>Moving the files into the dust box...</source>
+        <translation>ファイルをごみ箱に移動しています...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="334"/>
+        <source>Stopped: %1 of %2 files moved into the dust box</source>
+        <translation>停止しました: %2 個のうち %1 個のファイルをごみ箱に移動しました</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="335"/>
+        <source>Delete failed: %1 of %2 files moved into the dust box, see the log</source>
+        <translation>削除に失敗しました: %2 個のうち %1 個のファイルだけをごみ箱に移動しました。ログを見てください</translation>
+    </message>
+    <message>
         <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="220"/>
         <source>Undo failed: %1 is no longer in the dust box</source>
         <translation>元に戻せません: %1 はもうごみ箱にありません</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="396"/>
+        <source>Moving the files back from the dust box...</source>
+        <translation>ファイルをごみ箱から戻しています...</translation>
     </message>
     <message>
         <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="233"/>
@@ -2034,6 +2054,16 @@ Open it in an editor of your own.</source>
         <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="254"/>
         <source>Undo failed: %1 could not be read and gives no node</source>
         <translation>元に戻せません: %1 を読み込めず、ノードになりません</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="475"/>
+        <source>Stopped: %1 of %2 files moved back from the dust box</source>
+        <translation>停止しました: %2 個のうち %1 個のファイルをごみ箱から戻しました</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="476"/>
+        <source>Undo failed: %1 of %2 files moved back from the dust box, see the log</source>
+        <translation>元に戻せません: %2 個のうち %1 個のファイルだけをごみ箱から戻しました。ログを見てください</translation>
     </message>
     <message>
         <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="307"/>
@@ -2674,6 +2704,11 @@ Skip [0 ~ %1] = </source>
         <location filename="../src/gui/frames/FrmResultCheck.cpp" line="110"/>
         <source>%1 (no copy)</source>
         <translation>%1 (コピーではない)</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultMoves.cpp" line="16"/>
+        <source>Stop</source>
+        <translation>停止</translation>
     </message>
 </context>
 <context>
