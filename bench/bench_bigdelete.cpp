@@ -6,7 +6,10 @@
 // deleted as the delete key does (one undo step), and undone. Reports each time and the rows
 // before and after; the undo must give back every row, sorted as before.
 //
-//   bench_bigdelete [pairs, default 10000]
+//   bench_bigdelete [pairs, default 10000] [step, default 1]
+//
+// With a step above 1 only the A file of every step-th row goes: the rows that go are spread
+// over the table instead of forming one stretch.
 
 #include "core/AuxEnum.h"
 #include "core/DustBox.h"
@@ -46,6 +49,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int pairs = argc > 1 ? atoi(argv[1]) : 10000;
+    const int step = argc > 2 ? qMax(1, atoi(argv[2])) : 1;
     QTemporaryDir tmp;
     IniMng* ini = IniMng::instance();
     ini->setString(IniKey::BIN_DIR, tmp.path());
@@ -117,7 +121,12 @@ int main(int argc, char** argv)
 
     t->clearSelection();
     t->setCurrentCell(0, FrmColumn::NameNA);
-    t->selectColumn(FrmColumn::NameNA);
+    if (step == 1) {
+        t->selectColumn(FrmColumn::NameNA);
+    } else {
+        for (int r = 0; r < rowsBefore; r += step)
+            t->setRangeSelected(QTableWidgetSelectionRange(r, FrmColumn::NameNA, r, FrmColumn::NameNA), true);
+    }
     timer.restart();
     f->slotDelete();
     const qint64 deleteMs = timer.elapsed();
@@ -130,8 +139,8 @@ int main(int argc, char** argv)
     const qint64 undoMs = timer.elapsed();
     const bool same = columnTexts(t, FrmColumn::NameNA) == orderBefore;
 
-    std::printf("bench_bigdelete: %d pairs, %d rows\n", pairs, rowsBefore);
-    std::printf("  rename side A away   %lld ms\n", static_cast<long long>(floorOut));
+    std::printf("bench_bigdelete: %d pairs, %d rows, every %d. row\n", pairs, rowsBefore, step);
+    std::printf("  rename side A away   %lld ms (all %d files)\n", static_cast<long long>(floorOut), pairs);
     std::printf("  rename side A back   %lld ms\n", static_cast<long long>(floorBack));
     std::printf("  delete side A        %lld ms (%d rows left, %d files in the dust box, %d undo steps)\n",
                 static_cast<long long>(deleteMs), rowsAfter, inDust, steps);
