@@ -1975,12 +1975,12 @@ Open it in an editor of your own.</source>
 <context>
     <name>FrmFileResult</name>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="101"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="130"/>
         <source>1 picture would lose its last copy. Delete all the same?</source>
         <translation>1 枚の画像が最後のコピーを失います。それでも削除しますか?</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="102"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="131"/>
         <source>%1 pictures would lose their last copy. Delete all the same?</source>
         <translation>%1 枚の画像が最後のコピーを失います。それでも削除しますか?</translation>
     </message>
@@ -1990,53 +1990,83 @@ Open it in an editor of your own.</source>
         <translation>画像ビューア</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="132"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="161"/>
         <source>Rename</source>
         <translation>改名</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="133"/>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="144"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="162"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="173"/>
         <source>NewName=</source>
         <translation>新しい名前=</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="147"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="176"/>
         <source>Rename(invalid name)</source>
         <translation>改名(無効な名前)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="156"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="185"/>
         <source>Rename(overlap)</source>
         <translation>改名(重複)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="191"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="288"/>
+        <source>Moving the files into the dust box...</source>
+        <translation>ファイルをごみ箱に移動しています...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="330"/>
         <source>Delete failed: %1 could not be moved into the dust box</source>
         <translation>削除に失敗しました: %1 をごみ箱に移動できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="209"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="333"/>
+        <source>Stopped: %1 of %2 files moved into the dust box</source>
+        <translation>停止しました: %2 個のうち %1 個のファイルをごみ箱に移動しました</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="334"/>
+        <source>Delete failed: %1 of %2 files moved into the dust box, see the log</source>
+        <translation>削除に失敗しました: %2 個のうち %1 個のファイルだけをごみ箱に移動しました。ログを見てください</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="354"/>
         <source>Undo failed: %1 is no longer in the dust box</source>
         <translation>元に戻せません: %1 はもうごみ箱にありません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="222"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="395"/>
+        <source>Moving the files back from the dust box...</source>
+        <translation>ファイルをごみ箱から戻しています...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="411"/>
         <source>Undo failed: %1 could not be moved back from the dust box</source>
         <translation>元に戻せません: %1 をごみ箱から戻せません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="246"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="436"/>
         <source>Undo failed: %1 could not be added again</source>
         <translation>元に戻せません: %1 をもう一度追加できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="243"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="431"/>
         <source>Undo failed: %1 could not be read and gives no node</source>
         <translation>元に戻せません: %1 を読み込めず、ノードになりません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="297"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="474"/>
+        <source>Stopped: %1 of %2 files moved back from the dust box</source>
+        <translation>停止しました: %2 個のうち %1 個のファイルをごみ箱から戻しました</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="475"/>
+        <source>Undo failed: %1 of %2 files moved back from the dust box, see the log</source>
+        <translation>元に戻せません: %2 個のうち %1 個のファイルだけをごみ箱から戻しました。ログを見てください</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="505"/>
         <source>Rename failed: %1 could not be renamed to %2</source>
         <translation>改名に失敗しました: %1 を %2 に改名できません</translation>
     </message>
@@ -2115,18 +2145,18 @@ Open it in an editor of your own.</source>
         <translation>%2 グループ中 %1 グループで停止しました</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="93"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="94"/>
         <source>Rename</source>
         <translation>改名</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="94"/>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="105"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="95"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="106"/>
         <source>NewName=</source>
         <translation>新しい名前=</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="123"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="124"/>
         <source>Rename(overlap)</source>
         <translation>改名(重複)</translation>
     </message>
@@ -2261,7 +2291,7 @@ Open it in an editor of your own.</source>
     </message>
     <message>
         <location filename="../src/gui/frames/FrmGroupResultFileView.cpp" line="423"/>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="109"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="110"/>
         <source>Rename(invalid name)</source>
         <translation>改名(無効な名前)</translation>
     </message>
@@ -2280,193 +2310,193 @@ Open it in an editor of your own.</source>
         <translation>削除</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="117"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="124"/>
         <source>ThumbQ</source>
         <translation>サムネイルQ</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="102"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="109"/>
         <source>Undo failed: the folder %1 cannot be made again, so %2 is not moved back</source>
         <translation>元に戻せません: フォルダ %1 を作り直せないため、%2 を戻しません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="91"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="98"/>
         <source>Select a row first</source>
         <translation>先に行を選択してください</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="117"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="124"/>
         <source>ThumbA</source>
         <translation>サムネイルA</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="118"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="125"/>
         <source>Query</source>
         <translation>クエリ</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="118"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="125"/>
         <source>FileA</source>
         <translation>ファイルA</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="119"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="126"/>
         <source>Lv (FileQ)</source>
         <translation>Lv (ファイルQ)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="119"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="126"/>
         <source>Lv (FileA)</source>
         <translation>Lv (ファイルA)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="120"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="127"/>
         <source>ThumbB</source>
         <translation>サムネイルB</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="121"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="128"/>
         <source>FileB</source>
         <translation>ファイルB</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="122"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="129"/>
         <source>Lv (FileB)</source>
         <translation>Lv (ファイルB)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="123"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="130"/>
         <source>Sim</source>
         <translation>類似度</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="124"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="131"/>
         <source>Lv (Sim)</source>
         <translation>Lv (類似度)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="142"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="149"/>
         <source>Property</source>
         <translation>プロパティ</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="143"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="150"/>
         <source>Property of node,edge</source>
         <translation>ノード・エッジのプロパティ</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="149"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="156"/>
         <source>Node rename</source>
         <translation>ノード改名</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="149"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="156"/>
         <source>Rename the one node</source>
         <translation>一つのノードを改名します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="150"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="157"/>
         <source>Node delete</source>
         <translation>ノード削除</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="150"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="157"/>
         <source>Delete the selected node</source>
         <translation>選択したノードを削除します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="151"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="158"/>
         <source>Node Level +1</source>
         <translation>ノードレベル +1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="151"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="158"/>
         <source>Selected / all node &apos;s level +1</source>
         <translation>選択した(なければ全ての)ノードのレベルを +1 します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="153"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="160"/>
         <source>Node Level -1</source>
         <translation>ノードレベル -1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="153"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="160"/>
         <source>Selected / all node &apos;s level -1</source>
         <translation>選択した(なければ全ての)ノードのレベルを -1 します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="155"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="162"/>
         <source>Node Level ...</source>
         <translation>ノードレベル ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="155"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="162"/>
         <source>Selected / all node &apos;s level set value</source>
         <translation>選択した(なければ全ての)ノードのレベルを設定します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="157"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="164"/>
         <source>Edge Level +1</source>
         <translation>エッジレベル +1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="157"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="164"/>
         <source>Selected / all edge &apos;s level +1</source>
         <translation>選択した(なければ全ての)エッジのレベルを +1 します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="159"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="166"/>
         <source>Edge Level -1</source>
         <translation>エッジレベル -1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="159"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="166"/>
         <source>Selected / all edge &apos;s level -1</source>
         <translation>選択した(なければ全ての)エッジのレベルを -1 します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="161"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="168"/>
         <source>Edge Level ...</source>
         <translation>エッジレベル ...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="161"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="168"/>
         <source>Selected / all edge &apos;s level set value</source>
         <translation>選択した(なければ全ての)エッジのレベルを設定します</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="164"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="171"/>
         <source>Sortable</source>
         <translation>並べ替え可能</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="169"/>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="566"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="176"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="590"/>
         <source>Open Explorer</source>
         <translation>ファイルマネージャで開く</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="482"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="506"/>
         <source>N:%1 / E:%2 / V:%3</source>
         <translation>N:%1 / E:%2 / V:%3</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="484"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="508"/>
         <source>N(trg):%1 / N(qry):%2 / E:%3 / V:%4</source>
         <translation>N(対象):%1 / N(クエリ):%2 / E:%3 / V:%4</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="529"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="553"/>
         <source>Edge Info</source>
         <translation>エッジ情報</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="539"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="563"/>
         <source>Node Info</source>
         <translation>ノード情報</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResult.cpp" line="567"/>
+        <location filename="../src/gui/frames/FrmResult.cpp" line="591"/>
         <source>Cannot open this folder:
 %1
 
@@ -2722,17 +2752,17 @@ Skip [0 ~ %1] = </source>
         <translation>%1 (コピーではない)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultRows.cpp" line="565"/>
+        <location filename="../src/gui/frames/FrmResultRows.cpp" line="635"/>
         <source>Not deleted: its cached row cannot be read back</source>
         <translation>削除しませんでした: キャッシュにある行を読み戻せません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultRows.cpp" line="585"/>
+        <location filename="../src/gui/frames/FrmResultRows.cpp" line="655"/>
         <source>%1 no longer exists: its rows are removed</source>
         <translation>%1 はもうありません: その行を取り除きました</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultRows.cpp" line="599"/>
+        <location filename="../src/gui/frames/FrmResultRows.cpp" line="669"/>
         <source>%1 was taken: the new name is %2</source>
         <translation>%1 は使われていました: 新しい名前は %2 です</translation>
     </message>
@@ -2742,6 +2772,7 @@ Skip [0 ~ %1] = </source>
         <translation>行とファイルを照合しています...</translation>
     </message>
     <message>
+        <location filename="../src/gui/frames/FrmResultMoves.cpp" line="16"/>
         <location filename="../src/gui/frames/FrmResultVerify.cpp" line="46"/>
         <source>Stop</source>
         <translation>停止</translation>

@@ -915,6 +915,43 @@ bool renameFileUnique(const QString& fpathSrc, QString& target)
     return moveToFreeName(fpathSrc, target, firstFree, moveEntry);
 }
 
+QSet<QString>& FreeNames::namesOf(const QString& folder)
+{
+    auto it = taken.find(folder);
+    if (it == taken.end()) {
+        // hidden and system entries hold names too (a broken link, the dust box marker)
+        const QStringList names =
+            QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        it = taken.insert(folder, QSet<QString>(names.begin(), names.end()));
+    }
+    return it.value();
+}
+
+QString FreeNames::take(const QString& wanted)
+{
+    QSet<QString>& names = namesOf(parentPath(wanted));
+    int& n = next[wanted];
+    QString cand = n == 0 ? wanted : nameForm(wanted, n, false);
+    while (names.contains(fileName(cand)))
+        cand = nameForm(wanted, ++n, false);
+    ++n;
+    names.insert(fileName(cand));
+    return cand;
+}
+
+void FreeNames::markTaken(const QString& path)
+{
+    namesOf(parentPath(path)).insert(fileName(path));
+}
+
+bool moveFileFreeNamed(const QString& fpathSrc, QString& target, FreeNames& names)
+{
+    if (fpathSrc.isEmpty() || target.isEmpty())
+        return false;
+    const auto firstFree = [&names](const QString& wanted) { return names.take(wanted); };
+    return moveToFreeName(fpathSrc, target, firstFree, moveEntry);
+}
+
 void setBeforePlaceHook(std::function<void(const QString& target)> hook)
 {
     beforePlaceHook() = std::move(hook);

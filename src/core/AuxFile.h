@@ -31,6 +31,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -188,6 +189,29 @@ bool moveUnique(const QString& src, QString& target);
 // back; then a plain rename. Only where the rename reports a cross-device move does the
 // checked copy and removal of the moves run (the copy never replaces anything).
 bool renameFileUnique(const QString& fpathSrc, QString& target);
+// The free names of the folders that one batch of moves fills: each folder is listed once,
+// at its first use, and every name handed out or found taken is remembered, so that a batch
+// of thousands of files finds each free "dir/base(n).suffix" (the form of uniqueFilePath)
+// without testing the names one by one on the disk. The listing may be stale by the time of
+// a move: the moves never replace, and moveFileFreeNamed takes the next name when one was
+// taken meanwhile. One thread at a time.
+class FreeNames
+{
+public:
+    // The first name of the form for wanted that is neither listed nor handed out; it counts
+    // as taken from now on.
+    QString take(const QString& wanted);
+    // Marks path as taken (found so by a move).
+    void markTaken(const QString& path);
+
+private:
+    QSet<QString>& namesOf(const QString& folder);
+    QHash<QString, QSet<QString>> taken; // folder -> the names in it, listed once
+    QHash<QString, int> next;            // wanted path -> the first n not yet handed out
+};
+// moveFile to the free name of target that names gives (written back); a name taken since the
+// listing makes the next one be tried, as moveUnique does.
+bool moveFileFreeNamed(const QString& fpathSrc, QString& target, FreeNames& names);
 // Tests only: hook is called with the target just before a move puts its entry there (after
 // every test that the name is free), so that a test can take the name at the last moment.
 // An empty hook (the default) removes it.

@@ -552,10 +552,45 @@ bool Data::dropEdgeNoLock(Edge* edge, int side)
     if (!m.containsEdge(edge) && !list.contains(edge))
         return false;
     m.removeEdge(edge);
-    list.removeOne(edge);
+    unlistEdgeNoLock(edge, side);
     (side == SIDE_SELF ? bsEsSorted : bsEqSorted) = false;
-    delete edge;
+    destroyEdgeLaterNoLock(edge);
     return true;
+}
+
+void Data::unlistEdgeNoLock(Edge* edge, int side)
+{
+    IndexedList<Edge>& list = side == SIDE_SELF ? sEs : sEq;
+    if (bBatchRemoval)
+        list.markRemoved(edge);
+    else
+        list.removeOne(edge);
+}
+
+void Data::destroyEdgeLaterNoLock(Edge* edge)
+{
+    if (bBatchRemoval)
+        edgesLeaving.append(edge);
+    else
+        delete edge;
+}
+
+void Data::removeNodes(const QList<Node*>& nodes)
+{
+    {
+        QMutexLocker lock(&mutex);
+        bBatchRemoval = true;
+    }
+    for (Node* node : nodes)
+        removeNode(node);
+    QMutexLocker lock(&mutex);
+    bBatchRemoval = false;
+    sNs.sweep();
+    sNq.sweep();
+    sEs.sweep();
+    sEq.sweep();
+    qDeleteAll(edgesLeaving);
+    edgesLeaving.clear();
 }
 
 void Data::dropEdgesOfNodeNoLock(Node* node)
@@ -780,12 +815,13 @@ void Data::takeNode(Node* node)
 
 void Data::takeNodeNoLock(Node* node)
 {
-    if (sNq.contains(node))
-        sNq.removeOne(node);
-    else if (sNs.contains(node))
-        sNs.removeOne(node);
-    else
+    IndexedList<Node>& list = sNq.contains(node) ? sNq : sNs;
+    if (!list.contains(node))
         return;
+    if (bBatchRemoval)
+        list.markRemoved(node);
+    else
+        list.removeOne(node);
     detachFromBlockFileNoLock(node);
 }
 

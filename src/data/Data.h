@@ -133,6 +133,9 @@ public:
     virtual Node* findNode(const QString& path, int side);
     // The modes take the node out of the data set (not destroying it).
     virtual void removeNode(Node* node);
+    // removeNode for many nodes at once: the lists are swept once at the end instead of once
+    // per node and edge, and the edges that go are destroyed then.
+    void removeNodes(const QList<Node*>& nodes);
     virtual void reindexNode(Node* node);
     virtual Node* newNode();
     virtual Node* newNodeFromPath(const QString& path);
@@ -495,6 +498,15 @@ protected:
     // query side, each once, in list order: they are out of the data set now and the caller's
     // to take out of its index and destroy. Locked.
     QList<Node*> releaseQuerySide();
+    // Set (under the lock) while removeNodes runs: takeNodeNoLock and dropEdgeNoLock only mark
+    // what leaves the lists, and the dropped edges wait in edgesLeaving until the sweep, so that
+    // a list never shows a destroyed edge.
+    bool bBatchRemoval = false;
+    QList<Edge*> edgesLeaving;
+    // An edge that leaves its side's list: marked during removeNodes, else taken out at once.
+    void unlistEdgeNoLock(Edge* edge, int side);
+    // An edge that has left its maps and list: destroyed, or kept for the sweep.
+    void destroyEdgeLaterNoLock(Edge* edge);
 };
 
 // A block file: the text "RUVO_CACHE_BLOCK" and the key of the cache folder it belongs to

@@ -74,6 +74,32 @@ public:
         members.remove(p);
         return n;
     }
+    // Takes p out of the membership at once and out of the list at the next sweep(), so that a
+    // batch of removals costs one pass over the list instead of one each. Until then the list
+    // still shows p (and contains() does not): hold the list's lock from the marks to the sweep.
+    // For pointers held once.
+    bool markRemoved(T* p)
+    {
+        if (!members.contains(p))
+            return false;
+        forget(p);
+        ++marked;
+        return true;
+    }
+    // Drops the marked pointers from the list, keeping the order of the others.
+    void sweep()
+    {
+        if (marked == 0)
+            return;
+        List kept;
+        kept.reserve(members.size());
+        for (T* p : qAsConst(list)) {
+            if (members.contains(p))
+                kept.append(p);
+        }
+        list.swap(kept);
+        marked = 0;
+    }
     void removeAt(int i) { forget(list.takeAt(i)); }
     T* takeAt(int i)
     {
@@ -87,6 +113,7 @@ public:
     {
         list.clear();
         members.clear();
+        marked = 0;
     }
     void reserve(int n)
     {
@@ -103,4 +130,5 @@ private:
     }
     List list;
     QHash<T*, int> members; // pointer -> number of occurrences in list
+    int marked = 0;         // markRemoved since the last sweep
 };

@@ -237,9 +237,9 @@ void DataFeatureFile::destroyEdgeNoLock(Edge* e, int side)
     if (!m.containsEdge(e))
         return; // an edge filed twice under one node was taken out already
     m.removeEdge(e);
-    (side == 1 ? sEs : sEq).removeOne(e);
+    unlistEdgeNoLock(e, side);
     (side == 1 ? bsEsSorted : bsEqSorted) = false;
-    delete e;
+    destroyEdgeLaterNoLock(e);
 }
 
 void DataFeatureFile::removeNodeNoLock(Node* node)

@@ -366,6 +366,50 @@ private slots:
         QCOMPARE(data.uniqueKeysFN().size(), 2);
     }
 
+    // removeNodes takes many nodes out as removeNode does one by one: the same nodes and
+    // edges are left, in the same order, and none of those that left is held any more.
+    void removeNodesAsOneByOne()
+    {
+        DataBinFile many;
+        DataBinFile single;
+        QList<Node*> fromMany;
+        QList<Node*> fromSingle;
+        for (DataBinFile* data : {&many, &single}) {
+            QList<Node*> nodes;
+            // groups of three of one digest, each a triangle of edges
+            for (int i = 0; i < 12; ++i)
+                nodes << nodeWithDigest(*data, QStringLiteral("/r/n%1.png").arg(i), char('a' + i % 4));
+            for (int i = 0; i < 12; ++i) {
+                for (int j = i + 4; j < 12; j += 4)
+                    QVERIFY(data->newEdge(nodes.at(i), nodes.at(j), false));
+            }
+            for (int i : {0, 1, 5, 7, 11, 6})
+                (data == &many ? fromMany : fromSingle) << nodes.at(i);
+        }
+        QCOMPARE(many.edgeCount(1), 12);
+        many.removeNodes(fromMany);
+        for (Node* n : qAsConst(fromSingle))
+            single.removeNode(n);
+        QCOMPARE(many.selfNodePaths(), single.selfNodePaths());
+        QCOMPARE(many.selfNodePaths().size(), 6);
+        QCOMPARE(TestSupport::orderedEdgeTexts(many), TestSupport::orderedEdgeTexts(single));
+        QCOMPARE(many.edgeCount(1), single.edgeCount(1));
+        const auto edgesInOrder = [](DataBinFile& data) {
+            QStringList out;
+            for (Edge* e : data.edges(1)) {
+                QList<Node*> ends;
+                data.nodesOfEdge(e, ends, 1);
+                out << (ends.size() == 2 ? ends.at(0)->path + "|" + ends.at(1)->path : QStringLiteral("?"));
+            }
+            return out;
+        };
+        QCOMPARE(edgesInOrder(many), edgesInOrder(single));
+        for (Node* n : qAsConst(fromMany))
+            QVERIFY(!many.containsNodeLocked(n, 0));
+        qDeleteAll(fromMany);
+        qDeleteAll(fromSingle);
+    }
+
     void moveNodeToDust()
     {
         QTemporaryDir d;

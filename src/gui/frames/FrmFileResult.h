@@ -6,6 +6,7 @@
 
 #include "data/KeptEdge.h"
 #include "gui/frames/FrmResult.h"
+#include "gui/undo/NodeDelete.h"
 
 class FrmFileResult : public FrmResult
 {
@@ -37,6 +38,16 @@ public:
     // is written back) and adds a new node for it on the side, with its rows and the kept edges
     // whose partners are still held (a node that had none gets its candidates' edges).
     bool undoNodeDelete(QString& path, const QString& dustPath, const KeptEdges& edges, int side);
+    // The same for many files as one step (CmdMng::pushNodeDeleteList): the files move in a
+    // thread of their own (FileMoves) while the window answers, a large batch with a progress
+    // box and Stop; then the nodes, their edges and their rows go together, and the table
+    // sorts once. Each entry tells what became of its file (NodeDelete). True when every file
+    // still to move moved; a batch stopped or failing part way says "N of M" in the status bar.
+    bool redoNodeDeleteList(NodeDeleteList& entries);
+    // Moves back every file of the entries that lies in the dust box, the newest first, and
+    // files new nodes with their kept edges and rows, as undoNodeDelete does for one. The
+    // features are computed in the moving thread, and the table grows and sorts once.
+    bool undoNodeDeleteList(NodeDeleteList& entries);
     // Renames the self node at oldPath to newPath (made absolute; a taken path gets "(n)"
     // before its suffix; the final path is written back).
     bool redoNodeRename(const QString& oldPath, QString& newPath);
@@ -57,6 +68,12 @@ protected:
     virtual bool renameNodeFile(Node* node, QString& newPath) = 0;
     // The last-copy question counts pictures.
     QString lastCopyText(int pictures, int others) const override;
+    // While a user action deletes many nodes, their commands are collected into one list
+    // (deleteNodes); else the file command is pushed.
+    bool pushDeleteCommand(const QString& path, int side) override;
+    // requestNodeDelete for each node, and one command for all the files that go.
+    void deleteNodes(const QList<Node*>& nodes);
+    NodeDeleteList* collectedDeletes = nullptr;
     // The rename dialog (QInputDialog::getText); tests answer it.
     virtual QString askNewName(const QString& title, const QString& label, const QString& text, bool* ok);
 

@@ -11,6 +11,7 @@
 
 #include "core/AuxFile.h"
 #include "core/AuxLog.h"
+#include "core/FileMoves.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
 #include "data/Data.h"
@@ -24,10 +25,13 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMutexLocker>
+#include <QSet>
 #include <QShortcut>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <utility>
 
 void FrmFileResult::connectEdits()
@@ -54,12 +58,7 @@ void FrmFileResult::slotDelete()
     const int column = table->currentColumn();
     if (!confirmDelete(nodes))
         return;
-    {
-        // one undo step for the whole selection
-        CmdMng::Action action;
-        for (Node* node : nodes)
-            requestNodeDelete(node);
-    }
+    deleteNodes(nodes);
     if (row < 0 || row >= table->rowCount())
         return;
     // the row now at the old place is the one that followed the deleted rows: the viewer
@@ -76,23 +75,53 @@ void FrmFileResult::slotPopupNodeDelete()
         QMutexLocker lock(&mutex);
         Data* ds = data();
         const int side = IniMng::getInt(IniKey::COMP_TYPE);
-        QList<Node*> remaining = selectedNodes();
-        while (!remaining.isEmpty()) {
-            Node* node = remaining.takeFirst();
+        QSet<Node*> spared;
+        for (Node* node : selectedNodes()) {
+            if (spared.contains(node))
+                continue;
             // a neighbour of a node that goes is spared
             if ((side == 1 || side == 2) && ds->containsNodeLocked(node, 0)) {
                 for (Node* other : ds->connectedNodes(node, side))
-                    remaining.removeAll(other);
+                    spared.insert(other);
             }
             victims.append(node);
         }
     }
     if (!confirmDelete(victims))
         return;
-    // each command's redo takes the frame lock; one undo step for them all
-    CmdMng::Action action;
-    for (Node* node : qAsConst(victims))
-        requestNodeDelete(node);
+    deleteNodes(victims);
+}
+
+void FrmFileResult::deleteNodes(const QList<Node*>& nodes)
+{
+    // each node is checked as requestNodeDelete checks it; the files that may go are
+    // collected instead of being moved one by one
+    NodeDeleteList batch;
+    collectedDeletes = &batch;
+    {
+        // the rows of files found gone leave at once: the table sorts once for them all
+        SortHold hold(*this);
+        for (Node* node : nodes)
+            requestNodeDelete(node);
+    }
+    collectedDeletes = nullptr;
+    if (batch.isEmpty())
+        return;
+    if (batch.size() == 1)
+        pushDeleteCommand(batch.first().path, batch.first().side);
+    else
+        CmdMng::pushNodeDeleteList(data()->modeNumber(), batch, data()->imode);
+}
+
+bool FrmFileResult::pushDeleteCommand(const QString& path, int side)
+{
+    if (!collectedDeletes)
+        return FrmResult::pushDeleteCommand(path, side);
+    NodeDelete entry;
+    entry.path = path;
+    entry.side = side;
+    collectedDeletes->append(entry);
+    return true;
 }
 
 QString FrmFileResult::lastCopyText(int n, int) const
@@ -171,103 +200,282 @@ void FrmFileResult::slotRenameNode(void* node_, QString fpath)
 
 bool FrmFileResult::redoNodeDelete(const QString& path, QString& dustPath, KeptEdges& edges, int side)
 {
-    if (refuseNodeEdit())
+    NodeDeleteList one(1);
+    one[0].path = path;
+    one[0].side = side;
+    const bool ok = redoNodeDeleteList(one);
+    if (!one.at(0).inDust)
         return false;
-    QMutexLocker lock(&mutex);
-    Data* ds = data();
-    Node* node = ds->findNode(path, 1);
-    if (!node && side != 1)
-        node = ds->findNode(path, 2);
-    if (!node) {
-        AuxLog::warning(QStringLiteral("redoNodeDelete: no node has the path %1, nothing deleted").arg(path));
-        return false;
-    }
-    // the undo files these again: the partners' side of each pair and the levels the user
-    // gave (taken before the move, which takes the node out of the data set)
-    KeptEdges kept = ds->keptEdgesOf(node);
-    // the file goes first: when it cannot, the node stays with its rows
-    if (!moveNodeFileToDust(node, dustPath)) {
-        lock.unlock();
-        tellEditFailed(trc("Delete failed: %1 could not be moved into the dust box").arg(path),
-                       IniMng::getDustPath(path));
-        return false;
-    }
-    edges = std::move(kept);
-    removeNodeRows(node);
-    delete node;
-    if (side == 2)
-        getDlgQuery()->removeMissingFiles();
-    updateAlwaysDataInfo();
-    return true;
+    dustPath = one.at(0).dustPath;
+    edges = one.at(0).edges;
+    return ok;
 }
 
 bool FrmFileResult::undoNodeDelete(QString& path, const QString& dustPath, const KeptEdges& edges, int side)
 {
+    NodeDeleteList one(1);
+    one[0].path = path;
+    one[0].dustPath = dustPath;
+    one[0].edges = edges;
+    one[0].side = side;
+    one[0].inDust = true;
+    const bool ok = undoNodeDeleteList(one);
+    if (!one.at(0).inDust)
+        path = one.at(0).path;
+    return ok;
+}
+
+namespace {
+
+// The kept edges of each node of a batch as deleting the nodes one after the other would
+// keep them: an edge to a node that went before it in the batch is that node's to bring back.
+void dropEdgesToEarlier(NodeDeleteList& entries, const QVector<int>& moved)
+{
+    QSet<QString> earlier;
+    for (int i : moved) {
+        NodeDelete& e = entries[i];
+        if (!earlier.isEmpty()) {
+            KeptEdges kept;
+            kept.reserve(e.edges.size());
+            for (const KeptEdge& k : qAsConst(e.edges)) {
+                if (!earlier.contains(k.partnerPath))
+                    kept.append(k);
+            }
+            e.edges.swap(kept);
+        }
+        earlier.insert(e.path);
+    }
+}
+
+} // namespace
+
+bool FrmFileResult::redoNodeDeleteList(NodeDeleteList& entries)
+{
     if (refuseNodeEdit())
         return false;
-    if (dustPath.isEmpty() || !AuxFile::isTaken(dustPath)) {
-        tellEditFailed(trc("Undo failed: %1 is no longer in the dust box").arg(path),
-                       dustPath.isEmpty() ? QStringLiteral("no dust path") : dustPath);
-        return false;
+    Data* ds = data();
+    QVector<FileMoves::Move> moves;
+    QVector<int> which; // the entry of each move
+    {
+        QMutexLocker lock(&mutex);
+        // the dust box of a folder is asked once: the files of one folder share a file system
+        QHash<QString, QString> dustFolders;
+        for (int i = 0; i < entries.size(); ++i) {
+            const NodeDelete& e = entries.at(i);
+            if (e.inDust)
+                continue;
+            if (!ds->findNode(e.path, 1) && (e.side == 1 || !ds->findNode(e.path, 2))) {
+                AuxLog::warning(QStringLiteral("redoNodeDelete: no node has the path %1, nothing deleted").arg(e.path));
+                continue;
+            }
+            const QString folder = AuxFile::parentPath(e.path);
+            auto it = dustFolders.find(folder);
+            if (it == dustFolders.end())
+                it = dustFolders.insert(folder, AuxFile::parentPath(IniMng::getDustPath(e.path)));
+            FileMoves::Move m;
+            m.src = e.path;
+            m.target = it.value() + QLatin1Char('/') + AuxFile::fileName(e.path);
+            moves.append(m);
+            which.append(i);
+        }
     }
-    // the folder it came from may have gone meanwhile (removed as empty, by hand or by
-    // another program): it is made again, or the file stays in the dust box
-    if (!makeFoldersForUndo({path}))
+    // nothing to move: done already, or no node for a file still to go
+    if (moves.isEmpty())
+        return std::all_of(entries.cbegin(), entries.cend(), [](const NodeDelete& e) { return e.inDust; });
+    if (!beginFileJob("delete"))
         return false;
-    QMutexLocker lock(&mutex);
-    const int compType = IniMng::getInt(IniKey::COMP_TYPE);
-    QString target = path;
-    if (!AuxFile::moveUnique(dustPath, target)) {
-        lock.unlock();
-        tellEditFailed(trc("Undo failed: %1 could not be moved back from the dust box").arg(path),
-                       dustPath + QStringLiteral(" -> ") + target);
-        return false;
+    FileMoves batch(moves);
+    const bool stopped = runFileMoves(batch, trc("Moving the files into the dust box..."));
+    endFileJob();
+
+    QVector<int> moved;
+    bool query = false;
+    {
+        QMutexLocker lock(&mutex);
+        SortHold hold(*this);
+        QList<Node*> gone;
+        for (int k = 0; k < batch.moves.size(); ++k) {
+            const FileMoves::Move& m = batch.moves.at(k);
+            if (!m.done)
+                continue;
+            NodeDelete& e = entries[which.at(k)];
+            Node* node = ds->findNode(e.path, 1);
+            if (!node && e.side != 1)
+                node = ds->findNode(e.path, 2);
+            e.dustPath = m.target;
+            e.inDust = true;
+            if (!node)
+                continue;
+            // the undo files these again: the partners' side of each pair and the levels the
+            // user gave
+            e.edges = ds->keptEdgesOf(node);
+            query = query || e.side == 2;
+            moved.append(which.at(k));
+            gone.append(node);
+        }
+        dropEdgesToEarlier(entries, moved);
+        removeRowsOfNodes(gone);
+        ds->removeNodes(gone);
+        qDeleteAll(gone);
+        if (query)
+            getDlgQuery()->removeMissingFiles();
     }
+    updateAlwaysDataInfo();
+
+    const int want = batch.moves.size();
+    const int done = batch.doneCount();
+    if (done == want)
+        return true;
+    if (want == 1 && !stopped) {
+        tellEditFailed(trc("Delete failed: %1 could not be moved into the dust box").arg(moves.first().src),
+                       moves.first().target);
+    } else {
+        const QString text = stopped ? trc("Stopped: %1 of %2 files moved into the dust box")
+                                     : trc("Delete failed: %1 of %2 files moved into the dust box, see the log");
+        tellEditFailed(text.arg(done).arg(want), QStringLiteral("the others stay with their rows"));
+    }
+    return false;
+}
+
+bool FrmFileResult::undoNodeDeleteList(NodeDeleteList& entries)
+{
+    if (refuseNodeEdit())
+        return false;
+    bool ok = true;
+    // the newest first, as single deletes are undone
+    QVector<int> which;
+    QStringList folders; // one path of each folder to hold a file again
+    QSet<QString> seen;
+    for (int i = entries.size() - 1; i >= 0; --i) {
+        const NodeDelete& e = entries.at(i);
+        if (!e.inDust)
+            continue;
+        if (e.dustPath.isEmpty() || !AuxFile::isTaken(e.dustPath)) {
+            tellEditFailed(trc("Undo failed: %1 is no longer in the dust box").arg(e.path),
+                           e.dustPath.isEmpty() ? QStringLiteral("no dust path") : e.dustPath);
+            ok = false;
+            continue;
+        }
+        which.append(i);
+        const QString folder = AuxFile::parentPath(e.path);
+        if (!seen.contains(folder)) {
+            seen.insert(folder);
+            folders.append(e.path);
+        }
+    }
+    if (which.isEmpty())
+        return ok;
+    // the folder a file came from may have gone meanwhile (removed as empty, by hand or by
+    // another program): it is made again, or the files stay in the dust box
+    if (!makeFoldersForUndo(folders))
+        return false;
 
     Data* ds = data();
-    Node* node = ds->newNode();
-    if (node) {
-        node->path = target;
-        ds->computeFeature(node);
+    // the new nodes get their features in the moving thread, right after their files are back
+    std::vector<std::unique_ptr<Node>> made;
+    made.reserve(size_t(which.size()));
+    QVector<FileMoves::Move> moves;
+    moves.reserve(which.size());
+    for (int i : qAsConst(which)) {
+        made.emplace_back(ds->newNode());
+        FileMoves::Move m;
+        m.src = entries.at(i).dustPath;
+        m.target = entries.at(i).path;
+        moves.append(m);
     }
-    // the undo has not been done: the file goes back into the dust box, and the user is told
-    auto putBack = [&](const QString& text, const QString& cause) {
-        delete node;
-        const bool back = AuxFile::moveFile(target, dustPath);
-        lock.unlock();
-        tellEditFailed(text, back ? cause + QStringLiteral(", the file is back in the dust box")
-                                  : cause + QStringLiteral(", and the file stays at ") + target);
-        return false;
+    const auto computeFeature = [&made, ds](int k, const QString& target) {
+        if (Node* node = made[size_t(k)].get()) {
+            node->path = target;
+            ds->computeFeature(node);
+        }
     };
-    if (node && featureSize(node) == 0) // the file is back but does not read: it gives no node
-        return putBack(trc("Undo failed: %1 could not be read and gives no node").arg(target),
-                       QStringLiteral("no feature"));
-    if (!node || !ds->addNode(node, side == 2 ? 2 : 1)) // the data set holds that path already
-        return putBack(trc("Undo failed: %1 could not be added again").arg(target), QStringLiteral("the path is held"));
-    tellNameTaken(path, target);
-    path = target;
+    if (!beginFileJob("undo delete"))
+        return false;
+    FileMoves batch(moves, computeFeature);
+    const bool stopped = runFileMoves(batch, trc("Moving the files back from the dust box..."));
+    endFileJob();
 
-    // the edges it had come back as they were, partners' sides and levels included; a node
-    // that had none is joined to its candidates, as a new one would be
-    const QList<Node*> partners = edges.isEmpty() ? ds->candidateNodes(node, compType) : QList<Node*>();
-    for (Edge* edge : ds->keptEdgesRestore(node, edges))
-        addEdge_unlock(edge);
-    for (Node* partner : partners) {
-        Node* a = node;
-        Node* b = partner;
-        // the query node first in query mode, else any fixed order: the address order
-        if (compType == 2 ? ds->containsNodeLocked(b, 2) : std::less<Node*>()(b, a))
-            std::swap(a, b);
-        if (Edge* edge = ds->newEdge(a, b, false))
-            addEdge_unlock(edge);
+    const int compType = IniMng::getInt(IniKey::COMP_TYPE);
+    QList<QPair<QString, QString>> failures; // text, cause: told once the lock is given up
+    QStringList queryPaths;
+    int back = 0;
+    {
+        QMutexLocker lock(&mutex);
+        SortHold hold(*this);
+        QList<Edge*> restored;
+        for (int k = 0; k < batch.moves.size(); ++k) {
+            const FileMoves::Move& m = batch.moves.at(k);
+            NodeDelete& e = entries[which.at(k)];
+            if (!m.done) {
+                if (k < batch.progress()) {
+                    failures.append({trc("Undo failed: %1 could not be moved back from the dust box").arg(e.path),
+                                     e.dustPath + QStringLiteral(" -> ") + m.target});
+                    ok = false;
+                }
+                continue;
+            }
+            std::unique_ptr<Node> node = std::move(made[size_t(k)]);
+            // the undo of this file has not been done: it goes back into the dust box
+            const auto putBack = [&](const QString& text, const QString& cause) {
+                node.reset();
+                const bool inDust = AuxFile::moveFile(m.target, e.dustPath);
+                failures.append({text, inDust ? cause + QStringLiteral(", the file is back in the dust box")
+                                              : cause + QStringLiteral(", and the file stays at ") + m.target});
+                if (!inDust) {
+                    e.inDust = false;
+                    e.path = m.target;
+                }
+                ok = false;
+            };
+            if (node && featureSize(node.get()) == 0) { // the file is back but does not read: no node
+                putBack(trc("Undo failed: %1 could not be read and gives no node").arg(m.target),
+                        QStringLiteral("no feature"));
+                continue;
+            }
+            if (!node || !ds->addNode(node.get(), e.side == 2 ? 2 : 1)) { // the path is held already
+                putBack(trc("Undo failed: %1 could not be added again").arg(m.target),
+                        QStringLiteral("the path is held"));
+                continue;
+            }
+            Node* added = node.release();
+            tellNameTaken(e.path, m.target);
+            e.path = m.target;
+            e.inDust = false;
+            ++back;
+            // the edges it had come back as they were, partners' sides and levels included; a
+            // node that had none is joined to its candidates, as a new one would be
+            const QList<Node*> partners = e.edges.isEmpty() ? ds->candidateNodes(added, compType) : QList<Node*>();
+            restored += ds->keptEdgesRestore(added, e.edges);
+            for (Node* partner : partners) {
+                Node* a = added;
+                Node* b = partner;
+                // the query node first in query mode, else any fixed order: the address order
+                if (compType == 2 ? ds->containsNodeLocked(b, 2) : std::less<Node*>()(b, a))
+                    std::swap(a, b);
+                if (Edge* edge = ds->newEdge(a, b, false))
+                    restored.append(edge);
+            }
+            if (e.side == 2)
+                queryPaths.append(e.path);
+        }
+        addEdges_unlock(restored);
     }
-    if (side == 2) {
+    if (!queryPaths.isEmpty()) {
         DlgQuery* query = getDlgQuery();
-        query->addQueryFile(path);
+        for (const QString& path : qAsConst(queryPaths))
+            query->addQueryFile(path);
         query->removeMissingFiles();
     }
     updateAlwaysDataInfo();
-    return true;
+    for (const auto& failure : qAsConst(failures))
+        tellEditFailed(failure.first, failure.second);
+    const int want = batch.moves.size();
+    if (want > 1 && back < want) {
+        const QString text = stopped ? trc("Stopped: %1 of %2 files moved back from the dust box")
+                                     : trc("Undo failed: %1 of %2 files moved back from the dust box, see the log");
+        tellEditFailed(text.arg(back).arg(want), QStringLiteral("the others stay in the dust box"));
+    }
+    return ok && back == want;
 }
 
 bool FrmFileResult::redoNodeRename(const QString& oldPath, QString& newPath)

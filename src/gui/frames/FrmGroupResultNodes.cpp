@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMutexLocker>
+#include <QSet>
 #include <QTableWidget>
 
 #include <iostream>
@@ -134,17 +135,16 @@ void FrmGroupResult::slotPopupNodeDelete()
     QList<Node*> doomed;
     {
         QMutexLocker lock(&mutex);
-        QList<Node*> pending = selectedNodes();
         const int side = IniMng::getInt(IniKey::COMP_TYPE);
         Data* ds = data();
-        while (!pending.isEmpty()) {
-            Node* node = pending.takeFirst();
-            if (!ds->containsNodeLocked(node, 0))
+        QSet<Node*> spared;
+        for (Node* node : selectedNodes()) {
+            if (spared.contains(node) || !ds->containsNodeLocked(node, 0))
                 continue;
             // a partner of a node going to the dust box stays: one copy of the pair is kept
             if (side == 1 || side == 2) {
                 for (Node* partner : ds->connectedNodes(node, side))
-                    pending.removeAll(partner);
+                    spared.insert(partner);
             }
             doomed.append(node);
         }

@@ -75,6 +75,13 @@ void FrmResult::setUpFrame(int frameId, FileVScrollBar* scrollBar)
     connect(tableVScrollBar, &FileVScrollBar::sig_mouseRelease, this, &FrmResult::slotTableVScrollReleased);
     clearFrame();
     CmdMng::registerFrm(data()->modeNumber(), this, frameId);
+    // the parts of one action change the rows one after the other: the table sorts once at
+    // the action's end
+    connect(CmdMng::instance(), &CmdMng::sig_actionBegins, this, [this] {
+        if (!actionSortHold)
+            actionSortHold = std::make_unique<SortHold>(*this);
+    });
+    connect(CmdMng::instance(), &CmdMng::sig_actionEnds, this, [this] { actionSortHold.reset(); });
 }
 
 QString FrmResult::trc(const char* text) const
@@ -408,6 +415,8 @@ void FrmResult::unlockTableSortForThread()
 
 void FrmResult::setTableSortingDisable()
 {
+    if (sortHoldDepth > 0)
+        return;
     QTableWidget* table = ui.table;
     bSortSaved = table->isSortingEnabled();
     iSortSection = table->horizontalHeader()->sortIndicatorSection();
@@ -418,12 +427,27 @@ void FrmResult::setTableSortingDisable()
 
 void FrmResult::setTableSortingEnable()
 {
+    if (sortHoldDepth > 0)
+        return;
     if (bSortSaved) {
         ui.table->setSortingEnabled(true);
         ui.table->horizontalHeader()->setSortIndicator(iSortSection, sortOrder);
     }
     bSortLock = false;
     actSortable->setEnabled(true);
+}
+
+FrmResult::SortHold::SortHold(FrmResult& frm) : frm(frm)
+{
+    if (frm.sortHoldDepth == 0)
+        frm.setTableSortingDisable();
+    ++frm.sortHoldDepth;
+}
+
+FrmResult::SortHold::~SortHold()
+{
+    if (--frm.sortHoldDepth == 0)
+        frm.setTableSortingEnable();
 }
 
 void FrmResult::slotPopupTableSortable(bool bval)

@@ -48,7 +48,9 @@
 
 class Data;
 class Edge;
+class FileMoves;
 class Node;
+class QProgressDialog;
 class QAction;
 class QContextMenuEvent;
 class QMenu;
@@ -127,6 +129,7 @@ public:
     bool bSortSaved = false;                  // sorting state remembered by setTableSortingDisable
     int iSortSection = -1;                    // sort indicator remembered by setTableSortingDisable
     Qt::SortOrder sortOrder = Qt::AscendingOrder;
+    int sortHoldDepth = 0;      // open SortHolds
     QList<Node*> nodeListIV;    // the pair [A, B] shown in the image viewer
     bool bIVVisible = false;    // the viewer was visible when the frame was hidden
     QMutex mutex;               // the frame lock (see the header comment)
@@ -174,6 +177,36 @@ public:
     // Removes every row that shows the node. Used as a key only: the node is not read. The
     // caller holds `mutex`.
     void removeNodeRows(Node* node);
+    // removeNodeRows for many nodes at once: the rows are found through one walk over the table
+    // (when there are many) and removed from the bottom up, each stretch of neighbouring rows
+    // in one go. The caller holds `mutex`.
+    void removeRowsOfNodes(const QList<Node*>& nodes);
+    // Turns the edges into rows, at most one each, with one growth of the table and the sort
+    // (when on) applied once. The caller holds `mutex`.
+    void addEdges_unlock(const QList<Edge*>& edges);
+    // Keeps the table's sorting off for its lifetime: the setTableSortingDisable and
+    // setTableSortingEnable pairs met meanwhile do nothing, and the table sorts once at the
+    // end, as it was before. Holds nest. For the actions that change many rows.
+    class SortHold
+    {
+    public:
+        explicit SortHold(FrmResult& frm);
+        ~SortHold();
+        SortHold(const SortHold&) = delete;
+        SortHold& operator=(const SortHold&) = delete;
+
+    private:
+        FrmResult& frm;
+    };
+    // Runs a batch of file moves in its thread and waits for its end while the window answers.
+    // From iMoveProgressFrom moves on a progress box with "Stop" shows how far it is (label
+    // its text); Stop asks the batch to end before its next move. True when it was stopped.
+    bool runFileMoves(FileMoves& moves, const QString& label);
+    int iMoveProgressFrom = 200;
+    // Held from the begin to the end of a command action of many parts (CmdMng::Batch).
+    std::unique_ptr<SortHold> actionSortHold;
+    // The progress box of the running batch, null when none shows.
+    QProgressDialog* moveProgress = nullptr;
     // Deletes the node: through an undoable command when its file exists, at once (rows, data
     // set, node object, and a status text naming the file) when the file has vanished; refused
     // while a worker is in its slot (refuseNodeEdit). A node whose file exists is deleted only

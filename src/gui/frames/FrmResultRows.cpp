@@ -426,41 +426,58 @@ void FrmResult::fillRows(int first, const RowPair* rows, int count, const NameBa
 
 void FrmResult::addEdge_unlock(Edge* edge)
 {
+    addEdges_unlock({edge});
+}
+
+void FrmResult::addEdges_unlock(const QList<Edge*>& edges)
+{
     Data* ds = data();
     QTableWidget* table = ui.table;
-    if (!ds->containsEdgeLocked(edge, 0))
-        return;
     const RowRules rules = RowRules::read();
-    const bool full = rules.limit > 0 && table->rowCount() >= rules.limit;
-    if (full && bRowCapHit)
-        return;
-    QList<Node*> nodes;
-    edgeNodesOf(edge, nodes, rules.compType);
-    RowPair pair;
-    if (nodes.size() != 2 || !takePair(nodes.at(0), nodes.at(1), rules, pair))
-        return;
-    pair.key = edge->key;
-    pair.edgeLevel = edge->level;
-    if (!edgePassesRowRule(pair.key, pair.edgeLevel, rules))
-        return;
-    if (full) {
-        bRowCapHit = true; // a pair without a row: the end of the flow shows the best ones
-        return;
+    std::vector<RowPair> pairs;
+    pairs.reserve(size_t(edges.size()));
+    for (Edge* edge : edges) {
+        if (!ds->containsEdgeLocked(edge, 0))
+            continue;
+        const bool full = rules.limit > 0 && table->rowCount() + int(pairs.size()) >= rules.limit;
+        if (full && bRowCapHit)
+            break;
+        QList<Node*> nodes;
+        edgeNodesOf(edge, nodes, rules.compType);
+        RowPair pair;
+        if (nodes.size() != 2 || !takePair(nodes.at(0), nodes.at(1), rules, pair))
+            continue;
+        pair.key = edge->key;
+        pair.edgeLevel = edge->level;
+        if (!edgePassesRowRule(pair.key, pair.edgeLevel, rules))
+            continue;
+        if (full) {
+            bRowCapHit = true; // a pair without a row: the end of the flow shows the best ones
+            break;
+        }
+        orderPair(pair, rules);
+        pairs.push_back(std::move(pair));
     }
-    orderPair(pair, rules);
+    if (pairs.empty())
+        return;
 
     setTableSortingDisable();
-    const int r = table->rowCount();
-    table->setRowCount(r + 1);
-    fillRows(r, &pair, 1, rowNameBase(), rules.nodeName);
-    // only the rows that can be on the first screen ask for their thumbnails at once; the
-    // others get them when they are scrolled into view (the bound is tested first: the row
-    // at the top is costly to find in a long table)
-    const bool thumbRow = bThumb && r <= table->height() / 16 + 2 && r >= table->rowAt(0);
-    if (thumbRow)
-        thumbRows().requestRow(r);
-    if (thumbRow || IniMng::getBool(IniKey::OPT_AUTO_RESIZE_RC))
-        table->resizeRowToContents(r);
+    const int first = table->rowCount();
+    const int count = int(pairs.size());
+    table->setRowCount(first + count);
+    fillRows(first, pairs.data(), count, rowNameBase(), rules.nodeName);
+    const bool resize = IniMng::getBool(IniKey::OPT_AUTO_RESIZE_RC);
+    const int lastOnScreen = table->height() / 16 + 2;
+    for (int r = first; r < first + count; ++r) {
+        // only the rows that can be on the first screen ask for their thumbnails at once; the
+        // others get them when they are scrolled into view (the bound is tested first: the
+        // row at the top is costly to find in a long table)
+        const bool thumbRow = bThumb && r <= lastOnScreen && r >= table->rowAt(0);
+        if (thumbRow)
+            thumbRows().requestRow(r);
+        if (thumbRow || resize)
+            table->resizeRowToContents(r);
+    }
     setTableSortingEnable();
     updateAlwaysDataInfo();
 }
@@ -519,6 +536,59 @@ void FrmResult::removeNodeRows(Node* node)
         }
         removeTableRow(r);
     }
+}
+
+void FrmResult::removeRowsOfNodes(const QList<Node*>& nodes)
+{
+    if (nodes.isEmpty())
+        return;
+    for (Node* node : qAsConst(nodeListIV)) {
+        if (nodes.contains(node)) {
+            nodeListIV.clear();
+            break;
+        }
+    }
+    QList<QTableWidgetItem*> cells;
+    for (Node* node : nodes)
+        cells += itemsOfNode(node);
+    if (cells.isEmpty())
+        return;
+    // a cell finds its row by a search through the table once rows have moved: for more
+    // than a few cells one walk over the table is cheaper
+    const bool walk = cells.size() > 16;
+    const CellRows walked = walk ? nameCellRows() : CellRows();
+    QVector<int> rows;
+    rows.reserve(cells.size());
+    for (QTableWidgetItem* cell : qAsConst(cells)) {
+        const int r = walk ? walked.value(cell, -1) : cell->row();
+        if (r >= 0)
+            rows.append(r);
+        else
+            unmapItem(cell);
+    }
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    QTableWidget* table = ui.table;
+    int aboveViewer = 0;
+    for (int r : qAsConst(rows)) {
+        unmapItem(table->item(r, NameNA));
+        unmapItem(table->item(r, NameNB));
+        if (r < iIVRow)
+            ++aboveViewer;
+    }
+    // no thumbnail requests for the rows that move up meanwhile
+    const bool thumb = bThumb;
+    bThumb = false;
+    QAbstractItemModel* model = table->model();
+    for (int i = 0; i < rows.size();) {
+        int j = i;
+        while (j + 1 < rows.size() && rows.at(j + 1) == rows.at(j) - 1)
+            ++j;
+        model->removeRows(rows.at(j), j - i + 1);
+        i = j + 1;
+    }
+    bThumb = thumb;
+    iIVRow -= aboveViewer;
 }
 
 int FrmResult::walkToPresentRow(int r, bool afterDelete, const std::function<bool(Node*)>& held,

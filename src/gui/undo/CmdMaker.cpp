@@ -7,6 +7,11 @@ CmdBase* CmdMaker::makeNodeDelete(const QString&, int, int) const
     return nullptr;
 }
 
+CmdBase* CmdMaker::makeNodeDeleteList(const NodeDeleteList&, int) const
+{
+    return nullptr;
+}
+
 CmdBase* CmdMaker::makeNodeRename(const QString&, const QString&, int) const
 {
     return nullptr;

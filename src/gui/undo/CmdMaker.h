@@ -9,6 +9,7 @@
 // mode has no folder commands); CmdMng then pushes nothing.
 
 #include "gui/undo/FrmRegistry.h"
+#include "gui/undo/NodeDelete.h"
 
 #include <QFrame>
 #include <QString>
@@ -28,6 +29,8 @@ public:
     // File modes: a file into the dust box, a file renamed.
     virtual CmdBase* makeNodeDelete(const QString& path, int frameId, int side) const;
     virtual CmdBase* makeNodeRename(const QString& oldPath, const QString& newPath, int frameId) const;
+    // File modes: many files into the dust box as one command.
+    virtual CmdBase* makeNodeDeleteList(const NodeDeleteList& entries, int frameId) const;
 
     // Group modes: a group (folder or zip) into the dust box, renamed, two groups' names
     // exchanged; a file of a group into the dust box, a list of files renamed, files moved

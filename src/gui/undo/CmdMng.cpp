@@ -47,6 +47,7 @@ public:
     }
     bool redo() override
     {
+        const CmdMng::Batch batch;
         bool ok = true;
         for (const std::unique_ptr<CmdBase>& part : parts) {
             if (!part->redo()) {
@@ -58,6 +59,7 @@ public:
     }
     bool undo() override
     {
+        const CmdMng::Batch batch;
         bool ok = true;
         for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
             if (!(*it)->undo()) {
@@ -229,7 +231,8 @@ CmdMng::Action::~Action()
 
 void CmdMng::beginAction()
 {
-    ++actionDepth;
+    if (actionDepth++ == 0 && batchDepth++ == 0)
+        emit sig_actionBegins();
 }
 
 void CmdMng::endAction()
@@ -237,7 +240,23 @@ void CmdMng::endAction()
     if (actionDepth <= 0 || --actionDepth > 0)
         return;
     fileCollected();
+    if (batchDepth > 0 && --batchDepth == 0)
+        emit sig_actionEnds();
     emit sig_updateMenuEdit();
+}
+
+CmdMng::Batch::Batch()
+{
+    CmdMng* m = instance();
+    if (m->batchDepth++ == 0)
+        emit m->sig_actionBegins();
+}
+
+CmdMng::Batch::~Batch()
+{
+    // a shutdown meanwhile took the manager
+    if (theMng && theMng->batchDepth > 0 && --theMng->batchDepth == 0)
+        emit theMng->sig_actionEnds();
 }
 
 void CmdMng::fileCollected()
@@ -329,6 +348,12 @@ template <class Make> bool CmdMng::pushMade(const char* factory, int mode, Make&
 bool CmdMng::pushNodeDelete(int mode, QString path, int frameId, int side)
 {
     return pushMade("pushNodeDelete", mode, [&](const CmdMaker& m) { return m.makeNodeDelete(path, frameId, side); });
+}
+
+bool CmdMng::pushNodeDeleteList(int mode, const NodeDeleteList& entries, int frameId)
+{
+    return pushMade("pushNodeDeleteList", mode,
+                    [&](const CmdMaker& m) { return m.makeNodeDeleteList(entries, frameId); });
 }
 
 bool CmdMng::pushNodeRename(int mode, QString oldPath, QString newPath, int frameId)

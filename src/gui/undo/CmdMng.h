@@ -27,6 +27,8 @@
 #include <QStringList>
 #include <QUndoStack>
 
+#include "gui/undo/NodeDelete.h"
+
 #include <memory>
 #include <vector>
 
@@ -92,6 +94,7 @@ public:
     // push's, or false (nothing pushed, a log line) when the mode has no such command.
     static bool pushNodeDelete(int mode, QString path, int frameId, int side);
     static bool pushNodeRename(int mode, QString oldPath, QString newPath, int frameId);
+    static bool pushNodeDeleteList(int mode, const NodeDeleteList& entries, int frameId);
     static bool pushDirDelete(int mode, QString dpath, int frameId, int side);
     static bool pushDirRename(int mode, QString oldPath, QString newPath, int frameId);
     static bool pushDirSwap(int mode, QString pathA, QString pathB, int frameId);
@@ -101,8 +104,23 @@ public:
     static bool pushFileMoveBetweenDir(int mode, QString fromPath, QString toPath, QStringList fnameList, int frameId);
     static bool pushFileRename(int mode, QString dpath, QString oldName, QString newName, int frameId);
 
+    // Opens a stretch of work of many commands for its lifetime: an open Action, or the undo
+    // or redo of one that holds several commands. sig_actionBegins goes out when the outermost
+    // opens and sig_actionEnds when it closes, so that a frame can keep its table from sorting
+    // again after each part.
+    class Batch
+    {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+
 signals:
     void sig_updateMenuEdit();
+    void sig_actionBegins();
+    void sig_actionEnds();
 
 private:
     CmdMng();
@@ -123,5 +141,6 @@ private:
     const int depth;
     QUndoStack stack;
     int actionDepth = 0;             // open Actions
+    int batchDepth = 0;              // open Batches
     std::vector<CmdBase*> collected; // owned: what the open action has done, oldest first
 };

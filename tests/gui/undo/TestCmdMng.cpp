@@ -404,6 +404,36 @@ private slots:
         QCOMPARE(trimmed, expected);
     }
 
+    // The work of an action of many parts is framed once, from its first part to its last, so
+    // that a frame can sort its table once: its push, its undo and its redo, nested actions
+    // included. A single command is not framed.
+    void actionIsFramedOnce()
+    {
+        CmdMng* m = CmdMng::instance();
+        connect(m, &CmdMng::sig_actionBegins, m, [] { journal << "begins"; });
+        connect(m, &CmdMng::sig_actionEnds, m, [] { journal << "ends"; });
+        {
+            CmdMng::Action outer;
+            pushAll({"a"});
+            {
+                CmdMng::Action inner;
+                pushAll({"b"});
+            }
+            pushAll({"c"});
+        }
+        QCOMPARE(journal, QStringList({"begins", "redo a", "redo b", "redo c", "ends"}));
+        journal.clear();
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(journal, QStringList({"begins", "undo c", "undo b", "undo a", "ends"}));
+        journal.clear();
+        QVERIFY(CmdMng::redo(1));
+        QCOMPARE(journal, QStringList({"begins", "redo a", "redo b", "redo c", "ends"}));
+        journal.clear();
+        pushAll({"d"});
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(journal, QStringList({"redo d", "undo d"}));
+    }
+
     // The parts that fail their first redo are not kept; an action where none succeeded files
     // nothing and leaves the redo list alone. A part that fails a later undo or redo is
     // reported by the answer while the others still run.

@@ -1,0 +1,54 @@
+#pragma once
+
+// A batch of file moves run in a thread of its own, so that the window answers while
+// thousands of files go into the dust box or come back from it. Each move goes to the free
+// name of its target that one FreeNames gives for the whole batch (every target folder is
+// listed once), never over anything. The batch stops early when asked: the moves done so far
+// stay done, and each move says whether it was made and where it went.
+//
+// Read `moves` only after the thread has ended (wait()); progress() and requestStop() may be
+// called from any thread meanwhile.
+
+#include "core/AuxFile.h"
+
+#include <QString>
+#include <QThread>
+#include <QVector>
+
+#include <atomic>
+#include <functional>
+
+class FileMoves : public QThread
+{
+    Q_OBJECT
+public:
+    struct Move
+    {
+        QString src;
+        QString target;    // the wanted place; once done, the place the file got
+        bool done = false; // the file is at target
+    };
+    // afterEach, when given, runs in the thread after each move that was made, with its index
+    // and the place the file got.
+    using AfterEach = std::function<void(int index, const QString& target)>;
+    explicit FileMoves(QVector<Move> moves, AfterEach afterEach = {}, QObject* parent = nullptr);
+
+    // Asks the thread to stop before its next move.
+    void requestStop() { stop.store(true); }
+    bool stopRequested() const { return stop.load(); }
+    // The number of moves tried so far.
+    int progress() const { return tried.load(); }
+    int count() const { return moves.size(); }
+    // After the end: the number of moves made.
+    int doneCount() const;
+
+    QVector<Move> moves;
+
+protected:
+    void run() override;
+
+private:
+    AfterEach afterEach;
+    std::atomic<bool> stop{false};
+    std::atomic<int> tried{0};
+};
