@@ -12,6 +12,7 @@
 #include "data/Data.h"
 #include "data/Edge.h"
 #include "data/NodeBinGroup.h"
+#include "data/NodeStamp.h"
 #include "features/ImgFeatureAvgHash.h"
 #include "features/ImgFeatureOpenCV.h"
 #include "gui/dialogs/DlgImageViewer.h"
@@ -616,6 +617,8 @@ private slots:
             auto* n = static_cast<NodeAvgHashGroup*>(handNode(*f, path(name)));
             n->names = names;
             n->features = features;
+            // the hashes stand for the files as they are now: the check before the delete trusts them
+            n->stamp = NodeStamp::ofPath(path(name), true);
             return n;
         };
         Node* a = group("A", hashesA);
