@@ -53,6 +53,15 @@ public:
         const QTableWidgetItem* item = table()->item(row, QueryColumn::Thumb);
         return item && !item->icon().isNull();
     }
+    // Scrolls the row into view, where rows get their thumbnails; true once it is there. A
+    // larger font or screen leaves fewer rows in view than a test expects.
+    bool showRow(int row)
+    {
+        QTableWidget* t = table();
+        t->scrollToItem(t->item(row, QueryColumn::Path));
+        const QRect cell = t->visualItemRect(t->item(row, QueryColumn::Path));
+        return cell.isValid() && t->viewport()->rect().intersects(cell);
+    }
     void select(int row, int column)
     {
         table()->selectionModel()->select(table()->model()->index(row, column), QItemSelectionModel::Select);
@@ -460,15 +469,21 @@ private slots:
             d.addQueryFile(path(n));
         QCOMPARE(d.queryPaths().size(), 4);
         // decoded at the size that fits the 32 x 32 box
+        QTRY_VERIFY(d.showRow(0));
         QTableWidgetItem* wide = d.table()->item(0, QueryColumn::Thumb);
         QVERIFY(wide);
         QCOMPARE(wide->icon().availableSizes(), QList<QSize>{QSize(32, 16)});
         QVERIFY(wide->text().isEmpty());
-        QCOMPARE(d.table()->item(2, QueryColumn::Thumb)->icon().availableSizes(), QList<QSize>{QSize(5, 32)});
-        // an unreadable image and one too large to decode keep their rows without a thumbnail
-        QVERIFY(!d.hasThumbnail(1));
-        QVERIFY(!d.hasThumbnail(3));
         QVERIFY(d.table()->rowHeight(0) >= 16);
+        QTRY_VERIFY(d.showRow(2));
+        QTableWidgetItem* tall = d.table()->item(2, QueryColumn::Thumb);
+        QVERIFY(tall);
+        QCOMPARE(tall->icon().availableSizes(), QList<QSize>{QSize(5, 32)});
+        // an unreadable image and one too large to decode keep their rows without a thumbnail
+        for (int row : {1, 3}) {
+            QTRY_VERIFY(d.showRow(row));
+            QVERIFY(!d.hasThumbnail(row));
+        }
     }
 
     void thumbnailsOnlyForRowsInView()
