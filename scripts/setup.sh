@@ -42,8 +42,19 @@ if [ "$(id -u)" -eq 0 ]; then
     exit 0
 fi
 command -v sudo >/dev/null 2>&1 || root_line ", and sudo is not installed"
-# sudo asks for a password where it needs one; a user it refuses gets the line to run as root
-sudo -v || root_line ", and sudo does not let this user run commands as root"
+# sudo asks for a password on the terminal where it needs one. When it fails, its own message
+# (in English under LC_ALL=C) tells a user it refuses from a password it could not get.
+if ! sudo_err="$(LC_ALL=C sudo -v 2>&1 >/dev/null)"; then
+    [ -z "$sudo_err" ] || printf '%s\n' "$sudo_err" >&2
+    case "$sudo_err" in
+    *"may not run sudo"* | *"not in the sudoers file"* | *"not allowed to execute"*)
+        root_line ", and this user is not in the sudoers file" ;;
+    *"terminal is required"* | *"password is required"* | *"incorrect password"* | *"no password was provided"*)
+        root_line ", and sudo asked for a password and got none (no terminal) or a wrong one" ;;
+    *)
+        root_line ", and sudo failed" ;;
+    esac
+fi
 echo "setup: installing ${missing[*]}"
 sudo apt-get update -qq
 sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -891,9 +891,14 @@ private slots:
     {
         QVERIFY(TestSupport::writeFile(path("ruvo.ini"), "[General]\nDUST_PATH=" + path("dust").toUtf8() + "\n"));
         QVERIFY(QDir().mkpath(path("dust")));
+        // a copy in a folder that it may write, as a build is: the default log then goes to
+        // the current folder (a built program in a read-only checkout puts it in the user's
+        // data folder)
+        const QString program = makeLayout("build");
+        QVERIFY(!program.isEmpty());
         QByteArray out;
         int code = -2;
-        QVERIFY(runRuvo({"-ini", "ruvo.ini", "-log", "-bcl", "exit"}, dir->path(), out, code));
+        QVERIFY(runRuvo({"-ini", "ruvo.ini", "-log", "-bcl", "exit"}, dir->path(), out, code, program));
         QCOMPARE(code, 0);
         QVERIFY(!QFileInfo::exists(path("-bcl")));
         const QStringList lines = fileLines(path("log.txt"));

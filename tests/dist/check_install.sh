@@ -15,6 +15,7 @@ fault() {
 cmake --install "$build" --prefix "$prefix" >/dev/null || fault "cmake --install failed"
 
 for f in bin/ruvo share/ruvo/LICENSE share/ruvo/license_LGPL.txt share/ruvo/license_OpenCV.txt \
+    share/ruvo/license_QuaZip.txt share/ruvo/license_libjpeg-turbo.txt \
     share/ruvo/doc/index.html share/icons/hicolor/scalable/apps/ruvo.svg \
     share/icons/hicolor/256x256/apps/ruvo.png share/man/man1/ruvo.1 share/applications/ruvo.desktop; do
     [ -s "$prefix/$f" ] || fault "$f is not installed"
@@ -22,6 +23,14 @@ done
 cmp -s "$src/LICENSE" "$prefix/share/ruvo/LICENSE" || fault "the installed LICENSE differs from the source's"
 grep -q "GNU GENERAL PUBLIC LICENSE" "$prefix/share/ruvo/LICENSE" && grep -q "Version 3" "$prefix/share/ruvo/LICENSE" ||
     fault "LICENSE is not the GNU GPL version 3"
+# the licences of the libraries linked besides Qt and OpenCV, each with its full text
+grep -q "static linking exception" "$prefix/share/ruvo/license_QuaZip.txt" &&
+    grep -q "GNU LESSER GENERAL PUBLIC LICENSE" "$prefix/share/ruvo/license_QuaZip.txt" &&
+    grep -q "Version 2.1" "$prefix/share/ruvo/license_QuaZip.txt" ||
+    fault "license_QuaZip.txt is not the LGPL 2.1 with QuaZip's static linking exception"
+grep -q "Independent JPEG Group" "$prefix/share/ruvo/license_libjpeg-turbo.txt" &&
+    grep -q "^License: BSD-3-clause" "$prefix/share/ruvo/license_libjpeg-turbo.txt" ||
+    fault "license_libjpeg-turbo.txt does not hold the IJG and the BSD licences"
 
 # the PNG is 256 x 256 (the width and height of its IHDR chunk)
 png="$prefix/share/icons/hicolor/256x256/apps/ruvo.png"

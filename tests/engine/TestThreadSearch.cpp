@@ -42,6 +42,9 @@ struct Behaviour
     bool edgeBlocks = false; // the edge stage holds its first item until the stop
     bool edgeDies = false;   // stage 4 leaves at once, its word at THREAD_STAT_PUT
     int workerAfterMs = 0;   // a worker's pause after each DirInfo
+    // a worker keeps the nodes of every item but the walk's first until the edge stage has
+    // taken a node (that item's first): no other item's results reach the edge stage
+    bool firstItemFirst = false;
 };
 
 using TestSupport::StderrCapture;
@@ -154,6 +157,10 @@ class TestWorker : public SearchWorkerStage
     void handleDirInfo(const DirInfo& info) override
     {
         testOf(search)->recordDeal(info.path, index);
+        if (testOf(search)->behaviour.firstItemFirst && info.seq != 0) {
+            while (!stopped() && testOf(search)->receivedPaths().isEmpty())
+                Platform::sleepMs(2);
+        }
         for (const QString& f : info.files) {
             if (stopped())
                 break;
@@ -377,14 +384,32 @@ private slots:
         ini()->setInt(IniKey::THREAD_BUFSIZE_TARGET, 1);
         ini()->setInt(IniKey::THREAD_BUFSIZE_NODE, 1);
         ini()->setInt(IniKey::THREAD_BUFSIZE_EDGE, 1);
+        // The edge stage holds the first item's first node, and no other item's results reach
+        // it (firstItemFirst); every folder holds at least two files, so an item gives at least
+        // three results (its nodes and its end), more than the one node-queue slot takes. No
+        // worker ever finishes an item: once each has taken one, none takes another, and the
+        // queues that are full then stay full, whatever the threads' timing. (Otherwise a worker
+        // could finish an item after the queues looked full and free a slot in its queue, one
+        // that the walk fills only after trying the other queues, or never once the window of
+        // the items on their way is used up.)
+        QStringList targets;
+        int files = 0;
+        for (int i = 0; i < 40; ++i) {
+            targets.append(QString("/t/d%1#%2").arg(i).arg(2 + i % 3));
+            files += 2 + i % 3;
+        }
         for (int round = 0; round < 3; ++round) {
             SetData data;
-            int files = 0;
             Behaviour b;
             b.edgeBlocks = true;
-            TestSearch t(&data, makeTargets(40, 0, files), b);
+            b.firstItemFirst = true;
+            TestSearch t(&data, targets, b);
             t.start();
-            QTRY_VERIFY_WITH_TIMEOUT(t.queuesFull(), 10000);
+            // a worker that starts late is still to take its first item, and the walk comes
+            // back to a queue that gave one only after trying the others (DEAL_TRY_MS each)
+            QTRY_VERIFY_WITH_TIMEOUT(t.dealt().size() == workers && t.queuesFull(), 60000);
+            const QList<int> holders = t.dealt().values();
+            QCOMPARE(QSet<int>(holders.begin(), holders.end()).size(), workers); // one item each
             Platform::sleepMs(SearchWalkStage::DEAL_TRY_MS + 100);
             QVERIFY(t.queuesFull());
             const qint64 ms = stopAndTime(t);

@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpacerItem>
@@ -52,6 +53,15 @@ public:
     {
         const QTableWidgetItem* item = table()->item(row, QueryColumn::Thumb);
         return item && !item->icon().isNull();
+    }
+    // Scrolls the row into view, where rows get their thumbnails; true once it is there. A
+    // larger font or screen leaves fewer rows in view than a test expects.
+    bool showRow(int row)
+    {
+        QTableWidget* t = table();
+        t->scrollToItem(t->item(row, QueryColumn::Path));
+        const QRect cell = t->visualItemRect(t->item(row, QueryColumn::Path));
+        return cell.isValid() && t->viewport()->rect().intersects(cell);
     }
     void select(int row, int column)
     {
@@ -460,15 +470,21 @@ private slots:
             d.addQueryFile(path(n));
         QCOMPARE(d.queryPaths().size(), 4);
         // decoded at the size that fits the 32 x 32 box
+        QTRY_VERIFY(d.showRow(0));
         QTableWidgetItem* wide = d.table()->item(0, QueryColumn::Thumb);
         QVERIFY(wide);
         QCOMPARE(wide->icon().availableSizes(), QList<QSize>{QSize(32, 16)});
         QVERIFY(wide->text().isEmpty());
-        QCOMPARE(d.table()->item(2, QueryColumn::Thumb)->icon().availableSizes(), QList<QSize>{QSize(5, 32)});
-        // an unreadable image and one too large to decode keep their rows without a thumbnail
-        QVERIFY(!d.hasThumbnail(1));
-        QVERIFY(!d.hasThumbnail(3));
         QVERIFY(d.table()->rowHeight(0) >= 16);
+        QTRY_VERIFY(d.showRow(2));
+        QTableWidgetItem* tall = d.table()->item(2, QueryColumn::Thumb);
+        QVERIFY(tall);
+        QCOMPARE(tall->icon().availableSizes(), QList<QSize>{QSize(5, 32)});
+        // an unreadable image and one too large to decode keep their rows without a thumbnail
+        for (int row : {1, 3}) {
+            QTRY_VERIFY(d.showRow(row));
+            QVERIFY(!d.hasThumbnail(row));
+        }
     }
 
     void thumbnailsOnlyForRowsInView()
@@ -506,6 +522,7 @@ private slots:
         QVERIFY(!d.table()->isColumnHidden(QueryColumn::Thumb));
         QCOMPARE(d.table()->columnWidth(QueryColumn::Thumb), d.table()->horizontalHeader()->defaultSectionSize());
         QVERIFY(d.hasThumbnail(0));
+        QTRY_VERIFY(d.showRow(1));
         QVERIFY(d.hasThumbnail(1));
 
         // off: the column is hidden, and entries whose files are gone go
@@ -523,25 +540,31 @@ private slots:
     {
         for (const char* n : {"a.png", "b.png", "c.png"})
             image(n);
+        QSize size;
         {
             Dlg d;
             d.show();
             QVERIFY(QTest::qWaitForWindowExposed(&d));
             d.move(120, 90);
-            d.resize(520, 340);
+            // a size of its own, above the least size of the form (which grows with the font)
+            size = d.minimumSizeHint().expandedTo(QSize(500, 320)) + QSize(20, 20);
+            d.resize(size);
             for (const char* n : {"c.png", "a.png", "b.png"})
                 d.addQueryFile(path(n));
             QHeaderView* h = d.table()->horizontalHeader();
             h->moveSection(h->visualIndex(QueryColumn::Name), 0); // Name, Thumb, Path
-            d.table()->setColumnWidth(QueryColumn::Name, 77);
+            // (above the least width a section may have, which grows with the font)
+            const int nameWidth = h->minimumSectionSize() + 77;
+            d.table()->setColumnWidth(QueryColumn::Name, nameWidth);
+            const int pathWidth = d.table()->columnWidth(QueryColumn::Path);
             // (restored rows size the Name column to its contents again, so only the stored
             // text shows the width)
             d.hide();
             // the hidden Thumb column counts as width 0
             QCOMPARE(ini()->stringValue(IniKey::DLG_QUERY_TABLE_STATE),
-                     QString("1,0,2//0,77,%1").arg(d.table()->columnWidth(QueryColumn::Path)));
-            QCOMPARE(ini()->intValue(IniKey::DLG_QUERY_W), 520);
-            QCOMPARE(ini()->intValue(IniKey::DLG_QUERY_H), 340);
+                     QString("1,0,2//0,%1,%2").arg(nameWidth).arg(pathWidth));
+            QCOMPARE(ini()->intValue(IniKey::DLG_QUERY_W), size.width());
+            QCOMPARE(ini()->intValue(IniKey::DLG_QUERY_H), size.height());
             QCOMPARE(ini()->stringListValue(IniKey::QUERY_PATH_LIST),
                      withPrefix(tmp->path(), {"c.png", "a.png", "b.png"}));
         }
@@ -555,7 +578,7 @@ private slots:
         QCOMPARE(h->visualIndex(QueryColumn::Thumb), 1);
         QCOMPARE(h->visualIndex(QueryColumn::Name), 0);
         QCOMPARE(h->visualIndex(QueryColumn::Path), 2);
-        QCOMPARE(d.size(), QSize(520, 340));
+        QCOMPARE(d.size(), size);
         QCOMPARE(d.pos(), pos);
     }
 
@@ -572,31 +595,43 @@ private slots:
 
     void storedTableState_data()
     {
-        // widths: the expected width of each column; -1 not looked at (the stretched last
-        // column), -2 the width it has without a stored state
+        // widths: the expected width of each column, "" not looked at (the stretched last
+        // column), "plain" the width it has without a stored state. "m+N", in the state too,
+        // is N above the least width a section may have, which grows with the font: such a
+        // width is taken as it is at any font size.
         QTest::addColumn<QString>("state");
         QTest::addColumn<QList<int>>("positions");
-        QTest::addColumn<QList<int>>("widths");
+        QTest::addColumn<QStringList>("widths");
         // (the Path column takes its contents' width when the thumbnail state is applied)
-        QTest::newRow("positions and widths") << "1,0,2//40,66,90" << QList<int>{1, 0, 2} << QList<int>{40, 66, -1};
-        QTest::newRow("no widths part: positions only") << "2,0,1" << QList<int>{2, 0, 1} << QList<int>{-1, -2, -1};
+        QTest::newRow("positions and widths")
+            << "1,0,2//m+40,m+66,90" << QList<int>{1, 0, 2} << QStringList{"m+40", "m+66", ""};
+        QTest::newRow("no widths part: positions only")
+            << "2,0,1" << QList<int>{2, 0, 1} << QStringList{"", "plain", ""};
         QTest::newRow("too few numbers: missing positions count as 0, missing widths stay")
-            << "0//40,55" << QList<int>{2, 1, 0} << QList<int>{-1, 55, -2};
+            << "0//m+40,m+55" << QList<int>{2, 1, 0} << QStringList{"", "m+55", "plain"};
         QTest::newRow("numbers outside the columns are passed over, huge widths bounded")
-            << "9,-1,2//-5,200000" << QList<int>{0, 1, 2} << QList<int>{-2, 10000, -1};
+            << "9,-1,2//-5,200000" << QList<int>{0, 1, 2} << QStringList{"plain", "10000", ""};
     }
     void storedTableState()
     {
         QFETCH(QString, state);
         QFETCH(QList<int>, positions);
-        QFETCH(QList<int>, widths);
+        QFETCH(QStringList, widths);
         ini()->setBool(IniKey::DLG_QUERY_THUMB, true);
         QList<int> plainWidths;
+        int least = 0;
         {
             Dlg plain;
             for (int c = 0; c < 3; ++c)
                 plainWidths << plain.table()->columnWidth(c);
+            least = plain.table()->horizontalHeader()->minimumSectionSize();
         }
+        const auto width = [least](const QString& text) {
+            return text.startsWith("m+") ? least + text.mid(2).toInt() : text.toInt();
+        };
+        const QRegularExpression relative("m\\+\\d+");
+        for (QRegularExpressionMatch m = relative.match(state); m.hasMatch(); m = relative.match(state))
+            state.replace(m.capturedStart(), m.capturedLength(), QString::number(width(m.captured())));
         ini()->setString(IniKey::DLG_QUERY_TABLE_STATE, state);
         Dlg d;
         QHeaderView* h = d.table()->horizontalHeader();
@@ -604,9 +639,12 @@ private slots:
         for (int c = 0; c < 3; ++c)
             got << h->visualIndex(c);
         QCOMPARE(got, positions);
-        for (int c = 0; c < 3; ++c)
-            if (widths.at(c) != -1)
-                QCOMPARE(d.table()->columnWidth(c), widths.at(c) == -2 ? plainWidths.at(c) : widths.at(c));
+        for (int c = 0; c < 3; ++c) {
+            if (widths.at(c) == "plain")
+                QCOMPARE(d.table()->columnWidth(c), plainWidths.at(c));
+            else if (!widths.at(c).isEmpty())
+                QCOMPARE(d.table()->columnWidth(c), width(widths.at(c)));
+        }
     }
 
     void unsetGeometryKeepsTheForm()
