@@ -818,31 +818,37 @@ private slots:
         }
     }
 
-    // A Bin folder pair whose digests cover a sample of its pictures only (as a data file of an
-    // earlier run carries them): the check before the delete completes both in its worker, so
-    // the last-copy count pairs every picture from memory, and a picture that the sample does
-    // not reach is still found missing.
+    // A folder pair whose digests (or features) cover a sample of its pictures only (as a data
+    // file of an earlier run carries them): the check before the delete completes both in its
+    // worker, so the last-copy count pairs every picture from memory, and a picture that the
+    // sample does not reach is still found missing.
     void sampledPairIsCompletedBeforeTheQuestion_data()
     {
+        QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("copyLacksOne"); // the partner lacks a picture in the middle
         QTest::addColumn<QStringList>("question");
-        QTest::newRow("the same pictures") << false << QStringList();
-        QTest::newRow("a middle picture missing")
-            << true << QStringList{"Delete|1 picture would lose its last copy. Delete all the same?"};
+        for (int mode : {int(MatchMode::BIN_GROUP), int(MatchMode::AVGHASH_GROUP)}) {
+            QTest::newRow(qPrintable(modeName(mode) + ": the same pictures")) << mode << false << QStringList();
+            QTest::newRow(qPrintable(modeName(mode) + ": a middle picture missing"))
+                << mode << true << QStringList{"Delete|1 picture would lose its last copy. Delete all the same?"};
+        }
     }
     void sampledPairIsCompletedBeforeTheQuestion()
     {
+        QFETCH(int, mode);
         QFETCH(bool, copyLacksOne);
         QFETCH(QStringList, question);
         ini()->setInt(IniKey::GRP_SIM_TYPE, GrpSim::BOUND2);
         constexpr int kPictures = 12;
+        const TestSupport::GroupPictures pictures = TestSupport::photoPictures();
         for (int i = 1; i <= kPictures; ++i) {
             const QString name = QString("p%1.png").arg(i, 2, 10, QChar('0'));
-            QVERIFY(TestSupport::makeImage(path("big/" + name), 24, 24, i));
+            const QByteArray png = TestSupport::imageBytes(pictures.picture(i, false), "PNG");
+            QVERIFY(TestSupport::writeFile(path("big/" + name), png));
             if (!(copyLacksOne && i == kPictures / 2))
-                QVERIFY(TestSupport::makeImage(path("backup/big/" + name), 24, 24, i));
+                QVERIFY(TestSupport::writeFile(path("backup/big/" + name), png));
         }
-        auto f = newFrame(int(MatchMode::BIN_GROUP));
+        auto f = newFrame(mode);
         f->initTable();
         f->slotAddTarget({root});
         QVERIFY(waitIdle(*f));
@@ -851,12 +857,16 @@ private slots:
         Node* copy = d->findNode(path("backup/big"), 1);
         QVERIFY(big && copy && d->connectedNodes(big, 1).contains(copy));
         // the sample the search started from: the first two and the last two pictures
+        const auto sampleOf = [](auto list) { return list.mid(0, 2) + list.mid(list.size() - 2); };
         for (Node* n : {big, copy}) {
-            NodeBinGroup g;
-            d->getNode(n, &g);
-            QVERIFY(g.md5.size() > 4);
-            g.md5 = g.md5.mid(0, 2) + g.md5.mid(g.md5.size() - 2);
-            d->setNode(n, &g);
+            std::unique_ptr<Node> g(newNodeForMode(d->modeNumber()));
+            d->getNode(n, g.get());
+            QVERIFY(featureSize(g.get()) > 4);
+            if (auto* bin = dynamic_cast<NodeBinGroup*>(g.get()))
+                bin->md5 = sampleOf(bin->md5);
+            else if (auto* avg = dynamic_cast<NodeAvgHashGroup*>(g.get()))
+                avg->features = sampleOf(avg->features);
+            d->setNode(n, g.get());
             QVERIFY(d->holdsSampleOnly(n));
         }
         script.lastCopyOk = false;
@@ -866,9 +876,8 @@ private slots:
         QCOMPARE(script.questions, 1);
         QCOMPARE(script.sampledAtQuestion, QStringList());
         QCOMPARE(script.lastCopy, question);
-        QCOMPARE(asked, copyLacksOne
-                            ? QStringList()
-                            : QStringList{QString("%1 delete %2 0 1").arg(int(MatchMode::BIN_GROUP)).arg(path("big"))});
+        QCOMPARE(asked,
+                 copyLacksOne ? QStringList() : QStringList{QString("%1 delete %2 0 1").arg(mode).arg(path("big"))});
     }
 
     // A vanished group is dropped without a command, and the status text names it.
