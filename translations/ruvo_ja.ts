@@ -2290,13 +2290,13 @@ Open it in an editor of your own.</source>
         <translation>フォルダの外に出る項目があります: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultFileView.cpp" line="423"/>
+        <location filename="../src/gui/frames/FrmGroupResultFileView.cpp" line="429"/>
         <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="110"/>
         <source>Rename(invalid name)</source>
         <translation>改名(無効な名前)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultFileView.cpp" line="424"/>
+        <location filename="../src/gui/frames/FrmGroupResultFileView.cpp" line="430"/>
         <source>&quot;%1&quot; is not a name inside the group&apos;s folder; nothing was changed.</source>
         <translation>「%1」はグループのフォルダ内の名前ではありません。何も変更していません。</translation>
     </message>
@@ -2305,7 +2305,7 @@ Open it in an editor of your own.</source>
     <name>FrmResult</name>
     <message>
         <location filename="../src/gui/frames/FrmResultLastCopy.cpp" line="151"/>
-        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="47"/>
+        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="48"/>
         <source>Delete</source>
         <translation>削除</translation>
     </message>
@@ -2697,47 +2697,62 @@ Skip [0 ~ %1] = </source>
         <translation>検索の後に変更されました: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="113"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="117"/>
         <source>%1 (gone)</source>
         <translation>%1 (消失)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="115"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="119"/>
         <source>%1 (changed)</source>
         <translation>%1 (変更)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="107"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="111"/>
         <source>... and %1 more</source>
         <translation>... ほか %1 件</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="119"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="126"/>
+        <source>Not moved: %1 changed since the search</source>
+        <translation>移動しませんでした: %1 は検索の後に変更されています</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="127"/>
+        <source>Not moved: %1 files changed since the search</source>
+        <translation>移動しませんでした: %1 個のファイルが検索の後に変更されています</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="129"/>
         <source>Not deleted: %1 changed since the search</source>
         <translation>削除しませんでした: %1 は検索の後に変更されています</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="120"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="130"/>
         <source>Not deleted: %1 files changed since the search</source>
         <translation>削除しませんでした: %1 個のファイルが検索の後に変更されています</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="121"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="131"/>
         <source>These files changed after the search or the load, so the rows that pair them no longer say what the files hold:</source>
         <translation>次のファイルは検索または読み込みの後に変更されたため、それらを組にした行はファイルの中身と合っていません:</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="123"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="135"/>
         <source>Not deleted:</source>
         <translation>削除しなかったファイル:</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="125"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="137"/>
+        <source>Not moved:</source>
+        <translation>移動しなかったファイル:</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="138"/>
         <source>ReTarget reads the files again and brings the rows up to date.</source>
         <translation>「対象再構築」でファイルを読み直すと、行が最新の状態になります。</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="130"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="144"/>
         <source>Changed since the search</source>
         <translation>検索の後の変更</translation>
     </message>
@@ -2747,7 +2762,7 @@ Skip [0 ~ %1] = </source>
         <translation>組の相手のコピーではありません: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="114"/>
+        <location filename="../src/gui/frames/FrmResultCheck.cpp" line="118"/>
         <source>%1 (no copy)</source>
         <translation>%1 (コピーではない)</translation>
     </message>
@@ -2767,33 +2782,53 @@ Skip [0 ~ %1] = </source>
         <translation>%1 は使われていました: 新しい名前は %2 です</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="46"/>
+        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="47"/>
         <source>Checking the files against the rows...</source>
         <translation>行とファイルを照合しています...</translation>
     </message>
     <message>
         <location filename="../src/gui/frames/FrmResultMoves.cpp" line="16"/>
-        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="46"/>
+        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="47"/>
         <source>Stop</source>
         <translation>停止</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="70"/>
+        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="48"/>
+        <source>Move</source>
+        <translation>移動</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="80"/>
+        <source>Move stopped: nothing was moved</source>
+        <translation>移動を停止しました: 何も移動していません</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="81"/>
         <source>Delete stopped: nothing was deleted</source>
         <translation>削除を停止しました: 何も削除していません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="77"/>
+        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="91"/>
+        <source>Not moved: the cached rows of %1 cannot be read back</source>
+        <translation>移動しませんでした: %1 のキャッシュにある行を読み戻せません</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="92"/>
         <source>Not deleted: the cached rows of %1 cannot be read back</source>
         <translation>削除しませんでした: %1 のキャッシュにある行を読み戻せません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="78"/>
+        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="93"/>
         <source>Not deleted</source>
         <translation>削除しませんでした</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="79"/>
+        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="93"/>
+        <source>Not moved</source>
+        <translation>移動しませんでした</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="94"/>
         <source>The cache blocks that hold these files&apos; rows cannot be read back, so nothing tells whether they still have a copy:</source>
         <translation>これらのファイルの行を保持するキャッシュブロックを読み戻せないため、コピーが残っているかどうか分かりません:</translation>
     </message>

@@ -267,6 +267,14 @@ public:
     // stay in memory from then on. The nodes of a block that cannot be read become lost nodes
     // (see takeLostNodes); false then. Takes the locks it needs.
     bool readNodeBack(Node* node);
+    // Whether the node holds its digests or features for a sample of its images only, so that
+    // the pairing of its pictures (the file view, the question before a delete) would first read
+    // the disk to complete it. Memory only; locked. False in the modes that hold no samples.
+    virtual bool holdsSampleOnly(Node* node);
+    // Completes such a node to one digest or feature per image from the disk, as the mode's
+    // match rule does, and keeps it; nothing for a complete node. Reads the disk; takes the locks
+    // it needs, so any thread may call it.
+    virtual void completeSample(Node* node);
 
     // ---- what the re-edge and re-node pipelines ask of a data set (DataFeature.cpp) ----
     // The groups of nodes that may be alike: the buckets of a partition tree, the files of one

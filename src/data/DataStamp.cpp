@@ -46,6 +46,13 @@ bool Data::copiesStillPair(Node*, Node*, const QByteArray&)
     return false;
 }
 
+bool Data::holdsSampleOnly(Node*)
+{
+    return false;
+}
+
+void Data::completeSample(Node*) {}
+
 void Data::setNodeStamp(Node* node, const NodeStamp& stamp)
 {
     QMutexLocker lock(&mutex);

@@ -49,6 +49,11 @@ bool ThreadDiskCheck::needsCompute(Data* data, Node* node)
     return !copy->stamp.isKnown() || NodeStamp::ofPath(copy->path, data->isGroupLayout()) != copy->stamp;
 }
 
+bool ThreadDiskCheck::needsRun(Data* data, Node* node)
+{
+    return data->holdsSampleOnly(node) || needsCompute(data, node);
+}
+
 Node* ThreadDiskCheck::computeFresh(const Node* copy, int grpSimType)
 {
     const QString& path = copy->path;
@@ -175,6 +180,22 @@ void ThreadDiskCheck::run()
         }
         f.stamp.differs = !pairsStillHold(f.node, f.fresh.get(), changed);
         data->setNodeStamp(f.node, f.stamp);
+    }
+    // the groups that hold a sample only are completed here, so that the pairing of their
+    // pictures (the question before the delete) reads memory alone
+    QList<Node*> sampled;
+    for (Node* node : nodes) {
+        if (data->holdsSampleOnly(node))
+            sampled.append(node);
+    }
+    for (int i = 0; i < sampled.size(); ++i) {
+        emit sig_Progress(i, sampled.size());
+        if (bStop) {
+            bStopped = true;
+            return;
+        }
+        data->completeSample(sampled.at(i));
+        ++nCompleted;
     }
     emit sig_Progress(total, total);
 }

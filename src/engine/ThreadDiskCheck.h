@@ -7,7 +7,9 @@
 // rate each of the node's pairs with the fresh features of both ends. Each node checked gets the
 // stamp of the disk as it was read, marked NodeStamp::differs where the contents no longer bear
 // its rows out, so that Data::checkOnDisk answers from the stamp alone afterwards (and the check
-// runs once per node while the disk stays so). It touches no widget.
+// runs once per node while the disk stays so). A group that holds a sample of its images only is
+// completed last, so that what follows the check pairs its pictures from memory. It touches no
+// widget.
 
 #include <QList>
 #include <QMutex>
@@ -31,6 +33,10 @@ public:
     // a cache block, it has no stamp, or its stamp differs from the disk now (one stat). A node
     // whose file has gone, or that left the data set, needs nothing.
     static bool needsCompute(Data* data, Node* node);
+    // Whether the check has anything to do for the node: needsCompute, or a group that holds
+    // the digests or features of a sample of its images only (Data::holdsSampleOnly), which
+    // the check completes after it has checked every node.
+    static bool needsRun(Data* data, Node* node);
 
     // Asks the check to end after the node it is at. Any thread.
     void stop() { bStop = true; }
@@ -38,6 +44,8 @@ public:
     bool wasStopped() const { return bStopped; }
     // The nodes computed again (the others matched their stamps).
     int computedCount() const { return nComputed; }
+    // The groups completed from a sample to every image.
+    int completedCount() const { return nCompleted; }
     // The paths of the nodes whose cache block could not be read back: they have left the data
     // set as lost nodes (Data::takeLostNodes). Read after the thread has ended.
     QStringList unreadable() const { return lUnreadable; }
@@ -64,5 +72,6 @@ private:
     // written by run() only, read after it has ended
     bool bStopped = false;
     int nComputed = 0;
+    int nCompleted = 0;
     QStringList lUnreadable;
 };

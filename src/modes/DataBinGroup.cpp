@@ -337,6 +337,23 @@ void DataBinGroup::completeDigests(Node* node, NodeBinGroup& copy)
     copy.md5 = full;
 }
 
+bool DataBinGroup::holdsSampleOnly(Node* node)
+{
+    if (!asGroup(node) || !containsNodeLocked(node, SIDE_BOTH))
+        return false;
+    NodeBinGroup copy;
+    getNode(node, &copy);
+    return copy.md5.size() != GroupSource::imageNames(copy.names).size();
+}
+
+void DataBinGroup::completeSample(Node* node)
+{
+    if (!asGroup(node))
+        return;
+    NodeBinGroup copy;
+    completeDigests(node, copy);
+}
+
 QByteArray DataBinGroup::matchTextLocked(Node* a, Node* b)
 {
     if (!asGroup(a) || !asGroup(b))

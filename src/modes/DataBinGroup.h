@@ -76,6 +76,9 @@ public:
     QList<Node*> candidateNodes(Node* node, int compType) override;
     // Completes both digest lists outside the locks, then the match rule under the mode lock.
     QByteArray matchTextLocked(Node* a, Node* b) override;
+    // A group whose digest list has fewer entries than its images (a sample).
+    bool holdsSampleOnly(Node* node) override;
+    void completeSample(Node* node) override;
     // The match rule; the caller holds the mode lock. Completes a digest list that is not
     // complete yet (reading files under the mode lock) and, under BOUND2 (the global
     // GRP_SIM_TYPE), files each group also under the digests just outside its overlap with

@@ -41,6 +41,19 @@ void DataFeatureGroup::computeFeature(Node* node)
 
 // ---------------------------------------------------------------- completion
 
+bool DataFeatureGroup::holdsSampleOnly(Node* node)
+{
+    if (!isModeNode(node) || !containsNodeLocked(node, 0))
+        return false;
+    const std::unique_ptr<Node> copy = copyOf(node);
+    return featureSize(copy.get()) != GroupSource::imageNames(copy->fileNames()).size();
+}
+
+void DataFeatureGroup::completeSample(Node* node)
+{
+    completeFeatures(node);
+}
+
 void DataFeatureGroup::completeFeatures(Node* node)
 {
     if (!isModeNode(node) || !containsNodeLocked(node, 0))

@@ -83,6 +83,10 @@ public:
     // is unchanged. A completion that yields no feature (an archive that cannot be listed) is
     // not stored. Takes no own lock, so it may run beside a caller that holds it.
     void completeFeatures(Node* node);
+    // A group that holds fewer features than image names (a sample).
+    bool holdsSampleOnly(Node* node) override;
+    // completeFeatures.
+    void completeSample(Node* node) override;
 
     // Destroys every node and edge and empties the tree; the cache files stay (clearWithCache
     // removes them).

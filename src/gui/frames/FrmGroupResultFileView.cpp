@@ -364,6 +364,12 @@ void FrmGroupResult::slotRenameNode(void* node_, QString dpath)
         refuseFileViewRequest(dpath);
         return;
     }
+    // a move next to the other group acts on the strength of the pair's row: the group and its
+    // partners must still hold what the search or the load found (a worker checks them first)
+    if (AuxFile::parentPath(dpath) != AuxFile::parentPath(path)) {
+        if (!rowStillHolds(node, RowEdit::Move) || !heldNode(node) || copyNode(node)->path != path)
+            return;
+    }
     Data* ds = data();
     CmdMng::pushDirRename(ds->modeNumber(), path, dpath, ds->imode);
 }
@@ -466,6 +472,10 @@ void FrmGroupResult::slotMoveFileList(void* nodeFrom_, QStringList fnameList, vo
     Node* from = heldNode(nodeFrom_);
     Node* to = heldNode(nodeTo_);
     if (!from || !to || from == to || fnameList.isEmpty())
+        return;
+    // the files move on the strength of the pair's row: both groups must still hold what the
+    // search or the load found (a worker checks them first)
+    if (!rowStillHolds(from, RowEdit::Move) || !heldNode(from) || !heldNode(to))
         return;
     Data* ds = data();
     CmdMng::pushFileMoveBetweenDir(ds->modeNumber(), copyNode(from)->path, copyNode(to)->path, fnameList, ds->imode);

@@ -223,22 +223,32 @@ public:
         Gone,    // nothing is there any more
         NoCopy   // a Bin pair whose two files do not have one digest (a data file said so)
     };
+    // What acts on a row that must still hold: a delete, or a move of the user's files (the
+    // file view's moves between the two groups of a pair). It names what did not happen.
+    enum class RowEdit
+    {
+        Delete,
+        Move
+    };
     // Whether the node and its partners (the nodes joined to it by an edge: the copies that
     // make a delete look safe) are still as their stamps, or for the Bin modes their digests,
     // say (Data::checkOnDisk), and in the Bin modes whether each pair with a match text still
     // matches. Each one that fails gets its rows marked and is told (tellChangedFile); false
     // then. The caller must not hold `mutex`.
-    bool rowStillHolds(Node* node);
+    bool rowStillHolds(Node* node, RowEdit edit = RowEdit::Delete);
     // Before the question of a delete: the doomed nodes and their partners that have no stamp
     // (read from a data file), whose stamp differs from the disk or whose contents are in a
     // cache block are computed again in a worker (ThreadDiskCheck), with progress and Stop, so
-    // that rowStillHolds afterwards finds fresh stamps and only looks at them. False, nothing
-    // to delete, when the user stopped it or a cache block could not be read back (told in
-    // the status bar, and for the block in a message box). The caller must not hold `mutex`.
-    bool verifyBeforeDelete(const QList<Node*>& doomed);
-    // A file found while refusing to delete refused: logged at once, and told with the others
-    // of the same user action (flushChangedFiles, from a zero timer).
-    void tellChangedFile(const QString& refused, const QString& changed, FileChange change);
+    // that rowStillHolds afterwards finds fresh stamps and only looks at them; the groups among
+    // them that hold a sample only are completed there too, so that the last-copy question
+    // pairs their pictures from memory. False, nothing to delete (or to move, for a move), when
+    // the user stopped it or a cache block could not be read back (told in the status bar, and
+    // for the block in a message box). The caller must not hold `mutex`.
+    bool verifyBeforeDelete(const QList<Node*>& doomed, RowEdit edit = RowEdit::Delete);
+    // A file found while refusing to delete (or move) refused: logged at once, and told with the
+    // others of the same user action (flushChangedFiles, from a zero timer).
+    void tellChangedFile(const QString& refused, const QString& changed, FileChange change,
+                         RowEdit edit = RowEdit::Delete);
     // The status text and one message box for the files collected by tellChangedFile.
     void flushChangedFiles();
     // Marks the name cells of a node whose file (path: it, or a file of its group) changed
@@ -772,8 +782,10 @@ protected:
     QMultiHash<Node*, QTableWidgetItem*> mNodeItem;
 
     // What tellChangedFile collected for the next flushChangedFiles: the files not deleted
-    // and the changed ones, each once, in the order met, with what became of each.
+    // (and those not moved) and the changed ones, each once, in the order met, with what became
+    // of each.
     QStringList changedRefused;
+    QStringList changedNotMoved;
     QStringList changedFiles;
     QHash<QString, FileChange> changedHow;
 };

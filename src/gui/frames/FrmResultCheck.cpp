@@ -22,11 +22,11 @@ constexpr int kBoxLines = 20;
 
 } // namespace
 
-bool FrmResult::rowStillHolds(Node* node)
+bool FrmResult::rowStillHolds(Node* node, RowEdit edit)
 {
     // what has no fresh stamp is computed again first, in a worker (once the delete's question
     // has run it for every doomed node, this is a stat of each)
-    if (!verifyBeforeDelete({node}))
+    if (!verifyBeforeDelete({node}, edit))
         return false;
     Data* ds = data();
     const QList<Node*> partners = ds->connectedNodes(node, Data::SIDE_BOTH);
@@ -36,7 +36,7 @@ bool FrmResult::rowStillHolds(Node* node)
         holds = false;
         const QString path = copyNode(n)->path;
         markChangedRows(n, path, change);
-        tellChangedFile(refused, path, change);
+        tellChangedFile(refused, path, change, edit);
     };
     const auto check = [&](Node* n) {
         const Data::DiskState state = ds->checkOnDisk(n);
@@ -81,17 +81,21 @@ void FrmResult::markChangedRows(Node* node, const QString& path, FileChange chan
     }
 }
 
-void FrmResult::tellChangedFile(const QString& refused, const QString& changed, FileChange change)
+void FrmResult::tellChangedFile(const QString& refused, const QString& changed, FileChange change, RowEdit edit)
 {
     const char* what = change == FileChange::Gone     ? "is gone since the search or the load"
                        : change == FileChange::NoCopy ? "is no copy of it, its digest differs"
                                                       : "has changed since the search or the load";
-    AuxLog::warning(QStringLiteral("%1: delete of %2 refused, %3 %4")
-                        .arg(QLatin1String(metaObject()->className()), refused, changed, QLatin1String(what)));
-    if (changedRefused.isEmpty() && changedFiles.isEmpty())
+    const bool move = edit == RowEdit::Move;
+    AuxLog::warning(QStringLiteral("%1: %2 of %3 refused, %4 %5")
+                        .arg(QLatin1String(metaObject()->className()),
+                             move ? QStringLiteral("move") : QStringLiteral("delete"), refused, changed,
+                             QLatin1String(what)));
+    if (changedRefused.isEmpty() && changedNotMoved.isEmpty() && changedFiles.isEmpty())
         QTimer::singleShot(0, this, &FrmResult::flushChangedFiles);
-    if (!changedRefused.contains(refused))
-        changedRefused.append(refused);
+    QStringList& list = move ? changedNotMoved : changedRefused;
+    if (!list.contains(refused))
+        list.append(refused);
     if (!changedFiles.contains(changed))
         changedFiles.append(changed);
     changedHow.insert(changed, change);
@@ -115,17 +119,27 @@ void FrmResult::flushChangedFiles()
                                                     : trc("%1 (changed)"))
                            .arg(path));
     }
-    const QString status = changedFiles.size() == 1
-                               ? trc("Not deleted: %1 changed since the search").arg(changedFiles.first())
-                               : trc("Not deleted: %1 files changed since the search").arg(changedFiles.size());
-    const QString text = trc("These files changed after the search or the load, so the rows that pair them "
-                             "no longer say what the files hold:") +
-                         QLatin1Char('\n') + lines(changed) + QStringLiteral("\n\n") + trc("Not deleted:") +
-                         QLatin1Char('\n') + lines(changedRefused) + QStringLiteral("\n\n") +
-                         trc("ReTarget reads the files again and brings the rows up to date.");
+    // a move only says so; a delete as ever
+    const bool moves = changedRefused.isEmpty();
+    const QString status =
+        moves
+            ? (changedFiles.size() == 1 ? trc("Not moved: %1 changed since the search").arg(changedFiles.first())
+                                        : trc("Not moved: %1 files changed since the search").arg(changedFiles.size()))
+            : (changedFiles.size() == 1
+                   ? trc("Not deleted: %1 changed since the search").arg(changedFiles.first())
+                   : trc("Not deleted: %1 files changed since the search").arg(changedFiles.size()));
+    QString text = trc("These files changed after the search or the load, so the rows that pair them "
+                       "no longer say what the files hold:") +
+                   QLatin1Char('\n') + lines(changed);
+    if (!changedRefused.isEmpty())
+        text += QStringLiteral("\n\n") + trc("Not deleted:") + QLatin1Char('\n') + lines(changedRefused);
+    if (!changedNotMoved.isEmpty())
+        text += QStringLiteral("\n\n") + trc("Not moved:") + QLatin1Char('\n') + lines(changedNotMoved);
+    text += QStringLiteral("\n\n") + trc("ReTarget reads the files again and brings the rows up to date.");
     changedFiles.clear();
     changedHow.clear();
     changedRefused.clear();
+    changedNotMoved.clear();
     emit sig_StatusMessage(status);
     showChangedFilesBox(trc("Changed since the search"), text);
 }

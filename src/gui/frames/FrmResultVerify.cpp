@@ -1,6 +1,6 @@
 // Before a delete trusts the rows of its nodes, the nodes whose rows prove nothing about the
 // disk now (read from a data file, changed since, or held in a cache block) are computed again,
-// off the window's thread.
+// and the groups that hold a sample only are completed, off the window's thread.
 
 #include "gui/frames/FrmResult.h"
 
@@ -13,8 +13,9 @@
 #include <QProgressDialog>
 #include <QSet>
 
-bool FrmResult::verifyBeforeDelete(const QList<Node*>& doomed)
+bool FrmResult::verifyBeforeDelete(const QList<Node*>& doomed, RowEdit edit)
 {
+    const bool move = edit == RowEdit::Move;
     Data* ds = data();
     QList<Node*> nodes;
     QSet<Node*> listed;
@@ -34,7 +35,7 @@ bool FrmResult::verifyBeforeDelete(const QList<Node*>& doomed)
     // nodes with fresh stamps need one stat each, which the row check makes anyway
     bool needed = false;
     for (Node* n : qAsConst(nodes)) {
-        if (ThreadDiskCheck::needsCompute(ds, n)) {
+        if (ThreadDiskCheck::needsRun(ds, n)) {
             needed = true;
             break;
         }
@@ -44,14 +45,18 @@ bool FrmResult::verifyBeforeDelete(const QList<Node*>& doomed)
 
     ThreadDiskCheck check(ds, nodes);
     QProgressDialog progress(trc("Checking the files against the rows..."), trc("Stop"), 0, nodes.size(), this);
-    progress.setWindowTitle(trc("Delete"));
+    progress.setWindowTitle(move ? trc("Move") : trc("Delete"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
-    connect(&check, &ThreadDiskCheck::sig_Progress, &progress, [&progress](int done, int) {
-        if (!progress.wasCanceled())
-            progress.setValue(done);
+    connect(&check, &ThreadDiskCheck::sig_Progress, &progress, [&progress](int done, int total) {
+        if (progress.wasCanceled())
+            return;
+        // the completion of sampled groups counts on a scale of its own
+        if (progress.maximum() != total)
+            progress.setMaximum(total);
+        progress.setValue(done);
     });
     connect(&progress, &QProgressDialog::canceled, &progress, [&check] { check.stop(); });
     QEventLoop loop;
@@ -61,21 +66,31 @@ bool FrmResult::verifyBeforeDelete(const QList<Node*>& doomed)
     loop.exec();
     check.wait();
     const bool stopped = progress.wasCanceled() || check.wasStopped();
-    AuxLog::info(QStringLiteral("%1: checked %2 nodes against the disk before a delete, %3 computed again%4")
-                     .arg(QLatin1String(metaObject()->className()))
-                     .arg(nodes.size())
-                     .arg(check.computedCount())
-                     .arg(stopped ? QStringLiteral(", stopped: nothing deleted") : QString()));
+    AuxLog::info(
+        QStringLiteral("%1: checked %2 nodes against the disk before a %3, %4 computed again, %5 "
+                       "completed from a sample%6")
+            .arg(QLatin1String(metaObject()->className()), move ? QStringLiteral("move") : QStringLiteral("delete"))
+            .arg(nodes.size())
+            .arg(check.computedCount())
+            .arg(check.completedCount())
+            .arg(stopped ? (move ? QStringLiteral(", stopped: nothing moved")
+                                 : QStringLiteral(", stopped: nothing deleted"))
+                         : QString()));
     if (stopped) {
-        emit sig_StatusMessage(trc("Delete stopped: nothing was deleted"));
+        emit sig_StatusMessage(move ? trc("Move stopped: nothing was moved")
+                                    : trc("Delete stopped: nothing was deleted"));
         return false;
     }
     const QStringList unreadable = check.unreadable();
     if (!unreadable.isEmpty()) {
-        AuxLog::warning(QStringLiteral("%1: delete refused, cache block of %2 unreadable")
-                            .arg(QLatin1String(metaObject()->className()), unreadable.join(QStringLiteral(", "))));
-        emit sig_StatusMessage(trc("Not deleted: the cached rows of %1 cannot be read back").arg(unreadable.first()));
-        showChangedFilesBox(trc("Not deleted"),
+        AuxLog::warning(QStringLiteral("%1: %2 refused, cache block of %3 unreadable")
+                            .arg(QLatin1String(metaObject()->className()),
+                                 move ? QStringLiteral("move") : QStringLiteral("delete"),
+                                 unreadable.join(QStringLiteral(", "))));
+        emit sig_StatusMessage(
+            move ? trc("Not moved: the cached rows of %1 cannot be read back").arg(unreadable.first())
+                 : trc("Not deleted: the cached rows of %1 cannot be read back").arg(unreadable.first()));
+        showChangedFilesBox(move ? trc("Not moved") : trc("Not deleted"),
                             trc("The cache blocks that hold these files' rows cannot be read back, so "
                                 "nothing tells whether they still have a copy:") +
                                 QLatin1Char('\n') + unreadable.mid(0, 20).join(QLatin1Char('\n')));

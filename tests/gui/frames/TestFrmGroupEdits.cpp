@@ -11,6 +11,7 @@
 #include "core/IniMng.h"
 #include "data/Data.h"
 #include "data/Edge.h"
+#include "data/GrpSim.h"
 #include "data/NodeBinGroup.h"
 #include "data/NodeStamp.h"
 #include "features/ImgFeatureAvgHash.h"
@@ -80,6 +81,9 @@ struct Script
     QStringList boxes;      // the boxes of files changed since the search: title, a line end, text
     int checks = 0;         // the checks before a delete that computed groups again in a worker
     bool stopCheck = false; // Stop is pressed in each of them
+    int questions = 0;      // the last-copy counts made
+    // the groups that held a sample only when a count began
+    QStringList sampledAtQuestion;
 };
 Script script;
 
@@ -110,6 +114,21 @@ protected:
     void showChangedFilesBox(const QString& title, const QString& text) override
     {
         script.boxes << title + "\n" + text;
+    }
+    typename F::LostCopies lostCopies(const QList<Node*>& doomed) override
+    {
+        // the count pairs the pictures of the doomed groups and their partners: what holds a
+        // sample only would be read from the disk here, on the window's thread
+        ++script.questions;
+        Data* d = this->data();
+        QList<Node*> met = doomed;
+        for (Node* n : doomed)
+            met += d->connectedNodes(n, Data::SIDE_BOTH);
+        for (Node* n : met) {
+            if (d->holdsSampleOnly(n))
+                script.sampledAtQuestion << this->copyNode(n)->path;
+        }
+        return F::lostCopies(doomed);
     }
     void openCheckProgress(QProgressDialog& progress) override
     {
@@ -196,6 +215,12 @@ public:
     CmdBase* makeDirRename(const QString& oldPath, const QString& newPath, int frameId) const override
     {
         asked << QString("%1 rename %2 %3 %4").arg(mode).arg(oldPath, newPath).arg(frameId);
+        return nullptr;
+    }
+    CmdBase* makeFileMoveBetweenDir(const QString& fromPath, const QString& toPath, const QStringList& names,
+                                    int frameId) const override
+    {
+        asked << QString("%1 move %2 %3 %4 %5").arg(mode).arg(fromPath, toPath, names.join(',')).arg(frameId);
         return nullptr;
     }
     const int mode;
@@ -325,6 +350,37 @@ class TestFrmGroupEdits : public QObject
     QString root; // a fresh folder per test function row
 
     QString path(const QString& rel) const { return root + "/" + rel; }
+
+    // The group tree searched and saved, then loaded into a new frame (out: null on a failure)
+    // whose row album | copy/album was read from the data file; with replaced, a picture of
+    // copy/album was given other bytes before the load, its mtime put back as a copy tool keeps it.
+    void loadAlbumPair(int mode, bool replaced, std::unique_ptr<FrmGroupResult>& out)
+    {
+        QVERIFY(TestSupport::makeGroupTree(root, TestSupport::photoPictures()));
+        const QString saved = path("x.ruvo");
+        {
+            auto a = newFrame(mode);
+            a->initTable();
+            a->slotAddTarget({root});
+            QVERIFY(waitIdle(*a));
+            QVERIFY(a->slotSave(saved, true));
+        }
+        if (replaced) {
+            const QString picture = path("copy/album/a.png");
+            const QDateTime mtime = QFileInfo(picture).lastModified();
+            QVERIFY(TestSupport::writeFile(picture, TestSupport::readFile(path("unrelated/u1.png"))));
+            QFile file(picture);
+            QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(mtime, QFileDevice::FileModificationTime));
+        }
+        auto f = newFrame(mode);
+        f->initTable();
+        QVERIFY(f->slotLoad(saved));
+        f->slotReView();
+        Node* album = f->data()->findNode(path("album"), 1);
+        Node* copy = f->data()->findNode(path("copy/album"), 1);
+        QVERIFY(album && copy && f->data()->connectedNodes(album, 1).contains(copy));
+        out = std::move(f);
+    }
 
 private slots:
     void initTestCase()
@@ -590,10 +646,10 @@ private slots:
         const QString zero = "0000000000000000", ones = "ffffffffffffffff";
         const QString one = "Delete|1 picture would lose its last copy. Delete all the same?";
         QTest::newRow("each picture has its match") << QStringList{zero, ones} << QStringList{ones, zero} << "";
-        QTest::newRow("a pair at 0.75 is a copy") << QStringList{zero, ones} << QStringList{zero, "ffffffffffff0000"}
-                                                  << "";
-        QTest::newRow("a pair at 0.625 is none") << QStringList{zero, ones} << QStringList{zero, "ffffffffff000000"}
-                                                 << one;
+        QTest::newRow("a pair at 0.75 is a copy")
+            << QStringList{zero, ones} << QStringList{zero, "ffffffffffff0000"} << "";
+        QTest::newRow("a pair at 0.625 is none")
+            << QStringList{zero, ones} << QStringList{zero, "ffffffffff000000"} << one;
         QTest::newRow("one match for two alike pictures")
             << QStringList{zero, "00000000000000ff"} << QStringList{zero} << one;
     }
@@ -692,63 +748,136 @@ private slots:
     // Rows read from a data file prove nothing about the folders now: before the first delete
     // the partner's pictures are read again, and a picture replaced before the load (with the
     // mtime put back, as a copy tool keeps it) leaves the group where it is. Stop in that check
-    // deletes nothing.
+    // deletes nothing. The file view's moves between the two groups of the row (a file into
+    // the other folder, the folder next to the other one) are checked the same way and say
+    // what they did not move.
     void loadedGroupPairIsChecked_data()
     {
         QTest::addColumn<int>("mode");
-        QTest::addColumn<QString>("edit"); // "none", "bytes" (before the load) or "stop"
+        QTest::addColumn<QString>("edit");   // "none", "bytes" (before the load) or "stop"
+        QTest::addColumn<QString>("action"); // "delete", "move file" or "move folder"
         for (int mode : kGroupModes) {
-            for (const char* edit : {"none", "bytes", "stop"})
-                QTest::newRow(qPrintable(modeName(mode) + ": " + edit)) << mode << QString(edit);
+            for (const char* edit : {"none", "bytes", "stop"}) {
+                QTest::newRow(qPrintable(modeName(mode) + ": " + edit)) << mode << QString(edit) << "delete";
+                for (const char* action : {"move file", "move folder"}) {
+                    QTest::newRow(qPrintable(modeName(mode) + ": " + edit + ", " + action))
+                        << mode << QString(edit) << QString(action);
+                }
+            }
         }
     }
     void loadedGroupPairIsChecked()
     {
         QFETCH(int, mode);
         QFETCH(QString, edit);
-        QVERIFY(TestSupport::makeGroupTree(root, TestSupport::photoPictures()));
-        const QString saved = path("x.ruvo");
-        {
-            auto a = newFrame(mode);
-            a->initTable();
-            a->slotAddTarget({root});
-            QVERIFY(waitIdle(*a));
-            QVERIFY(a->slotSave(saved, true));
-        }
-        if (edit == "bytes") {
-            const QString picture = path("copy/album/a.png");
-            const QDateTime mtime = QFileInfo(picture).lastModified();
-            QVERIFY(TestSupport::writeFile(picture, TestSupport::readFile(path("unrelated/u1.png"))));
-            QFile file(picture);
-            QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(mtime, QFileDevice::FileModificationTime));
-        }
-        auto f = newFrame(mode);
-        f->initTable();
-        QVERIFY(f->slotLoad(saved));
-        f->slotReView();
+        QFETCH(QString, action);
+        std::unique_ptr<FrmGroupResult> f;
+        loadAlbumPair(mode, edit == "bytes", f);
+        QVERIFY(f);
         Node* album = f->data()->findNode(path("album"), 1);
         Node* copy = f->data()->findNode(path("copy/album"), 1);
-        QVERIFY(album && copy && f->data()->connectedNodes(album, 1).contains(copy));
         script.stopCheck = edit == "stop";
         QSignalSpy message(f.get(), &FrmResult::sig_StatusMessage);
 
-        select(*f, {album});
-        f->slotPopupNodeDelete();
+        QString command;
+        if (action == "delete") {
+            select(*f, {album});
+            f->slotPopupNodeDelete();
+            command = QString("%1 delete %2 0 1").arg(mode).arg(path("album"));
+        } else if (action == "move file") {
+            f->slotMoveFileList(album, {"b.png"}, copy);
+            command = QString("%1 move %2 %3 b.png 0").arg(mode).arg(path("album"), path("copy/album"));
+        } else {
+            f->slotRenameNode(album, path("copy/album(1)"));
+            command = QString("%1 rename %2 %3 0").arg(mode).arg(path("album"), path("copy/album(1)"));
+        }
         QCOMPARE(script.checks, 1);
-        const QString fmt = QString("%1 delete %2 0 1").arg(mode);
-        QCOMPARE(asked, edit == "none" ? QStringList{fmt.arg(path("album"))} : QStringList());
+        QCOMPARE(asked, edit == "none" ? QStringList{command} : QStringList());
         QCoreApplication::processEvents();
+        const bool move = action != "delete";
+        QStringList said;
+        for (const QList<QVariant>& args : message)
+            said << args.at(0).toString();
         if (edit == "stop") {
-            QStringList said;
-            for (const QList<QVariant>& args : message)
-                said << args.at(0).toString();
-            QVERIFY(said.contains("Delete stopped: nothing was deleted"));
+            QVERIFY2(said.contains(move ? "Move stopped: nothing was moved" : "Delete stopped: nothing was deleted"),
+                     qPrintable(said.join('\n')));
             QVERIFY(script.boxes.isEmpty());
         } else if (edit == "bytes") {
             QTRY_COMPARE(script.boxes.size(), 1);
-            QVERIFY2(script.boxes.first().contains("\n" + path("copy/album") + " (changed)\n"),
-                     qPrintable(script.boxes.first()));
+            const QString& box = script.boxes.first();
+            QVERIFY2(box.contains("\n" + path("copy/album") + " (changed)\n"), qPrintable(box));
+            QVERIFY2(box.contains((move ? "Not moved:\n" : "Not deleted:\n") + path("album") + "\n"), qPrintable(box));
+            // the status names the file, or with more than one (the feature modes rate the
+            // other partners again too) counts them
+            const QRegularExpression status(
+                QString("^%1 (%2|\\d+ files) changed since the search$")
+                    .arg(move ? "Not moved:" : "Not deleted:", QRegularExpression::escape(path("copy/album"))));
+            QVERIFY2(!said.filter(status).isEmpty(), qPrintable(said.join('\n')));
+        } else {
+            QVERIFY(script.boxes.isEmpty());
         }
+    }
+
+    // A folder pair whose digests (or features) cover a sample of its pictures only (as a data
+    // file of an earlier run carries them): the check before the delete completes both in its
+    // worker, so the last-copy count pairs every picture from memory, and a picture that the
+    // sample does not reach is still found missing.
+    void sampledPairIsCompletedBeforeTheQuestion_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("copyLacksOne"); // the partner lacks a picture in the middle
+        QTest::addColumn<QStringList>("question");
+        for (int mode : {int(MatchMode::BIN_GROUP), int(MatchMode::AVGHASH_GROUP)}) {
+            QTest::newRow(qPrintable(modeName(mode) + ": the same pictures")) << mode << false << QStringList();
+            QTest::newRow(qPrintable(modeName(mode) + ": a middle picture missing"))
+                << mode << true << QStringList{"Delete|1 picture would lose its last copy. Delete all the same?"};
+        }
+    }
+    void sampledPairIsCompletedBeforeTheQuestion()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, copyLacksOne);
+        QFETCH(QStringList, question);
+        ini()->setInt(IniKey::GRP_SIM_TYPE, GrpSim::BOUND2);
+        constexpr int kPictures = 12;
+        const TestSupport::GroupPictures pictures = TestSupport::photoPictures();
+        for (int i = 1; i <= kPictures; ++i) {
+            const QString name = QString("p%1.png").arg(i, 2, 10, QChar('0'));
+            const QByteArray png = TestSupport::imageBytes(pictures.picture(i, false), "PNG");
+            QVERIFY(TestSupport::writeFile(path("big/" + name), png));
+            if (!(copyLacksOne && i == kPictures / 2))
+                QVERIFY(TestSupport::writeFile(path("backup/big/" + name), png));
+        }
+        auto f = newFrame(mode);
+        f->initTable();
+        f->slotAddTarget({root});
+        QVERIFY(waitIdle(*f));
+        Data* d = f->data();
+        Node* big = d->findNode(path("big"), 1);
+        Node* copy = d->findNode(path("backup/big"), 1);
+        QVERIFY(big && copy && d->connectedNodes(big, 1).contains(copy));
+        // the sample the search started from: the first two and the last two pictures
+        const auto sampleOf = [](auto list) { return list.mid(0, 2) + list.mid(list.size() - 2); };
+        for (Node* n : {big, copy}) {
+            std::unique_ptr<Node> g(newNodeForMode(d->modeNumber()));
+            d->getNode(n, g.get());
+            QVERIFY(featureSize(g.get()) > 4);
+            if (auto* bin = dynamic_cast<NodeBinGroup*>(g.get()))
+                bin->md5 = sampleOf(bin->md5);
+            else if (auto* avg = dynamic_cast<NodeAvgHashGroup*>(g.get()))
+                avg->features = sampleOf(avg->features);
+            d->setNode(n, g.get());
+            QVERIFY(d->holdsSampleOnly(n));
+        }
+        script.lastCopyOk = false;
+        select(*f, {big});
+        f->slotPopupNodeDelete();
+        QCOMPARE(script.checks, 1);
+        QCOMPARE(script.questions, 1);
+        QCOMPARE(script.sampledAtQuestion, QStringList());
+        QCOMPARE(script.lastCopy, question);
+        QCOMPARE(asked,
+                 copyLacksOne ? QStringList() : QStringList{QString("%1 delete %2 0 1").arg(mode).arg(path("big"))});
     }
 
     // A vanished group is dropped without a command, and the status text names it.
