@@ -225,30 +225,6 @@ bool FrmFileResult::undoNodeDelete(QString& path, const QString& dustPath, const
     return ok;
 }
 
-namespace {
-
-// The kept edges of each node of a batch as deleting the nodes one after the other would
-// keep them: an edge to a node that went before it in the batch is that node's to bring back.
-void dropEdgesToEarlier(NodeDeleteList& entries, const QVector<int>& moved)
-{
-    QSet<QString> earlier;
-    for (int i : moved) {
-        NodeDelete& e = entries[i];
-        if (!earlier.isEmpty()) {
-            KeptEdges kept;
-            kept.reserve(e.edges.size());
-            for (const KeptEdge& k : qAsConst(e.edges)) {
-                if (!earlier.contains(k.partnerPath))
-                    kept.append(k);
-            }
-            e.edges.swap(kept);
-        }
-        earlier.insert(e.path);
-    }
-}
-
-} // namespace
-
 bool FrmFileResult::redoNodeDeleteList(NodeDeleteList& entries)
 {
     if (refuseNodeEdit())
@@ -322,19 +298,7 @@ bool FrmFileResult::redoNodeDeleteList(NodeDeleteList& entries)
     }
     updateAlwaysDataInfo();
 
-    const int want = batch.moves.size();
-    const int done = batch.doneCount();
-    if (done == want)
-        return true;
-    if (want == 1 && !stopped) {
-        tellEditFailed(trc("Delete failed: %1 could not be moved into the dust box").arg(moves.first().src),
-                       moves.first().target);
-    } else {
-        const QString text = stopped ? trc("Stopped: %1 of %2 files moved into the dust box")
-                                     : trc("Delete failed: %1 of %2 files moved into the dust box, see the log");
-        tellEditFailed(text.arg(done).arg(want), QStringLiteral("the others stay with their rows"));
-    }
-    return false;
+    return tellDustMoves(batch, stopped);
 }
 
 bool FrmFileResult::undoNodeDeleteList(NodeDeleteList& entries)

@@ -179,13 +179,17 @@ public:
     // folder-rename command. A zip node's new name keeps the ".zip" suffix. Refused while a
     // worker is in its slot or a load or save runs.
     void slotPopupNodeRename();
-    // Deletes the selected nodes, each through its own folder-delete command; of nodes joined
-    // by an edge on the side COMP_TYPE names only the first in selection order goes, so one
-    // copy of a pair stays.
+    // Deletes the selected nodes as one command (deleteNodes); of nodes joined by an edge on
+    // the side COMP_TYPE names only the first in selection order goes, so one copy of a pair
+    // stays.
     void slotPopupNodeDelete();
     // The frame's one way of deleting a node (see requestNodeDelete). The caller must not hold
     // `mutex`.
     void deleteNode(Node* node);
+    // requestNodeDelete for each node still held, and one command for all the groups that go
+    // (the folder-delete command when only one goes).
+    void deleteNodes(const QList<Node*>& nodes);
+    NodeDeleteList* collectedDeletes = nullptr;
     // The new path of a node renamed to typed (blanks trimmed), or empty when typed is no plain
     // name of a file or folder; a zip node's path keeps its "zip" suffix.
     static QString renameTarget(const QString& oldPath, const QString& typed);
@@ -307,6 +311,12 @@ public:
     // none gets new edges to its candidates).
     bool redoDirDelete(const QString& path, QString& dustPath, KeptEdges& edges, int side);
     bool undoDirDelete(QString& path, const QString& dustPath, const KeptEdges& edges, int side);
+    // The same for many groups as one step (CmdMng::pushNodeDeleteList): the folders and
+    // archives move in a thread of their own (runFileMoves) while the window answers, and
+    // each entry is written back with what really happened to it (NodeDelete), so that a
+    // batch stopped part way leaves every entry telling where its group is.
+    bool redoNodeDeleteList(NodeDeleteList& entries);
+    bool undoNodeDeleteList(NodeDeleteList& entries);
     // A group renamed or moved; newPath is made absolute, and free with "(n)".
     bool redoDirRename(const QString& oldPath, QString& newPath);
     bool undoDirRename(QString& oldPath, const QString& newPath);
@@ -362,6 +372,9 @@ private:
                       QStringList& toNames);
     // A failed move back out of the dust box: logged and told.
     void tellRestoreFailed(const QString& dustPath, const QString& target);
+    // The group that came back from dustPath to target (wanted at path, written back) as a
+    // node again, with its edges; a folder that gives no group goes back into the dust box.
+    bool groupBack(QString& path, const QString& target, const QString& dustPath, const KeptEdges& edges, int side);
 };
 
 // What a query search asks of each group mode: the one-file group of an image (nid 0, not

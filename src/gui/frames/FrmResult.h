@@ -29,6 +29,7 @@
 #include "gui/frames/FileThumbRows.h"
 #include "gui/frames/Frm.h"
 #include "gui/frames/FrmResultBase.h"
+#include "gui/undo/NodeDelete.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -202,6 +203,13 @@ public:
     // From iMoveProgressFrom moves on a progress box with "Stop" shows how far it is (label
     // its text); Stop asks the batch to end before its next move. True when it was stopped.
     bool runFileMoves(FileMoves& moves, const QString& label);
+    // After a batch into the dust box: true when every move was made; else the status bar
+    // says how many of how many moved (or which one could not), and the log why.
+    bool tellDustMoves(const FileMoves& moves, bool stopped);
+    // The kept edges of each moved entry of a batch (in the order of moved) as deleting the
+    // nodes one after the other would keep them: an edge to a node that went before it in the
+    // batch is that node's to bring back.
+    static void dropEdgesToEarlier(NodeDeleteList& entries, const QVector<int>& moved);
     int iMoveProgressFrom = 200;
     // Held from the begin to the end of a command action of many parts (CmdMng::Batch).
     std::unique_ptr<SortHold> actionSortHold;

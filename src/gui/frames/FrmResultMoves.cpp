@@ -3,6 +3,7 @@
 
 #include "gui/frames/FrmResult.h"
 
+#include "core/AuxLog.h"
 #include "core/FileMoves.h"
 
 #include <QEventLoop>
@@ -42,4 +43,45 @@ bool FrmResult::runFileMoves(FileMoves& moves, const QString& label)
     moves.wait();
     moveProgress = nullptr;
     return moves.stopRequested();
+}
+
+bool FrmResult::tellDustMoves(const FileMoves& moves, bool stopped)
+{
+    const int want = moves.count();
+    const int done = moves.doneCount();
+    if (done == want)
+        return true;
+    QString text;
+    QString cause;
+    if (want == 1 && !stopped) {
+        text = trc("Delete failed: %1 could not be moved into the dust box").arg(moves.moves.first().src);
+        cause = moves.moves.first().target;
+    } else {
+        text = (stopped ? trc("Stopped: %1 of %2 files moved into the dust box")
+                        : trc("Delete failed: %1 of %2 files moved into the dust box, see the log"))
+                   .arg(done)
+                   .arg(want);
+        cause = QStringLiteral("the others stay with their rows");
+    }
+    AuxLog::warning(QStringLiteral("%1: %2 (%3)").arg(QLatin1String(metaObject()->className()), text, cause));
+    emit sig_StatusMessage(text);
+    return false;
+}
+
+void FrmResult::dropEdgesToEarlier(NodeDeleteList& entries, const QVector<int>& moved)
+{
+    QSet<QString> earlier;
+    for (int i : moved) {
+        NodeDelete& e = entries[i];
+        if (!earlier.isEmpty()) {
+            KeptEdges kept;
+            kept.reserve(e.edges.size());
+            for (const KeptEdge& k : qAsConst(e.edges)) {
+                if (!earlier.contains(k.partnerPath))
+                    kept.append(k);
+            }
+            e.edges.swap(kept);
+        }
+        earlier.insert(e.path);
+    }
 }

@@ -180,8 +180,8 @@ void setLevel(Data* d, Node* n, int level)
     d->setNode(n, work.get());
 }
 
-// The folder commands asked for, "<mode> delete <path> <frame> <side>" and
-// "<mode> rename <old> <new> <frame>"; nothing is pushed.
+// The folder commands asked for, "<mode> delete <path> <frame> <side>" (one for each group of
+// a list command too) and "<mode> rename <old> <new> <frame>"; nothing is pushed.
 QStringList asked;
 class Recorder : public CmdMaker
 {
@@ -191,6 +191,12 @@ public:
     CmdBase* makeDirDelete(const QString& dpath, int frameId, int side) const override
     {
         asked << QString("%1 delete %2 %3 %4").arg(mode).arg(dpath).arg(frameId).arg(side);
+        return nullptr;
+    }
+    CmdBase* makeNodeDeleteList(const NodeDeleteList& entries, int frameId) const override
+    {
+        for (const NodeDelete& e : entries)
+            makeDirDelete(e.path, frameId, e.side);
         return nullptr;
     }
     CmdBase* makeDirRename(const QString& oldPath, const QString& newPath, int frameId) const override
@@ -590,10 +596,10 @@ private slots:
         const QString zero = "0000000000000000", ones = "ffffffffffffffff";
         const QString one = "Delete|1 picture would lose its last copy. Delete all the same?";
         QTest::newRow("each picture has its match") << QStringList{zero, ones} << QStringList{ones, zero} << "";
-        QTest::newRow("a pair at 0.75 is a copy") << QStringList{zero, ones} << QStringList{zero, "ffffffffffff0000"}
-                                                  << "";
-        QTest::newRow("a pair at 0.625 is none") << QStringList{zero, ones} << QStringList{zero, "ffffffffff000000"}
-                                                 << one;
+        QTest::newRow("a pair at 0.75 is a copy")
+            << QStringList{zero, ones} << QStringList{zero, "ffffffffffff0000"} << "";
+        QTest::newRow("a pair at 0.625 is none")
+            << QStringList{zero, ones} << QStringList{zero, "ffffffffff000000"} << one;
         QTest::newRow("one match for two alike pictures")
             << QStringList{zero, "00000000000000ff"} << QStringList{zero} << one;
     }
