@@ -1975,12 +1975,12 @@ Open it in an editor of your own.</source>
 <context>
     <name>FrmFileResult</name>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="130"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="98"/>
         <source>1 picture would lose its last copy. Delete all the same?</source>
         <translation>1 枚の画像が最後のコピーを失います。それでも削除しますか?</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="131"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="99"/>
         <source>%1 pictures would lose their last copy. Delete all the same?</source>
         <translation>%1 枚の画像が最後のコピーを失います。それでも削除しますか?</translation>
     </message>
@@ -1990,68 +1990,68 @@ Open it in an editor of your own.</source>
         <translation>画像ビューア</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="161"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="129"/>
         <source>Rename</source>
         <translation>改名</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="162"/>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="173"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="130"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="141"/>
         <source>NewName=</source>
         <translation>新しい名前=</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="176"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="144"/>
         <source>Rename(invalid name)</source>
         <translation>改名(無効な名前)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="185"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="153"/>
         <source>Rename(overlap)</source>
         <translation>改名(重複)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="264"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="232"/>
         <source>Moving the files into the dust box...</source>
         <translation>ファイルをごみ箱に移動しています...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="318"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="279"/>
         <source>Undo failed: %1 is no longer in the dust box</source>
         <translation>元に戻せません: %1 はもうごみ箱にありません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="359"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="312"/>
         <source>Moving the files back from the dust box...</source>
         <translation>ファイルをごみ箱から戻しています...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="375"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="328"/>
         <source>Undo failed: %1 could not be moved back from the dust box</source>
         <translation>元に戻せません: %1 をごみ箱から戻せません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="400"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="353"/>
         <source>Undo failed: %1 could not be added again</source>
         <translation>元に戻せません: %1 をもう一度追加できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="395"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="348"/>
         <source>Undo failed: %1 could not be read and gives no node</source>
         <translation>元に戻せません: %1 を読み込めず、ノードになりません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="438"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="391"/>
         <source>Stopped: %1 of %2 files moved back from the dust box</source>
         <translation>停止しました: %2 個のうち %1 個のファイルをごみ箱から戻しました</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="439"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="392"/>
         <source>Undo failed: %1 of %2 files moved back from the dust box, see the log</source>
         <translation>元に戻せません: %2 個のうち %1 個のファイルだけをごみ箱から戻しました。ログを見てください</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="469"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="422"/>
         <source>Rename failed: %1 could not be renamed to %2</source>
         <translation>改名に失敗しました: %1 を %2 に改名できません</translation>
     </message>
@@ -2059,47 +2059,47 @@ Open it in an editor of your own.</source>
 <context>
     <name>FrmGroupResult</name>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="170"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="163"/>
         <source>1 picture would lose its last copy. Delete all the same?</source>
         <translation>1 枚の画像が最後のコピーを失います。それでも削除しますか?</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="171"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="164"/>
         <source>%1 pictures would lose their last copy. Delete all the same?</source>
         <translation>%1 枚の画像が最後のコピーを失います。それでも削除しますか?</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="175"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="168"/>
         <source>1 file that is not a picture would lose its last copy. Delete all the same?</source>
         <translation>画像ではないファイル 1 個が最後のコピーを失います。それでも削除しますか?</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="176"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="169"/>
         <source>%1 files that are not pictures would lose their last copy. Delete all the same?</source>
         <translation>画像ではないファイル %1 個が最後のコピーを失います。それでも削除しますか?</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="178"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="171"/>
         <source>1 picture</source>
         <translation>1 枚の画像</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="178"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="171"/>
         <source>%1 pictures</source>
         <translation>%1 枚の画像</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="179"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="172"/>
         <source>1 other file that is not a picture</source>
         <translation>画像ではない他のファイル 1 個</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="180"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="173"/>
         <source>%1 other files that are not pictures</source>
         <translation>画像ではない他のファイル %1 個</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="181"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="174"/>
         <source>%1 and %2 would lose their last copy. Delete all the same?</source>
         <translation>%1と%2が最後のコピーを失います。それでも削除しますか?</translation>
     </message>
@@ -2130,80 +2130,80 @@ Open it in an editor of your own.</source>
         <translation>%2 グループ中 %1 グループで停止しました</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="101"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="94"/>
         <source>Rename</source>
         <translation>改名</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="102"/>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="113"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="95"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="106"/>
         <source>NewName=</source>
         <translation>新しい名前=</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="131"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="124"/>
         <source>Rename(overlap)</source>
         <translation>改名(重複)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="66"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="65"/>
         <source>busy: nodes can be changed once the search has ended</source>
         <translation>処理中: ノードは検索の終了後に変更できます</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="120"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="119"/>
         <source>cannot move back from the dust box: %1</source>
         <translation>ごみ箱から戻せません: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="218"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="217"/>
         <source>Undo failed: %1 holds no images and gives no group</source>
         <translation>元に戻せません: %1 には画像がなく、グループになりません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="190"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="189"/>
         <source>cannot rebuild the query node of %1</source>
         <translation>%1 のクエリノードを作り直せません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="138"/>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="508"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="137"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="492"/>
         <source>cannot move into the dust box: %1</source>
         <translation>ごみ箱に移動できません: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="285"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="284"/>
         <source>Moving the groups into the dust box...</source>
         <translation>グループをごみ箱に移動しています...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="370"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="354"/>
         <source>Moving the groups back from the dust box...</source>
         <translation>グループをごみ箱から戻しています...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="411"/>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="651"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="395"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="635"/>
         <source>cannot rename %1</source>
         <translation>%1 を改名できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="480"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="464"/>
         <source>cannot swap the names of %1 and %2</source>
         <translation>%1 と %2 の名前を交換できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="553"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="537"/>
         <source>cannot rename the files of %1</source>
         <translation>%1 のファイルを改名できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="590"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="574"/>
         <source>cannot move the files of %1</source>
         <translation>%1 のファイルを移動できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="601"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="585"/>
         <source>cannot move some files of %1: %2</source>
         <translation>%1 の一部のファイルを移動できません: %2</translation>
     </message>
@@ -2286,7 +2286,7 @@ Open it in an editor of your own.</source>
     </message>
     <message>
         <location filename="../src/gui/frames/FrmGroupResultFileView.cpp" line="415"/>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="117"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="110"/>
         <source>Rename(invalid name)</source>
         <translation>改名(無効な名前)</translation>
     </message>
@@ -2752,12 +2752,12 @@ Skip [0 ~ %1] = </source>
         <translation>削除しませんでした: キャッシュにある行を読み戻せません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultRows.cpp" line="655"/>
+        <location filename="../src/gui/frames/FrmResultRows.cpp" line="663"/>
         <source>%1 no longer exists: its rows are removed</source>
         <translation>%1 はもうありません: その行を取り除きました</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultRows.cpp" line="669"/>
+        <location filename="../src/gui/frames/FrmResultRows.cpp" line="677"/>
         <source>%1 was taken: the new name is %2</source>
         <translation>%1 は使われていました: 新しい名前は %2 です</translation>
     </message>
@@ -2767,23 +2767,23 @@ Skip [0 ~ %1] = </source>
         <translation>行とファイルを照合しています...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultMoves.cpp" line="17"/>
+        <location filename="../src/gui/frames/FrmResultMoves.cpp" line="20"/>
         <location filename="../src/gui/frames/FrmResultVerify.cpp" line="46"/>
         <source>Stop</source>
         <translation>停止</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultMoves.cpp" line="57"/>
+        <location filename="../src/gui/frames/FrmResultMoves.cpp" line="60"/>
         <source>Delete failed: %1 could not be moved into the dust box</source>
         <translation>削除に失敗しました: %1 をごみ箱に移動できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultMoves.cpp" line="60"/>
+        <location filename="../src/gui/frames/FrmResultMoves.cpp" line="63"/>
         <source>Stopped: %1 of %2 files moved into the dust box</source>
         <translation>停止しました: %2 個のうち %1 個のファイルをごみ箱に移動しました</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultMoves.cpp" line="61"/>
+        <location filename="../src/gui/frames/FrmResultMoves.cpp" line="64"/>
         <source>Delete failed: %1 of %2 files moved into the dust box, see the log</source>
         <translation>削除に失敗しました: %2 個のうち %1 個のファイルだけをごみ箱に移動しました。ログを見てください</translation>
     </message>

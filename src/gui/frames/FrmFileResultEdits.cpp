@@ -92,38 +92,6 @@ void FrmFileResult::slotPopupNodeDelete()
     deleteNodes(victims);
 }
 
-void FrmFileResult::deleteNodes(const QList<Node*>& nodes)
-{
-    // each node is checked as requestNodeDelete checks it; the files that may go are
-    // collected instead of being moved one by one
-    NodeDeleteList batch;
-    collectedDeletes = &batch;
-    {
-        // the rows of files found gone leave at once: the table sorts once for them all
-        SortHold hold(*this);
-        for (Node* node : nodes)
-            requestNodeDelete(node);
-    }
-    collectedDeletes = nullptr;
-    if (batch.isEmpty())
-        return;
-    if (batch.size() == 1)
-        pushDeleteCommand(batch.first().path, batch.first().side);
-    else
-        CmdMng::pushNodeDeleteList(data()->modeNumber(), batch, data()->imode);
-}
-
-bool FrmFileResult::pushDeleteCommand(const QString& path, int side)
-{
-    if (!collectedDeletes)
-        return FrmResult::pushDeleteCommand(path, side);
-    NodeDelete entry;
-    entry.path = path;
-    entry.side = side;
-    collectedDeletes->append(entry);
-    return true;
-}
-
 QString FrmFileResult::lastCopyText(int n, int) const
 {
     if (n == 1)
@@ -306,27 +274,12 @@ bool FrmFileResult::undoNodeDeleteList(NodeDeleteList& entries)
     if (refuseNodeEdit())
         return false;
     bool ok = true;
-    // the newest first, as single deletes are undone
-    QVector<int> which;
     QStringList folders; // one path of each folder to hold a file again
-    QSet<QString> seen;
-    for (int i = entries.size() - 1; i >= 0; --i) {
-        const NodeDelete& e = entries.at(i);
-        if (!e.inDust)
-            continue;
-        if (e.dustPath.isEmpty() || !AuxFile::isTaken(e.dustPath)) {
-            tellEditFailed(trc("Undo failed: %1 is no longer in the dust box").arg(e.path),
-                           e.dustPath.isEmpty() ? QStringLiteral("no dust path") : e.dustPath);
-            ok = false;
-            continue;
-        }
-        which.append(i);
-        const QString folder = AuxFile::parentPath(e.path);
-        if (!seen.contains(folder)) {
-            seen.insert(folder);
-            folders.append(e.path);
-        }
-    }
+    const QVector<int> which = entriesBack(entries, folders, [this, &ok](const NodeDelete& e) {
+        tellEditFailed(trc("Undo failed: %1 is no longer in the dust box").arg(e.path),
+                       e.dustPath.isEmpty() ? QStringLiteral("no dust path") : e.dustPath);
+        ok = false;
+    });
     if (which.isEmpty())
         return ok;
     // the folder a file came from may have gone meanwhile (removed as empty, by hand or by

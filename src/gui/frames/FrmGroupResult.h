@@ -179,17 +179,13 @@ public:
     // folder-rename command. A zip node's new name keeps the ".zip" suffix. Refused while a
     // worker is in its slot or a load or save runs.
     void slotPopupNodeRename();
-    // Deletes the selected nodes as one command (deleteNodes); of nodes joined by an edge on
+    // Deletes the selected nodes as one command (FrmResult::deleteNodes); of nodes joined by an edge on
     // the side COMP_TYPE names only the first in selection order goes, so one copy of a pair
     // stays.
     void slotPopupNodeDelete();
     // The frame's one way of deleting a node (see requestNodeDelete). The caller must not hold
     // `mutex`.
     void deleteNode(Node* node);
-    // requestNodeDelete for each node still held, and one command for all the groups that go
-    // (the folder-delete command when only one goes).
-    void deleteNodes(const QList<Node*>& nodes);
-    NodeDeleteList* collectedDeletes = nullptr;
     // The new path of a node renamed to typed (blanks trimmed), or empty when typed is no plain
     // name of a file or folder; a zip node's path keeps its "zip" suffix.
     static QString renameTarget(const QString& oldPath, const QString& typed);

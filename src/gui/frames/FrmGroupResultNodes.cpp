@@ -50,13 +50,6 @@ void FrmGroupResult::tell(const QString& title, const QString& text)
 
 bool FrmGroupResult::pushDeleteCommand(const QString& path, int side)
 {
-    if (collectedDeletes) {
-        NodeDelete entry;
-        entry.path = path;
-        entry.side = side;
-        collectedDeletes->append(entry);
-        return true;
-    }
     Data* ds = data();
     return CmdMng::pushDirDelete(ds->modeNumber(), path, ds->imode, side);
 }
@@ -184,30 +177,6 @@ QString FrmGroupResult::lastCopyText(int pictures, int others) const
 void FrmGroupResult::deleteNode(Node* node)
 {
     requestNodeDelete(node);
-}
-
-void FrmGroupResult::deleteNodes(const QList<Node*>& nodes)
-{
-    // each node is checked as requestNodeDelete checks it; the groups that may go are
-    // collected instead of being moved one by one
-    NodeDeleteList batch;
-    collectedDeletes = &batch;
-    {
-        // the rows of groups found gone leave at once: the table sorts once for them all
-        SortHold hold(*this);
-        for (Node* node : nodes) {
-            // each check may drop rows and nodes: the next one is asked again
-            if (heldNode(node))
-                deleteNode(node);
-        }
-    }
-    collectedDeletes = nullptr;
-    if (batch.isEmpty())
-        return;
-    if (batch.size() == 1)
-        pushDeleteCommand(batch.first().path, batch.first().side);
-    else
-        CmdMng::pushNodeDeleteList(data()->modeNumber(), batch, data()->imode);
 }
 
 // ---- query search ----

@@ -328,26 +328,11 @@ bool FrmGroupResult::undoNodeDeleteList(NodeDeleteList& entries)
     if (entries.isEmpty() || refuseUndoTarget(entries.first().path, "undoNodeDeleteList"))
         return entries.isEmpty();
     bool ok = true;
-    // the newest first, as single deletes are undone
-    QVector<int> which;
     QStringList folders; // one path of each folder to hold a group again
-    QSet<QString> seen;
-    for (int i = entries.size() - 1; i >= 0; --i) {
-        const NodeDelete& e = entries.at(i);
-        if (!e.inDust)
-            continue;
-        if (e.dustPath.isEmpty() || !AuxFile::isTaken(e.dustPath)) {
-            tellRestoreFailed(e.dustPath, e.path);
-            ok = false;
-            continue;
-        }
-        which.append(i);
-        const QString folder = parentOf(e.path);
-        if (!seen.contains(folder)) {
-            seen.insert(folder);
-            folders.append(e.path);
-        }
-    }
+    const QVector<int> which = entriesBack(entries, folders, [this, &ok](const NodeDelete& e) {
+        tellRestoreFailed(e.dustPath, e.path);
+        ok = false;
+    });
     if (which.isEmpty())
         return ok;
     // the folder a group lay in may have gone meanwhile: it is made again, or the groups stay

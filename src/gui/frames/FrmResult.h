@@ -210,11 +210,22 @@ public:
     // nodes one after the other would keep them: an edge to a node that went before it in the
     // batch is that node's to bring back.
     static void dropEdgesToEarlier(NodeDeleteList& entries, const QVector<int>& moved);
+    // The entries of a batch still in the dust box, newest first (as single deletes are
+    // undone), with one path of each folder that is to hold one again in folders (for
+    // makeFoldersForUndo). An entry whose place in the dust box is gone is handed to lost
+    // and left out.
+    static QVector<int> entriesBack(const NodeDeleteList& entries, QStringList& folders,
+                                    const std::function<void(const NodeDelete&)>& lost);
+    // requestNodeDelete for each node, and one command for all that go: the mode's list
+    // command (CmdMng::pushNodeDeleteList), or its single command when only one goes.
+    void deleteNodes(const QList<Node*>& nodes);
     int iMoveProgressFrom = 200;
     // Held from the begin to the end of a command action of many parts (CmdMng::Batch).
     std::unique_ptr<SortHold> actionSortHold;
     // The progress box of the running batch, null when none shows.
     QProgressDialog* moveProgress = nullptr;
+    // While deleteNodes runs: the deletes requestNodeDelete would push, collected instead.
+    NodeDeleteList* collectedDeletes = nullptr;
     // Deletes the node: through an undoable command when its file exists, at once (rows, data
     // set, node object, and a status text naming the file) when the file has vanished; refused
     // while a worker is in its slot (refuseNodeEdit). A node whose file exists is deleted only

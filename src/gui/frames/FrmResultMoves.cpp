@@ -3,8 +3,11 @@
 
 #include "gui/frames/FrmResult.h"
 
+#include "core/AuxFile.h"
 #include "core/AuxLog.h"
 #include "core/FileMoves.h"
+#include "data/Data.h"
+#include "gui/undo/CmdMng.h"
 
 #include <QEventLoop>
 #include <QProgressDialog>
@@ -84,4 +87,48 @@ void FrmResult::dropEdgesToEarlier(NodeDeleteList& entries, const QVector<int>& 
         }
         earlier.insert(e.path);
     }
+}
+
+QVector<int> FrmResult::entriesBack(const NodeDeleteList& entries, QStringList& folders,
+                                    const std::function<void(const NodeDelete&)>& lost)
+{
+    QVector<int> which;
+    QSet<QString> seen;
+    for (int i = entries.size() - 1; i >= 0; --i) {
+        const NodeDelete& e = entries.at(i);
+        if (!e.inDust)
+            continue;
+        if (e.dustPath.isEmpty() || !AuxFile::isTaken(e.dustPath)) {
+            lost(e);
+            continue;
+        }
+        which.append(i);
+        const QString folder = AuxFile::parentPath(e.path);
+        if (!seen.contains(folder)) {
+            seen.insert(folder);
+            folders.append(e.path);
+        }
+    }
+    return which;
+}
+
+void FrmResult::deleteNodes(const QList<Node*>& nodes)
+{
+    // each node is checked as requestNodeDelete checks it; the nodes that may go are
+    // collected instead of being moved one by one
+    NodeDeleteList batch;
+    collectedDeletes = &batch;
+    {
+        // the rows of nodes found gone leave at once: the table sorts once for them all
+        SortHold hold(*this);
+        for (Node* node : nodes)
+            requestNodeDelete(node);
+    }
+    collectedDeletes = nullptr;
+    if (batch.isEmpty())
+        return;
+    if (batch.size() == 1)
+        pushDeleteCommand(batch.first().path, batch.first().side);
+    else
+        CmdMng::pushNodeDeleteList(data()->modeNumber(), batch, data()->imode);
 }

@@ -12,8 +12,8 @@
 #include "data/Data.h"
 #include "gui/frames/FrmBinGroupResultBase.h"
 #include "gui/undo/CmdMng.h"
+#include "support/BigDeleteRuns.h"
 #include "support/DataTexts.h"
-#include "support/FileFrameModes.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -30,40 +30,10 @@
 #include <atomic>
 #include <memory>
 
-using TestSupport::ini;
+using TestSupport::spiedTexts;
+using TestSupport::tableRows;
 
-namespace {
-
-// Says yes to the last-copy question, should one come.
-class Frame : public FrmBinGroupResultBase
-{
-public:
-    Frame() : FrmBinGroupResultBase(0) {}
-
-protected:
-    bool askLastCopy(const QString&, const QString&) override { return true; }
-};
-
-// Every row as "A|B|key", in table order.
-QStringList rows(QTableWidget* t)
-{
-    QStringList out;
-    for (int r = 0; r < t->rowCount(); ++r) {
-        out << t->item(r, FrmColumn::NameNA)->text() + "|" + t->item(r, FrmColumn::NameNB)->text() + "|" +
-                   t->item(r, FrmColumn::NameE)->text();
-    }
-    return out;
-}
-
-QStringList texts(const QSignalSpy& spy)
-{
-    QStringList out;
-    for (const QList<QVariant>& args : spy)
-        out << args.at(0).toString();
-    return out;
-}
-
-} // namespace
+using Frame = TestSupport::LastCopyYes<FrmBinGroupResultBase>;
 
 class TestFrmGroupBigDelete : public QObject
 {
@@ -133,28 +103,10 @@ private slots:
     void cleanupTestCase() { DustBox::releaseRuns(); }
     void init()
     {
-        IniMng::release();
-        ini()->setString(IniKey::LANG, "en");
-        ini()->setString(IniKey::BIN_DIR, tmp.path());
-        ini()->setString(IniKey::EXPLORER_PATH, QString());
-        ini()->setInt(IniKey::VIEW_NODE_NAME, 1);
-        ini()->setInt(IniKey::VIEW_LIMIT_EDGE, 0);
-        ini()->setBool(IniKey::TABLE_SORT, true);
-        ini()->setInt(IniKey::COMP_TYPE, 1);
-        static int n = 0;
-        const QString box = tmp.filePath(QStringLiteral("dust%1").arg(++n));
-        QVERIFY(QDir().mkpath(box));
-        ini()->setBool(IniKey::B_UNION_DUST, true);
-        ini()->setString(IniKey::DUST_PATH, box);
-        dust = box + "/" + DustBox::runName();
+        dust = TestSupport::deleteTestSettings(tmp);
+        QVERIFY(!dust.isEmpty());
     }
-    void cleanup()
-    {
-        AuxFile::setBeforePlaceHook({});
-        CmdMng::shutdown();
-        AuxLog::close();
-        IniMng::release();
-    }
+    void cleanup() { TestSupport::deleteTestCleanup(); }
 
     // The delete of many groups (folders and archives) is one undo step that sorts the table
     // at most twice; its undo puts every group, edge and row back in the order the table was
@@ -165,7 +117,7 @@ private slots:
         auto f = pairsFrame(n);
         QTableWidget* t = f->ui.table;
         Data* d = f->data();
-        const QStringList rowsBefore = rows(t);
+        const QStringList rowsBefore = tableRows(t);
         const QStringList edgesBefore = TestSupport::orderedEdgeTexts(*d);
         QCOMPARE(rowsBefore.size(), n);
         QSignalSpy sorts(t->model(), &QAbstractItemModel::layoutChanged);
@@ -185,14 +137,14 @@ private slots:
         QCOMPARE(groupsLeft(), n);
         QCOMPARE(d->nodeCount(1), 2 * n);
         QCOMPARE(TestSupport::orderedEdgeTexts(*d), edgesBefore);
-        QCOMPARE(rows(t), rowsBefore);
+        QCOMPARE(tableRows(t), rowsBefore);
         QVERIFY2(sorts.count() <= 2, qPrintable(QString::number(sorts.count())));
 
         QVERIFY(CmdMng::redo(1));
         QCOMPARE(dustCount(), n);
         QCOMPARE(t->rowCount(), 0);
         QVERIFY(CmdMng::undo(1));
-        QCOMPARE(rows(t), rowsBefore);
+        QCOMPARE(tableRows(t), rowsBefore);
         QCOMPARE(TestSupport::orderedEdgeTexts(*d), edgesBefore);
     }
 
@@ -207,34 +159,18 @@ private slots:
         f->iMoveProgressFrom = 50;
         QTableWidget* t = f->ui.table;
         Data* d = f->data();
-        const QStringList rowsBefore = rows(t);
+        const QStringList rowsBefore = tableRows(t);
         const QStringList edgesBefore = TestSupport::orderedEdgeTexts(*d);
         QSignalSpy status(f.get(), &FrmResult::sig_StatusMessage);
 
         // before the stopAt-th move the moving thread waits until the window has pressed Stop
-        std::atomic<int> placed{0};
-        std::atomic<bool> boxShown{false};
-        QSemaphore pressed;
-        Frame* frame = f.get();
-        AuxFile::setBeforePlaceHook([&](const QString&) {
-            if (++placed != stopAt)
-                return;
-            QMetaObject::invokeMethod(
-                frame,
-                [&, frame] {
-                    if (QProgressDialog* box = frame->moveProgress) {
-                        boxShown = box->isVisible();
-                        if (QPushButton* stop = box->findChild<QPushButton*>())
-                            stop->click();
-                    }
-                    pressed.release();
-                },
-                Qt::QueuedConnection);
-            pressed.tryAcquire(1, 20000);
-        });
-        selectSideA(t);
-        f->slotDelete();
-        AuxFile::setBeforePlaceHook({});
+        bool boxShown = false;
+        {
+            TestSupport::StopAtMove stop(f.get(), stopAt);
+            selectSideA(t);
+            f->slotDelete();
+            boxShown = stop.boxShown;
+        }
 
         QVERIFY(boxShown);
         QCOMPARE(dustCount(), stopAt);
@@ -243,15 +179,15 @@ private slots:
         QCOMPARE(t->rowCount(), n - stopAt);
         QCOMPARE(d->nodeCount(1), 2 * n - stopAt);
         // the rows that stay are those of the groups still in place
-        for (const QString& row : rows(t))
+        for (const QString& row : tableRows(t))
             QVERIFY2(QFileInfo::exists(QDir(root).absoluteFilePath(row.section('|', 0, 0))), qPrintable(row));
-        QVERIFY(texts(status).contains(
+        QVERIFY(spiedTexts(status).contains(
             QStringLiteral("Stopped: %1 of %2 files moved into the dust box").arg(stopAt).arg(n)));
 
         QVERIFY(CmdMng::undo(1));
         QCOMPARE(dustCount(), 0);
         QCOMPARE(groupsLeft(), n);
-        QCOMPARE(rows(t), rowsBefore);
+        QCOMPARE(tableRows(t), rowsBefore);
         QCOMPARE(TestSupport::orderedEdgeTexts(*d), edgesBefore);
         // the redo moves again what the step had moved, nothing more
         QVERIFY(CmdMng::redo(1));
