@@ -2041,17 +2041,7 @@ Open it in an editor of your own.</source>
         <translation>元に戻せません: %1 を読み込めず、ノードになりません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="391"/>
-        <source>Stopped: %1 of %2 files moved back from the dust box</source>
-        <translation>停止しました: %2 個のうち %1 個のファイルをごみ箱から戻しました</translation>
-    </message>
-    <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="392"/>
-        <source>Undo failed: %1 of %2 files moved back from the dust box, see the log</source>
-        <translation>元に戻せません: %2 個のうち %1 個のファイルだけをごみ箱から戻しました。ログを見てください</translation>
-    </message>
-    <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="422"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="418"/>
         <source>Rename failed: %1 could not be renamed to %2</source>
         <translation>改名に失敗しました: %1 を %2 に改名できません</translation>
     </message>
@@ -2167,7 +2157,7 @@ Open it in an editor of your own.</source>
     </message>
     <message>
         <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="137"/>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="492"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="495"/>
         <source>cannot move into the dust box: %1</source>
         <translation>ごみ箱に移動できません: %1</translation>
     </message>
@@ -2182,28 +2172,28 @@ Open it in an editor of your own.</source>
         <translation>グループをごみ箱から戻しています...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="395"/>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="635"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="398"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="638"/>
         <source>cannot rename %1</source>
         <translation>%1 を改名できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="464"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="467"/>
         <source>cannot swap the names of %1 and %2</source>
         <translation>%1 と %2 の名前を交換できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="537"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="540"/>
         <source>cannot rename the files of %1</source>
         <translation>%1 のファイルを改名できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="574"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="577"/>
         <source>cannot move the files of %1</source>
         <translation>%1 のファイルを移動できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="585"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="588"/>
         <source>cannot move some files of %1: %2</source>
         <translation>%1 の一部のファイルを移動できません: %2</translation>
     </message>
@@ -2786,6 +2776,16 @@ Skip [0 ~ %1] = </source>
         <location filename="../src/gui/frames/FrmResultMoves.cpp" line="64"/>
         <source>Delete failed: %1 of %2 files moved into the dust box, see the log</source>
         <translation>削除に失敗しました: %2 個のうち %1 個のファイルだけをごみ箱に移動しました。ログを見てください</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultMoves.cpp" line="78"/>
+        <source>Stopped: %1 of %2 files moved back from the dust box</source>
+        <translation>停止しました: %2 個のうち %1 個のファイルをごみ箱から戻しました</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultMoves.cpp" line="79"/>
+        <source>Undo failed: %1 of %2 files moved back from the dust box, see the log</source>
+        <translation>元に戻せません: %2 個のうち %1 個のファイルだけをごみ箱から戻しました。ログを見てください</translation>
     </message>
     <message>
         <location filename="../src/gui/frames/FrmResultVerify.cpp" line="70"/>

@@ -387,11 +387,7 @@ bool FrmFileResult::undoNodeDeleteList(NodeDeleteList& entries)
     for (const auto& failure : qAsConst(failures))
         tellEditFailed(failure.first, failure.second);
     const int want = batch.moves.size();
-    if (want > 1 && back < want) {
-        const QString text = stopped ? trc("Stopped: %1 of %2 files moved back from the dust box")
-                                     : trc("Undo failed: %1 of %2 files moved back from the dust box, see the log");
-        tellEditFailed(text.arg(back).arg(want), QStringLiteral("the others stay in the dust box"));
-    }
+    tellBackMoves(back, want, stopped);
     return ok && back == want;
 }
 

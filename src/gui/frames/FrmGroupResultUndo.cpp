@@ -351,11 +351,12 @@ bool FrmGroupResult::undoNodeDeleteList(NodeDeleteList& entries)
         return false;
     FileMoves batch(moves);
     moveGroups(batch);
-    runFileMoves(batch, trc("Moving the groups back from the dust box..."));
+    const bool stopped = runFileMoves(batch, trc("Moving the groups back from the dust box..."));
     endFileJob();
 
     // the table sorts once for all the rows that come back
     SortHold hold(*this);
+    int back = 0;
     for (int k = 0; k < batch.moves.size(); ++k) {
         const FileMoves::Move& m = batch.moves.at(k);
         NodeDelete& e = entries[which.at(k)];
@@ -367,17 +368,19 @@ bool FrmGroupResult::undoNodeDeleteList(NodeDeleteList& entries)
             continue;
         }
         QString path = e.path;
-        const bool back = groupBack(path, m.target, e.dustPath, e.edges, e.side);
+        const bool isBack = groupBack(path, m.target, e.dustPath, e.edges, e.side);
         // a group that gives no node goes back into the dust box; should that fail, it stays
         // at the place it got
-        if (back || !AuxFile::isTaken(e.dustPath)) {
+        if (isBack || !AuxFile::isTaken(e.dustPath)) {
             e.path = path;
             e.inDust = false;
         }
-        ok = ok && back;
+        ok = ok && isBack;
+        back += isBack ? 1 : 0;
     }
+    tellBackMoves(back, batch.count(), stopped);
     // a Stop leaves the rest in the dust box: the step is not undone in full
-    return ok && batch.doneCount() == batch.count();
+    return ok && back == batch.count();
 }
 
 bool FrmGroupResult::redoDirRename(const QString& oldPath, QString& newPath)

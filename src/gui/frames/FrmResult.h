@@ -206,6 +206,9 @@ public:
     // After a batch into the dust box: true when every move was made; else the status bar
     // says how many of how many moved (or which one could not), and the log why.
     bool tellDustMoves(const FileMoves& moves, bool stopped);
+    // After a batch of more than one back from the dust box of which only back of want came
+    // back: the status bar says how many (stopped: by the user), the log too.
+    void tellBackMoves(int back, int want, bool stopped);
     // The kept edges of each moved entry of a batch (in the order of moved) as deleting the
     // nodes one after the other would keep them: an edge to a node that went before it in the
     // batch is that node's to bring back.

@@ -71,6 +71,19 @@ bool FrmResult::tellDustMoves(const FileMoves& moves, bool stopped)
     return false;
 }
 
+void FrmResult::tellBackMoves(int back, int want, bool stopped)
+{
+    if (want <= 1 || back >= want)
+        return;
+    const QString text = (stopped ? trc("Stopped: %1 of %2 files moved back from the dust box")
+                                  : trc("Undo failed: %1 of %2 files moved back from the dust box, see the log"))
+                             .arg(back)
+                             .arg(want);
+    AuxLog::warning(
+        QStringLiteral("%1: %2 (the others stay in the dust box)").arg(QLatin1String(metaObject()->className()), text));
+    emit sig_StatusMessage(text);
+}
+
 void FrmResult::dropEdgesToEarlier(NodeDeleteList& entries, const QVector<int>& moved)
 {
     QSet<QString> earlier;

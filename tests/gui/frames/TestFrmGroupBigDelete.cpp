@@ -193,6 +193,20 @@ private slots:
         QVERIFY(CmdMng::redo(1));
         QCOMPARE(dustCount(), stopAt);
         QCOMPARE(t->rowCount(), n - stopAt);
+
+        // a Stop in the undo: what came back has its rows again, the rest stays in the dust box
+        f->iMoveProgressFrom = 10;
+        const int backAt = 10;
+        status.clear();
+        {
+            TestSupport::StopAtMove stop(f.get(), backAt);
+            QVERIFY(!CmdMng::undo(1));
+            QVERIFY(stop.boxShown);
+        }
+        QCOMPARE(dustCount(), stopAt - backAt);
+        QCOMPARE(t->rowCount(), n - stopAt + backAt);
+        QVERIFY(spiedTexts(status).contains(
+            QStringLiteral("Stopped: %1 of %2 files moved back from the dust box").arg(backAt).arg(stopAt)));
     }
 
     // The window's event loop runs while the groups move, into the dust box and back: a zero
