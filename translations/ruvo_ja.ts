@@ -1975,12 +1975,12 @@ Open it in an editor of your own.</source>
 <context>
     <name>FrmFileResult</name>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="130"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="98"/>
         <source>1 picture would lose its last copy. Delete all the same?</source>
         <translation>1 枚の画像が最後のコピーを失います。それでも削除しますか?</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="131"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="99"/>
         <source>%1 pictures would lose their last copy. Delete all the same?</source>
         <translation>%1 枚の画像が最後のコピーを失います。それでも削除しますか?</translation>
     </message>
@@ -1990,83 +1990,58 @@ Open it in an editor of your own.</source>
         <translation>画像ビューア</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="161"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="129"/>
         <source>Rename</source>
         <translation>改名</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="162"/>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="173"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="130"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="141"/>
         <source>NewName=</source>
         <translation>新しい名前=</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="176"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="144"/>
         <source>Rename(invalid name)</source>
         <translation>改名(無効な名前)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="185"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="153"/>
         <source>Rename(overlap)</source>
         <translation>改名(重複)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="288"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="232"/>
         <source>Moving the files into the dust box...</source>
         <translation>ファイルをごみ箱に移動しています...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="330"/>
-        <source>Delete failed: %1 could not be moved into the dust box</source>
-        <translation>削除に失敗しました: %1 をごみ箱に移動できません</translation>
-    </message>
-    <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="333"/>
-        <source>Stopped: %1 of %2 files moved into the dust box</source>
-        <translation>停止しました: %2 個のうち %1 個のファイルをごみ箱に移動しました</translation>
-    </message>
-    <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="334"/>
-        <source>Delete failed: %1 of %2 files moved into the dust box, see the log</source>
-        <translation>削除に失敗しました: %2 個のうち %1 個のファイルだけをごみ箱に移動しました。ログを見てください</translation>
-    </message>
-    <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="354"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="279"/>
         <source>Undo failed: %1 is no longer in the dust box</source>
         <translation>元に戻せません: %1 はもうごみ箱にありません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="395"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="312"/>
         <source>Moving the files back from the dust box...</source>
         <translation>ファイルをごみ箱から戻しています...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="411"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="328"/>
         <source>Undo failed: %1 could not be moved back from the dust box</source>
         <translation>元に戻せません: %1 をごみ箱から戻せません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="436"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="353"/>
         <source>Undo failed: %1 could not be added again</source>
         <translation>元に戻せません: %1 をもう一度追加できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="431"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="348"/>
         <source>Undo failed: %1 could not be read and gives no node</source>
         <translation>元に戻せません: %1 を読み込めず、ノードになりません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="474"/>
-        <source>Stopped: %1 of %2 files moved back from the dust box</source>
-        <translation>停止しました: %2 個のうち %1 個のファイルをごみ箱から戻しました</translation>
-    </message>
-    <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="475"/>
-        <source>Undo failed: %1 of %2 files moved back from the dust box, see the log</source>
-        <translation>元に戻せません: %2 個のうち %1 個のファイルだけをごみ箱から戻しました。ログを見てください</translation>
-    </message>
-    <message>
-        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="505"/>
+        <location filename="../src/gui/frames/FrmFileResultEdits.cpp" line="418"/>
         <source>Rename failed: %1 could not be renamed to %2</source>
         <translation>改名に失敗しました: %1 を %2 に改名できません</translation>
     </message>
@@ -2074,47 +2049,47 @@ Open it in an editor of your own.</source>
 <context>
     <name>FrmGroupResult</name>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="166"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="163"/>
         <source>1 picture would lose its last copy. Delete all the same?</source>
         <translation>1 枚の画像が最後のコピーを失います。それでも削除しますか?</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="167"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="164"/>
         <source>%1 pictures would lose their last copy. Delete all the same?</source>
         <translation>%1 枚の画像が最後のコピーを失います。それでも削除しますか?</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="171"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="168"/>
         <source>1 file that is not a picture would lose its last copy. Delete all the same?</source>
         <translation>画像ではないファイル 1 個が最後のコピーを失います。それでも削除しますか?</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="172"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="169"/>
         <source>%1 files that are not pictures would lose their last copy. Delete all the same?</source>
         <translation>画像ではないファイル %1 個が最後のコピーを失います。それでも削除しますか?</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="174"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="171"/>
         <source>1 picture</source>
         <translation>1 枚の画像</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="174"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="171"/>
         <source>%1 pictures</source>
         <translation>%1 枚の画像</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="175"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="172"/>
         <source>1 other file that is not a picture</source>
         <translation>画像ではない他のファイル 1 個</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="176"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="173"/>
         <source>%1 other files that are not pictures</source>
         <translation>画像ではない他のファイル %1 個</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="177"/>
+        <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="174"/>
         <source>%1 and %2 would lose their last copy. Delete all the same?</source>
         <translation>%1と%2が最後のコピーを失います。それでも削除しますか?</translation>
     </message>
@@ -2161,54 +2136,64 @@ Open it in an editor of your own.</source>
         <translation>改名(重複)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="64"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="65"/>
         <source>busy: nodes can be changed once the search has ended</source>
         <translation>処理中: ノードは検索の終了後に変更できます</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="118"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="119"/>
         <source>cannot move back from the dust box: %1</source>
         <translation>ごみ箱から戻せません: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="210"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="217"/>
         <source>Undo failed: %1 holds no images and gives no group</source>
         <translation>元に戻せません: %1 には画像がなく、グループになりません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="182"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="189"/>
         <source>cannot rebuild the query node of %1</source>
         <translation>%1 のクエリノードを作り直せません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="136"/>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="342"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="137"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="495"/>
         <source>cannot move into the dust box: %1</source>
         <translation>ごみ箱に移動できません: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="245"/>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="485"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="284"/>
+        <source>Moving the groups into the dust box...</source>
+        <translation>グループをごみ箱に移動しています...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="354"/>
+        <source>Moving the groups back from the dust box...</source>
+        <translation>グループをごみ箱から戻しています...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="398"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="638"/>
         <source>cannot rename %1</source>
         <translation>%1 を改名できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="314"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="467"/>
         <source>cannot swap the names of %1 and %2</source>
         <translation>%1 と %2 の名前を交換できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="387"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="540"/>
         <source>cannot rename the files of %1</source>
         <translation>%1 のファイルを改名できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="424"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="577"/>
         <source>cannot move the files of %1</source>
         <translation>%1 のファイルを移動できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="435"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="588"/>
         <source>cannot move some files of %1: %2</source>
         <translation>%1 の一部のファイルを移動できません: %2</translation>
     </message>
@@ -2290,13 +2275,13 @@ Open it in an editor of your own.</source>
         <translation>フォルダの外に出る項目があります: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultFileView.cpp" line="429"/>
+        <location filename="../src/gui/frames/FrmGroupResultFileView.cpp" line="421"/>
         <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="110"/>
         <source>Rename(invalid name)</source>
         <translation>改名(無効な名前)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultFileView.cpp" line="430"/>
+        <location filename="../src/gui/frames/FrmGroupResultFileView.cpp" line="422"/>
         <source>&quot;%1&quot; is not a name inside the group&apos;s folder; nothing was changed.</source>
         <translation>「%1」はグループのフォルダ内の名前ではありません。何も変更していません。</translation>
     </message>
@@ -2772,12 +2757,12 @@ Skip [0 ~ %1] = </source>
         <translation>削除しませんでした: キャッシュにある行を読み戻せません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultRows.cpp" line="655"/>
+        <location filename="../src/gui/frames/FrmResultRows.cpp" line="663"/>
         <source>%1 no longer exists: its rows are removed</source>
         <translation>%1 はもうありません: その行を取り除きました</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultRows.cpp" line="669"/>
+        <location filename="../src/gui/frames/FrmResultRows.cpp" line="677"/>
         <source>%1 was taken: the new name is %2</source>
         <translation>%1 は使われていました: 新しい名前は %2 です</translation>
     </message>
@@ -2787,10 +2772,35 @@ Skip [0 ~ %1] = </source>
         <translation>行とファイルを照合しています...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultMoves.cpp" line="16"/>
+        <location filename="../src/gui/frames/FrmResultMoves.cpp" line="20"/>
         <location filename="../src/gui/frames/FrmResultVerify.cpp" line="47"/>
         <source>Stop</source>
         <translation>停止</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultMoves.cpp" line="60"/>
+        <source>Delete failed: %1 could not be moved into the dust box</source>
+        <translation>削除に失敗しました: %1 をごみ箱に移動できません</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultMoves.cpp" line="63"/>
+        <source>Stopped: %1 of %2 files moved into the dust box</source>
+        <translation>停止しました: %2 個のうち %1 個のファイルをごみ箱に移動しました</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultMoves.cpp" line="64"/>
+        <source>Delete failed: %1 of %2 files moved into the dust box, see the log</source>
+        <translation>削除に失敗しました: %2 個のうち %1 個のファイルだけをごみ箱に移動しました。ログを見てください</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultMoves.cpp" line="78"/>
+        <source>Stopped: %1 of %2 files moved back from the dust box</source>
+        <translation>停止しました: %2 個のうち %1 個のファイルをごみ箱から戻しました</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmResultMoves.cpp" line="79"/>
+        <source>Undo failed: %1 of %2 files moved back from the dust box, see the log</source>
+        <translation>元に戻せません: %2 個のうち %1 個のファイルだけをごみ箱から戻しました。ログを見てください</translation>
     </message>
     <message>
         <location filename="../src/gui/frames/FrmResultVerify.cpp" line="48"/>

@@ -27,7 +27,9 @@ void FileMoves::run()
             break;
         Move& m = moves[i];
         QString target = m.target;
-        if (AuxFile::moveFileFreeNamed(m.src, target, names)) {
+        errno = 0;
+        const bool moved = moveOne ? moveOne(m.src, target) : AuxFile::moveFileFreeNamed(m.src, target, names);
+        if (moved) {
             m.target = target;
             m.done = true;
             if (afterEach)

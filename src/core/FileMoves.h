@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <functional>
+#include <utility>
 
 class FileMoves : public QThread
 {
@@ -32,6 +33,11 @@ public:
     // and the place the file got.
     using AfterEach = std::function<void(int index, const QString& target)>;
     explicit FileMoves(QVector<Move> moves, AfterEach afterEach = {}, QObject* parent = nullptr);
+    // moveOne, when given, makes each move in place of the free-named file move and writes
+    // back the place the entry got (a folder or an archive moves whole, under names of its
+    // own form). It runs in the thread; set it before start().
+    using MoveOne = std::function<bool(const QString& src, QString& target)>;
+    void setMoveOne(MoveOne mover) { moveOne = std::move(mover); }
 
     // Asks the thread to stop before its next move.
     void requestStop() { stop.store(true); }
@@ -49,6 +55,7 @@ protected:
 
 private:
     AfterEach afterEach;
+    MoveOne moveOne;
     std::atomic<bool> stop{false};
     std::atomic<int> tried{0};
 };

@@ -68,12 +68,6 @@ protected:
     virtual bool renameNodeFile(Node* node, QString& newPath) = 0;
     // The last-copy question counts pictures.
     QString lastCopyText(int pictures, int others) const override;
-    // While a user action deletes many nodes, their commands are collected into one list
-    // (deleteNodes); else the file command is pushed.
-    bool pushDeleteCommand(const QString& path, int side) override;
-    // requestNodeDelete for each node, and one command for all the files that go.
-    void deleteNodes(const QList<Node*>& nodes);
-    NodeDeleteList* collectedDeletes = nullptr;
     // The rename dialog (QInputDialog::getText); tests answer it.
     virtual QString askNewName(const QString& title, const QString& label, const QString& text, bool* ok);
 

@@ -92,38 +92,6 @@ void FrmFileResult::slotPopupNodeDelete()
     deleteNodes(victims);
 }
 
-void FrmFileResult::deleteNodes(const QList<Node*>& nodes)
-{
-    // each node is checked as requestNodeDelete checks it; the files that may go are
-    // collected instead of being moved one by one
-    NodeDeleteList batch;
-    collectedDeletes = &batch;
-    {
-        // the rows of files found gone leave at once: the table sorts once for them all
-        SortHold hold(*this);
-        for (Node* node : nodes)
-            requestNodeDelete(node);
-    }
-    collectedDeletes = nullptr;
-    if (batch.isEmpty())
-        return;
-    if (batch.size() == 1)
-        pushDeleteCommand(batch.first().path, batch.first().side);
-    else
-        CmdMng::pushNodeDeleteList(data()->modeNumber(), batch, data()->imode);
-}
-
-bool FrmFileResult::pushDeleteCommand(const QString& path, int side)
-{
-    if (!collectedDeletes)
-        return FrmResult::pushDeleteCommand(path, side);
-    NodeDelete entry;
-    entry.path = path;
-    entry.side = side;
-    collectedDeletes->append(entry);
-    return true;
-}
-
 QString FrmFileResult::lastCopyText(int n, int) const
 {
     if (n == 1)
@@ -225,30 +193,6 @@ bool FrmFileResult::undoNodeDelete(QString& path, const QString& dustPath, const
     return ok;
 }
 
-namespace {
-
-// The kept edges of each node of a batch as deleting the nodes one after the other would
-// keep them: an edge to a node that went before it in the batch is that node's to bring back.
-void dropEdgesToEarlier(NodeDeleteList& entries, const QVector<int>& moved)
-{
-    QSet<QString> earlier;
-    for (int i : moved) {
-        NodeDelete& e = entries[i];
-        if (!earlier.isEmpty()) {
-            KeptEdges kept;
-            kept.reserve(e.edges.size());
-            for (const KeptEdge& k : qAsConst(e.edges)) {
-                if (!earlier.contains(k.partnerPath))
-                    kept.append(k);
-            }
-            e.edges.swap(kept);
-        }
-        earlier.insert(e.path);
-    }
-}
-
-} // namespace
-
 bool FrmFileResult::redoNodeDeleteList(NodeDeleteList& entries)
 {
     if (refuseNodeEdit())
@@ -322,19 +266,7 @@ bool FrmFileResult::redoNodeDeleteList(NodeDeleteList& entries)
     }
     updateAlwaysDataInfo();
 
-    const int want = batch.moves.size();
-    const int done = batch.doneCount();
-    if (done == want)
-        return true;
-    if (want == 1 && !stopped) {
-        tellEditFailed(trc("Delete failed: %1 could not be moved into the dust box").arg(moves.first().src),
-                       moves.first().target);
-    } else {
-        const QString text = stopped ? trc("Stopped: %1 of %2 files moved into the dust box")
-                                     : trc("Delete failed: %1 of %2 files moved into the dust box, see the log");
-        tellEditFailed(text.arg(done).arg(want), QStringLiteral("the others stay with their rows"));
-    }
-    return false;
+    return tellDustMoves(batch, stopped);
 }
 
 bool FrmFileResult::undoNodeDeleteList(NodeDeleteList& entries)
@@ -342,27 +274,12 @@ bool FrmFileResult::undoNodeDeleteList(NodeDeleteList& entries)
     if (refuseNodeEdit())
         return false;
     bool ok = true;
-    // the newest first, as single deletes are undone
-    QVector<int> which;
     QStringList folders; // one path of each folder to hold a file again
-    QSet<QString> seen;
-    for (int i = entries.size() - 1; i >= 0; --i) {
-        const NodeDelete& e = entries.at(i);
-        if (!e.inDust)
-            continue;
-        if (e.dustPath.isEmpty() || !AuxFile::isTaken(e.dustPath)) {
-            tellEditFailed(trc("Undo failed: %1 is no longer in the dust box").arg(e.path),
-                           e.dustPath.isEmpty() ? QStringLiteral("no dust path") : e.dustPath);
-            ok = false;
-            continue;
-        }
-        which.append(i);
-        const QString folder = AuxFile::parentPath(e.path);
-        if (!seen.contains(folder)) {
-            seen.insert(folder);
-            folders.append(e.path);
-        }
-    }
+    const QVector<int> which = entriesBack(entries, folders, [this, &ok](const NodeDelete& e) {
+        tellEditFailed(trc("Undo failed: %1 is no longer in the dust box").arg(e.path),
+                       e.dustPath.isEmpty() ? QStringLiteral("no dust path") : e.dustPath);
+        ok = false;
+    });
     if (which.isEmpty())
         return ok;
     // the folder a file came from may have gone meanwhile (removed as empty, by hand or by
@@ -470,11 +387,7 @@ bool FrmFileResult::undoNodeDeleteList(NodeDeleteList& entries)
     for (const auto& failure : qAsConst(failures))
         tellEditFailed(failure.first, failure.second);
     const int want = batch.moves.size();
-    if (want > 1 && back < want) {
-        const QString text = stopped ? trc("Stopped: %1 of %2 files moved back from the dust box")
-                                     : trc("Undo failed: %1 of %2 files moved back from the dust box, see the log");
-        tellEditFailed(text.arg(back).arg(want), QStringLiteral("the others stay in the dust box"));
-    }
+    tellBackMoves(back, want, stopped);
     return ok && back == want;
 }
 

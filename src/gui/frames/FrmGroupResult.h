@@ -179,9 +179,9 @@ public:
     // folder-rename command. A zip node's new name keeps the ".zip" suffix. Refused while a
     // worker is in its slot or a load or save runs.
     void slotPopupNodeRename();
-    // Deletes the selected nodes, each through its own folder-delete command; of nodes joined
-    // by an edge on the side COMP_TYPE names only the first in selection order goes, so one
-    // copy of a pair stays.
+    // Deletes the selected nodes as one command (FrmResult::deleteNodes); of nodes joined by an edge on
+    // the side COMP_TYPE names only the first in selection order goes, so one copy of a pair
+    // stays.
     void slotPopupNodeDelete();
     // The frame's one way of deleting a node (see requestNodeDelete). The caller must not hold
     // `mutex`.
@@ -307,6 +307,12 @@ public:
     // none gets new edges to its candidates).
     bool redoDirDelete(const QString& path, QString& dustPath, KeptEdges& edges, int side);
     bool undoDirDelete(QString& path, const QString& dustPath, const KeptEdges& edges, int side);
+    // The same for many groups as one step (CmdMng::pushNodeDeleteList): the folders and
+    // archives move in a thread of their own (runFileMoves) while the window answers, and
+    // each entry is written back with what really happened to it (NodeDelete), so that a
+    // batch stopped part way leaves every entry telling where its group is.
+    bool redoNodeDeleteList(NodeDeleteList& entries);
+    bool undoNodeDeleteList(NodeDeleteList& entries);
     // A group renamed or moved; newPath is made absolute, and free with "(n)".
     bool redoDirRename(const QString& oldPath, QString& newPath);
     bool undoDirRename(QString& oldPath, const QString& newPath);
@@ -362,6 +368,9 @@ private:
                       QStringList& toNames);
     // A failed move back out of the dust box: logged and told.
     void tellRestoreFailed(const QString& dustPath, const QString& target);
+    // The group that came back from dustPath to target (wanted at path, written back) as a
+    // node again, with its edges; a folder that gives no group goes back into the dust box.
+    bool groupBack(QString& path, const QString& target, const QString& dustPath, const KeptEdges& edges, int side);
 };
 
 // What a query search asks of each group mode: the one-file group of an image (nid 0, not

@@ -331,15 +331,7 @@ void FrmGroupResult::slotDelete()
     const QList<Node*> nodes = selectedNodes();
     if (!confirmDelete(nodes))
         return;
-    {
-        // one undo step for the whole selection
-        CmdMng::Action action;
-        for (Node* node : nodes) {
-            // each delete may drop rows and nodes: the next one is asked again
-            if (heldNode(node))
-                deleteNode(node);
-        }
-    }
+    deleteNodes(nodes);
     if (hasCurrent && row >= 0 && row < table->rowCount()) {
         table->setCurrentCell(row, column);
         slotDlgFileView();

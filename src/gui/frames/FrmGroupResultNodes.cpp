@@ -151,10 +151,7 @@ void FrmGroupResult::slotPopupNodeDelete()
     }
     if (!confirmDelete(doomed))
         return;
-    // one undo step for them all
-    CmdMng::Action action;
-    for (Node* node : qAsConst(doomed))
-        deleteNode(node);
+    deleteNodes(doomed);
 }
 
 // The other files are named beside the pictures; files that are not pictures have no copies

@@ -4,6 +4,7 @@
 
 #include "core/AuxFile.h"
 #include "core/AuxLog.h"
+#include "core/FileMoves.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
 #include "data/Data.h"
@@ -167,6 +168,12 @@ bool FrmGroupResult::undoDirDelete(QString& path, const QString& dustPath, const
         tellRestoreFailed(dustPath, path);
         return false;
     }
+    return groupBack(path, target, dustPath, edges, side);
+}
+
+bool FrmGroupResult::groupBack(QString& path, const QString& target, const QString& dustPath, const KeptEdges& edges,
+                               int side)
+{
     const QString origPath = path;
     tellNameTaken(path, target);
     path = target;
@@ -228,6 +235,152 @@ bool FrmGroupResult::undoDirDelete(QString& path, const QString& dustPath, const
     }
     updateAlwaysDataInfo();
     return true;
+}
+
+namespace {
+
+// The moves of a batch of groups: a folder or an archive moves whole, under the names its
+// own single move would give.
+void moveGroups(FileMoves& batch)
+{
+    batch.setMoveOne([](const QString& src, QString& target) {
+        return GroupEdit::moveGroup(src, AuxFile::isDir(src), target, kWho);
+    });
+}
+
+} // namespace
+
+bool FrmGroupResult::redoNodeDeleteList(NodeDeleteList& entries)
+{
+    if (entries.isEmpty() || refuseUndoTarget(entries.first().path, "redoNodeDeleteList"))
+        return entries.isEmpty();
+    Data* ds = data();
+    QVector<FileMoves::Move> moves;
+    QVector<int> which; // the entry of each move
+    {
+        QMutexLocker lock(&mutex);
+        for (int i = 0; i < entries.size(); ++i) {
+            const NodeDelete& e = entries.at(i);
+            if (e.inDust)
+                continue;
+            if (!ds->findNode(e.path, e.side == 1 ? 1 : 0)) {
+                AuxLog::warning(QStringLiteral("redoNodeDeleteList: no group at %1, nothing deleted").arg(e.path));
+                continue;
+            }
+            FileMoves::Move m;
+            m.src = e.path;
+            m.target = IniMng::getDustPath(e.path);
+            moves.append(m);
+            which.append(i);
+        }
+    }
+    // nothing to move: done already, or no node for a group still to go
+    if (moves.isEmpty())
+        return std::all_of(entries.cbegin(), entries.cend(), [](const NodeDelete& e) { return e.inDust; });
+    if (!beginFileJob("delete"))
+        return false;
+    FileMoves batch(moves);
+    moveGroups(batch);
+    const bool stopped = runFileMoves(batch, trc("Moving the groups into the dust box..."));
+    endFileJob();
+
+    bool shown = false;
+    {
+        QMutexLocker lock(&mutex);
+        SortHold hold(*this);
+        QVector<int> moved;
+        QList<Node*> gone;
+        bool query = false;
+        for (int k = 0; k < batch.moves.size(); ++k) {
+            const FileMoves::Move& m = batch.moves.at(k);
+            if (!m.done)
+                continue;
+            NodeDelete& e = entries[which.at(k)];
+            Node* node = ds->findNode(e.path, e.side == 1 ? 1 : 0);
+            e.dustPath = m.target;
+            e.inDust = true;
+            if (!node)
+                continue;
+            // the undo files these again: the partners' side of each pair and the levels the
+            // user gave
+            e.edges = ds->keptEdgesOf(node);
+            query = query || ds->sideOfNode(node) == 2;
+            shown = shown || (dlgFileView && dlgFileView->nodeList.contains(node));
+            moved.append(which.at(k));
+            gone.append(node);
+        }
+        dropEdgesToEarlier(entries, moved);
+        removeRowsOfNodes(gone);
+        ds->removeNodes(gone);
+        qDeleteAll(gone);
+        if (query && existsDlgQuery())
+            getDlgQuery()->removeMissingFiles();
+        updateAlwaysDataInfo();
+    }
+    // the file view must not hand a freed node back
+    if (shown)
+        dlgFileView->clear();
+    return tellDustMoves(batch, stopped);
+}
+
+bool FrmGroupResult::undoNodeDeleteList(NodeDeleteList& entries)
+{
+    if (entries.isEmpty() || refuseUndoTarget(entries.first().path, "undoNodeDeleteList"))
+        return entries.isEmpty();
+    bool ok = true;
+    QStringList folders; // one path of each folder to hold a group again
+    const QVector<int> which = entriesBack(entries, folders, [this, &ok](const NodeDelete& e) {
+        tellRestoreFailed(e.dustPath, e.path);
+        ok = false;
+    });
+    if (which.isEmpty())
+        return ok;
+    // the folder a group lay in may have gone meanwhile: it is made again, or the groups stay
+    // in the dust box
+    if (!makeFoldersForUndo(folders))
+        return false;
+    QVector<FileMoves::Move> moves;
+    moves.reserve(which.size());
+    for (int i : qAsConst(which)) {
+        FileMoves::Move m;
+        m.src = entries.at(i).dustPath;
+        m.target = entries.at(i).path;
+        moves.append(m);
+    }
+    if (!beginFileJob("undo delete"))
+        return false;
+    FileMoves batch(moves);
+    moveGroups(batch);
+    const bool stopped = runFileMoves(batch, trc("Moving the groups back from the dust box..."));
+    endFileJob();
+
+    // the table sorts once for all the rows that come back
+    SortHold hold(*this);
+    int back = 0;
+    for (int k = 0; k < batch.moves.size(); ++k) {
+        const FileMoves::Move& m = batch.moves.at(k);
+        NodeDelete& e = entries[which.at(k)];
+        if (!m.done) {
+            if (k < batch.progress()) {
+                tellRestoreFailed(e.dustPath, e.path);
+                ok = false;
+            }
+            continue;
+        }
+        QString path = e.path;
+        const bool isBack = groupBack(path, m.target, e.dustPath, e.edges, e.side);
+        // a group that gives no node goes back into the dust box; should that fail, it stays
+        // at the place it got
+        if (isBack || !AuxFile::isTaken(e.dustPath)) {
+            e.path = path;
+            e.inDust = false;
+        }
+        ok = ok && isBack;
+        back += isBack ? 1 : 0;
+    }
+    tellBackMoves(back, batch.count(), stopped);
+    // a Stop leaves the rest in the dust box: the step is not undone in full
+    return ok && back == batch.count();
 }
 
 bool FrmGroupResult::redoDirRename(const QString& oldPath, QString& newPath)

@@ -29,6 +29,7 @@
 #include "gui/frames/FileThumbRows.h"
 #include "gui/frames/Frm.h"
 #include "gui/frames/FrmResultBase.h"
+#include "gui/undo/NodeDelete.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -202,11 +203,32 @@ public:
     // From iMoveProgressFrom moves on a progress box with "Stop" shows how far it is (label
     // its text); Stop asks the batch to end before its next move. True when it was stopped.
     bool runFileMoves(FileMoves& moves, const QString& label);
+    // After a batch into the dust box: true when every move was made; else the status bar
+    // says how many of how many moved (or which one could not), and the log why.
+    bool tellDustMoves(const FileMoves& moves, bool stopped);
+    // After a batch of more than one back from the dust box of which only back of want came
+    // back: the status bar says how many (stopped: by the user), the log too.
+    void tellBackMoves(int back, int want, bool stopped);
+    // The kept edges of each moved entry of a batch (in the order of moved) as deleting the
+    // nodes one after the other would keep them: an edge to a node that went before it in the
+    // batch is that node's to bring back.
+    static void dropEdgesToEarlier(NodeDeleteList& entries, const QVector<int>& moved);
+    // The entries of a batch still in the dust box, newest first (as single deletes are
+    // undone), with one path of each folder that is to hold one again in folders (for
+    // makeFoldersForUndo). An entry whose place in the dust box is gone is handed to lost
+    // and left out.
+    static QVector<int> entriesBack(const NodeDeleteList& entries, QStringList& folders,
+                                    const std::function<void(const NodeDelete&)>& lost);
+    // requestNodeDelete for each node, and one command for all that go: the mode's list
+    // command (CmdMng::pushNodeDeleteList), or its single command when only one goes.
+    void deleteNodes(const QList<Node*>& nodes);
     int iMoveProgressFrom = 200;
     // Held from the begin to the end of a command action of many parts (CmdMng::Batch).
     std::unique_ptr<SortHold> actionSortHold;
     // The progress box of the running batch, null when none shows.
     QProgressDialog* moveProgress = nullptr;
+    // While deleteNodes runs: the deletes requestNodeDelete would push, collected instead.
+    NodeDeleteList* collectedDeletes = nullptr;
     // Deletes the node: through an undoable command when its file exists, at once (rows, data
     // set, node object, and a status text naming the file) when the file has vanished; refused
     // while a worker is in its slot (refuseNodeEdit). A node whose file exists is deleted only

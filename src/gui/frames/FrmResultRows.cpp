@@ -638,8 +638,16 @@ void FrmResult::requestNodeDelete(Node* node)
     const std::unique_ptr<Node> copy = copyNode(node);
     if (QFileInfo::exists(copy->path)) {
         // a pair the disk no longer bears out (another program changed a file) is no reason
-        if (rowStillHolds(node))
+        if (!rowStillHolds(node))
+            return;
+        if (collectedDeletes) {
+            NodeDelete entry;
+            entry.path = copy->path;
+            entry.side = ds->sideOfNode(node);
+            collectedDeletes->append(entry);
+        } else {
             pushDeleteCommand(copy->path, ds->sideOfNode(node));
+        }
         return;
     }
     QMutexLocker lock(&mutex);

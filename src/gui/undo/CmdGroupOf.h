@@ -11,6 +11,7 @@
 #include "data/KeptEdge.h"
 #include "gui/undo/CmdBase.h"
 #include "gui/undo/CmdMaker.h"
+#include "gui/undo/CmdNodeOf.h"
 #include "gui/undo/FrmRegistry.h"
 
 #include <QString>
@@ -212,6 +213,10 @@ public:
 template <class FrmT, class TextsT> class CmdGroupMakerOf : public CmdMakerOf<FrmT>
 {
 public:
+    CmdBase* makeNodeDeleteList(const NodeDeleteList& entries, int frameId) const override
+    {
+        return new CmdNodeDeleteListOf<FrmT, CmdGroupDirDeleteOf<FrmT, TextsT>>(entries, frameId);
+    }
     CmdBase* makeDirDelete(const QString& dpath, int frameId, int side) const override
     {
         return new CmdGroupDirDeleteOf<FrmT, TextsT>(dpath, frameId, side);

@@ -11,6 +11,7 @@
 #include "data/Data.h"
 #include "gui/frames/FrmBinFileResultBase.h"
 #include "gui/undo/CmdMng.h"
+#include "support/BigDeleteRuns.h"
 #include "support/DataTexts.h"
 #include "support/FileFrameModes.h"
 #include "support/TestSupport.h"
@@ -29,40 +30,10 @@
 #include <atomic>
 #include <memory>
 
-using TestSupport::ini;
+using TestSupport::spiedTexts;
+using TestSupport::tableRows;
 
-namespace {
-
-// Says yes to the last-copy question, should one come.
-class Frame : public FrmBinFileResultBase
-{
-public:
-    Frame() : FrmBinFileResultBase(0) {}
-
-protected:
-    bool askLastCopy(const QString&, const QString&) override { return true; }
-};
-
-// Every row as "A|B|key", in table order.
-QStringList rows(QTableWidget* t)
-{
-    QStringList out;
-    for (int r = 0; r < t->rowCount(); ++r) {
-        out << t->item(r, FrmColumn::NameNA)->text() + "|" + t->item(r, FrmColumn::NameNB)->text() + "|" +
-                   t->item(r, FrmColumn::NameE)->text();
-    }
-    return out;
-}
-
-QStringList texts(const QSignalSpy& spy)
-{
-    QStringList out;
-    for (const QList<QVariant>& args : spy)
-        out << args.at(0).toString();
-    return out;
-}
-
-} // namespace
+using Frame = TestSupport::LastCopyYes<FrmBinFileResultBase>;
 
 class TestFrmBigDelete : public QObject
 {
@@ -117,28 +88,10 @@ private slots:
     void cleanupTestCase() { DustBox::releaseRuns(); }
     void init()
     {
-        IniMng::release();
-        ini()->setString(IniKey::LANG, "en");
-        ini()->setString(IniKey::BIN_DIR, tmp.path());
-        ini()->setString(IniKey::EXPLORER_PATH, QString());
-        ini()->setInt(IniKey::VIEW_NODE_NAME, 1);
-        ini()->setInt(IniKey::VIEW_LIMIT_EDGE, 0);
-        ini()->setBool(IniKey::TABLE_SORT, true);
-        ini()->setInt(IniKey::COMP_TYPE, 1);
-        static int n = 0;
-        const QString box = tmp.filePath(QStringLiteral("dust%1").arg(++n));
-        QVERIFY(QDir().mkpath(box));
-        ini()->setBool(IniKey::B_UNION_DUST, true);
-        ini()->setString(IniKey::DUST_PATH, box);
-        dust = box + "/" + DustBox::runName();
+        dust = TestSupport::deleteTestSettings(tmp);
+        QVERIFY(!dust.isEmpty());
     }
-    void cleanup()
-    {
-        AuxFile::setBeforePlaceHook({});
-        CmdMng::shutdown();
-        AuxLog::close();
-        IniMng::release();
-    }
+    void cleanup() { TestSupport::deleteTestCleanup(); }
 
     // The delete of many rows is one undo step; its undo puts every node, edge and row back,
     // in the order the table was sorted in, and its redo takes them again. Whether the rows
@@ -156,7 +109,7 @@ private slots:
         auto f = pairsFrame(n);
         QTableWidget* t = f->ui.table;
         Data* d = f->data();
-        const QStringList rowsBefore = rows(t);
+        const QStringList rowsBefore = tableRows(t);
         const QStringList edgesBefore = TestSupport::orderedEdgeTexts(*d);
         QCOMPARE(rowsBefore.size(), n);
         const int gone = (n + step - 1) / step;
@@ -171,21 +124,21 @@ private slots:
         QCOMPARE(CmdMng::undoCount(), 1);
         QCOMPARE(dustCount(), gone);
         QCOMPARE(d->nodeCount(1), 2 * n - gone);
-        QCOMPARE(rows(t), rowsLeft);
+        QCOMPARE(tableRows(t), rowsLeft);
 
         QVERIFY(CmdMng::undo(1));
         QCOMPARE(dustCount(), 0);
         QCOMPARE(d->nodeCount(1), 2 * n);
         QCOMPARE(TestSupport::orderedEdgeTexts(*d), edgesBefore);
-        QCOMPARE(rows(t), rowsBefore);
+        QCOMPARE(tableRows(t), rowsBefore);
         QCOMPARE(t->horizontalHeader()->sortIndicatorSection(), int(FrmColumn::NameNA));
         QCOMPARE(t->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
 
         QVERIFY(CmdMng::redo(1));
         QCOMPARE(dustCount(), gone);
-        QCOMPARE(rows(t), rowsLeft);
+        QCOMPARE(tableRows(t), rowsLeft);
         QVERIFY(CmdMng::undo(1));
-        QCOMPARE(rows(t), rowsBefore);
+        QCOMPARE(tableRows(t), rowsBefore);
         QCOMPARE(TestSupport::orderedEdgeTexts(*d), edgesBefore);
     }
 
@@ -220,34 +173,18 @@ private slots:
         f->iMoveProgressFrom = 50;
         QTableWidget* t = f->ui.table;
         Data* d = f->data();
-        const QStringList rowsBefore = rows(t);
+        const QStringList rowsBefore = tableRows(t);
         const QStringList edgesBefore = TestSupport::orderedEdgeTexts(*d);
         QSignalSpy status(f.get(), &FrmResult::sig_StatusMessage);
 
         // before the stopAt-th move the moving thread waits until the window has pressed Stop
-        std::atomic<int> placed{0};
-        std::atomic<bool> boxShown{false};
-        QSemaphore pressed;
-        Frame* frame = f.get();
-        AuxFile::setBeforePlaceHook([&](const QString&) {
-            if (++placed != stopAt)
-                return;
-            QMetaObject::invokeMethod(
-                frame,
-                [&, frame] {
-                    if (QProgressDialog* box = frame->moveProgress) {
-                        boxShown = box->isVisible();
-                        if (QPushButton* stop = box->findChild<QPushButton*>())
-                            stop->click();
-                    }
-                    pressed.release();
-                },
-                Qt::QueuedConnection);
-            pressed.tryAcquire(1, 20000);
-        });
-        selectSideA(t, 1);
-        f->slotDelete();
-        AuxFile::setBeforePlaceHook({});
+        bool boxShown = false;
+        {
+            TestSupport::StopAtMove stop(f.get(), stopAt);
+            selectSideA(t, 1);
+            f->slotDelete();
+            boxShown = stop.boxShown;
+        }
 
         QVERIFY(boxShown);
         QCOMPARE(dustCount(), stopAt);
@@ -255,14 +192,14 @@ private slots:
         QCOMPARE(t->rowCount(), n - stopAt);
         QCOMPARE(d->nodeCount(1), 2 * n - stopAt);
         // the rows that stay are those of the files still in place
-        for (const QString& row : rows(t))
+        for (const QString& row : tableRows(t))
             QVERIFY(QFile::exists(row.section('|', 0, 0)));
-        QVERIFY(texts(status).contains(
+        QVERIFY(spiedTexts(status).contains(
             QStringLiteral("Stopped: %1 of %2 files moved into the dust box").arg(stopAt).arg(n)));
 
         QVERIFY(CmdMng::undo(1));
         QCOMPARE(dustCount(), 0);
-        QCOMPARE(rows(t), rowsBefore);
+        QCOMPARE(tableRows(t), rowsBefore);
         QCOMPARE(TestSupport::orderedEdgeTexts(*d), edgesBefore);
         // the redo moves again what the step had moved, nothing more
         QVERIFY(CmdMng::redo(1));

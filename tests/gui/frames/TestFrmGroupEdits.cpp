@@ -199,8 +199,8 @@ void setLevel(Data* d, Node* n, int level)
     d->setNode(n, work.get());
 }
 
-// The folder commands asked for, "<mode> delete <path> <frame> <side>" and
-// "<mode> rename <old> <new> <frame>"; nothing is pushed.
+// The folder commands asked for, "<mode> delete <path> <frame> <side>" (one for each group of
+// a list command too) and "<mode> rename <old> <new> <frame>"; nothing is pushed.
 QStringList asked;
 class Recorder : public CmdMaker
 {
@@ -210,6 +210,12 @@ public:
     CmdBase* makeDirDelete(const QString& dpath, int frameId, int side) const override
     {
         asked << QString("%1 delete %2 %3 %4").arg(mode).arg(dpath).arg(frameId).arg(side);
+        return nullptr;
+    }
+    CmdBase* makeNodeDeleteList(const NodeDeleteList& entries, int frameId) const override
+    {
+        for (const NodeDelete& e : entries)
+            makeDirDelete(e.path, frameId, e.side);
         return nullptr;
     }
     CmdBase* makeDirRename(const QString& oldPath, const QString& newPath, int frameId) const override
