@@ -198,6 +198,17 @@ Node* Data::newNodeFromPath(const QString&)
     return nullptr;
 }
 
+Node* Data::readNodeFromPath(const QString&)
+{
+    return nullptr;
+}
+
+Node* Data::fileReadNode(Node* node)
+{
+    delete node;
+    return nullptr;
+}
+
 Edge* Data::newEdge(Node*, Node*, bool)
 {
     return nullptr;

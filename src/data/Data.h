@@ -139,6 +139,13 @@ public:
     virtual void reindexNode(Node* node);
     virtual Node* newNode();
     virtual Node* newNodeFromPath(const QString& path);
+    // newNodeFromPath in two halves, for a caller that reads the disk in a worker thread and
+    // files the nodes on its own: readNodeFromPath reads the path and gives a new node, not
+    // filed (null when the path gives none; no lock is held while reading), and
+    // fileReadNode offers such a node to the self side, taking it: the node when it was
+    // filed, else (the node destroyed) the node that holds its path already, or null.
+    virtual Node* readNodeFromPath(const QString& path);
+    virtual Node* fileReadNode(Node* node);
     virtual Edge* newEdge(Node* a, Node* b, bool force);
     virtual QList<Node*> candidateNodes(Node* node, int compType) = 0;
     // Every candidate the data set's index proposes, not cut to NE_MAX (the file searches and

@@ -243,6 +243,11 @@ NodeBinGroup* DataBinGroup::newNode()
 
 NodeBinGroup* DataBinGroup::newNodeFromPath(const QString& path)
 {
+    return fileReadNode(readNodeFromPath(path));
+}
+
+NodeBinGroup* DataBinGroup::readNodeFromPath(const QString& path)
+{
     const int type = grpSimType();
     QStringList names;
     QList<QByteArray> md5;
@@ -262,7 +267,12 @@ NodeBinGroup* DataBinGroup::newNodeFromPath(const QString& path)
         return nullptr;
     auto* node = new NodeBinGroup(newNID(), path, names, md5, nodeLevelDef());
     node->stamp = stamp;
-    return asGroup(offerNewNode(node));
+    return node;
+}
+
+NodeBinGroup* DataBinGroup::fileReadNode(Node* node)
+{
+    return node ? asGroup(offerNewNode(node)) : nullptr;
 }
 
 void DataBinGroup::indexLoadedNodes(const QMap<int, Node*>& loaded)

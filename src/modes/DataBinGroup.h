@@ -69,6 +69,8 @@ public:
     // for a path that is neither, or a group without images. When the self side already holds
     // the path, the node that holds it is returned and the new one destroyed.
     NodeBinGroup* newNodeFromPath(const QString& path) override;
+    NodeBinGroup* readNodeFromPath(const QString& path) override;
+    NodeBinGroup* fileReadNode(Node* node) override;
     // The edge of the pair when the match text is not empty (or force is set), filed on the
     // pair's side (Data::pairSide): self when both are self groups, query when one is. A pair
     // without a side gets no edge.

@@ -12,7 +12,17 @@ int DataFeatureGroup::samplingType() const
 
 Node* DataFeatureGroup::newNodeFromPath(const QString& path)
 {
-    std::unique_ptr<Node> node(buildNode(path, samplingType()));
+    return fileReadNode(readNodeFromPath(path));
+}
+
+Node* DataFeatureGroup::readNodeFromPath(const QString& path)
+{
+    return buildNode(path, samplingType());
+}
+
+Node* DataFeatureGroup::fileReadNode(Node* made)
+{
+    std::unique_ptr<Node> node(made);
     if (!node)
         return nullptr;
     QMutexLocker li(&mutexIndex);

@@ -44,6 +44,8 @@ public:
     // self side. Null when no feature could be made (not a folder or zip, no image, an archive
     // that cannot be listed). A path the self side holds already gives the node that holds it.
     Node* newNodeFromPath(const QString& path) override;
+    Node* readNodeFromPath(const QString& path) override;
+    Node* fileReadNode(Node* node) override;
     // The edge of the pair when the rating's r is above 0, or whenever forced: filed on the
     // side of the pair (Data::pairSide), key the three ratios, level EDGE_LEVEL_DEF. Null for
     // a pair without a side, or without a usable feature on one side (not even forced).

@@ -21,6 +21,8 @@
 #include <QPair>
 #include <QVector>
 
+#include <functional>
+
 class DataBinGroup;
 class DataAvgHashGroup;
 class DataOpenCVGroup;
@@ -370,7 +372,18 @@ private:
     void tellRestoreFailed(const QString& dustPath, const QString& target);
     // The group that came back from dustPath to target (wanted at path, written back) as a
     // node again, with its edges; a folder that gives no group goes back into the dust box.
-    bool groupBack(QString& path, const QString& target, const QString& dustPath, const KeptEdges& edges, int side);
+    // read is the group's node as readGroupNode made it from target (taken; null: the
+    // group gave none); a query image (side 2) is read here and needs none.
+    bool groupBack(QString& path, const QString& target, const QString& dustPath, const KeptEdges& edges, int side,
+                   Node* read);
+    // The node of the group at path, read from the disk and not filed (null when it gives
+    // none); the part of bringing a group back that may run in a moving thread.
+    Node* readGroupNode(const QString& path);
+
+public:
+    // Tests only: hook is called with the path of each group that readGroupNode reads, in the
+    // thread that reads it. An empty hook (the default) removes it.
+    static void setNodeReadHook(std::function<void(const QString& path)> hook);
 };
 
 // What a query search asks of each group mode: the one-file group of an image (nid 0, not

@@ -20,11 +20,21 @@
 #include <QVector>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
 constexpr const char* kWho = "FrmGroupResult";
+
+// set by tests only, before the frame is used
+std::function<void(const QString&)>& nodeReadHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
 
 // The parent folder of a "/"-separated path (every part but the last).
 QString parentOf(const QString& path)
@@ -168,12 +178,25 @@ bool FrmGroupResult::undoDirDelete(QString& path, const QString& dustPath, const
         tellRestoreFailed(dustPath, path);
         return false;
     }
-    return groupBack(path, target, dustPath, edges, side);
+    return groupBack(path, target, dustPath, edges, side, side == 2 ? nullptr : readGroupNode(target));
+}
+
+void FrmGroupResult::setNodeReadHook(std::function<void(const QString& path)> hook)
+{
+    nodeReadHook() = std::move(hook);
+}
+
+Node* FrmGroupResult::readGroupNode(const QString& path)
+{
+    if (nodeReadHook())
+        nodeReadHook()(path);
+    return data()->readNodeFromPath(path);
 }
 
 bool FrmGroupResult::groupBack(QString& path, const QString& target, const QString& dustPath, const KeptEdges& edges,
-                               int side)
+                               int side, Node* read)
 {
+    std::unique_ptr<Node> readNode(read);
     const QString origPath = path;
     tellNameTaken(path, target);
     path = target;
@@ -202,7 +225,7 @@ bool FrmGroupResult::groupBack(QString& path, const QString& target, const QStri
         return true;
     }
     // the group comes back as a new node of the self side (new id, default level)
-    Node* node = ds->newNodeFromPath(path);
+    Node* node = ds->fileReadNode(readNode.release());
     if (!node) {
         // no image in it (or none that reads): no group comes back, so the undo has not been
         // done, and the folder goes back into the dust box, where the command finds it again
@@ -347,9 +370,19 @@ bool FrmGroupResult::undoNodeDeleteList(NodeDeleteList& entries)
         m.target = entries.at(i).path;
         moves.append(m);
     }
+    // each group's node is read in the moving thread, right after its folder is back; the
+    // window only files the ready nodes
+    std::vector<std::unique_ptr<Node>> made(size_t(which.size()));
+    QVector<bool> query(which.size());
+    for (int k = 0; k < which.size(); ++k)
+        query[k] = entries.at(which.at(k)).side == 2;
+    const auto readNode = [this, &made, &query](int k, const QString& target) {
+        if (!query.at(k))
+            made[size_t(k)].reset(readGroupNode(target));
+    };
     if (!beginFileJob("undo delete"))
         return false;
-    FileMoves batch(moves);
+    FileMoves batch(moves, readNode);
     moveGroups(batch);
     const bool stopped = runFileMoves(batch, trc("Moving the groups back from the dust box..."));
     endFileJob();
@@ -368,7 +401,7 @@ bool FrmGroupResult::undoNodeDeleteList(NodeDeleteList& entries)
             continue;
         }
         QString path = e.path;
-        const bool isBack = groupBack(path, m.target, e.dustPath, e.edges, e.side);
+        const bool isBack = groupBack(path, m.target, e.dustPath, e.edges, e.side, made[size_t(k)].release());
         // a group that gives no node goes back into the dust box; should that fail, it stays
         // at the place it got
         if (isBack || !AuxFile::isTaken(e.dustPath)) {

@@ -11,6 +11,7 @@
 #include "core/IniMng.h"
 #include "data/Data.h"
 #include "gui/frames/FrmBinGroupResultBase.h"
+#include "gui/frames/FrmGroupResult.h"
 #include "gui/undo/CmdMng.h"
 #include "support/BigDeleteRuns.h"
 #include "support/DataTexts.h"
@@ -18,12 +19,15 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -236,6 +240,79 @@ private slots:
         QVERIFY(firedDuringMoves);
         QCOMPARE(dustCount(), 0);
         QCOMPARE(groupsLeft(), n);
+    }
+
+    // The undo reads the groups (their listings and digests) in the moving thread, each right
+    // after its folder is back: the window thread only files the ready nodes and rows.
+    void undoReadsTheGroupsOffTheWindowThread()
+    {
+        const int n = 30;
+        auto f = pairsFrame(n);
+        QTableWidget* t = f->ui.table;
+        const QStringList rowsBefore = tableRows(t);
+        selectSideA(t);
+        f->slotDelete();
+        QCOMPARE(dustCount(), n);
+
+        QMutex readsLock;
+        QList<QThread*> readers; // guarded by readsLock
+        QStringList read;        // guarded by readsLock
+        FrmGroupResult::setNodeReadHook([&](const QString& path) {
+            QMutexLocker lock(&readsLock);
+            readers.append(QThread::currentThread());
+            // the group is back where it is read
+            if (QFileInfo(path).isDir())
+                read.append(QFileInfo(path).fileName());
+        });
+        const bool undone = CmdMng::undo(1);
+        FrmGroupResult::setNodeReadHook({});
+        QVERIFY(undone);
+        QCOMPARE(readers.size(), n);
+        QCOMPARE(read.size(), n);
+        for (QThread* th : qAsConst(readers))
+            QVERIFY(th != QCoreApplication::instance()->thread());
+        QCOMPARE(groupsLeft(), n);
+        QCOMPARE(tableRows(t), rowsBefore);
+    }
+
+    // A group that comes back without images gives no group: it goes back into the dust box
+    // and the status bar says so, while the others come back with their rows.
+    void undoOfAGroupWithoutImages_data()
+    {
+        QTest::addColumn<QStringList>("leftInIt");
+        QTest::newRow("empty folder") << QStringList();
+        QTest::newRow("no picture in it") << QStringList{"notes.txt"};
+    }
+    void undoOfAGroupWithoutImages()
+    {
+        QFETCH(QStringList, leftInIt);
+        const int n = 12;
+        auto f = pairsFrame(n);
+        QTableWidget* t = f->ui.table;
+        QSignalSpy status(f.get(), &FrmResult::sig_StatusMessage);
+        selectSideA(t);
+        f->slotDelete();
+        QCOMPARE(dustCount(), n);
+
+        // in the dust box, the group a0003 loses its pictures
+        const QStringList inDust = QDir(dust).entryList({"a0003*"}, QDir::Dirs);
+        QCOMPARE(inDust.size(), 1);
+        QDir emptied(dust + "/" + inDust.first());
+        for (const QString& name : emptied.entryList(QDir::Files))
+            QVERIFY(emptied.remove(name));
+        for (const QString& name : leftInIt)
+            QVERIFY(TestSupport::writeFile(emptied.filePath(name), "not a picture"));
+
+        QVERIFY(!CmdMng::undo(1));
+        QCOMPARE(groupsLeft(), n - 1);
+        QVERIFY(!QFileInfo::exists(root + "/a0003"));
+        QCOMPARE(dustCount(), 1);
+        QVERIFY(QFileInfo(emptied.path()).isDir());
+        QCOMPARE(t->rowCount(), n - 1);
+        for (const QString& row : tableRows(t))
+            QVERIFY2(!row.contains("a0003"), qPrintable(row));
+        QVERIFY(spiedTexts(status).contains(
+            QStringLiteral("Undo failed: %1 holds no images and gives no group").arg(root + "/a0003")));
     }
 };
 
