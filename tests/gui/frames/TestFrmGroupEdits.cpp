@@ -183,8 +183,13 @@ std::unique_ptr<FrmGroupResult> newFrame(int mode)
         f->dataSet.setImgFeature(new ImgFeatureAvgHash);
         return f;
     }
+    // the extractor takes its detector from its user slot, as the program's mode entries do: a
+    // data file's header names the slot's lists, and a load applies them
+    ini()->setStringList(iniKeyUserDetector(0), {"FAST"});
+    ini()->setStringList(iniKeyUserFs(0), {"256", "256", "10", "10", "8", "20", "0.5", "0"});
     auto* x = new ImgFeatureOpenCV;
-    x->setPara({"FAST"}, {"256", "256", "10", "10", "8", "20", "0.5", "0"});
+    if (!x->setModelIndex(0))
+        qWarning("the FAST detector of slot 0 was refused");
     auto f = std::make_unique<Scripted<FrmOpenCVGroupResultBase>>();
     f->dataSet.setImgFeature(x);
     return f;
@@ -813,12 +818,11 @@ private slots:
             const QString& box = script.boxes.first();
             QVERIFY2(box.contains("\n" + path("copy/album") + " (changed)\n"), qPrintable(box));
             QVERIFY2(box.contains((move ? "Not moved:\n" : "Not deleted:\n") + path("album") + "\n"), qPrintable(box));
-            // the status names the file, or with more than one (the feature modes rate the
-            // other partners again too) counts them
-            const QRegularExpression status(
-                QString("^%1 (%2|\\d+ files) changed since the search$")
-                    .arg(move ? "Not moved:" : "Not deleted:", QRegularExpression::escape(path("copy/album"))));
-            QVERIFY2(!said.filter(status).isEmpty(), qPrintable(said.join('\n')));
+            // only the replaced picture's group changed: the status names it, in every mode
+            const QString status =
+                QString("%1 %2 changed since the search").arg(move ? "Not moved:" : "Not deleted:", path("copy/album"));
+            QVERIFY2(said.contains(status), qPrintable(said.join('\n')));
+            QVERIFY2(!box.contains(path("album") + " (changed)"), qPrintable(box));
         } else {
             QVERIFY(script.boxes.isEmpty());
         }
