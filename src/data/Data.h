@@ -258,10 +258,10 @@ public:
     // Whether sameContentsOnDisk can tell (the Bin modes compare digests; the others compare
     // features computed again, and their pairs).
     virtual bool checksContentsOnDisk() const { return false; }
-    // Whether two work copies whose features were computed from the disk now still make the
-    // pair that an edge with this key shows: the feature file modes by a similarity at or above
-    // the edge limit, the feature group modes by ratios at least those of the key (the same
-    // share of pictures).
+    // Whether two work copies (their features computed from the disk now, or as stored when
+    // the row was made) still make the pair that an edge with this key shows: the feature file
+    // modes by a similarity at or above the edge limit, the feature group modes by ratios at
+    // least those of the key (the same share of pictures).
     // False by default (the Bin modes compare digests instead). No lock.
     virtual bool copiesStillPair(Node* a, Node* b, const QByteArray& key);
     // Sets the stamp of a node that is still in the data set. Locked.

@@ -11,6 +11,7 @@
 #include "engine/ThreadGroupSearch.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include <exception>
 #include <memory>
@@ -88,7 +89,18 @@ Node* ThreadDiskCheck::computeFresh(const Node* copy, int grpSimType)
     return nullptr;
 }
 
-bool ThreadDiskCheck::pairsStillHold(Node* node, Node* fresh, const QList<Fresh>& changed)
+std::shared_ptr<Node> ThreadDiskCheck::storedCopy(Node* node)
+{
+    // a partner outside the checked nodes may still sit in a cache block, its feature not in memory
+    if (!data->readNodeBack(node) || !data->containsNodeLocked(node, Data::SIDE_BOTH))
+        return nullptr;
+    std::shared_ptr<Node> copy(newNodeForMode(data->modeNumber()));
+    if (copy)
+        data->getNode(node, copy.get());
+    return copy;
+}
+
+bool ThreadDiskCheck::pairsHoldAgainstStored(Node* node, Node* fresh)
 {
     for (Node* p : data->connectedNodes(node, Data::SIDE_BOTH)) {
         // the delete runs with no worker in its slot: nothing changes the edges meanwhile
@@ -96,19 +108,44 @@ bool ThreadDiskCheck::pairsStillHold(Node* node, Node* fresh, const QList<Fresh>
         if (!e)
             continue;
         const QByteArray key = e->key;
-        std::shared_ptr<Node> other;
-        for (const Fresh& f : changed) {
-            if (f.node == p) {
-                other = f.fresh;
-                break;
-            }
-        }
-        if (!other) {
-            other.reset(newNodeForMode(data->modeNumber()));
-            data->getNode(p, other.get());
-        }
-        if (!other || !data->copiesStillPair(fresh, other.get(), key))
+        const std::shared_ptr<Node> other = storedCopy(p);
+        if (!other)
+            continue; // its block could not be read: it has left the data set with its rows
+        if (!data->copiesStillPair(fresh, other.get(), key))
             return false;
+    }
+    return true;
+}
+
+bool ThreadDiskCheck::rateChanged(QList<Fresh>& changed)
+{
+    // each changed node is judged by its own change: its fresh feature against what its
+    // partners held when the row was made, so that a partner that changed is not blamed on it
+    QHash<Node*, int> at;
+    for (int i = 0; i < changed.size(); ++i) {
+        if (bStop)
+            return false;
+        Fresh& f = changed[i];
+        f.stamp.differs = !pairsHoldAgainstStored(f.node, f.fresh.get());
+        at.insert(f.node, i);
+    }
+    // two ends that each still pair with the other as it was may yet have drifted apart: such
+    // a pair no longer holds, and both ends changed
+    for (int i = 0; i < changed.size(); ++i) {
+        if (bStop)
+            return false;
+        Fresh& f = changed[i];
+        for (Node* p : data->connectedNodes(f.node, Data::SIDE_BOTH)) {
+            const int j = at.value(p, -1);
+            if (j <= i)
+                continue; // not changed, or its pair was rated from the other end
+            Fresh& g = changed[j];
+            if (f.stamp.differs || g.stamp.differs)
+                continue;
+            const Edge* e = data->edgeBetween(f.node, p, Data::SIDE_BOTH);
+            if (e && !data->copiesStillPair(f.fresh.get(), g.fresh.get(), e->key))
+                f.stamp.differs = g.stamp.differs = true;
+        }
     }
     return true;
 }
@@ -173,14 +210,12 @@ void ThreadDiskCheck::run()
         changed.append(Fresh{node, fresh, now});
     }
     // the pairs are rated once every node has its fresh feature: both ends may have changed
-    for (Fresh& f : changed) {
-        if (bStop) {
-            bStopped = true;
-            return;
-        }
-        f.stamp.differs = !pairsStillHold(f.node, f.fresh.get(), changed);
-        data->setNodeStamp(f.node, f.stamp);
+    if (!rateChanged(changed)) {
+        bStopped = true;
+        return;
     }
+    for (const Fresh& f : qAsConst(changed))
+        data->setNodeStamp(f.node, f.stamp);
     // the groups that hold a sample only are completed here, so that the pairing of their
     // pictures (the question before the delete) reads memory alone
     QList<Node*> sampled;

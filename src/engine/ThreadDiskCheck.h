@@ -4,12 +4,13 @@
 // longer matches the disk, that have none (read from a data file, which proves nothing about the
 // disk now) or whose contents are in a cache block are computed again, off the window's thread.
 // The Bin modes compare the digest; the feature modes compute the feature and, where it differs,
-// rate each of the node's pairs with the fresh features of both ends. Each node checked gets the
-// stamp of the disk as it was read, marked NodeStamp::differs where the contents no longer bear
-// its rows out, so that Data::checkOnDisk answers from the stamp alone afterwards (and the check
-// runs once per node while the disk stays so). A group that holds a sample of its images only is
-// completed last, so that what follows the check pairs its pictures from memory. It touches no
-// widget.
+// rate each of the node's pairs with its fresh feature against the partner's stored one (what the
+// partner held when the row was made), so that a node is marked for its own change only; a pair
+// of two changed ends is also rated with both fresh. Each node checked gets the stamp of the disk
+// as it was read, marked NodeStamp::differs where the contents no longer bear its rows out, so
+// that Data::checkOnDisk answers from the stamp alone afterwards (and the check runs once per node
+// while the disk stays so). A group that holds a sample of its images only is completed last, so
+// that what follows the check pairs its pictures from memory. It touches no widget.
 
 #include <QList>
 #include <QMutex>
@@ -17,6 +18,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <memory>
 
 class Data;
 class Node;
@@ -62,9 +64,16 @@ private:
     // A node of the mode computed from the copy's path as a search computes it; null when
     // nothing usable can be read there now.
     Node* computeFresh(const Node* copy, int grpSimType);
-    // The feature modes: whether each pair of a node whose feature changed still holds with
-    // the fresh features (a partner that did not change is rated as stored).
-    bool pairsStillHold(Node* node, Node* fresh, const QList<Fresh>& changed);
+    // A copy of a stored node, read back first when its contents are in a cache block; null
+    // when it is no longer in the data set.
+    std::shared_ptr<Node> storedCopy(Node* node);
+    // The feature modes: whether each pair of a node whose feature changed still holds with its
+    // fresh feature against the partner's stored one (what the partner held when the row was made).
+    bool pairsHoldAgainstStored(Node* node, Node* fresh);
+    // Marks NodeStamp::differs on the changed nodes whose own change breaks a pair, and on both
+    // ends of a pair of two changed nodes that no longer holds with both fresh features although
+    // each end alone still pairs with the other as stored. False on a stop.
+    bool rateChanged(QList<Fresh>& changed);
 
     Data* data;
     const QList<Node*> nodes;

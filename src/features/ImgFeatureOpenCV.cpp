@@ -313,6 +313,7 @@ bool ImgFeatureOpenCV::setPara(const QStringList& detectorList, const QStringLis
         detector = d;
         bAngle = angle;
         appliedDetectorList = detectorList;
+        appliedFeatureList = featureList;
         generation = nextGeneration.fetch_add(1);
         detectorTaken = false;
     }
@@ -332,6 +333,7 @@ void ImgFeatureOpenCV::releaseDetector()
     QMutexLocker lock(&paraMutex());
     detector.release();
     appliedDetectorList.clear();
+    appliedFeatureList.clear();
     generation = 0;
     detectorTaken = false;
 }
@@ -340,7 +342,14 @@ void ImgFeatureOpenCV::writePara(QDataStream& s) const
 {
     QStringList detectorList;
     QStringList featureList;
-    if (modelIndex >= 0 && modelIndex < kIniKeySlotCount) {
+    {
+        // what the features were made with: the slot may have been edited since, or a data
+        // file's lists applied in its place
+        QMutexLocker lock(&paraMutex());
+        detectorList = appliedDetectorList;
+        featureList = appliedFeatureList;
+    }
+    if (detectorList.isEmpty() && modelIndex >= 0 && modelIndex < kIniKeySlotCount) {
         detectorList = IniMng::getStringList(iniKeyUserDetector(modelIndex));
         featureList = IniMng::getStringList(iniKeyUserFs(modelIndex));
     }

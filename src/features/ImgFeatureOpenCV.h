@@ -59,7 +59,10 @@ public:
     static void getFeatureFromBytes(const QString& path, const QByteArray& bytes, const ImgFeatureOpenCV* para,
                                     FeatureOpenCV* out);
 
-    // USER<n>_DETECTOR and USER<n>_FS (n = modelIndex) as two QStringLists.
+    // The detector list and the feature list that setPara last applied, as two QStringLists:
+    // what the extractor's features are made with, whatever its user slot holds now (a data
+    // file's lists that a load applied, or the slot's lists before the slot was edited). An
+    // extractor that has applied none writes USER<n>_DETECTOR and USER<n>_FS (n = modelIndex).
     void writePara(QDataStream& s) const;
     // Reads the two lists and applies them with setPara; when they are refused the extractor
     // stays as it was.
@@ -99,8 +102,10 @@ public:
     static cv::Ptr<cv::Feature2D> makeDetector(const QStringList& detectorList, bool* angle);
 
 private:
-    // The detector list that built `detector`, rebuilt per thread.
+    // The detector list that built `detector`, rebuilt per thread, and the feature list
+    // applied with it (what writePara writes).
     QStringList appliedDetectorList;
+    QStringList appliedFeatureList;
     quint64 uid = 0;        // never reused by another extractor
     quint64 generation = 0; // changes with every accepted setPara
     // The first thread that extracts takes `detector` itself (building some detectors is

@@ -804,6 +804,68 @@ private slots:
         QVERIFY(!out.isEmpty());
     }
 
+    // A data file names the detector its features were made with. Loaded into a data set whose
+    // user slot now holds another detector (or whose slot is edited after the load), it is saved
+    // again naming the file's detector, and a load of that file applies it again.
+    void resaveNamesTheAppliedDetector()
+    {
+        const QStringList orb{"ORB", "100"}, orbFs{"128", "128", "4", "4", "4", "20", "0.5", "0"};
+        const QStringList fast{"FAST"}, fastFs{"256", "256", "10", "10", "8", "40", "0.90", "0"};
+        const auto setSlot = [](const QStringList& detector, const QStringList& fs) {
+            IniMng::instance()->setStringList(iniKeyUserDetector(0), detector);
+            IniMng::instance()->setStringList(iniKeyUserFs(0), fs);
+        };
+        const auto newData = [] {
+            auto d = std::make_unique<DataOpenCVFile>();
+            d->imode = 0;
+            auto* x = new ImgFeatureOpenCV;
+            if (!x->setModelIndex(0))
+                qWarning("the detector of slot 0 was refused");
+            d->setImgFeature(x);
+            return d;
+        };
+        const auto headerLists = [](const QString& file) {
+            QDataStream s(TestSupport::readFile(file));
+            s.setVersion(QDataStream::Qt_5_2);
+            QString tag;
+            qint8 complete = 0;
+            QStringList detector, fs;
+            s >> tag >> complete;
+            ImgFeatureOpenCV::readParaLists(s, detector, fs);
+            return QStringList{detector.join(','), fs.join(',')};
+        };
+        const auto run = [](auto& thread) { return runDataFileThread(thread).size() == 1; };
+
+        setSlot(orb, orbFs);
+        auto d = newData();
+        Node* a = addK(*d, at("a.png"), 0);
+        Node* b = addK(*d, at("b.png"), 8);
+        QVERIFY(d->newEdge(a, b, false));
+        const QString first = at("first.ruvo"), again = at("again.ruvo");
+        ThreadDataSave save(d.get(), first, true);
+        QVERIFY(run(save));
+        QCOMPARE(headerLists(first), (QStringList{orb.join(','), orbFs.join(',')}));
+
+        setSlot(fast, fastFs);
+        auto loaded = newData();
+        ThreadDataLoad load(loaded.get(), first);
+        QVERIFY(run(load));
+        // and the slot is edited once more after the load
+        setSlot({"BRISK", "30"}, fastFs);
+        ThreadDataSave resave(loaded.get(), again, true);
+        QVERIFY(run(resave));
+        QCOMPARE(headerLists(again), (QStringList{orb.join(','), orbFs.join(',')}));
+
+        auto back = newData();
+        QVERIFY(back->getImgFeature()->detector.dynamicCast<cv::BRISK>());
+        ThreadDataLoad reload(back.get(), again);
+        QVERIFY(run(reload));
+        QVERIFY(back->getImgFeature()->detector.dynamicCast<cv::ORB>());
+        QCOMPARE(back->getImgFeature()->maxSizeW, 128);
+        QCOMPARE(nodeTexts(*back), nodeTexts(*d));
+        QCOMPARE(edgeTexts(*back), edgeTexts(*d));
+    }
+
     // A small AvgHash data file, byte for byte.
     void dataFileBytes()
     {
