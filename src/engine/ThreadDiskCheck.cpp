@@ -29,8 +29,8 @@ struct ThreadDiskCheck::Fresh
     NodeStamp stamp;             // the disk as it was before the contents were read
 };
 
-ThreadDiskCheck::ThreadDiskCheck(Data* data, const QList<Node*>& nodes, QObject* parent)
-    : QThread(parent), data(data), nodes(nodes)
+ThreadDiskCheck::ThreadDiskCheck(Data* data, const QList<Node*>& nodes, QObject* parent, Work work)
+    : QThread(parent), data(data), nodes(nodes), work(work)
 {
 }
 
@@ -115,6 +115,10 @@ bool ThreadDiskCheck::pairsStillHold(Node* node, Node* fresh, const QList<Fresh>
 
 void ThreadDiskCheck::run()
 {
+    if (work == Work::CompleteOnly) {
+        completeSampled();
+        return;
+    }
     const bool group = data->isGroupLayout();
     const bool byContents = data->checksContentsOnDisk();
     const int grpSimType = IniMng::getInt(IniKey::GRP_SIM_TYPE);
@@ -183,6 +187,11 @@ void ThreadDiskCheck::run()
     }
     // the groups that hold a sample only are completed here, so that the pairing of their
     // pictures (the question before the delete) reads memory alone
+    completeSampled();
+}
+
+void ThreadDiskCheck::completeSampled()
+{
     QList<Node*> sampled;
     for (Node* node : nodes) {
         if (data->holdsSampleOnly(node))
@@ -197,5 +206,5 @@ void ThreadDiskCheck::run()
         data->completeSample(sampled.at(i));
         ++nCompleted;
     }
-    emit sig_Progress(total, total);
+    emit sig_Progress(nodes.size(), nodes.size());
 }

@@ -8,8 +8,8 @@
 // stamp of the disk as it was read, marked NodeStamp::differs where the contents no longer bear
 // its rows out, so that Data::checkOnDisk answers from the stamp alone afterwards (and the check
 // runs once per node while the disk stays so). A group that holds a sample of its images only is
-// completed last, so that what follows the check pairs its pictures from memory. It touches no
-// widget.
+// completed last, so that what follows the check pairs its pictures from memory. The file view
+// asks for that completion alone (Work::CompleteOnly). It touches no widget.
 
 #include <QList>
 #include <QMutex>
@@ -26,8 +26,16 @@ class ThreadDiskCheck : public QThread
     Q_OBJECT
 
 public:
-    // nodes: what the delete acts on and the partners its rows join them to.
-    ThreadDiskCheck(Data* data, const QList<Node*>& nodes, QObject* parent = nullptr);
+    enum class Work
+    {
+        CheckAndComplete, // the check before a delete, then the completion of sampled groups
+        CompleteOnly,     // the completion of sampled groups alone, their stamps left as they are
+    };
+
+    // nodes: what the delete acts on and the partners its rows join them to (or the groups to
+    // complete).
+    ThreadDiskCheck(Data* data, const QList<Node*>& nodes, QObject* parent = nullptr,
+                    Work work = Work::CheckAndComplete);
 
     // Whether a node must be computed again before its rows can be trusted: its contents are in
     // a cache block, it has no stamp, or its stamp differs from the disk now (one stat). A node
@@ -66,8 +74,12 @@ private:
     // the fresh features (a partner that did not change is rated as stored).
     bool pairsStillHold(Node* node, Node* fresh, const QList<Fresh>& changed);
 
+    // The groups that hold a sample only, each completed to every image.
+    void completeSampled();
+
     Data* data;
     const QList<Node*> nodes;
+    const Work work;
     std::atomic<bool> bStop{false};
     // written by run() only, read after it has ended
     bool bStopped = false;

@@ -86,7 +86,9 @@ public slots:
     void slotDlgFileView();
     void slotDlgFileView_modoless();
     // Fills the dialog with the pair of the file-view row, or empties it; its visibility stays.
-    void slotDlgFileViewSet();
+    // A group of the pair that holds a sample only is completed first (completeForFileView);
+    // a Stop there empties and hides the dialog as Close does: false then.
+    bool slotDlgFileViewSet();
     void slotDlgFileViewConnect();
     void slotDlgFileViewDisConnect();
     // The dialog's answers: each hides it, then walks to the next row whose two groups exist
@@ -121,7 +123,8 @@ protected:
     QString stoppedText(int done, int total) override;
     // The mode's dialog, not connected (null by default).
     virtual DlgFileViewCore* newFileViewDialog();
-    // Fills the mode's dialog with the pair a, b, both held and present on disk.
+    // Fills the mode's dialog with the pair a, b, both held and present on disk and completed
+    // (completeForFileView); reads no digests or features from the disk.
     virtual void fillFileView(DlgFileViewCore* dlg, Node* a, Node* b);
     // Opening the file view on row r, and a walk that found row r: whether the walk stops there
     // with the dialog hidden. By default the walk never stops early.
@@ -143,6 +146,10 @@ protected:
     bool groupPresent(Node* node);
     // The image names of a group as its file view lists them.
     static QStringList fileViewNames(const Node& copy);
+    // Completes the groups a and b that hold the digests or features of a sample of their
+    // images only, in a worker behind a progress box with Stop, while the window answers; a
+    // Stop is said in the status bar: false then.
+    bool completeForFileView(Node* a, Node* b);
     // Walks from row r to the first row whose two groups exist, dropping vanished ones on the
     // way; afterDelete lowers r into the table instead of ending past its last row.
     void walkFileView(int r, bool afterDelete);
