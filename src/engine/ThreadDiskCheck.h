@@ -8,8 +8,8 @@
 // stamp of the disk as it was read, marked NodeStamp::differs where the contents no longer bear
 // its rows out, so that Data::checkOnDisk answers from the stamp alone afterwards (and the check
 // runs once per node while the disk stays so). A group that holds a sample of its images only is
-// completed last, so that what follows the check pairs its pictures from memory. The file view
-// asks for that completion alone (Work::CompleteOnly). It touches no widget.
+// completed last, so that what follows the check pairs its pictures from memory. It touches no
+// widget.
 
 #include <QList>
 #include <QMutex>
@@ -26,6 +26,7 @@ class ThreadDiskCheck : public QThread
     Q_OBJECT
 
 public:
+    // What a run does: the file view asks for the completion of sampled groups alone.
     enum class Work
     {
         CheckAndComplete, // the check before a delete, then the completion of sampled groups
