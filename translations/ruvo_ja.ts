@@ -2136,64 +2136,64 @@ Open it in an editor of your own.</source>
         <translation>改名(重複)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="65"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="75"/>
         <source>busy: nodes can be changed once the search has ended</source>
         <translation>処理中: ノードは検索の終了後に変更できます</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="119"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="129"/>
         <source>cannot move back from the dust box: %1</source>
         <translation>ごみ箱から戻せません: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="217"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="240"/>
         <source>Undo failed: %1 holds no images and gives no group</source>
         <translation>元に戻せません: %1 には画像がなく、グループになりません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="189"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="212"/>
         <source>cannot rebuild the query node of %1</source>
         <translation>%1 のクエリノードを作り直せません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="137"/>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="495"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="147"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="527"/>
         <source>cannot move into the dust box: %1</source>
         <translation>ごみ箱に移動できません: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="284"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="307"/>
         <source>Moving the groups into the dust box...</source>
         <translation>グループをごみ箱に移動しています...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="354"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="386"/>
         <source>Moving the groups back from the dust box...</source>
         <translation>グループをごみ箱から戻しています...</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="398"/>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="638"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="430"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="670"/>
         <source>cannot rename %1</source>
         <translation>%1 を改名できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="467"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="499"/>
         <source>cannot swap the names of %1 and %2</source>
         <translation>%1 と %2 の名前を交換できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="540"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="572"/>
         <source>cannot rename the files of %1</source>
         <translation>%1 のファイルを改名できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="577"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="609"/>
         <source>cannot move the files of %1</source>
         <translation>%1 のファイルを移動できません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="588"/>
+        <location filename="../src/gui/frames/FrmGroupResultUndo.cpp" line="620"/>
         <source>cannot move some files of %1: %2</source>
         <translation>%1 の一部のファイルを移動できません: %2</translation>
     </message>
@@ -2275,13 +2275,28 @@ Open it in an editor of your own.</source>
         <translation>フォルダの外に出る項目があります: %1</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultFileView.cpp" line="421"/>
+        <location filename="../src/gui/frames/FrmGroupResultFileView.cpp" line="156"/>
+        <source>Reading every picture of the two groups...</source>
+        <translation>二つのグループのすべての画像を読んでいます...</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultFileView.cpp" line="157"/>
+        <source>FileView</source>
+        <translation>ファイルビュー</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultFileView.cpp" line="164"/>
+        <source>File view stopped: nothing was opened</source>
+        <translation>ファイルビューを停止しました: 何も開いていません</translation>
+    </message>
+    <message>
+        <location filename="../src/gui/frames/FrmGroupResultFileView.cpp" line="466"/>
         <location filename="../src/gui/frames/FrmGroupResultNodes.cpp" line="110"/>
         <source>Rename(invalid name)</source>
         <translation>改名(無効な名前)</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmGroupResultFileView.cpp" line="422"/>
+        <location filename="../src/gui/frames/FrmGroupResultFileView.cpp" line="467"/>
         <source>&quot;%1&quot; is not a name inside the group&apos;s folder; nothing was changed.</source>
         <translation>「%1」はグループのフォルダ内の名前ではありません。何も変更していません。</translation>
     </message>
@@ -2773,7 +2788,7 @@ Skip [0 ~ %1] = </source>
     </message>
     <message>
         <location filename="../src/gui/frames/FrmResultMoves.cpp" line="20"/>
-        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="47"/>
+        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="85"/>
         <source>Stop</source>
         <translation>停止</translation>
     </message>
@@ -2808,37 +2823,37 @@ Skip [0 ~ %1] = </source>
         <translation>移動</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="80"/>
+        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="60"/>
         <source>Move stopped: nothing was moved</source>
         <translation>移動を停止しました: 何も移動していません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="81"/>
+        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="61"/>
         <source>Delete stopped: nothing was deleted</source>
         <translation>削除を停止しました: 何も削除していません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="91"/>
+        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="71"/>
         <source>Not moved: the cached rows of %1 cannot be read back</source>
         <translation>移動しませんでした: %1 のキャッシュにある行を読み戻せません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="92"/>
+        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="72"/>
         <source>Not deleted: the cached rows of %1 cannot be read back</source>
         <translation>削除しませんでした: %1 のキャッシュにある行を読み戻せません</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="93"/>
+        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="73"/>
         <source>Not deleted</source>
         <translation>削除しませんでした</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="93"/>
+        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="73"/>
         <source>Not moved</source>
         <translation>移動しませんでした</translation>
     </message>
     <message>
-        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="94"/>
+        <location filename="../src/gui/frames/FrmResultVerify.cpp" line="74"/>
         <source>The cache blocks that hold these files&apos; rows cannot be read back, so nothing tells whether they still have a copy:</source>
         <translation>これらのファイルの行を保持するキャッシュブロックを読み戻せないため、コピーが残っているかどうか分かりません:</translation>
     </message>

@@ -30,8 +30,8 @@ struct ThreadDiskCheck::Fresh
     NodeStamp stamp;             // the disk as it was before the contents were read
 };
 
-ThreadDiskCheck::ThreadDiskCheck(Data* data, const QList<Node*>& nodes, QObject* parent)
-    : QThread(parent), data(data), nodes(nodes)
+ThreadDiskCheck::ThreadDiskCheck(Data* data, const QList<Node*>& nodes, QObject* parent, Work work)
+    : QThread(parent), data(data), nodes(nodes), work(work)
 {
 }
 
@@ -152,6 +152,10 @@ bool ThreadDiskCheck::rateChanged(QList<Fresh>& changed)
 
 void ThreadDiskCheck::run()
 {
+    if (work == Work::CompleteOnly) {
+        completeSampled();
+        return;
+    }
     const bool group = data->isGroupLayout();
     const bool byContents = data->checksContentsOnDisk();
     const int grpSimType = IniMng::getInt(IniKey::GRP_SIM_TYPE);
@@ -218,6 +222,11 @@ void ThreadDiskCheck::run()
         data->setNodeStamp(f.node, f.stamp);
     // the groups that hold a sample only are completed here, so that the pairing of their
     // pictures (the question before the delete) reads memory alone
+    completeSampled();
+}
+
+void ThreadDiskCheck::completeSampled()
+{
     QList<Node*> sampled;
     for (Node* node : nodes) {
         if (data->holdsSampleOnly(node))
@@ -232,5 +241,5 @@ void ThreadDiskCheck::run()
         data->completeSample(sampled.at(i));
         ++nCompleted;
     }
-    emit sig_Progress(total, total);
+    emit sig_Progress(nodes.size(), nodes.size());
 }

@@ -28,8 +28,17 @@ class ThreadDiskCheck : public QThread
     Q_OBJECT
 
 public:
-    // nodes: what the delete acts on and the partners its rows join them to.
-    ThreadDiskCheck(Data* data, const QList<Node*>& nodes, QObject* parent = nullptr);
+    // What a run does: the file view asks for the completion of sampled groups alone.
+    enum class Work
+    {
+        CheckAndComplete, // the check before a delete, then the completion of sampled groups
+        CompleteOnly,     // the completion of sampled groups alone, their stamps left as they are
+    };
+
+    // nodes: what the delete acts on and the partners its rows join them to (or the groups to
+    // complete).
+    ThreadDiskCheck(Data* data, const QList<Node*>& nodes, QObject* parent = nullptr,
+                    Work work = Work::CheckAndComplete);
 
     // Whether a node must be computed again before its rows can be trusted: its contents are in
     // a cache block, it has no stamp, or its stamp differs from the disk now (one stat). A node
@@ -75,8 +84,12 @@ private:
     // each end alone still pairs with the other as stored. False on a stop.
     bool rateChanged(QList<Fresh>& changed);
 
+    // The groups that hold a sample only, each completed to every image.
+    void completeSampled();
+
     Data* data;
     const QList<Node*> nodes;
+    const Work work;
     std::atomic<bool> bStop{false};
     // written by run() only, read after it has ended
     bool bStopped = false;

@@ -227,16 +227,11 @@ DlgFileViewCore* FrmBinGroupResultBase::newFileViewDialog()
 void FrmBinGroupResultBase::fillFileView(DlgFileViewCore* dlg, Node* a, Node* b)
 {
     auto* view = static_cast<DlgFileViewBin2*>(dlg);
-    // the pairing wants one digest per image: a group that carries a sample only is completed
-    // by the match rule, which keeps the full list in the stored node
+    // one digest per image: a group that carried a sample only was completed before (in a
+    // worker), and nothing is read from the disk here
     NodeBinGroup ca, cb;
     dataSet.getNode(a, &ca);
     dataSet.getNode(b, &cb);
-    if (ca.md5.size() != fileViewNames(ca).size() || cb.md5.size() != fileViewNames(cb).size()) {
-        dataSet.matchTextLocked(a, b);
-        dataSet.getNode(a, &ca);
-        dataSet.getNode(b, &cb);
-    }
     view->setData({a, b}, ca.path, fileViewNames(ca), ca.md5, cb.path, fileViewNames(cb), cb.md5);
 }
 

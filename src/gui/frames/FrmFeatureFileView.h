@@ -15,13 +15,12 @@
 
 class Node;
 
-// Fills the mode's dialog with the pair a, b of the data set. A group that holds the features
-// of its sample only is completed first, so that feature i belongs to image i of its list.
+// Fills the mode's dialog with the pair a, b of the data set. A group that held the features of
+// its sample only was completed before (in a worker), so that feature i belongs to image i of
+// its list; nothing is read from the disk here.
 template <class DlgT, class NodeT, class DataT>
 void fillFeatureFileView(DataT& data, DlgFileViewCore* dlg, Node* a, Node* b)
 {
-    data.completeFeatures(a);
-    data.completeFeatures(b);
     NodeT ca, cb;
     data.getNode(a, &ca);
     data.getNode(b, &cb);

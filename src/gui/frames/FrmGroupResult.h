@@ -86,7 +86,9 @@ public slots:
     void slotDlgFileView();
     void slotDlgFileView_modoless();
     // Fills the dialog with the pair of the file-view row, or empties it; its visibility stays.
-    void slotDlgFileViewSet();
+    // A group of the pair that holds a sample only is completed first (completeForFileView);
+    // a Stop there empties and hides the dialog as Close does: false then.
+    bool slotDlgFileViewSet();
     void slotDlgFileViewConnect();
     void slotDlgFileViewDisConnect();
     // The dialog's answers: each hides it, then walks to the next row whose two groups exist
@@ -121,7 +123,8 @@ protected:
     QString stoppedText(int done, int total) override;
     // The mode's dialog, not connected (null by default).
     virtual DlgFileViewCore* newFileViewDialog();
-    // Fills the mode's dialog with the pair a, b, both held and present on disk.
+    // Fills the mode's dialog with the pair a, b, both held and present on disk and completed
+    // (completeForFileView); reads no digests or features from the disk.
     virtual void fillFileView(DlgFileViewCore* dlg, Node* a, Node* b);
     // Opening the file view on row r, and a walk that found row r: whether the walk stops there
     // with the dialog hidden. By default the walk never stops early.
@@ -143,6 +146,10 @@ protected:
     bool groupPresent(Node* node);
     // The image names of a group as its file view lists them.
     static QStringList fileViewNames(const Node& copy);
+    // Completes the groups a and b that hold the digests or features of a sample of their
+    // images only, in a worker behind a progress box with Stop, while the window answers; a
+    // Stop is said in the status bar: false then.
+    bool completeForFileView(Node* a, Node* b);
     // Walks from row r to the first row whose two groups exist, dropping vanished ones on the
     // way; afterDelete lowers r into the table instead of ending past its last row.
     void walkFileView(int r, bool afterDelete);
@@ -286,6 +293,13 @@ protected:
     // given, is set then) or the side lists the path already.
     Node* addQueryNode(const QString& path, int side, QList<Edge*>& made, bool* failed = nullptr,
                        bool withEdges = true);
+    // addQueryNode in two halves, for a caller that reads the image in a worker thread:
+    // readQueryNode reads the image at path into a new query node, not filed (its stamp taken
+    // before the image is read; null when the file gives no feature), and takes no lock;
+    // fileQueryNode files such a node (taken; null q: none) as addQueryNode does.
+    Node* readQueryNode(const QString& path);
+    Node* fileQueryNode(Node* q, const QString& path, int side, QList<Edge*>& made, bool* failed = nullptr,
+                        bool withEdges = true);
     // Whether the copy of a stored node is a folder (false: a zip archive).
     virtual bool isFolderNode(const Node& copy) const = 0;
     // The feature line of a node box for a copy that has at least one feature; empty without.
@@ -372,17 +386,18 @@ private:
     void tellRestoreFailed(const QString& dustPath, const QString& target);
     // The group that came back from dustPath to target (wanted at path, written back) as a
     // node again, with its edges; a folder that gives no group goes back into the dust box.
-    // read is the group's node as readGroupNode made it from target (taken; null: the
-    // group gave none); a query image (side 2) is read here and needs none.
+    // read is the node readGroupNode made from target for the side (taken; null: the group or
+    // the query image gave none).
     bool groupBack(QString& path, const QString& target, const QString& dustPath, const KeptEdges& edges, int side,
                    Node* read);
-    // The node of the group at path, read from the disk and not filed (null when it gives
-    // none); the part of bringing a group back that may run in a moving thread.
-    Node* readGroupNode(const QString& path);
+    // The node of the group at path, or on the query side (2) of the query image at path, read
+    // from the disk and not filed (null when it gives none); the part of bringing a group back
+    // that may run in a moving thread.
+    Node* readGroupNode(const QString& path, int side);
 
 public:
-    // Tests only: hook is called with the path of each group that readGroupNode reads, in the
-    // thread that reads it. An empty hook (the default) removes it.
+    // Tests only: hook is called with the path of each group or query image that readGroupNode
+    // reads, in the thread that reads it. An empty hook (the default) removes it.
     static void setNodeReadHook(std::function<void(const QString& path)> hook);
 };
 

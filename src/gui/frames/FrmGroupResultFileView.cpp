@@ -7,6 +7,7 @@
 #include "data/Data.h"
 #include "data/Edge.h"
 #include "data/GroupSource.h"
+#include "engine/ThreadDiskCheck.h"
 #include "gui/dialogs/DlgImageViewer.h"
 #include "gui/fileview/DlgFileViewCore.h"
 #include "gui/frames/FrmGroupResult.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QMutexLocker>
 #include <QShortcut>
 #include <QTableWidget>
 
@@ -135,23 +137,47 @@ void FrmGroupResult::slotDlgFileView_modoless()
         slotDlgFileViewConnect();
     }
     table->scrollToItem(sim, QAbstractItemView::EnsureVisible);
-    slotDlgFileViewSet();
-    showFileView();
+    if (slotDlgFileViewSet())
+        showFileView();
 }
 
-void FrmGroupResult::slotDlgFileViewSet()
+bool FrmGroupResult::completeForFileView(Node* a, Node* b)
+{
+    Data* ds = data();
+    QList<Node*> sampled;
+    for (Node* n : {a, b}) {
+        if (!sampled.contains(n) && ds->holdsSampleOnly(n))
+            sampled.append(n);
+    }
+    if (sampled.isEmpty())
+        return true;
+    ThreadDiskCheck completion(ds, sampled, nullptr, ThreadDiskCheck::Work::CompleteOnly);
+    // modal to every window: the file view itself takes no request meanwhile
+    const bool stopped = runDiskCheck(completion, trc("Reading every picture of the two groups..."), trc("FileView"),
+                                      sampled.size(), Qt::ApplicationModal);
+    AuxLog::info(QStringLiteral("%1: %2 of %3 groups completed from a sample for the file view%4")
+                     .arg(QLatin1String(metaObject()->className()))
+                     .arg(completion.completedCount())
+                     .arg(sampled.size())
+                     .arg(stopped ? QStringLiteral(", stopped: the file view stays closed") : QString()));
+    if (stopped)
+        emit sig_StatusMessage(trc("File view stopped: nothing was opened"));
+    return !stopped;
+}
+
+bool FrmGroupResult::slotDlgFileViewSet()
 {
     if (!dlgFileView)
-        return;
+        return false;
     QTableWidget* table = ui.table;
     if (iIVRow < 0) {
         dlgFileView->clear();
-        return;
+        return true;
     }
     if (iIVRow >= table->rowCount()) {
         iIVRow = -1;
         dlgFileView->clear();
-        return;
+        return true;
     }
     QTableWidgetItem* sim = table->item(iIVRow, NameE);
     if (sim) {
@@ -161,10 +187,29 @@ void FrmGroupResult::slotDlgFileViewSet()
     }
     Node* a = mItemNode.value(table->item(iIVRow, NameNA), nullptr);
     Node* b = mItemNode.value(table->item(iIVRow, NameNB), nullptr);
-    if (groupPresent(a) && groupPresent(b))
+    if (!groupPresent(a) || !groupPresent(b)) {
+        dlgFileView->clear();
+        return true;
+    }
+    // the pairing wants every picture's digest or feature: a group that holds a sample only is
+    // completed in a worker first, so that the fill reads memory alone
+    if (!completeForFileView(a, b)) {
+        // Stop: as Close, nothing shows
+        dlgFileView->clear();
+        hideFileView();
+        iIVRow = -1;
+        return false;
+    }
+    if (fileViewPair() != FileViewPair(a, b)) {
+        // the table changed while a worker completed the pair
+        QMutexLocker lock(&mutex);
+        findFileViewRow({a, b});
+    }
+    if (iIVRow >= 0 && groupPresent(a) && groupPresent(b))
         fillFileView(dlgFileView, a, b);
     else
         dlgFileView->clear();
+    return true;
 }
 
 void FrmGroupResult::slotDlgFileViewConnect()
@@ -243,8 +288,8 @@ void FrmGroupResult::walkFileView(int r, bool afterDelete)
     }
     if (!dlgFileView)
         return;
-    slotDlgFileViewSet();
-    showFileView();
+    if (slotDlgFileViewSet())
+        showFileView();
 }
 
 void FrmGroupResult::slotDlgFileViewReturnClose()

@@ -213,18 +213,30 @@ Edge* FrmGroupResult::newQueryEdge(int eid, const QByteArray& key, quint8 level)
     return new Edge(eid, key, level);
 }
 
-Node* FrmGroupResult::addQueryNode(const QString& path, int side, QList<Edge*>& made, bool* failed, bool withEdges)
+Node* FrmGroupResult::readQueryNode(const QString& path)
 {
-    Data* ds = data();
     const NodeStamp stamp = NodeStamp::ofFile(path); // before the image is read
     Node* q = newQueryNode(path);
+    if (q)
+        q->stamp = stamp;
+    return q;
+}
+
+Node* FrmGroupResult::addQueryNode(const QString& path, int side, QList<Edge*>& made, bool* failed, bool withEdges)
+{
+    return fileQueryNode(readQueryNode(path), path, side, made, failed, withEdges);
+}
+
+Node* FrmGroupResult::fileQueryNode(Node* q, const QString& path, int side, QList<Edge*>& made, bool* failed,
+                                    bool withEdges)
+{
+    Data* ds = data();
     if (!q) {
         AuxLog::info(QStringLiteral("query search: %1 gives no feature").arg(path));
         if (failed)
             *failed = true;
         return nullptr;
     }
-    q->stamp = stamp;
     q->nid = ds->newNID();
     q->level = LevelDefaults::nodeLevelDef();
     if (!ds->addNode(q, side)) {

@@ -178,7 +178,7 @@ bool FrmGroupResult::undoDirDelete(QString& path, const QString& dustPath, const
         tellRestoreFailed(dustPath, path);
         return false;
     }
-    return groupBack(path, target, dustPath, edges, side, side == 2 ? nullptr : readGroupNode(target));
+    return groupBack(path, target, dustPath, edges, side, readGroupNode(target, side));
 }
 
 void FrmGroupResult::setNodeReadHook(std::function<void(const QString& path)> hook)
@@ -186,11 +186,11 @@ void FrmGroupResult::setNodeReadHook(std::function<void(const QString& path)> ho
     nodeReadHook() = std::move(hook);
 }
 
-Node* FrmGroupResult::readGroupNode(const QString& path)
+Node* FrmGroupResult::readGroupNode(const QString& path, int side)
 {
     if (nodeReadHook())
         nodeReadHook()(path);
-    return data()->readNodeFromPath(path);
+    return side == 2 ? readQueryNode(path) : data()->readNodeFromPath(path);
 }
 
 bool FrmGroupResult::groupBack(QString& path, const QString& target, const QString& dustPath, const KeptEdges& edges,
@@ -206,7 +206,7 @@ bool FrmGroupResult::groupBack(QString& path, const QString& target, const QStri
         // a query image comes back as a new query node (new id, default level) with the edges
         // it had, or with new edges to its candidates when it had none
         QList<Edge*> made;
-        Node* q = addQueryNode(path, 2, made, nullptr, edges.isEmpty());
+        Node* q = fileQueryNode(readNode.release(), path, 2, made, nullptr, edges.isEmpty());
         if (!q) {
             AuxLog::warning(QStringLiteral("undoDirDelete: %1 is back, but gives no query node").arg(path));
             emit sig_StatusMessage(trc("cannot rebuild the query node of %1").arg(path));
@@ -370,15 +370,14 @@ bool FrmGroupResult::undoNodeDeleteList(NodeDeleteList& entries)
         m.target = entries.at(i).path;
         moves.append(m);
     }
-    // each group's node is read in the moving thread, right after its folder is back; the
-    // window only files the ready nodes
+    // each group's node (and each query image's) is read in the moving thread, right after
+    // its folder or file is back; the window only files the ready nodes
     std::vector<std::unique_ptr<Node>> made(size_t(which.size()));
-    QVector<bool> query(which.size());
+    QVector<int> sides(which.size());
     for (int k = 0; k < which.size(); ++k)
-        query[k] = entries.at(which.at(k)).side == 2;
-    const auto readNode = [this, &made, &query](int k, const QString& target) {
-        if (!query.at(k))
-            made[size_t(k)].reset(readGroupNode(target));
+        sides[k] = entries.at(which.at(k)).side;
+    const auto readNode = [this, &made, &sides](int k, const QString& target) {
+        made[size_t(k)].reset(readGroupNode(target, sides.at(k)));
     };
     if (!beginFileJob("undo delete"))
         return false;

@@ -60,6 +60,7 @@ class QProgressDialog;
 class QTableWidgetItem;
 class ThreadPipeline;
 class ThreadDataFile;
+class ThreadDiskCheck;
 enum class IniKey : int;
 
 // The base folder of the relative names in a frame's name cells. A path below it is cut after
@@ -267,6 +268,11 @@ public:
     // the user stopped it or a cache block could not be read back (told in the status bar, and
     // for the block in a message box). The caller must not hold `mutex`.
     bool verifyBeforeDelete(const QList<Node*>& doomed, RowEdit edit = RowEdit::Delete);
+    // Runs the check (not started yet) in its thread and waits for its end while the window
+    // answers, behind a progress box (label, title; total nodes) with Stop, shown through
+    // openCheckProgress. True when the user stopped it or it ended on a stop.
+    bool runDiskCheck(ThreadDiskCheck& check, const QString& label, const QString& title, int total,
+                      Qt::WindowModality modality);
     // A file found while refusing to delete (or move) refused: logged at once, and told with the
     // others of the same user action (flushChangedFiles, from a zero timer).
     void tellChangedFile(const QString& refused, const QString& changed, FileChange change,
@@ -412,8 +418,8 @@ protected:
     // The box that lists the files which changed after the search (flushChangedFiles); not
     // modal, so that the action that found them goes on. Tests read it instead.
     virtual void showChangedFilesBox(const QString& title, const QString& text);
-    // Shows the progress of the check before a delete (verifyBeforeDelete), just before its
-    // worker starts. Tests press Stop in it.
+    // Shows the progress of a check of the disk (runDiskCheck: before a delete, before the file
+    // view of a group pair), just before its worker starts. Tests press Stop in it.
     virtual void openCheckProgress(QProgressDialog& progress);
     // Stops the worker of every slot, waits until its thread has ended and deletes it; its
     // end slot does not run. The mode's frame calls it before its data set goes.

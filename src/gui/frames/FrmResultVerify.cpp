@@ -44,28 +44,8 @@ bool FrmResult::verifyBeforeDelete(const QList<Node*>& doomed, RowEdit edit)
         return true;
 
     ThreadDiskCheck check(ds, nodes);
-    QProgressDialog progress(trc("Checking the files against the rows..."), trc("Stop"), 0, nodes.size(), this);
-    progress.setWindowTitle(move ? trc("Move") : trc("Delete"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(0);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    connect(&check, &ThreadDiskCheck::sig_Progress, &progress, [&progress](int done, int total) {
-        if (progress.wasCanceled())
-            return;
-        // the completion of sampled groups counts on a scale of its own
-        if (progress.maximum() != total)
-            progress.setMaximum(total);
-        progress.setValue(done);
-    });
-    connect(&progress, &QProgressDialog::canceled, &progress, [&check] { check.stop(); });
-    QEventLoop loop;
-    connect(&check, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-    openCheckProgress(progress);
-    check.start();
-    loop.exec();
-    check.wait();
-    const bool stopped = progress.wasCanceled() || check.wasStopped();
+    const bool stopped = runDiskCheck(check, trc("Checking the files against the rows..."),
+                                      move ? trc("Move") : trc("Delete"), nodes.size(), Qt::WindowModal);
     AuxLog::info(
         QStringLiteral("%1: checked %2 nodes against the disk before a %3, %4 computed again, %5 "
                        "completed from a sample%6")
@@ -97,6 +77,33 @@ bool FrmResult::verifyBeforeDelete(const QList<Node*>& doomed, RowEdit edit)
         return false;
     }
     return true;
+}
+
+bool FrmResult::runDiskCheck(ThreadDiskCheck& check, const QString& label, const QString& title, int total,
+                             Qt::WindowModality modality)
+{
+    QProgressDialog progress(label, trc("Stop"), 0, total, this);
+    progress.setWindowTitle(title);
+    progress.setWindowModality(modality);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    connect(&check, &ThreadDiskCheck::sig_Progress, &progress, [&progress](int done, int all) {
+        if (progress.wasCanceled())
+            return;
+        // the completion of sampled groups counts on a scale of its own
+        if (progress.maximum() != all)
+            progress.setMaximum(all);
+        progress.setValue(done);
+    });
+    connect(&progress, &QProgressDialog::canceled, &progress, [&check] { check.stop(); });
+    QEventLoop loop;
+    connect(&check, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    openCheckProgress(progress);
+    check.start();
+    loop.exec();
+    check.wait();
+    return progress.wasCanceled() || check.wasStopped();
 }
 
 void FrmResult::openCheckProgress(QProgressDialog& progress)

@@ -17,6 +17,7 @@
 #include "features/ImgFeatureAvgHash.h"
 #include "features/ImgFeatureOpenCV.h"
 #include "gui/dialogs/DlgImageViewer.h"
+#include "gui/fileview/DFVTableWidget.h"
 #include "gui/fileview/DlgFileViewCore.h"
 #include "gui/frames/FrmAvgHashGroupResultBase.h"
 #include "gui/frames/FrmBinGroupResultBase.h"
@@ -84,6 +85,9 @@ struct Script
     int questions = 0;      // the last-copy counts made
     // the groups that held a sample only when a count began
     QStringList sampledAtQuestion;
+    int fills = 0; // the fills of the file view
+    // the groups that held a sample only when a fill of the file view began
+    QStringList sampledAtFill;
 };
 Script script;
 
@@ -129,6 +133,17 @@ protected:
                 script.sampledAtQuestion << this->copyNode(n)->path;
         }
         return F::lostCopies(doomed);
+    }
+    void fillFileView(DlgFileViewCore* dlg, Node* a, Node* b) override
+    {
+        // a group that holds a sample only would be completed from the disk here, on the
+        // window's thread
+        ++script.fills;
+        for (Node* n : {a, b}) {
+            if (this->data()->holdsSampleOnly(n))
+                script.sampledAtFill << this->copyNode(n)->path;
+        }
+        F::fillFileView(dlg, a, b);
     }
     void openCheckProgress(QProgressDialog& progress) override
     {
@@ -888,6 +903,109 @@ private slots:
         QCOMPARE(script.lastCopy, question);
         QCOMPARE(asked,
                  copyLacksOne ? QStringList() : QStringList{QString("%1 delete %2 0 1").arg(mode).arg(path("big"))});
+    }
+
+    // The file view of a folder pair whose digests (or features) cover a sample of its
+    // pictures only: both groups are completed in a worker behind a progress box before the
+    // view opens, so that its fill reads memory alone, and it shows what it shows for the pair
+    // read in full. Stop in that box opens nothing and says so.
+    void sampledPairIsCompletedBeforeTheFileView_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("stop");
+        for (int mode : {int(MatchMode::BIN_GROUP), int(MatchMode::AVGHASH_GROUP)}) {
+            QTest::newRow(qPrintable(modeName(mode) + ": opened")) << mode << false;
+            QTest::newRow(qPrintable(modeName(mode) + ": stopped")) << mode << true;
+        }
+    }
+    void sampledPairIsCompletedBeforeTheFileView()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, stop);
+        ini()->setInt(IniKey::GRP_SIM_TYPE, GrpSim::BOUND2);
+        ini()->setBool(IniKey::VIEW_FILE_INFO_DETAIL, true);
+        constexpr int kPictures = 12;
+        const TestSupport::GroupPictures pictures = TestSupport::photoPictures();
+        for (int i = 1; i <= kPictures; ++i) {
+            const QString name = QString("p%1.png").arg(i, 2, 10, QChar('0'));
+            const QByteArray png = TestSupport::imageBytes(pictures.picture(i, false), "PNG");
+            QVERIFY(TestSupport::writeFile(path("big/" + name), png));
+            // the copy lacks a middle picture, which the sample does not reach
+            if (i != kPictures / 2)
+                QVERIFY(TestSupport::writeFile(path("backup/big/" + name), png));
+        }
+        auto f = newFrame(mode);
+        f->initTable();
+        f->slotAddTarget({root});
+        QVERIFY(waitIdle(*f));
+        Data* d = f->data();
+        Node* big = d->findNode(path("big"), 1);
+        Node* copy = d->findNode(path("backup/big"), 1);
+        QVERIFY(big && copy);
+        const QList<QTableWidgetItem*> cells = f->itemsOfNode(big);
+        QVERIFY(!cells.isEmpty());
+        const int row = cells.first()->row();
+        const auto open = [&] {
+            f->ui.table->setCurrentCell(row, FrmColumn::NameE);
+            f->slotDlgFileView();
+        };
+        // every cell of the two lists, row by row
+        const auto shown = [&] {
+            QStringList out;
+            for (QTableWidget* t : {static_cast<QTableWidget*>(f->dlgFileView->tableA),
+                                    static_cast<QTableWidget*>(f->dlgFileView->tableB)}) {
+                for (int r = 0; r < t->rowCount(); ++r) {
+                    QStringList cellTexts;
+                    for (int c = 0; c < t->columnCount(); ++c)
+                        cellTexts << (t->item(r, c) ? t->item(r, c)->text() : QString());
+                    out << cellTexts.join('|');
+                }
+                out << "--";
+            }
+            return out;
+        };
+
+        // the pair as the search read it in full: no worker, and the view as it must stay
+        open();
+        QVERIFY(f->dlgFileView && f->dlgFileView->isVisible());
+        QCOMPARE(script.checks, 0);
+        const QStringList full = shown();
+        QCOMPARE(full.size(), 2 * kPictures + 1);
+        f->slotDlgFileViewReturnClose();
+
+        // the sample the search started from: the first two and the last two pictures
+        const auto sampleOf = [](auto list) { return list.mid(0, 2) + list.mid(list.size() - 2); };
+        for (Node* n : {big, copy}) {
+            std::unique_ptr<Node> g(newNodeForMode(d->modeNumber()));
+            d->getNode(n, g.get());
+            if (auto* bin = dynamic_cast<NodeBinGroup*>(g.get()))
+                bin->md5 = sampleOf(bin->md5);
+            else if (auto* avg = dynamic_cast<NodeAvgHashGroup*>(g.get()))
+                avg->features = sampleOf(avg->features);
+            d->setNode(n, g.get());
+            QVERIFY(d->holdsSampleOnly(n));
+        }
+        script.fills = 0;
+        script.stopCheck = stop;
+        QSignalSpy status(f.get(), &FrmResult::sig_StatusMessage);
+        open();
+        if (!stop) {
+            QCOMPARE(script.sampledAtFill, QStringList());
+            QCOMPARE(script.fills, 1);
+            QCOMPARE(script.checks, 1);
+            QVERIFY(f->dlgFileView->isVisible());
+            QVERIFY(!d->holdsSampleOnly(big) && !d->holdsSampleOnly(copy));
+            QCOMPARE(shown(), full);
+            return;
+        }
+        QCOMPARE(script.checks, 1);
+        QCOMPARE(script.fills, 0);
+        QVERIFY(!f->dlgFileView->isVisible());
+        QCOMPARE(f->iIVRow, -1);
+        QStringList said;
+        for (const QList<QVariant>& args : qAsConst(status))
+            said << args.at(0).toString();
+        QCOMPARE(said, QStringList{"File view stopped: nothing was opened"});
     }
 
     // A vanished group is dropped without a command, and the status text names it.

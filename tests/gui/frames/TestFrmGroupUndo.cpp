@@ -16,6 +16,7 @@
 #include "gui/undo/CmdGroupModes.h"
 #include "gui/undo/CmdMng.h"
 
+#include "support/BigDeleteRuns.h"
 #include "support/DataTexts.h"
 #include "support/PhotoFixture.h"
 #include "support/RawFs.h"
@@ -25,8 +26,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <memory>
@@ -100,6 +104,22 @@ QStringList imagesOnDisk(const QString& dir)
     return out;
 }
 
+// The query images the frames read (newQueryNode), each with the thread that read it.
+struct QueryReads
+{
+    QMutex lock;
+    QStringList paths;       // guarded by lock
+    QList<QThread*> threads; // guarded by lock
+
+    void clear()
+    {
+        QMutexLocker l(&lock);
+        paths.clear();
+        threads.clear();
+    }
+};
+QueryReads queryReads;
+
 // A frame whose re-node prompt is answered "update all" without a box.
 template <class F> class Unprompted : public F
 {
@@ -111,6 +131,15 @@ protected:
     {
         *ok = true;
         return value;
+    }
+    Node* newQueryNode(const QString& path) override
+    {
+        {
+            QMutexLocker l(&queryReads.lock);
+            queryReads.paths << path;
+            queryReads.threads << QThread::currentThread();
+        }
+        return F::newQueryNode(path);
     }
 };
 
@@ -757,6 +786,68 @@ private slots:
         // the groups that hold the picture are shown with it again
         for (const char* g : {"p/a", "p/b", "q/c.zip"})
             QVERIFY2(f->rowOfNodePair(back, ds->findNode(root + "/" + g, 1)) >= 0, g);
+        IniMng::instance()->setInt(IniKey::COMP_TYPE, 1);
+        CmdMng::clear();
+    }
+
+    // Query images deleted as one step (a list delete) and brought back: each image is read
+    // again in the moving thread, right after it is back, and the window only files the ready
+    // query nodes, which get the edges and rows they had.
+    void undoneQueryListDeleteReadsOffTheWindowThread_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("Bin") << BIN;
+        QTest::newRow("AvgHash") << AVG;
+        QTest::newRow("OpenCV") << CV;
+    }
+    void undoneQueryListDeleteReadsOffTheWindowThread()
+    {
+        QFETCH(int, mode);
+        // one picture of p/a, p/b and q/c.zip, and one of q/d
+        const QStringList images{root + "/query/1.jpg", root + "/query/4.jpg"};
+        QVERIFY(writeFile(images.at(0), jpg(1)) && writeFile(images.at(1), jpg(4)));
+        auto f = frameOverTree(mode, 15);
+        QVERIFY(f);
+        Data* ds = f->data();
+        IniMng::instance()->setInt(IniKey::COMP_TYPE, 2);
+        IniMng::instance()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE, 0.0);
+        f->initTable();
+        f->slotSearchQuery(images);
+        const auto sortedRows = [&] {
+            QStringList rows = TestSupport::tableRows(f->ui.table);
+            rows.sort();
+            return rows;
+        };
+        const QStringList edgesBefore = TestSupport::orderedEdgeTexts(*ds);
+        const QStringList rowsBefore = sortedRows();
+        for (const QString& img : images) {
+            QVERIFY2(ds->findNode(img, 2), qPrintable(img));
+            QVERIFY2(rowsBefore.join('\n').contains(QFileInfo(img).fileName()), qPrintable(img));
+        }
+
+        NodeDeleteList entries;
+        for (const QString& img : images) {
+            NodeDelete e;
+            e.path = img;
+            e.side = 2;
+            entries << e;
+        }
+        QVERIFY(CmdMng::pushNodeDeleteList(mode, entries, 15));
+        for (const QString& img : images)
+            QVERIFY(!QFileInfo::exists(img) && !ds->findNode(img, 0));
+        QCOMPARE(f->ui.table->rowCount(), 0);
+
+        queryReads.clear();
+        QVERIFY(CmdMng::undo(1));
+        QStringList read = queryReads.paths;
+        read.sort();
+        QCOMPARE(read, images);
+        for (QThread* th : qAsConst(queryReads.threads))
+            QVERIFY(th != QCoreApplication::instance()->thread());
+        for (const QString& img : images)
+            QCOMPARE(ds->sideOfNode(ds->findNode(img, 2)), 2);
+        QCOMPARE(TestSupport::orderedEdgeTexts(*ds), edgesBefore);
+        QCOMPARE(sortedRows(), rowsBefore);
         IniMng::instance()->setInt(IniKey::COMP_TYPE, 1);
         CmdMng::clear();
     }
