@@ -657,7 +657,7 @@ bool mayChangeFolder(const QByteArray& dpath, QString& why)
 namespace {
 
 // The real path of what path leads to, links followed; empty when it cannot be made.
-QString realPathOf(const QString& path)
+QString realPathOfEntry(const QString& path)
 {
     char* real = ::realpath(QFile::encodeName(path).constData(), nullptr);
     if (!real)
@@ -669,24 +669,54 @@ QString realPathOf(const QString& path)
 
 } // namespace
 
-EntryStat DoomedEntries::statOnce(const QString& path)
+DoomedEntries::Look DoomedEntries::lookOnce(const QString& path)
 {
-    const auto it = stats.constFind(path);
-    if (it != stats.constEnd())
+    const auto it = looks.constFind(path);
+    if (it != looks.constEnd())
         return it.value();
-    const EntryStat st = statEntry(path);
-    stats.insert(path, st);
-    return st;
+    Look look;
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    if (!path.isEmpty() && ::lstat(native.constData(), &st) == 0) {
+        look.there = true;
+        look.own = FileId{quint64(st.st_dev), quint64(st.st_ino)};
+        look.link = S_ISLNK(st.st_mode);
+        if (!look.link || ::stat(native.constData(), &st) == 0) {
+            look.kind = kindOfMode(st.st_mode);
+            look.id = FileId{quint64(st.st_dev), quint64(st.st_ino)};
+            look.links = quint64(st.st_nlink);
+        }
+    }
+    looks.insert(path, look);
+    return look;
+}
+
+QString DoomedEntries::realPathOf(const QString& path)
+{
+    // an entry that is no link is where its folder really is: that folder's real path is
+    // made once for all the pictures it holds
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString name = path.mid(slash + 1);
+    if (slash <= 0 || lookOnce(path).link || name.isEmpty() || name == QLatin1String(".") ||
+        name == QLatin1String(".."))
+        return realPathOfEntry(path);
+    const QString folder = path.left(slash);
+    auto it = realFolders.find(folder);
+    if (it == realFolders.end())
+        it = realFolders.insert(folder, realPathOfEntry(folder));
+    if (it.value().isEmpty())
+        return QString();
+    return it.value() == QLatin1String("/") ? QLatin1Char('/') + name : it.value() + QLatin1Char('/') + name;
 }
 
 bool DoomedEntries::addDoomed(const QString& path)
 {
-    const EntryStat st = statOnce(path);
-    if (st.kind == EntryKind::Missing)
+    const Look look = lookOnce(path);
+    if (look.kind == EntryKind::Missing)
         return false;
-    doomedIds.insert(st.id, true);
-    if (st.kind == EntryKind::Dir) {
-        const QString real = realPathOf(path);
+    doomedIds.insert(look.id, true);
+    if (look.kind == EntryKind::Dir) {
+        const QString real = realPathOfEntry(path);
         if (!real.isEmpty())
             doomedFolders.insert(real, true);
     }
@@ -695,13 +725,32 @@ bool DoomedEntries::addDoomed(const QString& path)
     return true;
 }
 
+void DoomedEntries::addDoomedFile(const QString& path)
+{
+    doomedFiles.append(path);
+    answers.clear();
+}
+
+void DoomedEntries::takeDoomedFiles()
+{
+    for (const QString& path : qAsConst(doomedFiles)) {
+        const Look look = lookOnce(path);
+        if (look.there)
+            doomedIds.insert(look.own, true);
+    }
+    doomedFiles.clear();
+}
+
 bool DoomedEntries::stays(const QString& path)
 {
     const auto known = answers.constFind(path);
     if (known != answers.constEnd())
         return known.value();
-    const EntryStat st = statOnce(path);
-    bool stays = st.kind != EntryKind::Missing && !doomedIds.contains(st.id);
+    const Look look = lookOnce(path);
+    // a file with a second name may be a hard link to a doomed folder's file
+    if (look.links > 1 && look.kind != EntryKind::Dir && !doomedFiles.isEmpty())
+        takeDoomedFiles();
+    bool stays = look.kind != EntryKind::Missing && !doomedIds.contains(look.id);
     if (stays && !doomedFolders.isEmpty()) {
         // the folders on the way from the root to it, links followed: none of them may go
         QString real = realPathOf(path);

@@ -120,23 +120,47 @@ QList<FolderEntry> listFolder(const QString& dpath, FileId* id = nullptr);
 // still a copy once the doomed entries have gone. Another name of the same file is none: a
 // partner is gone when, links followed, it is a doomed entry itself (the same device and
 // inode), or lies in or leads into a doomed folder. It is asked at the moment of the delete,
-// from the disk. Each path is looked at once per question (a stat, and for a partner the real
-// path), however often it is asked.
+// from the disk. Each path is looked at once per question, however often it is asked: one
+// lstat (a stat more for a link), and for a partner the real path of its folder, made once for
+// all the files of that folder (a link's own real path is made for it alone).
 class DoomedEntries
 {
 public:
     // Marks what path leads to as going, with everything below it when it is a folder. False,
     // nothing marked, when nothing is there.
     bool addDoomed(const QString& path);
+    // Marks a file that a doomed folder holds as going itself, links not followed: a link in the
+    // folder goes, what it leads to stays. Any other name of such a file is either in or
+    // through the doomed folder (which addDoomed covers) or a hard link, and a hard link is
+    // only met in a partner with more than one link: the file is looked at once the first such
+    // partner is asked, so a delete of folders that share no file with their partners costs
+    // no call per file.
+    void addDoomedFile(const QString& path);
     // Whether what path leads to is there and stays once the doomed entries have gone.
     bool stays(const QString& path);
 
 private:
-    EntryStat statOnce(const QString& path);
-    QHash<QString, EntryStat> stats;    // every path looked at, by the name it was given
-    QHash<QString, bool> answers;       // stays() of every partner asked
-    QHash<FileId, bool> doomedIds;      // the doomed entries, links followed
-    QHash<QString, bool> doomedFolders; // the real paths of the doomed folders
+    // What a path is, from one lstat (and a stat more for a link).
+    struct Look
+    {
+        EntryKind kind = EntryKind::Missing; // of what it leads to, links followed
+        FileId id;                           // of what it leads to
+        FileId own;                          // of the entry itself (a link's own)
+        quint64 links = 0;                   // the hard links of what it leads to
+        bool link = false;                   // the entry is a symbolic link
+        bool there = false;                  // the entry itself is there (a dangling link is)
+    };
+    Look lookOnce(const QString& path);
+    // The real path of what path leads to, links followed; each folder's is made once.
+    QString realPathOf(const QString& path);
+    // Looks at the doomed folders' files not looked at yet.
+    void takeDoomedFiles();
+    QHash<QString, Look> looks;          // every path looked at, by the name it was given
+    QHash<QString, QString> realFolders; // the real paths of the folders of partners asked
+    QHash<QString, bool> answers;        // stays() of every partner asked
+    QHash<FileId, bool> doomedIds;       // the doomed entries, links followed
+    QHash<QString, bool> doomedFolders;  // the real paths of the doomed folders
+    QStringList doomedFiles;             // files of doomed folders not looked at yet
 };
 
 // ---- trees as the file system holds them (names as bytes, links not followed) ----

@@ -279,6 +279,13 @@ private slots:
         QTest::newRow("a folder holding the doomed one") << QStringList{"A/sub"} << "A/1.png" << true;
         QTest::newRow("nothing there") << QStringList{"A/1.png"} << "B/none.png" << false;
         QTest::newRow("a doomed file gone already") << QStringList{"A/none.png"} << "A/1.png" << true;
+        // "file:" marks a file that a doomed folder holds: the entry itself goes, links not followed
+        QTest::newRow("a hard link to a doomed folder's file")
+            << QStringList{"A", "file:A/1.png"} << "B/hard.png" << false;
+        QTest::newRow("what a doomed folder's link leads to stays")
+            << QStringList{"A2", "file:A2/link.png"} << "B/hard.png" << true;
+        QTest::newRow("a file of its own beside a doomed folder's file")
+            << QStringList{"A", "file:A/1.png"} << "B/1.png" << true;
     }
     void doomedEntries()
     {
@@ -293,12 +300,17 @@ private slots:
         QVERIFY(QFile::link(root + "/A/1.png", root + "/B/soft.png"));
         QVERIFY(QFile::link(root + "/A", root + "/LA"));
         QVERIFY(QFile::link(root + "/A/sub", root + "/LSub"));
+        QVERIFY(QFile::link(root + "/B/hard.png", root + "/A2/link.png"));
         QCOMPARE(::link(QFile::encodeName(root + "/A/1.png").constData(),
                         QFile::encodeName(root + "/B/hard.png").constData()),
                  0);
         Platform::DoomedEntries entries;
-        for (const QString& d : doomed)
-            QCOMPARE(entries.addDoomed(root + "/" + d), QFileInfo::exists(root + "/" + d));
+        for (const QString& d : doomed) {
+            if (d.startsWith("file:"))
+                entries.addDoomedFile(root + "/" + d.mid(5));
+            else
+                QCOMPARE(entries.addDoomed(root + "/" + d), QFileInfo::exists(root + "/" + d));
+        }
         QCOMPARE(entries.stays(root + "/" + asked), stays);
     }
 

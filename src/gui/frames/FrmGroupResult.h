@@ -240,9 +240,11 @@ protected:
     // files.
     QString lastCopyText(int pictures, int others) const override;
     // The folder layout: each picture of a doomed folder (or archive) keeps a copy only where a
-    // partner joined to the folder by one of its own rows stays on disk (as in the file layout,
-    // the folder as a whole) and holds a match of it as the file view pairs the two
-    // (pictureCopies). Every picture without one is lost, whatever the row says (a subset, a
+    // partner joined to the folder by one of its own rows stays on disk (as in the file layout)
+    // and holds a match of it as the file view pairs the two (pictureCopies), and in a partner
+    // folder that match stays itself: a hard link or a link to a doomed picture is no copy of
+    // it (an archive's entries have no name of their own on disk: the archive whole is asked).
+    // Every picture without one is lost, whatever the row says (a subset, a
     // similar folder, a partner that lacks some pictures); a lost picture paired with a lost
     // picture of a doomed folder that was counted (the folders in path order) is that
     // picture again, counted once, as in the file layout. The files of the

@@ -231,6 +231,16 @@ FrmResult::LostCopies FrmGroupResult::lostCopies(const QList<Node*>& doomed)
     std::sort(going.begin(), going.end());
 
     const QHash<Node*, QList<RowPartner>> partners = rowPartners(ui.table, mItemNode, doomedSet);
+    // every picture of a doomed folder goes with it: a partner's picture that is another name
+    // of one (a hard link) is no copy, whichever doomed folder holds it
+    for (const auto& entry : qAsConst(going)) {
+        const QList<RowPartner> rows = partners.value(entry.second);
+        const Node* copy = copyOf(entry.second, rows.isEmpty() ? nullptr : rows.first().node);
+        if (!copy || !isFolderNode(*copy))
+            continue;
+        for (const QString& name : fileViewNames(*copy))
+            disk.addDoomedFile(copy->path + QLatin1Char('/') + name);
+    }
     // the pictures of each doomed group taken so far that were counted as lost pictures of their own
     QHash<Node*, QVector<bool>> countedOf;
     for (const auto& entry : qAsConst(going)) {
@@ -254,14 +264,21 @@ FrmResult::LostCopies FrmGroupResult::lostCopies(const QList<Node*>& doomed)
             if (!theirs || (!otherDoomed && !disk.stays(theirs->path)))
                 continue;
             const QVector<int> match = pictureCopies(*copy, *theirs);
+            // in a folder that stays, the match itself must stay: a hard link or a link to a
+            // doomed picture is none (an archive's entries are its own)
+            const QStringList theirNames =
+                !otherDoomed && isFolderNode(*theirs) ? fileViewNames(*theirs) : QStringList();
             for (int i = 0; i < match.size() && i < images.size(); ++i) {
                 const int j = match.at(i);
                 if (j < 0)
                     continue;
-                if (!otherDoomed)
-                    kept[i] = true;
-                else if (countedOf.value(other).value(j, false))
-                    counted[i] = true;
+                if (otherDoomed) {
+                    if (countedOf.value(other).value(j, false))
+                        counted[i] = true;
+                } else if (!kept.at(i)) {
+                    kept[i] = theirNames.isEmpty() ||
+                              (j < theirNames.size() && disk.stays(theirs->path + QLatin1Char('/') + theirNames.at(j)));
+                }
             }
         }
         QVector<bool> countedHere(images.size(), false);

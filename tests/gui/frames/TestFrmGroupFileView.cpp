@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -35,6 +36,8 @@
 
 #include <functional>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -963,6 +966,17 @@ private slots:
             << ask.arg("2 pictures would lose their last copy.");
         QTest::newRow("partner gone") << QStringList{"A/p1.png=1", "A/p2.png=2", "B/p1.png=1", "B/p2.png=2"} << "B gone"
                                       << QStringList{"A"} << ask.arg("2 pictures would lose their last copy.");
+        // another name of a doomed picture is no copy of it, picture by picture; a second name
+        // of a file that stays is one
+        const QStringList pair{"A/p1.png=1", "A/p2.png=2", "B/p1.png=1", "B/p2.png=2"};
+        QTest::newRow("partner's pictures hard links to the doomed ones")
+            << pair << "B/* hard to A" << QStringList{"A"} << ask.arg("2 pictures would lose their last copy.");
+        QTest::newRow("one partner picture a hard link to a doomed one")
+            << pair << "B/p1.png hard to A" << QStringList{"A"} << ask.arg("1 picture would lose its last copy.");
+        QTest::newRow("partner's pictures links to the doomed ones")
+            << pair << "B/* soft to A" << QStringList{"A"} << ask.arg("2 pictures would lose their last copy.");
+        QTest::newRow("partner's pictures hard links to files outside that stay")
+            << pair << "B/* hard to outside" << QStringList{"A"} << "";
     }
     void folderPicturesNeedAMatch()
     {
@@ -987,6 +1001,28 @@ private slots:
             QVERIFY(QFile::link(root + "/A", root + "/B"));
         } else if (edit == "B gone") {
             QVERIFY(QDir(root + "/B").removeRecursively());
+        } else if (!edit.isEmpty()) {
+            // "<folder>/<name or *> <hard or soft> to <folder>": the pictures named become hard
+            // links or links to the pictures of that name in the other folder ("outside": fresh
+            // copies of their own out of the searched tree)
+            const QRegularExpressionMatch m = QRegularExpression("^(\\w+)/(\\S+) (hard|soft) to (\\w+)$").match(edit);
+            QVERIFY2(m.hasMatch(), qPrintable(edit));
+            const QString dir = root + "/" + m.captured(1);
+            const QStringList names =
+                m.captured(2) == "*" ? QDir(dir).entryList(QDir::Files, QDir::Name) : QStringList{m.captured(2)};
+            const QString to = m.captured(4) == "outside" ? root + "/../outside" : root + "/" + m.captured(4);
+            QVERIFY(QDir().mkpath(to));
+            for (const QString& name : names) {
+                const QString from = dir + "/" + name;
+                const QString target = to + "/" + name;
+                if (m.captured(4) == "outside")
+                    QVERIFY(QFile::copy(from, target));
+                QVERIFY(QFile::remove(from));
+                if (m.captured(3) == "hard")
+                    QCOMPARE(::link(QFile::encodeName(target).constData(), QFile::encodeName(from).constData()), 0);
+                else
+                    QVERIFY(QFile::link(target, from));
+            }
         }
         const QMap<QString, QByteArray> before = TestSupport::filesBelow(root, QDir::Files);
         QTableWidget* t = f->ui.table;
@@ -1003,6 +1039,8 @@ private slots:
         QCOMPARE(lastCopyAsked, text.isEmpty() ? QStringList() : QStringList{text});
         if (!text.isEmpty())
             QCOMPARE(TestSupport::filesBelow(root, QDir::Files), before); // cancelled: nothing moved
+        for (const QString& d : doomed)                                   // no question: the delete went on
+            QVERIFY2(QFileInfo::exists(root + "/" + d) == !text.isEmpty(), qPrintable(f->boxes.join('\n')));
     }
 
     // A picture deleted in the file view from one folder keeps its copy in the other; deleted
