@@ -11,6 +11,7 @@
 #include "engine/ThreadGroupSearch.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <exception>
 #include <memory>
@@ -29,9 +30,29 @@ struct ThreadDiskCheck::Fresh
     NodeStamp stamp;             // the disk as it was before the contents were read
 };
 
-ThreadDiskCheck::ThreadDiskCheck(Data* data, const QList<Node*>& nodes, QObject* parent)
-    : QThread(parent), data(data), nodes(nodes)
+ThreadDiskCheck::ThreadDiskCheck(Data* data, const QList<Node*>& nodes, Listed listed, QObject* parent)
+    : QThread(parent), data(data), nodes(nodes), listed(listed)
 {
+}
+
+QList<Node*> ThreadDiskCheck::withPartners() const
+{
+    QList<Node*> out;
+    QSet<Node*> seen;
+    const auto add = [&](Node* n) {
+        if (n && !seen.contains(n)) {
+            seen.insert(n);
+            out.append(n);
+        }
+    };
+    for (Node* n : nodes) {
+        if (!data->containsNodeLocked(n, Data::SIDE_BOTH))
+            continue;
+        add(n);
+        for (Node* p : data->connectedNodes(n, Data::SIDE_BOTH))
+            add(p);
+    }
+    return out;
 }
 
 bool ThreadDiskCheck::needsCompute(Data* data, Node* node)
@@ -118,7 +139,9 @@ void ThreadDiskCheck::run()
     const bool group = data->isGroupLayout();
     const bool byContents = data->checksContentsOnDisk();
     const int grpSimType = IniMng::getInt(IniKey::GRP_SIM_TYPE);
+    const QList<Node*> nodes = listed == Listed::Doomed ? withPartners() : this->nodes;
     const int total = nodes.size();
+    nChecked = total;
     QList<Fresh> changed;
     for (int i = 0; i < total; ++i) {
         if (i % kProgressStep == 0)

@@ -26,8 +26,13 @@ class ThreadDiskCheck : public QThread
     Q_OBJECT
 
 public:
-    // nodes: what the delete acts on and the partners its rows join them to.
-    ThreadDiskCheck(Data* data, const QList<Node*>& nodes, QObject* parent = nullptr);
+    // What the list given to the check holds.
+    enum class Listed
+    {
+        All,   // what the delete acts on and the partners its rows join them to
+        Doomed // what the delete acts on: the check adds their partners itself, first
+    };
+    ThreadDiskCheck(Data* data, const QList<Node*>& nodes, Listed listed = Listed::All, QObject* parent = nullptr);
 
     // Whether a node must be computed again before its rows can be trusted: its contents are in
     // a cache block, it has no stamp, or its stamp differs from the disk now (one stat). A node
@@ -42,6 +47,8 @@ public:
     void stop() { bStop = true; }
     // Whether it ended on a stop before every node was checked.
     bool wasStopped() const { return bStopped; }
+    // The nodes looked at, partners included. Read after the thread has ended.
+    int checkedCount() const { return nChecked; }
     // The nodes computed again (the others matched their stamps).
     int computedCount() const { return nComputed; }
     // The groups completed from a sample to every image.
@@ -66,11 +73,16 @@ private:
     // the fresh features (a partner that did not change is rated as stored).
     bool pairsStillHold(Node* node, Node* fresh, const QList<Fresh>& changed);
 
+    // The listed nodes with the partners of each, each once, in the order met.
+    QList<Node*> withPartners() const;
+
     Data* data;
     const QList<Node*> nodes;
+    const Listed listed;
     std::atomic<bool> bStop{false};
     // written by run() only, read after it has ended
     bool bStopped = false;
+    int nChecked = 0;
     int nComputed = 0;
     int nCompleted = 0;
     QStringList lUnreadable;
