@@ -5,7 +5,7 @@
 // so that no node has a stamp. Then every row is selected (Select All) and deleted as the
 // delete key does: the check computes every digest again in its worker, and the question that
 // follows (every picture would lose its last copy) is answered Cancel, so that nothing moves.
-// A delete right after it finds every stamp fresh and runs no worker.
+// The same delete right after it finds every stamp fresh: its worker only compares them.
 //
 // A 10 ms timer ticks on the window's thread all the while; the bench prints the longest gap
 // between its ticks (the window answers within 0.1 s while it stays below 100 ms) in each
