@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <exception>
 #include <memory>
@@ -30,9 +31,29 @@ struct ThreadDiskCheck::Fresh
     NodeStamp stamp;             // the disk as it was before the contents were read
 };
 
-ThreadDiskCheck::ThreadDiskCheck(Data* data, const QList<Node*>& nodes, QObject* parent, Work work)
-    : QThread(parent), data(data), nodes(nodes), work(work)
+ThreadDiskCheck::ThreadDiskCheck(Data* data, const QList<Node*>& nodes, QObject* parent, Work work, Listed listed)
+    : QThread(parent), data(data), nodes(nodes), work(work), listed(listed)
 {
+}
+
+QList<Node*> ThreadDiskCheck::withPartners() const
+{
+    QList<Node*> out;
+    QSet<Node*> seen;
+    const auto add = [&](Node* n) {
+        if (n && !seen.contains(n)) {
+            seen.insert(n);
+            out.append(n);
+        }
+    };
+    for (Node* n : nodes) {
+        if (!data->containsNodeLocked(n, Data::SIDE_BOTH))
+            continue;
+        add(n);
+        for (Node* p : data->connectedNodes(n, Data::SIDE_BOTH))
+            add(p);
+    }
+    return out;
 }
 
 bool ThreadDiskCheck::needsCompute(Data* data, Node* node)
@@ -152,6 +173,8 @@ bool ThreadDiskCheck::rateChanged(QList<Fresh>& changed)
 
 void ThreadDiskCheck::run()
 {
+    if (listed == Listed::Doomed)
+        nodes = withPartners();
     if (work == Work::CompleteOnly) {
         completeSampled();
         return;

@@ -35,10 +35,16 @@ public:
         CompleteOnly,     // the completion of sampled groups alone, their stamps left as they are
     };
 
-    // nodes: what the delete acts on and the partners its rows join them to (or the groups to
-    // complete).
+    // What the list given to the check holds.
+    enum class Listed
+    {
+        All,   // what the delete acts on and the partners its rows join them to (or the groups to
+               // complete)
+        Doomed // what the delete acts on: the check adds their partners itself, first
+    };
+
     ThreadDiskCheck(Data* data, const QList<Node*>& nodes, QObject* parent = nullptr,
-                    Work work = Work::CheckAndComplete);
+                    Work work = Work::CheckAndComplete, Listed listed = Listed::All);
 
     // Whether a node must be computed again before its rows can be trusted: its contents are in
     // a cache block, it has no stamp, or its stamp differs from the disk now (one stat). A node
@@ -53,6 +59,8 @@ public:
     void stop() { bStop = true; }
     // Whether it ended on a stop before every node was checked.
     bool wasStopped() const { return bStopped; }
+    // The nodes looked at, partners included. Read after the thread has ended.
+    int checkedCount() const { return nodes.size(); }
     // The nodes computed again (the others matched their stamps).
     int computedCount() const { return nComputed; }
     // The groups completed from a sample to every image.
@@ -87,9 +95,14 @@ private:
     // The groups that hold a sample only, each completed to every image.
     void completeSampled();
 
+    // The listed nodes with the partners of each, each once, in the order met.
+    QList<Node*> withPartners() const;
+
     Data* data;
-    const QList<Node*> nodes;
+    // as listed; with Listed::Doomed, run() adds the partners before anything else reads it
+    QList<Node*> nodes;
     const Work work;
+    const Listed listed;
     std::atomic<bool> bStop{false};
     // written by run() only, read after it has ended
     bool bStopped = false;

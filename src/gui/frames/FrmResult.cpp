@@ -622,14 +622,26 @@ QList<Node*> FrmResult::selectedNodes()
     QList<Node*> out;
     QSet<Node*> seen;
     QTableWidget* table = ui.table;
-    for (const QModelIndex& index : table->selectionModel()->selectedIndexes()) {
-        const int column = index.column();
-        if (column > LevelNB)
-            continue;
-        Node* node = mItemNode.value(table->item(index.row(), column <= LevelNA ? NameNA : NameNB), nullptr);
+    const auto take = [&](int row, int nameColumn) {
+        Node* node = mItemNode.value(table->item(row, nameColumn), nullptr);
         if (node && !seen.contains(node)) {
             seen.insert(node);
             out.append(node);
+        }
+    };
+    // Range by range and row by row, in the order of the selected cells, each side of a row
+    // looked up once however many of its cells are selected: a Select All of 100,000 rows
+    // would otherwise list and look up every cell.
+    for (const QItemSelectionRange& range : table->selectionModel()->selection()) {
+        const bool sideA = range.left() <= LevelNA;
+        const bool sideB = range.right() > LevelNA && range.left() <= LevelNB;
+        if (!sideA && !sideB)
+            continue;
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            if (sideA)
+                take(row, NameNA);
+            if (sideB)
+                take(row, NameNB);
         }
     }
     return out;

@@ -13,10 +13,21 @@
 #include <QProgressDialog>
 #include <QSet>
 
+namespace {
+
+// Up to this many nodes to act on, their partners are collected and every stamp compared with
+// the disk here (one stat each: a few milliseconds), so that an action whose rows are all fresh
+// shows no progress box. A larger one leaves both to the check's worker: on the window's thread
+// they took seconds for 100,000 rows, with the window frozen.
+constexpr int kCheckedHere = 256;
+
+} // namespace
+
 bool FrmResult::verifyBeforeDelete(const QList<Node*>& doomed, RowEdit edit)
 {
     const bool move = edit == RowEdit::Move;
     Data* ds = data();
+    const bool here = doomed.size() <= kCheckedHere;
     QList<Node*> nodes;
     QSet<Node*> listed;
     const auto add = [&](Node* n) {
@@ -25,32 +36,36 @@ bool FrmResult::verifyBeforeDelete(const QList<Node*>& doomed, RowEdit edit)
             nodes.append(n);
         }
     };
-    for (Node* n : doomed) {
-        if (!ds->containsNodeLocked(n, Data::SIDE_BOTH))
-            continue;
-        add(n);
-        for (Node* p : ds->connectedNodes(n, Data::SIDE_BOTH))
-            add(p);
-    }
-    // nodes with fresh stamps need one stat each, which the row check makes anyway
-    bool needed = false;
-    for (Node* n : qAsConst(nodes)) {
-        if (ThreadDiskCheck::needsRun(ds, n)) {
-            needed = true;
-            break;
+    if (here) {
+        for (Node* n : doomed) {
+            if (!ds->containsNodeLocked(n, Data::SIDE_BOTH))
+                continue;
+            add(n);
+            for (Node* p : ds->connectedNodes(n, Data::SIDE_BOTH))
+                add(p);
         }
+        // nodes with fresh stamps need one stat each, which the row check makes anyway
+        bool needed = false;
+        for (Node* n : qAsConst(nodes)) {
+            if (ThreadDiskCheck::needsRun(ds, n)) {
+                needed = true;
+                break;
+            }
+        }
+        if (!needed)
+            return true;
     }
-    if (!needed)
-        return true;
 
-    ThreadDiskCheck check(ds, nodes);
-    const bool stopped = runDiskCheck(check, trc("Checking the files against the rows..."),
-                                      move ? trc("Move") : trc("Delete"), nodes.size(), Qt::WindowModal);
+    ThreadDiskCheck check(ds, here ? nodes : doomed, nullptr, ThreadDiskCheck::Work::CheckAndComplete,
+                          here ? ThreadDiskCheck::Listed::All : ThreadDiskCheck::Listed::Doomed);
+    const bool stopped =
+        runDiskCheck(check, trc("Checking the files against the rows..."), move ? trc("Move") : trc("Delete"),
+                     here ? nodes.size() : doomed.size(), Qt::WindowModal);
     AuxLog::info(
         QStringLiteral("%1: checked %2 nodes against the disk before a %3, %4 computed again, %5 "
                        "completed from a sample%6")
             .arg(QLatin1String(metaObject()->className()), move ? QStringLiteral("move") : QStringLiteral("delete"))
-            .arg(nodes.size())
+            .arg(check.checkedCount())
             .arg(check.computedCount())
             .arg(check.completedCount())
             .arg(stopped ? (move ? QStringLiteral(", stopped: nothing moved")

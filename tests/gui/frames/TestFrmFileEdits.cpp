@@ -691,6 +691,63 @@ private slots:
         QCOMPARE(f->data()->nodeCount(1), 4);
     }
 
+    // A delete of many rows checks their stamps in the worker even when every stamp is
+    // fresh (a stat each, which on the window's thread froze it for seconds at 100,000 rows),
+    // and the worker finds the partners itself: a partner changed since the search keeps its
+    // doomed node, while the other nodes go.
+    void largeDeleteChecksInTheWorker_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::addColumn<bool>("partnerChanged");
+        QTest::newRow("every stamp fresh, Stop pressed") << true << false;
+        QTest::newRow("a partner changed since the search") << false << true;
+    }
+    void largeDeleteChecksInTheWorker()
+    {
+        QFETCH(bool, stop);
+        QFETCH(bool, partnerChanged);
+        static int n = 0;
+        const QString root = tmp.filePath(QStringLiteral("large%1").arg(++n));
+        const QString seed = root + "-seed.png"; // beside the tree, not in it
+        QVERIFY(save(PhotoFixture::photo(16, 12, 1), seed));
+        const QByteArray picture = TestSupport::readFile(seed);
+        const int pairs = 300; // more rows than a delete checks on the window's thread
+        for (int i = 0; i < pairs; ++i) {
+            // a picture of its own per pair: its bytes end differently
+            const QByteArray bytes = picture + QByteArray::number(i);
+            QVERIFY(TestSupport::writeFile(root + QStringLiteral("/a%1.png").arg(i), bytes));
+            QVERIFY(TestSupport::writeFile(root + QStringLiteral("/b%1.png").arg(i), bytes));
+        }
+        ini()->setInt(IniKey::VIEW_LIMIT_EDGE, 0);
+        auto f = searched(int(MatchMode::BIN_FILE), root);
+        QTableWidget* t = f->ui.table;
+        QCOMPARE(t->rowCount(), pairs);
+        Node* kept = f->mItemNode.value(t->item(0, FrmColumn::NameNA));
+        Node* partner = f->mItemNode.value(t->item(0, FrmColumn::NameNB));
+        QVERIFY(kept && partner);
+        const QString keptPath = kept->path, partnerPath = partner->path;
+        if (partnerChanged)
+            editFile(partnerPath, "bytes", "other bytes");
+        const QMap<QString, QByteArray> before = treeBytes(root);
+        answers.stopCheck = stop;
+
+        t->clearSelection();
+        t->setCurrentCell(0, FrmColumn::NameNA);
+        t->selectColumn(FrmColumn::NameNA);
+        f->slotDelete();
+        QCOMPARE(answers.checks, 1);
+        if (stop) {
+            QCOMPARE(treeBytes(root), before);
+            QCOMPARE(dustCount(), 0);
+            return;
+        }
+        QTRY_VERIFY(!f->workerRunning() && CmdMng::undoCount() == 1);
+        QVERIFY(QFileInfo::exists(keptPath));
+        QCOMPARE(dustCount(), pairs - 1);
+        QTRY_COMPARE(answers.boxes.size(), 1);
+        QVERIFY2(answers.boxes.first().contains(partnerPath + " (changed)"), qPrintable(answers.boxes.first()));
+    }
+
     // A row whose node's contents sit in a cache block deletes its file as any other: into
     // the dust box, with an undo step that brings it back.
     void cachedNodeIsDeleted_data() { addFileModeColumn(); }
