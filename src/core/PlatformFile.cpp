@@ -5,6 +5,8 @@
 #include <QMutexLocker>
 #include <QPair>
 #include <QStringList>
+#include <QThread>
+#include <QVector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -18,6 +20,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace Platform {
@@ -118,7 +121,61 @@ bool fileStatus(const QString& path, FileStatus& out)
     out.ctimeNs = qint64(st.st_ctim.tv_sec) * 1000000000LL + qint64(st.st_ctim.tv_nsec);
     out.dev = quint64(st.st_dev);
     out.ino = quint64(st.st_ino);
+    out.kind = kindOfMode(st.st_mode);
     return true;
+}
+
+namespace {
+
+// fileStatus of the paths [from, to) into out.
+class StatSlice : public QThread
+{
+public:
+    StatSlice(const QStringList& paths, QVector<FileStatus>& out, int from, int to)
+        : paths(paths), out(out), from(from), to(to)
+    {
+    }
+
+    void run() override
+    {
+        for (int i = from; i < to; ++i)
+            fileStatus(paths.at(i), out[i]);
+    }
+
+private:
+    const QStringList& paths;
+    QVector<FileStatus>& out; // each slice writes its own elements only
+    const int from;
+    const int to;
+};
+
+// Below this many paths per thread a thread costs more than it saves.
+constexpr int STATS_PER_THREAD = 512;
+constexpr int MAX_STAT_THREADS = 8;
+
+} // namespace
+
+QVector<FileStatus> fileStatuses(const QStringList& paths)
+{
+    const int n = paths.size();
+    QVector<FileStatus> out(n);
+    const int threads = qBound(1, qMin(QThread::idealThreadCount(), n / STATS_PER_THREAD), MAX_STAT_THREADS);
+    if (threads == 1) {
+        for (int i = 0; i < n; ++i)
+            fileStatus(paths.at(i), out[i]);
+        return out;
+    }
+    // the calling thread takes the first slice itself
+    std::vector<std::unique_ptr<StatSlice>> others;
+    const int per = (n + threads - 1) / threads;
+    for (int t = 1; t < threads; ++t) {
+        others.push_back(std::make_unique<StatSlice>(paths, out, t * per, qMin(n, (t + 1) * per)));
+        others.back()->start();
+    }
+    StatSlice(paths, out, 0, qMin(n, per)).run();
+    for (auto& slice : others)
+        slice->wait();
+    return out;
 }
 
 QString pseudoFileSystem(const QString& dpath)
