@@ -91,6 +91,9 @@ FrmResult::LostCopies FrmResult::lostCopies(const QList<Node*>& doomed)
     };
 
     Platform::DoomedEntries disk;
+    // what the check before this question has just seen is not looked at again
+    for (auto it = checkedNow.cbegin(); checkingNow && it != checkedNow.cend(); ++it)
+        disk.seen(it->path, it->entry);
     QSet<Node*> doomedSet;
     QList<Node*> going; // held, each once, on disk now
     for (Node* node : doomed) {
@@ -148,6 +151,9 @@ bool FrmResult::askLostCopies(const LostCopies& lost, int count)
 {
     if (lost.isEmpty())
         return true;
+    // the user may take his time: what the delete has seen so far is looked at again after the
+    // answer
+    checkedNow.clear();
     const bool ok = askLastCopy(trc("Delete"), lastCopyText(lost.pictures, lost.others));
     AuxLog::info(QStringLiteral("%1: a delete of %2 would leave %3 pictures and %4 other files without a copy: %5")
                      .arg(QLatin1String(metaObject()->className()))

@@ -5,7 +5,9 @@
 #include "gui/frames/FrmResult.h"
 
 #include "core/AuxLog.h"
+#include "core/PlatformFile.h"
 #include "data/Data.h"
+#include "data/NodeStamp.h"
 #include "engine/ThreadDiskCheck.h"
 
 #include <QEventLoop>
@@ -32,16 +34,23 @@ bool FrmResult::verifyBeforeDelete(const QList<Node*>& doomed, RowEdit edit)
         for (Node* p : ds->connectedNodes(n, Data::SIDE_BOTH))
             add(p);
     }
-    // nodes with fresh stamps need one stat each, which the row check makes anyway
+    // nodes with fresh stamps need one stat each, which the row check makes anyway; within a
+    // delete that keeps its looks (DeleteChecks) the row check takes this one
     bool needed = false;
-    for (Node* n : qAsConst(nodes)) {
-        if (ThreadDiskCheck::needsRun(ds, n)) {
-            needed = true;
-            break;
+    if (checkingNow && !ds->isGroupLayout()) {
+        needed = needsChecksKept(nodes);
+    } else {
+        for (Node* n : qAsConst(nodes)) {
+            if (ThreadDiskCheck::needsRun(ds, n)) {
+                needed = true;
+                break;
+            }
         }
     }
     if (!needed)
         return true;
+    // the worker computes nodes again and the box waits for the user: what was seen is old
+    checkedNow.clear();
 
     ThreadDiskCheck check(ds, nodes);
     QProgressDialog progress(trc("Checking the files against the rows..."), trc("Stop"), 0, nodes.size(), this);
@@ -97,6 +106,53 @@ bool FrmResult::verifyBeforeDelete(const QList<Node*>& doomed, RowEdit edit)
         return false;
     }
     return true;
+}
+
+bool FrmResult::needsChecksKept(const QList<Node*>& nodes)
+{
+    // what ThreadDiskCheck::needsRun asks, with one stat of each file, all made at once
+    Data* ds = data();
+    QList<Node*> asked;
+    QStringList paths;
+    QVector<NodeStamp> stamps;
+    for (Node* n : nodes) {
+        if (checkedNow.contains(n) || !ds->containsNodeLocked(n, Data::SIDE_BOTH))
+            continue;
+        if (ds->holdsSampleOnly(n) || ds->isNodeInBlockFile(n))
+            return true;
+        const std::unique_ptr<Node> copy = copyNode(n);
+        if (!copy || copy->path.isEmpty())
+            continue;
+        asked.append(n);
+        paths.append(copy->path);
+        stamps.append(copy->stamp);
+    }
+    const QVector<Platform::FileStatus> now = Platform::fileStatuses(paths);
+    for (int i = 0; i < asked.size(); ++i) {
+        const Platform::FileStatus& st = now.at(i);
+        if (st.kind == Platform::EntryKind::Missing)
+            continue; // gone: the row check tells
+        const NodeStamp& stamp = stamps.at(i);
+        if (!stamp.isKnown() || NodeStamp::ofStatus(st) != stamp)
+            return true;
+        // a stamp at which the contents were found to differ is the row check's to tell
+        if (!stamp.differs)
+            checkedNow.insert(asked.at(i),
+                              CheckedNode{paths.at(i), Platform::EntryStat{st.kind, Platform::FileId{st.dev, st.ino}}});
+    }
+    return false;
+}
+
+FrmResult::DeleteChecks::DeleteChecks(FrmResult& frm) : frm(frm), was(frm.checkingNow)
+{
+    frm.checkingNow = true;
+}
+
+FrmResult::DeleteChecks::~DeleteChecks()
+{
+    frm.checkingNow = was;
+    if (!was)
+        frm.checkedNow.clear();
 }
 
 void FrmResult::openCheckProgress(QProgressDialog& progress)

@@ -8,7 +8,10 @@
 #include "core/DustBox.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
+#include "core/Platform.h"
+#include "core/PlatformFile.h"
 #include "data/Data.h"
+#include "data/NodeBinFile.h"
 #include "gui/frames/FrmBinFileResultBase.h"
 #include "gui/undo/CmdMng.h"
 #include "support/BigDeleteRuns.h"
@@ -16,8 +19,10 @@
 #include "support/FileFrameModes.h"
 #include "support/TestSupport.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSemaphore>
@@ -29,6 +34,9 @@
 
 #include <atomic>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using TestSupport::spiedTexts;
 using TestSupport::tableRows;
@@ -225,6 +233,67 @@ private slots:
         f->slotDelete();
         QVERIFY(firedDuringMoves);
         QCOMPARE(dustCount(), 60);
+    }
+
+    // The undo takes over the digest of a file it finds in the dust box as the delete left it,
+    // and reads a file changed there again: a rewrite that kept the size and the modification
+    // time (touch -r after it) too, seen by its status time. A digest taken over blindly would
+    // make the changed file pass for a copy of its partner, and a delete of that partner would
+    // then lose its last copy.
+    void undoReadsWhatChangedInTheDustBox_data()
+    {
+        QTest::addColumn<QByteArray>("rewrite"); // the new bytes of a0000.jpg, empty: left alone
+        QTest::newRow("as the delete left it") << QByteArray();
+        QTest::newRow("rewritten, size and time kept") << QByteArray("9");
+        QTest::newRow("rewritten, another size") << QByteArray("999");
+    }
+    void undoReadsWhatChangedInTheDustBox()
+    {
+        QFETCH(QByteArray, rewrite);
+        auto f = pairsFrame(3);
+        Data* d = f->data();
+        const QString a = root + "/0/a0000.jpg";
+        const QString b = root + "/0/b0000.jpg";
+        selectSideA(f->ui.table, 1);
+        f->slotDelete();
+        QCOMPARE(dustCount(), 3);
+        const QString inDust = dust + "/a0000.jpg";
+        QVERIFY(QFile::exists(inDust));
+        if (!rewrite.isEmpty()) {
+            const QByteArray native = QFile::encodeName(inDust);
+            struct stat was;
+            QVERIFY(::stat(native.constData(), &was) == 0);
+            // the status time of the rewrite must differ from that of the move into the box
+            const auto ctime = [](const QString& path) {
+                Platform::FileStatus st;
+                return Platform::fileStatus(path, st) ? st.ctimeNs : -1;
+            };
+            const QString probe = dust + "/.probe";
+            const qint64 moved = ctime(inDust);
+            QTRY_VERIFY_WITH_TIMEOUT(TestSupport::writeFile(probe, "x") && ctime(probe) > moved, 10000);
+            QVERIFY(QFile::remove(probe));
+            QVERIFY(TestSupport::writeFile(inDust, rewrite));
+            // the modification time set back to the nanosecond
+            const struct timespec times[2] = {was.st_atim, was.st_mtim};
+            QVERIFY(::utimensat(AT_FDCWD, native.constData(), times, 0) == 0);
+            struct stat now;
+            QVERIFY(::stat(native.constData(), &now) == 0);
+            QCOMPARE(now.st_mtim.tv_nsec, was.st_mtim.tv_nsec);
+            QCOMPARE(now.st_ino, was.st_ino);
+        }
+
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(d->nodeCount(1), 6);
+        const QByteArray bytes = TestSupport::readFile(a);
+        QCOMPARE(bytes, rewrite.isEmpty() ? QByteArray("0") : rewrite);
+        auto* node = dynamic_cast<NodeBinFile*>(d->findNode(a, 1));
+        QVERIFY(node);
+        QCOMPARE(node->md5, QCryptographicHash::hash(bytes, QCryptographicHash::Md5));
+
+        // the partner of a changed file has no copy left: its delete is refused
+        f->requestNodeDelete(d->findNode(b, 1));
+        QCOMPARE(QFile::exists(b), !rewrite.isEmpty());
+        QCOMPARE(CmdMng::undoCount(), rewrite.isEmpty() ? 1 : 0);
     }
 
     // The names in the dust box stay unique when the run folder holds some already, and when
