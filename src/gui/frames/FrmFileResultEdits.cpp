@@ -415,6 +415,7 @@ bool FrmFileResult::undoNodeDeleteList(NodeDeleteList& entries)
             tellNameTaken(e.path, m.target);
             e.path = m.target;
             e.inDust = false;
+            e.left.reset(); // the node has its feature again
             ++back;
             // the edges it had come back as they were, partners' sides and levels included; a
             // node that had none is joined to its candidates, as a new one would be

@@ -33,6 +33,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include <fcntl.h>
@@ -42,6 +43,22 @@ using TestSupport::spiedTexts;
 using TestSupport::tableRows;
 
 using Frame = TestSupport::LastCopyYes<FrmBinFileResultBase>;
+
+// A frame whose last-copy question runs duringQuestion, then answers OK.
+class AskingFrame : public FrmBinFileResultBase
+{
+public:
+    AskingFrame() : FrmBinFileResultBase(0) {}
+    std::function<void()> duringQuestion;
+
+protected:
+    bool askLastCopy(const QString&, const QString&) override
+    {
+        if (duringQuestion)
+            duringQuestion();
+        return true;
+    }
+};
 
 class TestFrmBigDelete : public QObject
 {
@@ -54,11 +71,11 @@ class TestFrmBigDelete : public QObject
     // n pairs a<i>.jpg / b<i>.jpg of equal bytes (each pair its own), the a files in folders
     // of 50, the b files beside them; a frame showing one row per pair, sorted by the names
     // of side A, descending.
-    std::unique_ptr<Frame> pairsFrame(int n)
+    template <class F = Frame> std::unique_ptr<F> pairsFrame(int n)
     {
         static int made = 0;
         root = tmp.filePath(QStringLiteral("tree%1").arg(++made));
-        auto f = std::make_unique<Frame>();
+        auto f = std::make_unique<F>();
         Data* d = f->data();
         d->setDirBase(root);
         for (int i = 0; i < n; ++i) {
@@ -294,6 +311,34 @@ private slots:
         f->requestNodeDelete(d->findNode(b, 1));
         QCOMPARE(QFile::exists(b), !rewrite.isEmpty());
         QCOMPARE(CmdMng::undoCount(), rewrite.isEmpty() ? 1 : 0);
+    }
+
+    // A file changed while the last-copy question waits for the user is seen: the delete looks
+    // at the disk again after the answer, and the rows that the change no longer bears out
+    // stay, with their files.
+    void changeDuringTheQuestionIsSeen()
+    {
+        auto f = pairsFrame<AskingFrame>(3);
+        QTableWidget* t = f->ui.table;
+        const QString a0 = root + "/0/a0000.jpg";
+        const QString b0 = root + "/0/b0000.jpg";
+        const QString a1 = root + "/0/a0001.jpg";
+        f->duringQuestion = [&] { QVERIFY(TestSupport::writeFile(b0, "changed meanwhile")); };
+        // both files of the first row (the question asks for them) and one of another row
+        t->clearSelection();
+        for (int r = 0; r < t->rowCount(); ++r) {
+            const QString a = t->item(r, FrmColumn::NameNA)->text();
+            if (a.endsWith("a0000.jpg"))
+                t->setRangeSelected(QTableWidgetSelectionRange(r, FrmColumn::NameNA, r, FrmColumn::NameNB), true);
+            else if (a.endsWith("a0001.jpg"))
+                t->setRangeSelected(QTableWidgetSelectionRange(r, FrmColumn::NameNA, r, FrmColumn::NameNA), true);
+        }
+        f->slotDelete();
+        QVERIFY(QFile::exists(a0));
+        QCOMPARE(TestSupport::readFile(b0), QByteArray("changed meanwhile"));
+        QVERIFY(!QFile::exists(a1));
+        QCOMPARE(dustCount(), 1);
+        QCOMPARE(CmdMng::undoCount(), 1);
     }
 
     // The names in the dust box stay unique when the run folder holds some already, and when
