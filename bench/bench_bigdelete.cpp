@@ -8,6 +8,9 @@
 //
 //   bench_bigdelete [pairs, default 10000] [step, default 1]
 //
+// Run it at 1000, 10000 and 100000 pairs to see the growth; the last two lines give each time
+// as a multiple of the renames alone.
+//
 // With a step above 1 only the A file of every step-th row goes: the rows that go are spread
 // over the table instead of forming one stretch.
 
@@ -146,6 +149,9 @@ int main(int argc, char** argv)
                 static_cast<long long>(deleteMs), rowsAfter, inDust, steps);
     std::printf("  undo                 %lld ms (%d rows, %s)\n", static_cast<long long>(undoMs), t->rowCount(),
                 same ? "sorted as before" : "NOT as before");
+    // the delete against the renames away, the undo against the renames back
+    std::printf("  delete / renames     %.2f\n", double(deleteMs) / double(qMax<qint64>(1, floorOut)));
+    std::printf("  undo / renames       %.2f\n", double(undoMs) / double(qMax<qint64>(1, floorBack)));
     CmdMng::shutdown();
     DustBox::releaseRuns();
     return 0;

@@ -944,12 +944,28 @@ void FreeNames::markTaken(const QString& path)
     namesOf(parentPath(path)).insert(fileName(path));
 }
 
+bool FreeNames::sameFileSystem(const QString& dpathSrc, const QString& dpathDst)
+{
+    const QPair<QString, QString> key(dpathSrc, dpathDst);
+    auto it = sameFs.constFind(key);
+    if (it == sameFs.constEnd())
+        it = sameFs.insert(key, Platform::sameFileSystem(dpathSrc, dpathDst));
+    return it.value();
+}
+
 bool moveFileFreeNamed(const QString& fpathSrc, QString& target, FreeNames& names)
 {
     if (fpathSrc.isEmpty() || target.isEmpty())
         return false;
     const auto firstFree = [&names](const QString& wanted) { return names.take(wanted); };
-    return moveToFreeName(fpathSrc, target, firstFree, moveEntry);
+    if (!names.sameFileSystem(parentPath(fpathSrc), parentPath(target)))
+        return moveToFreeName(fpathSrc, target, firstFree, moveEntry);
+    // the rename itself tells a missing source (ENOENT) and a taken name apart
+    const auto renameOrCopy = [](const QString& src, const QString& dst) {
+        const RenameResult r = renameEntry(src, dst);
+        return r == RenameResult::CrossDevice ? moveEntry(src, dst) : placedOf(r);
+    };
+    return moveToFreeName(fpathSrc, target, firstFree, renameOrCopy);
 }
 
 void setBeforePlaceHook(std::function<void(const QString& target)> hook)

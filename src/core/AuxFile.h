@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -203,14 +204,22 @@ public:
     QString take(const QString& wanted);
     // Marks path as taken (found so by a move).
     void markTaken(const QString& path);
+    // Whether the folders dpathSrc and dpathDst lie on one file system, so that a rename can
+    // move an entry between them (Platform::sameFileSystem): asked once per pair of folders
+    // in the batch, not once per file.
+    bool sameFileSystem(const QString& dpathSrc, const QString& dpathDst);
 
 private:
     QSet<QString>& namesOf(const QString& folder);
-    QHash<QString, QSet<QString>> taken; // folder -> the names in it, listed once
-    QHash<QString, int> next;            // wanted path -> the first n not yet handed out
+    QHash<QString, QSet<QString>> taken;         // folder -> the names in it, listed once
+    QHash<QString, int> next;                    // wanted path -> the first n not yet handed out
+    QHash<QPair<QString, QString>, bool> sameFs; // (source folder, target folder) -> one file system
 };
 // moveFile to the free name of target that names gives (written back); a name taken since the
-// listing makes the next one be tried, as moveUnique does.
+// listing makes the next one be tried, as moveUnique does. Between folders of one file system
+// the move is the one rename that never replaces (a missing source or a taken name is its
+// answer, not a test made before); elsewhere, or where the rename reports a cross-device move,
+// the checked copy and removal of moveFile.
 bool moveFileFreeNamed(const QString& fpathSrc, QString& target, FreeNames& names);
 // Tests only: hook is called with the target just before a move puts its entry there (after
 // every test that the name is free), so that a test can take the name at the last moment.

@@ -26,6 +26,10 @@ void FileMoves::run()
         if (stop.load())
             break;
         Move& m = moves[i];
+        if (beforeEach && !beforeEach(i)) {
+            tried.store(i + 1);
+            continue;
+        }
         QString target = m.target;
         errno = 0;
         const bool moved = moveOne ? moveOne(m.src, target) : AuxFile::moveFileFreeNamed(m.src, target, names);

@@ -38,6 +38,11 @@ public:
     // own form). It runs in the thread; set it before start().
     using MoveOne = std::function<bool(const QString& src, QString& target)>;
     void setMoveOne(MoveOne mover) { moveOne = std::move(mover); }
+    // beforeEach, when given, runs in the thread before each move, with its index; when it
+    // answers false the move is not made (and not logged: the hook keeps its own reason). Set
+    // it before start().
+    using BeforeEach = std::function<bool(int index)>;
+    void setBeforeEach(BeforeEach hook) { beforeEach = std::move(hook); }
 
     // Asks the thread to stop before its next move.
     void requestStop() { stop.store(true); }
@@ -56,6 +61,7 @@ protected:
 private:
     AfterEach afterEach;
     MoveOne moveOne;
+    BeforeEach beforeEach;
     std::atomic<bool> stop{false};
     std::atomic<int> tried{0};
 };

@@ -5,6 +5,8 @@
 #include <QMutexLocker>
 #include <QPair>
 #include <QStringList>
+#include <QThread>
+#include <QVector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -18,6 +20,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace Platform {
@@ -110,15 +113,78 @@ bool sizeAndTime(const QString& path, qint64& size, qint64& mtimeNs)
 
 bool fileStatus(const QString& path, FileStatus& out)
 {
+    // one lstat for anything but a link, which is followed by a stat more
     struct stat st;
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+    const QByteArray native = QFile::encodeName(path);
+    if (path.isEmpty() || ::lstat(native.constData(), &st) != 0)
         return false;
+    const FileId own{quint64(st.st_dev), quint64(st.st_ino)};
+    const bool link = S_ISLNK(st.st_mode);
+    if (link && ::stat(native.constData(), &st) != 0)
+        return false;
+    out.link = link;
+    out.own = own;
+    out.links = quint64(st.st_nlink);
     out.size = qint64(st.st_size);
     out.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000LL + qint64(st.st_mtim.tv_nsec);
     out.ctimeNs = qint64(st.st_ctim.tv_sec) * 1000000000LL + qint64(st.st_ctim.tv_nsec);
     out.dev = quint64(st.st_dev);
     out.ino = quint64(st.st_ino);
+    out.kind = kindOfMode(st.st_mode);
     return true;
+}
+
+namespace {
+
+// fileStatus of the paths [from, to) into out.
+class StatSlice : public QThread
+{
+public:
+    StatSlice(const QStringList& paths, QVector<FileStatus>& out, int from, int to)
+        : paths(paths), out(out), from(from), to(to)
+    {
+    }
+
+    void run() override
+    {
+        for (int i = from; i < to; ++i)
+            fileStatus(paths.at(i), out[i]);
+    }
+
+private:
+    const QStringList& paths;
+    QVector<FileStatus>& out; // each slice writes its own elements only
+    const int from;
+    const int to;
+};
+
+// Below this many paths per thread a thread costs more than it saves.
+constexpr int STATS_PER_THREAD = 512;
+constexpr int MAX_STAT_THREADS = 8;
+
+} // namespace
+
+QVector<FileStatus> fileStatuses(const QStringList& paths)
+{
+    const int n = paths.size();
+    QVector<FileStatus> out(n);
+    const int threads = qBound(1, qMin(QThread::idealThreadCount(), n / STATS_PER_THREAD), MAX_STAT_THREADS);
+    if (threads == 1) {
+        for (int i = 0; i < n; ++i)
+            fileStatus(paths.at(i), out[i]);
+        return out;
+    }
+    // the calling thread takes the first slice itself
+    std::vector<std::unique_ptr<StatSlice>> others;
+    const int per = (n + threads - 1) / threads;
+    for (int t = 1; t < threads; ++t) {
+        others.push_back(std::make_unique<StatSlice>(paths, out, t * per, qMin(n, (t + 1) * per)));
+        others.back()->start();
+    }
+    StatSlice(paths, out, 0, qMin(n, per)).run();
+    for (auto& slice : others)
+        slice->wait();
+    return out;
 }
 
 QString pseudoFileSystem(const QString& dpath)
@@ -689,6 +755,18 @@ DoomedEntries::Look DoomedEntries::lookOnce(const QString& path)
     }
     looks.insert(path, look);
     return look;
+}
+
+void DoomedEntries::seen(const QString& path, const FileStatus& st)
+{
+    Look look;
+    look.there = true;
+    look.own = st.own;
+    look.link = st.link;
+    look.kind = st.kind;
+    look.id = FileId{st.dev, st.ino};
+    look.links = st.links;
+    looks.insert(path, look);
 }
 
 QString DoomedEntries::realPathOf(const QString& path)

@@ -64,9 +64,17 @@ struct FileStatus
     qint64 ctimeNs = 0; // the status change time, which no program sets back
     quint64 dev = 0;
     quint64 ino = 0;
+    EntryKind kind = EntryKind::Missing;
+    quint64 links = 0; // the hard links of what it leads to
+    bool link = false; // path itself is a symbolic link
+    FileId own;        // of the entry itself (a link's own)
 };
 // False, nothing written, when nothing is there.
 bool fileStatus(const QString& path, FileStatus& out);
+// fileStatus of each path: out[i] for paths[i], kind Missing where nothing is there. Many
+// paths are looked at by a few threads at once (each stat is a walk of its path in the
+// kernel, and a check of thousands of files is mostly that); the call returns when all are.
+QVector<FileStatus> fileStatuses(const QStringList& paths);
 
 // The type of the pseudo file system a folder lies on ("proc", "sysfs", "devtmpfs",
 // "cgroup2", ...), empty when it lies on a file system that holds files.
@@ -138,6 +146,9 @@ public:
     void addDoomedFile(const QString& path);
     // Whether what path leads to is there and stays once the doomed entries have gone.
     bool stays(const QString& path);
+    // What the same question saw at path a moment ago (fileStatus), taken as the look at it:
+    // the path is not looked at again.
+    void seen(const QString& path, const FileStatus& st);
 
 private:
     // What a path is, from one lstat (and a stat more for a link).

@@ -27,10 +27,15 @@ template <class T> void foldValue(quint64& h, T v)
 
 NodeStamp NodeStamp::ofFile(const QString& path)
 {
-    NodeStamp s;
     Platform::FileStatus st;
     if (!Platform::fileStatus(path, st))
-        return s;
+        return NodeStamp();
+    return ofStatus(st);
+}
+
+NodeStamp NodeStamp::ofStatus(const Platform::FileStatus& st)
+{
+    NodeStamp s;
     s.size = st.size;
     s.mtime = st.mtimeNs;
     s.ctime = st.ctimeNs;

@@ -13,6 +13,10 @@
 #include <QStringList>
 #include <QtGlobal>
 
+namespace Platform {
+struct FileStatus;
+}
+
 struct NodeStamp
 {
     qint64 size = -1; // bytes (a folder group: of all its image files); -1: no stamp taken
@@ -36,6 +40,8 @@ struct NodeStamp
 
     // The stamp of one file or archive; none when nothing is there.
     static NodeStamp ofFile(const QString& path);
+    // The stamp of one file or archive from its status.
+    static NodeStamp ofStatus(const Platform::FileStatus& st);
     // The stamp of a folder group made of these image files (full paths, as the group's
     // listing gives them); a file that has gone meanwhile is left out.
     static NodeStamp ofFiles(const QStringList& files);

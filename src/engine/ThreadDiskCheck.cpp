@@ -204,10 +204,22 @@ void ThreadDiskCheck::run()
             lUnreadable.append(copy->path);
             continue;
         }
-        if (copy->path.isEmpty() || !QFileInfo::exists(copy->path))
-            continue; // a query without a file, or gone: the row check says so
+        if (copy->path.isEmpty())
+            continue; // a query without a file: the row check says so
         // taken before the contents are read: a change made meanwhile shows at the next check
-        NodeStamp now = NodeStamp::ofPath(copy->path, group);
+        NodeStamp now;
+        if (group) {
+            if (!QFileInfo::exists(copy->path))
+                continue; // gone: the row check says so
+            now = NodeStamp::ofPath(copy->path, group);
+        } else {
+            Platform::FileStatus st;
+            if (!Platform::fileStatus(copy->path, st))
+                continue; // gone: the row check says so
+            now = NodeStamp::ofStatus(st);
+            if (copy->stamp.isKnown() && now == copy->stamp && !copy->stamp.differs)
+                lLooks.append(Look{node, copy->path, st});
+        }
         if (copy->stamp.isKnown() && now == copy->stamp)
             continue;
         ++nComputed;

@@ -12,10 +12,13 @@
 // while the disk stays so). A group that holds a sample of its images only is completed last, so
 // that what follows the check pairs its pictures from memory. It touches no widget.
 
+#include "core/PlatformFile.h"
+
 #include <QList>
 #include <QMutex>
 #include <QStringList>
 #include <QThread>
+#include <QVector>
 
 #include <atomic>
 #include <memory>
@@ -68,6 +71,16 @@ public:
     // The paths of the nodes whose cache block could not be read back: they have left the data
     // set as lost nodes (Data::takeLostNodes). Read after the thread has ended.
     QStringList unreadable() const { return lUnreadable; }
+    // What the file layout's run saw of each node whose file was as its stamp says (one stat,
+    // links followed), so that the same delete need not look again. Read after the thread has
+    // ended.
+    struct Look
+    {
+        Node* node;
+        QString path;
+        Platform::FileStatus status;
+    };
+    const QVector<Look>& freshLooks() const { return lLooks; }
 
 signals:
     // done of total nodes checked.
@@ -108,5 +121,6 @@ private:
     bool bStopped = false;
     int nComputed = 0;
     int nCompleted = 0;
+    QVector<Look> lLooks;
     QStringList lUnreadable;
 };

@@ -17,6 +17,7 @@
 #include "data/Data.h"
 #include "data/Edge.h"
 #include "data/Node.h"
+#include "data/NodeStamp.h"
 #include "gui/dialogs/DlgQuery.h"
 #include "gui/undo/CmdMng.h"
 
@@ -33,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 void FrmFileResult::connectEdits()
 {
@@ -53,6 +55,7 @@ void FrmFileResult::tellEditFailed(const QString& text, const QString& cause)
 void FrmFileResult::slotDelete()
 {
     QTableWidget* table = ui.table;
+    DeleteChecks checks(*this);
     const QList<Node*> nodes = selectedNodes();
     const int row = table->currentItem() ? table->currentRow() : -1;
     const int column = table->currentColumn();
@@ -87,6 +90,7 @@ void FrmFileResult::slotPopupNodeDelete()
             victims.append(node);
         }
     }
+    DeleteChecks checks(*this);
     if (!confirmDelete(victims))
         return;
     deleteNodes(victims);
@@ -228,7 +232,10 @@ bool FrmFileResult::redoNodeDeleteList(NodeDeleteList& entries)
         return std::all_of(entries.cbegin(), entries.cend(), [](const NodeDelete& e) { return e.inDust; });
     if (!beginFileJob("delete"))
         return false;
-    FileMoves batch(moves);
+    // the stamp of each file in the dust box, taken right after its move
+    std::vector<NodeStamp> dustStamps(size_t(moves.size()));
+    FileMoves batch(moves,
+                    [&dustStamps](int k, const QString& target) { dustStamps[size_t(k)] = NodeStamp::ofFile(target); });
     const bool stopped = runFileMoves(batch, trc("Moving the files into the dust box..."));
     endFileJob();
 
@@ -238,6 +245,7 @@ bool FrmFileResult::redoNodeDeleteList(NodeDeleteList& entries)
         QMutexLocker lock(&mutex);
         SortHold hold(*this);
         QList<Node*> gone;
+        QVector<int> goneMove; // the move of each node in gone
         for (int k = 0; k < batch.moves.size(); ++k) {
             const FileMoves::Move& m = batch.moves.at(k);
             if (!m.done)
@@ -248,6 +256,7 @@ bool FrmFileResult::redoNodeDeleteList(NodeDeleteList& entries)
                 node = ds->findNode(e.path, 2);
             e.dustPath = m.target;
             e.inDust = true;
+            e.left.reset();
             if (!node)
                 continue;
             // the undo files these again: the partners' side of each pair and the levels the
@@ -256,11 +265,24 @@ bool FrmFileResult::redoNodeDeleteList(NodeDeleteList& entries)
             query = query || e.side == 2;
             moved.append(which.at(k));
             gone.append(node);
+            goneMove.append(k);
         }
         dropEdgesToEarlier(entries, moved);
         removeRowsOfNodes(gone);
         ds->removeNodes(gone);
-        qDeleteAll(gone);
+        // out of the data set now: each node goes with its entry, for an undo that finds its
+        // file as it left it (the rename changes the status time only)
+        for (int g = 0; g < gone.size(); ++g) {
+            const int k = goneMove.at(g);
+            NodeDelete& e = entries[which.at(k)];
+            std::shared_ptr<const Node> node(gone.at(g));
+            const NodeStamp& was = node->stamp;
+            const NodeStamp& now = dustStamps.at(size_t(k));
+            // else the undo reads the file again
+            if (was.isKnown() && now.isKnown() && now.size == was.size && now.mtime == was.mtime &&
+                now.dev == was.dev && now.ino == was.ino && now.fold == was.fold && featureSize(node.get()) > 0)
+                e.left = std::make_shared<const NodeDelete::Left>(NodeDelete::Left{std::move(node), now});
+        }
         if (query)
             getDlgQuery()->removeMissingFiles();
     }
@@ -275,11 +297,24 @@ bool FrmFileResult::undoNodeDeleteList(NodeDeleteList& entries)
         return false;
     bool ok = true;
     QStringList folders; // one path of each folder to hold a file again
-    const QVector<int> which = entriesBack(entries, folders, [this, &ok](const NodeDelete& e) {
-        tellEditFailed(trc("Undo failed: %1 is no longer in the dust box").arg(e.path),
-                       e.dustPath.isEmpty() ? QStringLiteral("no dust path") : e.dustPath);
-        ok = false;
-    });
+    // the places in the dust box, looked at all at once; what stat does not find may still be
+    // a link that leads nowhere
+    QStringList dustPaths;
+    dustPaths.reserve(entries.size());
+    for (const NodeDelete& e : qAsConst(entries))
+        dustPaths.append(e.inDust ? e.dustPath : QString());
+    const QVector<Platform::FileStatus> inBox = Platform::fileStatuses(dustPaths);
+    const auto taken = [&inBox, &dustPaths](int i) {
+        return inBox.at(i).kind != Platform::EntryKind::Missing || AuxFile::isTaken(dustPaths.at(i));
+    };
+    const QVector<int> which = entriesBack(
+        entries, folders,
+        [this, &ok](const NodeDelete& e) {
+            tellEditFailed(trc("Undo failed: %1 is no longer in the dust box").arg(e.path),
+                           e.dustPath.isEmpty() ? QStringLiteral("no dust path") : e.dustPath);
+            ok = false;
+        },
+        taken);
     if (which.isEmpty())
         return ok;
     // the folder a file came from may have gone meanwhile (removed as empty, by hand or by
@@ -300,15 +335,37 @@ bool FrmFileResult::undoNodeDeleteList(NodeDeleteList& entries)
         m.target = entries.at(i).path;
         moves.append(m);
     }
-    const auto computeFeature = [&made, ds](int k, const QString& target) {
-        if (Node* node = made[size_t(k)].get()) {
-            node->path = target;
-            ds->computeFeature(node);
+    // the stamp of each file in the dust box just before it moves back: a file found as the
+    // delete left it keeps the feature its node had
+    std::vector<NodeStamp> before(size_t(moves.size()));
+    const auto stampBefore = [&before, &entries, &which](int k) {
+        const NodeDelete& e = entries.at(which.at(k));
+        if (e.left)
+            before[size_t(k)] = NodeStamp::ofFile(e.dustPath);
+        return true;
+    };
+    const auto computeFeature = [&made, &before, &entries, &which, ds](int k, const QString& target) {
+        Node* node = made[size_t(k)].get();
+        if (!node)
+            return;
+        node->path = target;
+        const NodeDelete& e = entries.at(which.at(k));
+        const NodeStamp& was = before.at(size_t(k));
+        if (e.left && was.isKnown() && was == e.left->dustStamp) {
+            // the move back changes the status time only
+            const NodeStamp now = NodeStamp::ofFile(target);
+            if (now.size == was.size && now.mtime == was.mtime && now.dev == was.dev && now.ino == was.ino) {
+                node->copyFeature(e.left->node.get());
+                node->stamp = now;
+                return;
+            }
         }
+        ds->computeFeature(node);
     };
     if (!beginFileJob("undo delete"))
         return false;
     FileMoves batch(moves, computeFeature);
+    batch.setBeforeEach(stampBefore);
     const bool stopped = runFileMoves(batch, trc("Moving the files back from the dust box..."));
     endFileJob();
 
@@ -358,6 +415,7 @@ bool FrmFileResult::undoNodeDeleteList(NodeDeleteList& entries)
             tellNameTaken(e.path, m.target);
             e.path = m.target;
             e.inDust = false;
+            e.left.reset(); // the node has its feature again
             ++back;
             // the edges it had come back as they were, partners' sides and levels included; a
             // node that had none is joined to its candidates, as a new one would be

@@ -25,6 +25,7 @@
 // command's redo takes it) or while a modal box runs its event loop (queued rows of a running
 // search arrive there and take it). GUI thread only.
 
+#include "core/PlatformFile.h"
 #include "data/Node.h"
 #include "gui/frames/FileThumbRows.h"
 #include "gui/frames/Frm.h"
@@ -217,9 +218,11 @@ public:
     // The entries of a batch still in the dust box, newest first (as single deletes are
     // undone), with one path of each folder that is to hold one again in folders (for
     // makeFoldersForUndo). An entry whose place in the dust box is gone is handed to lost
-    // and left out.
+    // and left out. taken, when given, answers for the index of an entry whether its place in
+    // the dust box is taken (looked at before, all at once), in place of a look at each.
     static QVector<int> entriesBack(const NodeDeleteList& entries, QStringList& folders,
-                                    const std::function<void(const NodeDelete&)>& lost);
+                                    const std::function<void(const NodeDelete&)>& lost,
+                                    const std::function<bool(int)>& taken = {});
     // requestNodeDelete for each node, and one command for all that go: the mode's list
     // command (CmdMng::pushNodeDeleteList), or its single command when only one goes.
     void deleteNodes(const QList<Node*>& nodes);
@@ -273,6 +276,34 @@ public:
     // openCheckProgress. True when the user stopped it or it ended on a stop.
     bool runDiskCheck(ThreadDiskCheck& check, const QString& label, const QString& title, int total,
                       Qt::WindowModality modality);
+    // The looks at the disk of the delete running now, while a DeleteChecks lives: the nodes
+    // that its check before the question found on disk as their stamps say, with what the disk
+    // showed. The row check, the question and the existence test of the same delete take them
+    // instead of looking again, so each node is looked at once per delete. A question that
+    // waits for the user, or a worker that computes nodes again, forgets them: what is checked
+    // after that looks again. The file layout only.
+    struct CheckedNode
+    {
+        QString path;
+        Platform::FileStatus status;
+    };
+    QHash<Node*, CheckedNode> checkedNow;
+    bool checkingNow = false;
+    // Whether ThreadDiskCheck::needsRun holds for any of the nodes; those whose files are as
+    // their stamps say are kept in checkedNow.
+    bool needsChecksKept(const QList<Node*>& nodes);
+    class DeleteChecks
+    {
+    public:
+        explicit DeleteChecks(FrmResult& frm);
+        ~DeleteChecks();
+        DeleteChecks(const DeleteChecks&) = delete;
+        DeleteChecks& operator=(const DeleteChecks&) = delete;
+
+    private:
+        FrmResult& frm;
+        bool was;
+    };
     // A file found while refusing to delete (or move) refused: logged at once, and told with the
     // others of the same user action (flushChangedFiles, from a zero timer).
     void tellChangedFile(const QString& refused, const QString& changed, FileChange change,

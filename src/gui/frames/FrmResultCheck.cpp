@@ -15,6 +15,8 @@
 #include <QTableWidgetItem>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // The most lines of one list in the box; the rest are counted.
@@ -25,11 +27,15 @@ constexpr int kBoxLines = 20;
 bool FrmResult::rowStillHolds(Node* node, RowEdit edit)
 {
     // what has no fresh stamp is computed again first, in a worker (once the delete's question
-    // has run it for every doomed node, this is a stat of each)
-    if (!verifyBeforeDelete({node}, edit))
-        return false;
+    // has run it for every doomed node, this is a stat of each, or nothing for the nodes that
+    // the same delete has just looked at)
     Data* ds = data();
     const QList<Node*> partners = ds->connectedNodes(node, Data::SIDE_BOTH);
+    const auto seenNow = [this](Node* n) { return checkingNow && checkedNow.contains(n); };
+    const bool allSeen = seenNow(node) && std::all_of(partners.cbegin(), partners.cend(), seenNow);
+    if (!allSeen && !verifyBeforeDelete({node}, edit))
+        return false;
+    const auto onDisk = [&](Node* n) { return seenNow(n) ? Data::DiskState::Unchanged : ds->checkOnDisk(n); };
     const QString refused = copyNode(node)->path;
     bool holds = true;
     const auto fails = [&](Node* n, FileChange change) {
@@ -39,7 +45,7 @@ bool FrmResult::rowStillHolds(Node* node, RowEdit edit)
         tellChangedFile(refused, path, change, edit);
     };
     const auto check = [&](Node* n) {
-        const Data::DiskState state = ds->checkOnDisk(n);
+        const Data::DiskState state = onDisk(n);
         if (state != Data::DiskState::Unchanged)
             fails(n, state == Data::DiskState::Gone ? FileChange::Gone : FileChange::Changed);
         return state == Data::DiskState::Unchanged;
@@ -49,7 +55,7 @@ bool FrmResult::rowStillHolds(Node* node, RowEdit edit)
     for (Node* p : partners) {
         // a partner that is gone is no copy, and the delete's last-copy question has counted it
         // so: its rows are marked, and the delete goes on as the user answered
-        const Data::DiskState state = ds->checkOnDisk(p);
+        const Data::DiskState state = onDisk(p);
         if (state == Data::DiskState::Gone) {
             markChangedRows(p, copyNode(p)->path, FileChange::Gone);
             continue;

@@ -80,7 +80,10 @@ FrmResult::LostCopies FrmResult::lostCopies(const QList<Node*>& doomed)
         auto it = paths.find(node);
         if (it == paths.end()) {
             QString path;
-            if (ds->containsNodeLocked(node, 0)) {
+            const auto seen = checkingNow ? checkedNow.constFind(node) : checkedNow.constEnd();
+            if (seen != checkedNow.constEnd()) {
+                path = seen->path; // held and read a moment ago, in this delete
+            } else if (ds->containsNodeLocked(node, 0)) {
                 Node plain;
                 ds->getNode(node, &plain);
                 path = plain.path;
@@ -91,19 +94,30 @@ FrmResult::LostCopies FrmResult::lostCopies(const QList<Node*>& doomed)
     };
 
     Platform::DoomedEntries disk;
+    // what the check before this question has just seen is not looked at again
+    for (auto it = checkedNow.cbegin(); checkingNow && it != checkedNow.cend(); ++it)
+        disk.seen(it->path, it->status);
     QSet<Node*> doomedSet;
-    QList<Node*> going; // held, each once, on disk now
+    QVector<QPair<QString, Node*>> goingPaths; // held, each once, on disk now
     for (Node* node : doomed) {
-        if (doomedSet.contains(node) || pathOf(node).isEmpty())
+        if (doomedSet.contains(node))
+            continue;
+        const QString path = pathOf(node);
+        if (path.isEmpty())
             continue;
         doomedSet.insert(node);
-        if (disk.addDoomed(pathOf(node)))
-            going.append(node);
+        if (disk.addDoomed(path))
+            goingPaths.append({path, node});
     }
-    if (going.isEmpty())
+    if (goingPaths.isEmpty())
         return lost;
     // in path order, so that the count does not depend on the order of the selection
-    std::sort(going.begin(), going.end(), [&](Node* a, Node* b) { return pathOf(a) < pathOf(b); });
+    std::sort(goingPaths.begin(), goingPaths.end(),
+              [](const QPair<QString, Node*>& a, const QPair<QString, Node*>& b) { return a.first < b.first; });
+    QList<Node*> going;
+    going.reserve(goingPaths.size());
+    for (const auto& g : qAsConst(goingPaths))
+        going.append(g.second);
 
     const QHash<Node*, QList<RowPartner>> partners = rowPartners(ui.table, mItemNode, doomedSet);
     QSet<Node*> countedFiles; // the lost files counted as a picture of their own
@@ -148,6 +162,9 @@ bool FrmResult::askLostCopies(const LostCopies& lost, int count)
 {
     if (lost.isEmpty())
         return true;
+    // the user may take his time: what the delete has seen so far is looked at again after the
+    // answer
+    checkedNow.clear();
     const bool ok = askLastCopy(trc("Delete"), lastCopyText(lost.pictures, lost.others));
     AuxLog::info(QStringLiteral("%1: a delete of %2 would leave %3 pictures and %4 other files without a copy: %5")
                      .arg(QLatin1String(metaObject()->className()))

@@ -103,7 +103,8 @@ void FrmResult::dropEdgesToEarlier(NodeDeleteList& entries, const QVector<int>& 
 }
 
 QVector<int> FrmResult::entriesBack(const NodeDeleteList& entries, QStringList& folders,
-                                    const std::function<void(const NodeDelete&)>& lost)
+                                    const std::function<void(const NodeDelete&)>& lost,
+                                    const std::function<bool(int)>& taken)
 {
     QVector<int> which;
     QSet<QString> seen;
@@ -111,7 +112,7 @@ QVector<int> FrmResult::entriesBack(const NodeDeleteList& entries, QStringList& 
         const NodeDelete& e = entries.at(i);
         if (!e.inDust)
             continue;
-        if (e.dustPath.isEmpty() || !AuxFile::isTaken(e.dustPath)) {
+        if (e.dustPath.isEmpty() || !(taken ? taken(i) : AuxFile::isTaken(e.dustPath))) {
             lost(e);
             continue;
         }

@@ -636,7 +636,7 @@ void FrmResult::requestNodeDelete(Node* node)
         return;
     }
     const std::unique_ptr<Node> copy = copyNode(node);
-    if (QFileInfo::exists(copy->path)) {
+    if ((checkingNow && checkedNow.contains(node)) || QFileInfo::exists(copy->path)) {
         // a pair the disk no longer bears out (another program changed a file) is no reason
         if (!rowStillHolds(node))
             return;

@@ -5,7 +5,9 @@
 #include "gui/frames/FrmResult.h"
 
 #include "core/AuxLog.h"
+#include "core/PlatformFile.h"
 #include "data/Data.h"
+#include "data/NodeStamp.h"
 #include "engine/ThreadDiskCheck.h"
 
 #include <QEventLoop>
@@ -44,17 +46,24 @@ bool FrmResult::verifyBeforeDelete(const QList<Node*>& doomed, RowEdit edit)
             for (Node* p : ds->connectedNodes(n, Data::SIDE_BOTH))
                 add(p);
         }
-        // nodes with fresh stamps need one stat each, which the row check makes anyway
+        // nodes with fresh stamps need one stat each, which the row check makes anyway; within
+        // a delete that keeps its looks (DeleteChecks) the row check takes this one
         bool needed = false;
-        for (Node* n : qAsConst(nodes)) {
-            if (ThreadDiskCheck::needsRun(ds, n)) {
-                needed = true;
-                break;
+        if (checkingNow && !ds->isGroupLayout()) {
+            needed = needsChecksKept(nodes);
+        } else {
+            for (Node* n : qAsConst(nodes)) {
+                if (ThreadDiskCheck::needsRun(ds, n)) {
+                    needed = true;
+                    break;
+                }
             }
         }
         if (!needed)
             return true;
     }
+    // what was seen before the worker is old once it has run
+    checkedNow.clear();
 
     ThreadDiskCheck check(ds, here ? nodes : doomed, nullptr, ThreadDiskCheck::Work::CheckAndComplete,
                           here ? ThreadDiskCheck::Listed::All : ThreadDiskCheck::Listed::Doomed);
@@ -71,6 +80,12 @@ bool FrmResult::verifyBeforeDelete(const QList<Node*>& doomed, RowEdit edit)
             .arg(stopped ? (move ? QStringLiteral(", stopped: nothing moved")
                                  : QStringLiteral(", stopped: nothing deleted"))
                          : QString()));
+    // a run that computed nothing again was quick: what it saw stands for the looks of this
+    // delete, as the stats made here would
+    if (!stopped && checkingNow && !ds->isGroupLayout() && check.computedCount() == 0 && check.completedCount() == 0) {
+        for (const ThreadDiskCheck::Look& look : check.freshLooks())
+            checkedNow.insert(look.node, CheckedNode{look.path, look.status});
+    }
     if (stopped) {
         emit sig_StatusMessage(move ? trc("Move stopped: nothing was moved")
                                     : trc("Delete stopped: nothing was deleted"));
@@ -119,6 +134,52 @@ bool FrmResult::runDiskCheck(ThreadDiskCheck& check, const QString& label, const
     loop.exec();
     check.wait();
     return progress.wasCanceled() || check.wasStopped();
+}
+
+bool FrmResult::needsChecksKept(const QList<Node*>& nodes)
+{
+    // what ThreadDiskCheck::needsRun asks, with one stat of each file, all made at once
+    Data* ds = data();
+    QList<Node*> asked;
+    QStringList paths;
+    QVector<NodeStamp> stamps;
+    for (Node* n : nodes) {
+        if (checkedNow.contains(n) || !ds->containsNodeLocked(n, Data::SIDE_BOTH))
+            continue;
+        if (ds->holdsSampleOnly(n) || ds->isNodeInBlockFile(n))
+            return true;
+        const std::unique_ptr<Node> copy = copyNode(n);
+        if (!copy || copy->path.isEmpty())
+            continue;
+        asked.append(n);
+        paths.append(copy->path);
+        stamps.append(copy->stamp);
+    }
+    const QVector<Platform::FileStatus> now = Platform::fileStatuses(paths);
+    for (int i = 0; i < asked.size(); ++i) {
+        const Platform::FileStatus& st = now.at(i);
+        if (st.kind == Platform::EntryKind::Missing)
+            continue; // gone: the row check tells
+        const NodeStamp& stamp = stamps.at(i);
+        if (!stamp.isKnown() || NodeStamp::ofStatus(st) != stamp)
+            return true;
+        // a stamp at which the contents were found to differ is the row check's to tell
+        if (!stamp.differs)
+            checkedNow.insert(asked.at(i), CheckedNode{paths.at(i), st});
+    }
+    return false;
+}
+
+FrmResult::DeleteChecks::DeleteChecks(FrmResult& frm) : frm(frm), was(frm.checkingNow)
+{
+    frm.checkingNow = true;
+}
+
+FrmResult::DeleteChecks::~DeleteChecks()
+{
+    frm.checkingNow = was;
+    if (!was)
+        frm.checkedNow.clear();
 }
 
 void FrmResult::openCheckProgress(QProgressDialog& progress)

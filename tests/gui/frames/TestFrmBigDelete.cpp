@@ -8,7 +8,10 @@
 #include "core/DustBox.h"
 #include "core/IniKey.h"
 #include "core/IniMng.h"
+#include "core/Platform.h"
+#include "core/PlatformFile.h"
 #include "data/Data.h"
+#include "data/NodeBinFile.h"
 #include "gui/frames/FrmBinFileResultBase.h"
 #include "gui/undo/CmdMng.h"
 #include "support/BigDeleteRuns.h"
@@ -16,8 +19,10 @@
 #include "support/FileFrameModes.h"
 #include "support/TestSupport.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSemaphore>
@@ -28,12 +33,32 @@
 #include <QtTest>
 
 #include <atomic>
+#include <functional>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using TestSupport::spiedTexts;
 using TestSupport::tableRows;
 
 using Frame = TestSupport::LastCopyYes<FrmBinFileResultBase>;
+
+// A frame whose last-copy question runs duringQuestion, then answers OK.
+class AskingFrame : public FrmBinFileResultBase
+{
+public:
+    AskingFrame() : FrmBinFileResultBase(0) {}
+    std::function<void()> duringQuestion;
+
+protected:
+    bool askLastCopy(const QString&, const QString&) override
+    {
+        if (duringQuestion)
+            duringQuestion();
+        return true;
+    }
+};
 
 class TestFrmBigDelete : public QObject
 {
@@ -46,11 +71,11 @@ class TestFrmBigDelete : public QObject
     // n pairs a<i>.jpg / b<i>.jpg of equal bytes (each pair its own), the a files in folders
     // of 50, the b files beside them; a frame showing one row per pair, sorted by the names
     // of side A, descending.
-    std::unique_ptr<Frame> pairsFrame(int n)
+    template <class F = Frame> std::unique_ptr<F> pairsFrame(int n)
     {
         static int made = 0;
         root = tmp.filePath(QStringLiteral("tree%1").arg(++made));
-        auto f = std::make_unique<Frame>();
+        auto f = std::make_unique<F>();
         Data* d = f->data();
         d->setDirBase(root);
         for (int i = 0; i < n; ++i) {
@@ -225,6 +250,95 @@ private slots:
         f->slotDelete();
         QVERIFY(firedDuringMoves);
         QCOMPARE(dustCount(), 60);
+    }
+
+    // The undo takes over the digest of a file it finds in the dust box as the delete left it,
+    // and reads a file changed there again: a rewrite that kept the size and the modification
+    // time (touch -r after it) too, seen by its status time. A digest taken over blindly would
+    // make the changed file pass for a copy of its partner, and a delete of that partner would
+    // then lose its last copy.
+    void undoReadsWhatChangedInTheDustBox_data()
+    {
+        QTest::addColumn<QByteArray>("rewrite"); // the new bytes of a0000.jpg, empty: left alone
+        QTest::newRow("as the delete left it") << QByteArray();
+        QTest::newRow("rewritten, size and time kept") << QByteArray("9");
+        QTest::newRow("rewritten, another size") << QByteArray("999");
+    }
+    void undoReadsWhatChangedInTheDustBox()
+    {
+        QFETCH(QByteArray, rewrite);
+        auto f = pairsFrame(3);
+        Data* d = f->data();
+        const QString a = root + "/0/a0000.jpg";
+        const QString b = root + "/0/b0000.jpg";
+        selectSideA(f->ui.table, 1);
+        f->slotDelete();
+        QCOMPARE(dustCount(), 3);
+        const QString inDust = dust + "/a0000.jpg";
+        QVERIFY(QFile::exists(inDust));
+        if (!rewrite.isEmpty()) {
+            const QByteArray native = QFile::encodeName(inDust);
+            struct stat was;
+            QVERIFY(::stat(native.constData(), &was) == 0);
+            // the status time of the rewrite must differ from that of the move into the box
+            const auto ctime = [](const QString& path) {
+                Platform::FileStatus st;
+                return Platform::fileStatus(path, st) ? st.ctimeNs : -1;
+            };
+            const QString probe = dust + "/.probe";
+            const qint64 moved = ctime(inDust);
+            QTRY_VERIFY_WITH_TIMEOUT(TestSupport::writeFile(probe, "x") && ctime(probe) > moved, 10000);
+            QVERIFY(QFile::remove(probe));
+            QVERIFY(TestSupport::writeFile(inDust, rewrite));
+            // the modification time set back to the nanosecond
+            const struct timespec times[2] = {was.st_atim, was.st_mtim};
+            QVERIFY(::utimensat(AT_FDCWD, native.constData(), times, 0) == 0);
+            struct stat now;
+            QVERIFY(::stat(native.constData(), &now) == 0);
+            QCOMPARE(now.st_mtim.tv_nsec, was.st_mtim.tv_nsec);
+            QCOMPARE(now.st_ino, was.st_ino);
+        }
+
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(d->nodeCount(1), 6);
+        const QByteArray bytes = TestSupport::readFile(a);
+        QCOMPARE(bytes, rewrite.isEmpty() ? QByteArray("0") : rewrite);
+        auto* node = dynamic_cast<NodeBinFile*>(d->findNode(a, 1));
+        QVERIFY(node);
+        QCOMPARE(node->md5, QCryptographicHash::hash(bytes, QCryptographicHash::Md5));
+
+        // the partner of a changed file has no copy left: its delete is refused
+        f->requestNodeDelete(d->findNode(b, 1));
+        QCOMPARE(QFile::exists(b), !rewrite.isEmpty());
+        QCOMPARE(CmdMng::undoCount(), rewrite.isEmpty() ? 1 : 0);
+    }
+
+    // A file changed while the last-copy question waits for the user is seen: the delete looks
+    // at the disk again after the answer, and the rows that the change no longer bears out
+    // stay, with their files.
+    void changeDuringTheQuestionIsSeen()
+    {
+        auto f = pairsFrame<AskingFrame>(3);
+        QTableWidget* t = f->ui.table;
+        const QString a0 = root + "/0/a0000.jpg";
+        const QString b0 = root + "/0/b0000.jpg";
+        const QString a1 = root + "/0/a0001.jpg";
+        f->duringQuestion = [&] { QVERIFY(TestSupport::writeFile(b0, "changed meanwhile")); };
+        // both files of the first row (the question asks for them) and one of another row
+        t->clearSelection();
+        for (int r = 0; r < t->rowCount(); ++r) {
+            const QString a = t->item(r, FrmColumn::NameNA)->text();
+            if (a.endsWith("a0000.jpg"))
+                t->setRangeSelected(QTableWidgetSelectionRange(r, FrmColumn::NameNA, r, FrmColumn::NameNB), true);
+            else if (a.endsWith("a0001.jpg"))
+                t->setRangeSelected(QTableWidgetSelectionRange(r, FrmColumn::NameNA, r, FrmColumn::NameNA), true);
+        }
+        f->slotDelete();
+        QVERIFY(QFile::exists(a0));
+        QCOMPARE(TestSupport::readFile(b0), QByteArray("changed meanwhile"));
+        QVERIFY(!QFile::exists(a1));
+        QCOMPARE(dustCount(), 1);
+        QCOMPARE(CmdMng::undoCount(), 1);
     }
 
     // The names in the dust box stay unique when the run folder holds some already, and when
