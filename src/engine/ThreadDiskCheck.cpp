@@ -16,11 +16,14 @@
 
 #include <exception>
 #include <memory>
+#include <vector>
 
 namespace {
 
 // Progress is told every this many nodes (and at the end).
 constexpr int kProgressStep = 16;
+// The files of the file layout looked at together.
+constexpr int kStatStretch = 4096;
 
 } // namespace
 
@@ -184,6 +187,27 @@ void ThreadDiskCheck::run()
     const int grpSimType = IniMng::getInt(IniKey::GRP_SIM_TYPE);
     const int total = nodes.size();
     QList<Fresh> changed;
+    // the file layout's files are looked at a stretch at a time, by a few threads at once (a
+    // check of thousands of files is mostly the kernel's walks of their paths)
+    struct Copied
+    {
+        std::unique_ptr<Node> node; // null: left the data set
+        bool readBack = true;       // false: its cache block could not be read back
+    };
+    const auto copyToCheck = [this](Node* node) {
+        Copied c;
+        if (!data->containsNodeLocked(node, Data::SIDE_BOTH))
+            return c;
+        c.node.reset(newNodeForMode(data->modeNumber()));
+        if (!c.node)
+            return c;
+        c.readBack = data->readNodeBack(node);
+        data->getNode(node, c.node.get());
+        return c;
+    };
+    std::vector<Copied> copies;
+    QVector<Platform::FileStatus> statuses;
+    int stretchFrom = 0;
     for (int i = 0; i < total; ++i) {
         if (i % kProgressStep == 0)
             emit sig_Progress(i, total);
@@ -192,14 +216,22 @@ void ThreadDiskCheck::run()
             return;
         }
         Node* node = nodes.at(i);
-        if (!data->containsNodeLocked(node, Data::SIDE_BOTH))
-            continue;
-        const std::unique_ptr<Node> copy(newNodeForMode(data->modeNumber()));
+        if (!group && i == stretchFrom + int(copies.size())) {
+            stretchFrom = i;
+            copies.clear();
+            QStringList paths;
+            for (int k = i; k < qMin(total, i + kStatStretch); ++k) {
+                copies.push_back(copyToCheck(nodes.at(k)));
+                const Copied& c = copies.back();
+                paths.append(c.node && c.readBack ? c.node->path : QString());
+            }
+            statuses = Platform::fileStatuses(paths);
+        }
+        Copied copied = group ? copyToCheck(node) : std::move(copies[size_t(i - stretchFrom)]);
+        const std::unique_ptr<Node>& copy = copied.node;
         if (!copy)
             continue;
-        const bool readBack = data->readNodeBack(node);
-        data->getNode(node, copy.get());
-        if (!readBack) {
+        if (!copied.readBack) {
             // the block's nodes left as lost nodes, each with the path it had
             lUnreadable.append(copy->path);
             continue;
@@ -213,8 +245,8 @@ void ThreadDiskCheck::run()
                 continue; // gone: the row check says so
             now = NodeStamp::ofPath(copy->path, group);
         } else {
-            Platform::FileStatus st;
-            if (!Platform::fileStatus(copy->path, st))
+            const Platform::FileStatus& st = statuses.at(i - stretchFrom);
+            if (st.kind == Platform::EntryKind::Missing)
                 continue; // gone: the row check says so
             now = NodeStamp::ofStatus(st);
             if (copy->stamp.isKnown() && now == copy->stamp && !copy->stamp.differs)

@@ -10,6 +10,7 @@
 #include "data/NodeStamp.h"
 #include "engine/ThreadDiskCheck.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -118,11 +119,19 @@ bool FrmResult::runDiskCheck(ThreadDiskCheck& check, const QString& label, const
     progress.setMinimumDuration(0);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
-    connect(&check, &ThreadDiskCheck::sig_Progress, &progress, [&progress](int done, int all) {
+    // the bar moves a few times a second: each move of a modal box paints it and runs the
+    // window's events, which for every few nodes of a large check took longer than the check
+    QElapsedTimer shown;
+    shown.start();
+    connect(&check, &ThreadDiskCheck::sig_Progress, &progress, [&progress, &shown](int done, int all) {
         if (progress.wasCanceled())
             return;
         // the completion of sampled groups counts on a scale of its own
-        if (progress.maximum() != all)
+        const bool rescaled = progress.maximum() != all;
+        if (!rescaled && shown.elapsed() < 50)
+            return;
+        shown.restart();
+        if (rescaled)
             progress.setMaximum(all);
         progress.setValue(done);
     });
