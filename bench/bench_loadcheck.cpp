@@ -52,6 +52,7 @@ enum class Shown
 {
     Nothing,
     Check,   // the check's progress box
+    Count,   // the progress box of the last-copy count that follows it (a large delete)
     Question // a message box (answered Cancel at once)
 };
 
@@ -79,9 +80,10 @@ struct DeleteRun
             Shown shown = Shown::Nothing;
             QWidget* modal = QApplication::activeModalWidget();
             if (auto* progress = qobject_cast<QProgressDialog*>(modal)) {
-                if (!check)
+                // the first box is the check's; once it has gone, a box is the count's
+                if (!checkShown)
                     check = progress;
-                shown = Shown::Check;
+                shown = progress == check ? Shown::Check : Shown::Count;
                 checkShown = true;
             } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 shown = Shown::Question;
@@ -106,15 +108,20 @@ struct DeleteRun
     }
 
     // The stretches: [0, first check tick], (first, last check tick], (last check tick, first
-    // question tick or the end]. Without a check the first stretch runs to the question.
+    // question tick or the end]; with a count's box the last of these is cut at its first and
+    // its last tick. Without a check the first stretch runs to the question.
     void report(const char* title) const
     {
-        int first = -1, last = -1, question = -1;
+        int first = -1, last = -1, countFirst = -1, countLast = -1, question = -1;
         for (int i = 0; i < int(ticks.size()); ++i) {
             if (ticks[i].shown == Shown::Check) {
                 if (first < 0)
                     first = i;
                 last = i;
+            } else if (ticks[i].shown == Shown::Count) {
+                if (countFirst < 0)
+                    countFirst = i;
+                countLast = i;
             } else if (ticks[i].shown == Shown::Question && question < 0) {
                 question = i;
             }
@@ -135,7 +142,13 @@ struct DeleteRun
         } else {
             stretch("key to the check's box", 0, first);
             stretch("while the box shows", first, last);
-            stretch("box's end to the question", last, end);
+            if (countFirst > last) {
+                stretch("box's end to the count's box", last, countFirst);
+                stretch("while the count's box shows", countFirst, countLast);
+                stretch("count's end to the question", countLast, end);
+            } else {
+                stretch("box's end to the question", last, end);
+            }
             stretch("key to question, in all", 0, end);
         }
         if (question >= 0)

@@ -249,18 +249,20 @@ protected:
     // picture of a doomed folder that was counted (the folders in path order) is that
     // picture again, counted once, as in the file layout. The files of the
     // folder that are not pictures (and images the group does not list) are read from the disk
-    // and counted as others and pictures. Takes no lock.
-    LostCopies lostCopies(const QList<Node*>& doomed) override;
+    // and counted as others and pictures. Takes no lock and touches no widget (pictureCopy,
+    // pictureCopies and fileViewNames read the data set and the disk only): it may run in a
+    // worker.
+    LostCopies countLostCopies(const QList<Node*>& doomed, const ShownRows& rows, CountProgress* progress) override;
     // The file view's delete of the picture fname of node: the question when no partner of node
     // (by its own rows) that stays holds a match of it on disk. True when it may go on.
     bool confirmFileDelete(Node* node, const QString& fname);
     // A copy of the stored group whose keys (digests, features) pair with its image names one by
     // one, completed first when it holds a sample only (partner: a group the completion may read
-    // with it); null when the data set no longer holds it.
+    // with it); null when the data set no longer holds it. Any thread: it touches no widget.
     virtual std::unique_ptr<Node> pictureCopy(Node* stored, Node* partner) = 0;
     // For each image of the copy a, the image of the copy b that the file view pairs with it as
     // its copy, or -1 (in the order of fileViewNames). A copy whose keys do not pair with its
-    // names has no copies.
+    // names has no copies. Any thread.
     virtual QVector<int> pictureCopies(const Node& a, const Node& b) const = 0;
     // The command pushes and the prompts of the node commands; tests answer the prompts.
     bool pushDeleteCommand(const QString& path, int side) override;

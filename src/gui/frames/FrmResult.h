@@ -43,7 +43,9 @@
 #include <QSet>
 #include <QSize>
 #include <QString>
+#include <QVector>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -338,6 +340,38 @@ public:
         int others = 0;
         bool isEmpty() const { return pictures == 0 && others == 0; }
     };
+    // A shown row as the count reads it: its two name cells (keys of the cell map, never read
+    // through) and its similarity text.
+    struct ShownRow
+    {
+        QTableWidgetItem* a = nullptr;
+        QTableWidgetItem* b = nullptr;
+        QString simText;
+    };
+    // The table's rows in their order, with the cell map as it was when they were taken, and
+    // the looks of the delete running now (checkedNow, while checkingNow): what a count off the
+    // window's thread reads in place of the table and the frame (both shared, not copied).
+    struct ShownRows
+    {
+        QVector<ShownRow> rows;
+        QMap<QTableWidgetItem*, Node*> itemNode;
+        QHash<Node*, CheckedNode> checked;
+    };
+    // Taken on the window's thread: the row cells and texts only, a walk without look-ups.
+    ShownRows shownRows() const;
+    // How far a count in a worker is, and its Stop; any thread.
+    struct CountProgress
+    {
+        std::atomic<int> done{0};
+        std::atomic<int> total{0};
+        std::atomic<bool> stop{false};
+        // One more step done; false once Stop was pressed.
+        bool step()
+        {
+            done.fetch_add(1, std::memory_order_relaxed);
+            return !stop.load(std::memory_order_relaxed);
+        }
+    };
     // The file layout: a doomed file keeps a copy only through its own rows (no chain through
     // other rows), to a partner that the row shows as a copy (rowIsCopy) and that stays on
     // disk: the data set still holds it, and the disk, asked now, shows it is there, is not
@@ -347,11 +381,24 @@ public:
     // counted once: taken in path order (whatever the order of the selection), each lost file
     // counts as a picture unless such a row joins it to a lost file counted before (so a pair
     // counts 1, and a chain a-b-c of three lost files 2: a and c are not joined). One walk over
-    // the rows, each path looked at once. Takes no lock.
+    // the rows, each path looked at once. Takes no lock and touches no widget: it may run in a
+    // worker (rows: what the table showed when the delete began).
+    // On a stop (progress, when given) it ends early with what it counted so far.
+    virtual LostCopies countLostCopies(const QList<Node*>& doomed, const ShownRows& rows, CountProgress* progress);
+    // The count on the window's thread, over the rows shown now.
     virtual LostCopies lostCopies(const QList<Node*>& doomed);
+    // Up to this many nodes to act on, the checks and the count before a delete run on the
+    // window's thread (a few milliseconds); a larger delete runs them in a worker behind a
+    // progress box with Stop: on the window's thread they took seconds for 100,000 rows, with
+    // the window frozen.
+    static constexpr int kCheckedHere = 256;
+    // The count of a large delete in a worker, behind the check's progress box; false (lost
+    // untouched) when the user stopped it.
+    bool countLostCopiesInWorker(const QList<Node*>& doomed, LostCopies& lost);
     // A delete of the doomed nodes may go on: it keeps a copy of every picture, or the user said
     // OK to the question that tells how many would lose their last one. Asks without `mutex`;
-    // refuses at once (told) while a worker is in its slot.
+    // refuses at once (told) while a worker is in its slot. A delete of more than kCheckedHere
+    // nodes counts in a worker; Stop there deletes nothing (told in the status bar).
     bool confirmDelete(const QList<Node*>& doomed);
     // The question for what a delete of count nodes would lose, asked and logged; true when
     // nothing is lost or the user said OK.
@@ -440,6 +487,7 @@ protected:
     virtual QString lastCopyText(int pictures, int others) const = 0;
     // Whether the row of node and partner, whose similarity cell reads simText, shows partner
     // as a copy of node; by default while the similarity is not below VIEW_SIM_VAL_LIMIT_EDGE.
+    // Any thread: the count of a large delete asks it in a worker, so it touches no widget.
     virtual bool rowIsCopy(Node* node, Node* partner, const QString& simText);
     // The last-copy question, a critical box with OK and Cancel (Cancel the default); true for
     // OK. Tests answer it.
@@ -452,6 +500,9 @@ protected:
     // Shows the progress of a check of the disk (runDiskCheck: before a delete, before the file
     // view of a group pair), just before its worker starts. Tests press Stop in it.
     virtual void openCheckProgress(QProgressDialog& progress);
+    // Shows the progress of the last-copy count of a large delete, just before its worker starts.
+    // Tests press Stop in it.
+    virtual void openCountProgress(QProgressDialog& progress);
     // Stops the worker of every slot, waits until its thread has ended and deletes it; its
     // end slot does not run. The mode's frame calls it before its data set goes.
     void stopAndDeleteWorkers();

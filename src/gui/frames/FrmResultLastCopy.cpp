@@ -14,12 +14,17 @@
 #include "data/Data.h"
 #include "data/GroupSource.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QHash>
 #include <QMessageBox>
 #include <QPair>
+#include <QProgressDialog>
 #include <QSet>
 #include <QTableWidget>
+#include <QThread>
+#include <QTimer>
+#include <QVector>
 
 #include <algorithm>
 #include <memory>
@@ -33,32 +38,52 @@ struct RowPartner
 };
 
 // The partners of the doomed nodes through their own rows, in row order: one walk over the
-// table.
-QHash<Node*, QList<RowPartner>> rowPartners(const QTableWidget* table, const QMap<QTableWidgetItem*, Node*>& itemNode,
-                                            const QSet<Node*>& doomed)
+// rows.
+QHash<Node*, QList<RowPartner>> rowPartners(const FrmResult::ShownRows& shown, const QSet<Node*>& doomed)
 {
     QHash<Node*, QList<RowPartner>> out;
-    const int rows = table->rowCount();
-    for (int r = 0; r < rows; ++r) {
-        Node* a = itemNode.value(table->item(r, FrmColumn::NameNA), nullptr);
-        Node* b = itemNode.value(table->item(r, FrmColumn::NameNB), nullptr);
+    for (const FrmResult::ShownRow& row : shown.rows) {
+        Node* a = shown.itemNode.value(row.a, nullptr);
+        Node* b = shown.itemNode.value(row.b, nullptr);
         if (!a || !b || a == b)
             continue;
         const bool da = doomed.contains(a);
         const bool db = doomed.contains(b);
         if (!da && !db)
             continue;
-        const QTableWidgetItem* sim = table->item(r, FrmColumn::NameE);
-        const QString text = sim ? sim->text() : QString();
         if (da)
-            out[a].append({b, text});
+            out[a].append({b, row.simText});
         if (db)
-            out[b].append({a, text});
+            out[b].append({a, row.simText});
     }
     return out;
 }
 
 } // namespace
+
+FrmResult::ShownRows FrmResult::shownRows() const
+{
+    ShownRows out;
+    out.itemNode = mItemNode;
+    if (checkingNow)
+        out.checked = checkedNow;
+    const int rows = ui.table->rowCount();
+    out.rows.reserve(rows);
+    for (int r = 0; r < rows; ++r) {
+        QTableWidgetItem* a = ui.table->item(r, FrmColumn::NameNA);
+        QTableWidgetItem* b = ui.table->item(r, FrmColumn::NameNB);
+        if (!a || !b)
+            continue;
+        const QTableWidgetItem* sim = ui.table->item(r, FrmColumn::NameE);
+        out.rows.append({a, b, sim ? sim->text() : QString()});
+    }
+    return out;
+}
+
+FrmResult::LostCopies FrmResult::lostCopies(const QList<Node*>& doomed)
+{
+    return countLostCopies(doomed, shownRows(), nullptr);
+}
 
 // ---- the file layout ----
 
@@ -69,10 +94,14 @@ bool FrmResult::rowIsCopy(Node*, Node*, const QString& simText)
     return ok && !(v < float(IniMng::getDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE)));
 }
 
-FrmResult::LostCopies FrmResult::lostCopies(const QList<Node*>& doomed)
+FrmResult::LostCopies FrmResult::countLostCopies(const QList<Node*>& doomed, const ShownRows& rows,
+                                                 CountProgress* progress)
 {
     LostCopies lost;
     Data* ds = data();
+    // a step for each doomed node looked at on disk, and one for each counted
+    if (progress)
+        progress->total = 2 * doomed.size();
     // the paths of the nodes met, each read once; a kept pointer the data set gave up is no
     // copy and is never read
     QHash<Node*, QString> paths;
@@ -80,8 +109,8 @@ FrmResult::LostCopies FrmResult::lostCopies(const QList<Node*>& doomed)
         auto it = paths.find(node);
         if (it == paths.end()) {
             QString path;
-            const auto seen = checkingNow ? checkedNow.constFind(node) : checkedNow.constEnd();
-            if (seen != checkedNow.constEnd()) {
+            const auto seen = rows.checked.constFind(node);
+            if (seen != rows.checked.constEnd()) {
                 path = seen->path; // held and read a moment ago, in this delete
             } else if (ds->containsNodeLocked(node, 0)) {
                 Node plain;
@@ -95,11 +124,13 @@ FrmResult::LostCopies FrmResult::lostCopies(const QList<Node*>& doomed)
 
     Platform::DoomedEntries disk;
     // what the check before this question has just seen is not looked at again
-    for (auto it = checkedNow.cbegin(); checkingNow && it != checkedNow.cend(); ++it)
+    for (auto it = rows.checked.cbegin(); it != rows.checked.cend(); ++it)
         disk.seen(it->path, it->status);
     QSet<Node*> doomedSet;
-    QVector<QPair<QString, Node*>> goingPaths; // held, each once, on disk now
+    QVector<QPair<QString, Node*>> going; // held, each once, on disk now; with its path
     for (Node* node : doomed) {
+        if (progress && !progress->step())
+            return lost;
         if (doomedSet.contains(node))
             continue;
         const QString path = pathOf(node);
@@ -107,21 +138,19 @@ FrmResult::LostCopies FrmResult::lostCopies(const QList<Node*>& doomed)
             continue;
         doomedSet.insert(node);
         if (disk.addDoomed(path))
-            goingPaths.append({path, node});
+            going.append({path, node});
     }
-    if (goingPaths.isEmpty())
+    if (going.isEmpty())
         return lost;
     // in path order, so that the count does not depend on the order of the selection
-    std::sort(goingPaths.begin(), goingPaths.end(),
-              [](const QPair<QString, Node*>& a, const QPair<QString, Node*>& b) { return a.first < b.first; });
-    QList<Node*> going;
-    going.reserve(goingPaths.size());
-    for (const auto& g : qAsConst(goingPaths))
-        going.append(g.second);
+    std::sort(going.begin(), going.end());
 
-    const QHash<Node*, QList<RowPartner>> partners = rowPartners(ui.table, mItemNode, doomedSet);
+    const QHash<Node*, QList<RowPartner>> partners = rowPartners(rows, doomedSet);
     QSet<Node*> countedFiles; // the lost files counted as a picture of their own
-    for (Node* node : qAsConst(going)) {
+    for (const auto& entry : qAsConst(going)) {
+        if (progress && !progress->step())
+            return lost;
+        Node* node = entry.second;
         bool keeps = false;
         bool counted = false;
         for (const RowPartner& p : partners.value(node)) {
@@ -155,7 +184,65 @@ bool FrmResult::confirmDelete(const QList<Node*>& doomed)
         return false;
     if (!verifyBeforeDelete(doomed))
         return false;
-    return askLostCopies(lostCopies(doomed), doomed.size());
+    if (doomed.size() <= kCheckedHere)
+        return askLostCopies(lostCopies(doomed), doomed.size());
+    LostCopies lost;
+    if (!countLostCopiesInWorker(doomed, lost)) {
+        AuxLog::info(QStringLiteral("%1: the last-copy count of a delete of %2 nodes stopped: nothing deleted")
+                         .arg(QLatin1String(metaObject()->className()))
+                         .arg(doomed.size()));
+        emit sig_StatusMessage(trc("Delete stopped: nothing was deleted"));
+        return false;
+    }
+    return askLostCopies(lost, doomed.size());
+}
+
+bool FrmResult::countLostCopiesInWorker(const QList<Node*>& doomed, LostCopies& lost)
+{
+    // what the count needs from the table, taken here; the rest is read in the worker
+    const ShownRows rows = shownRows();
+    CountProgress state;
+    state.total = 2 * doomed.size();
+    LostCopies counted;
+    const std::unique_ptr<QThread> worker(
+        QThread::create([this, &doomed, &rows, &state, &counted] { counted = countLostCopies(doomed, rows, &state); }));
+
+    // the shape of the check's box, which has just closed
+    QProgressDialog progress(trc("Checking the files against the rows..."), trc("Stop"), 0, state.total, this);
+    progress.setWindowTitle(trc("Delete"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    connect(&progress, &QProgressDialog::canceled, &progress, [&state] { state.stop = true; });
+    // the worker only moves a counter: the box reads it now and then
+    QTimer poll;
+    poll.setInterval(50);
+    connect(&poll, &QTimer::timeout, &progress, [&progress, &state] {
+        if (progress.wasCanceled())
+            return;
+        const int total = state.total;
+        if (progress.maximum() != total)
+            progress.setMaximum(total);
+        progress.setValue(std::min(int(state.done), total));
+    });
+    QEventLoop loop;
+    connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    openCountProgress(progress);
+    worker->start();
+    poll.start();
+    loop.exec();
+    worker->wait();
+    poll.stop();
+    if (progress.wasCanceled() || state.stop)
+        return false;
+    lost = counted;
+    return true;
+}
+
+void FrmResult::openCountProgress(QProgressDialog& progress)
+{
+    progress.setValue(0);
 }
 
 bool FrmResult::askLostCopies(const LostCopies& lost, int count)
@@ -214,10 +301,15 @@ void countUnpairedFiles(const QString& dpath, const QString& rel, const QSet<QSt
 
 } // namespace
 
-FrmResult::LostCopies FrmGroupResult::lostCopies(const QList<Node*>& doomed)
+FrmResult::LostCopies FrmGroupResult::countLostCopies(const QList<Node*>& doomed, const ShownRows& shown,
+                                                      CountProgress* progress)
 {
     LostCopies lost;
     Data* ds = data();
+    // a step for each doomed group looked at on disk, one for each whose pictures are marked,
+    // and one for each counted
+    if (progress)
+        progress->total = 3 * doomed.size();
     // the copies of the groups met, each made (and completed) once
     QHash<Node*, std::shared_ptr<Node>> copies;
     const auto copyOf = [&](Node* node, Node* partner) -> Node* {
@@ -235,6 +327,8 @@ FrmResult::LostCopies FrmGroupResult::lostCopies(const QList<Node*>& doomed)
     QSet<Node*> doomedSet;
     QList<QPair<QString, Node*>> going; // in path order, as in the file layout
     for (Node* node : doomed) {
+        if (progress && !progress->step())
+            return lost;
         if (doomedSet.contains(node) || !ds->containsNodeLocked(node, 0))
             continue;
         doomedSet.insert(node);
@@ -247,10 +341,12 @@ FrmResult::LostCopies FrmGroupResult::lostCopies(const QList<Node*>& doomed)
         return lost;
     std::sort(going.begin(), going.end());
 
-    const QHash<Node*, QList<RowPartner>> partners = rowPartners(ui.table, mItemNode, doomedSet);
+    const QHash<Node*, QList<RowPartner>> partners = rowPartners(shown, doomedSet);
     // every picture of a doomed folder goes with it: a partner's picture that is another name
     // of one (a hard link) is no copy, whichever doomed folder holds it
     for (const auto& entry : qAsConst(going)) {
+        if (progress && !progress->step())
+            return lost;
         const QList<RowPartner> rows = partners.value(entry.second);
         const Node* copy = copyOf(entry.second, rows.isEmpty() ? nullptr : rows.first().node);
         if (!copy || !isFolderNode(*copy))
@@ -261,6 +357,8 @@ FrmResult::LostCopies FrmGroupResult::lostCopies(const QList<Node*>& doomed)
     // the pictures of each doomed group taken so far that were counted as lost pictures of their own
     QHash<Node*, QVector<bool>> countedOf;
     for (const auto& entry : qAsConst(going)) {
+        if (progress && !progress->step())
+            return lost;
         Node* node = entry.second;
         QList<Node*> others;
         for (const RowPartner& p : partners.value(node)) {
@@ -322,7 +420,7 @@ bool FrmGroupResult::confirmFileDelete(Node* node, const QString& fname)
     Data* ds = data();
     if (!ds->containsNodeLocked(node, 0))
         return true;
-    const QHash<Node*, QList<RowPartner>> partners = rowPartners(ui.table, mItemNode, {node});
+    const QHash<Node*, QList<RowPartner>> partners = rowPartners(shownRows(), {node});
     const QList<RowPartner> rows = partners.value(node);
     const std::unique_ptr<Node> copy = pictureCopy(node, rows.isEmpty() ? nullptr : rows.first().node);
     if (!copy)

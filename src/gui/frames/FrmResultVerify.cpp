@@ -16,16 +16,6 @@
 #include <QProgressDialog>
 #include <QSet>
 
-namespace {
-
-// Up to this many nodes to act on, their partners are collected and every stamp compared with
-// the disk here (one stat each: a few milliseconds), so that an action whose rows are all fresh
-// shows no progress box. A larger one leaves both to the check's worker: on the window's thread
-// they took seconds for 100,000 rows, with the window frozen.
-constexpr int kCheckedHere = 256;
-
-} // namespace
-
 bool FrmResult::verifyBeforeDelete(const QList<Node*>& doomed, RowEdit edit)
 {
     const bool move = edit == RowEdit::Move;

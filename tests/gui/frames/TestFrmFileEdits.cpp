@@ -29,10 +29,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QProgressDialog>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <memory>
@@ -56,8 +59,14 @@ struct Answers
     QStringList boxes;      // the boxes of files changed since the search: title, a line end, text
     int checks = 0;         // the checks before a delete that computed nodes again in a worker
     bool stopCheck = false; // Stop is pressed in each of them
+    int counts = 0;         // the last-copy counts of large deletes, made in a worker
+    bool stopCount = false; // Stop is pressed in each of them
 };
 Answers answers;
+// The threads the last-copy count asked whether a row is a copy on; written by the count's
+// worker, read after it has ended.
+QMutex copyThreadsLock;
+QList<QThread*> copyThreads; // guarded by copyThreadsLock
 
 template <class F> class Answering : public F
 {
@@ -89,6 +98,22 @@ protected:
             progress.cancel();
         else
             F::openCheckProgress(progress);
+    }
+    void openCountProgress(QProgressDialog& progress) override
+    {
+        ++answers.counts;
+        if (answers.stopCount)
+            progress.cancel();
+        else
+            F::openCountProgress(progress);
+    }
+    bool rowIsCopy(Node* node, Node* partner, const QString& simText) override
+    {
+        {
+            QMutexLocker lock(&copyThreadsLock);
+            copyThreads << QThread::currentThread();
+        }
+        return F::rowIsCopy(node, partner, simText);
     }
 };
 
@@ -286,6 +311,7 @@ private slots:
         // what this process deletes lands in its own run folder of the box
         dust = box + "/" + DustBox::runName();
         answers = Answers();
+        copyThreads.clear();
     }
     void cleanup()
     {
@@ -1479,6 +1505,123 @@ private slots:
         QCOMPARE(answers.lastCopy, pictures == 0 ? QStringList() : QStringList{text});
         if (pictures > 0)
             QCOMPARE(treeBytes(root), before); // cancelled: nothing moved
+    }
+
+    // The last-copy count of a large delete (more nodes than the window's thread checks) runs
+    // in a worker behind a progress box, and counts what the same count on the window's thread
+    // counts; Stop in it deletes nothing and asks nothing. Pairs a|b of their own picture, every
+    // third one a chain a|b, b|c: all of a chain doomed counts 2 (a and c are not joined), a
+    // chain without c 1; a pair without b keeps its copy.
+    void largeCountRunsInAWorker_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("sideA"); // the A cell of each row, else Select All
+        QTest::addColumn<bool>("stop");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("pictures");
+        const int bin = int(MatchMode::BIN_FILE);
+        const int avg = int(MatchMode::AVGHASH_FILE);
+        QTest::newRow("Bin, every file, cancelled") << bin << false << false << false << 400;
+        QTest::newRow("Bin, side A, cancelled") << bin << true << false << false << 100;
+        QTest::newRow("Bin, side A, OK") << bin << true << false << true << 100;
+        QTest::newRow("Bin, Stop in the count") << bin << false << true << true << 400;
+        QTest::newRow("AvgHash, every file, cancelled") << avg << false << false << false << 400;
+        QTest::newRow("AvgHash, side A, cancelled") << avg << true << false << false << 100;
+    }
+    void largeCountRunsInAWorker()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, sideA);
+        QFETCH(bool, stop);
+        QFETCH(bool, ok);
+        QFETCH(int, pictures);
+        ini()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_LOW, 0.5);
+        ini()->setDouble(IniKey::VIEW_SIM_VAL_LIMIT_EDGE, 0.7);
+        ini()->setInt(IniKey::VIEW_LIMIT_EDGE, 0);
+        static int n = 0;
+        const QString root = tmp.filePath(QStringLiteral("count%1").arg(++n));
+        auto f = TestSupport::newSearchingFileFrame<Answering>(mode);
+        Data* ds = f->data();
+        const auto addFile = [&](const QString& name, const QByteArray& bytes) -> Node* {
+            if (!TestSupport::writeFile(root + "/" + name, bytes))
+                return nullptr;
+            Node* node = newNodeForMode(mode);
+            node->nid = ds->newNID();
+            node->path = root + "/" + name;
+            if (auto* b = dynamic_cast<NodeBinFile*>(node))
+                b->recomputeMd5();
+            return ds->addNode(node, 1) ? node : nullptr;
+        };
+        const auto addRow = [&](Node* a, Node* b) {
+            ds->addEdge(a, b, new Edge(ds->newEID(), QByteArray(mode == int(MatchMode::BIN_FILE) ? "1:1" : "0.80"), 1),
+                        1);
+        };
+        const int pairs = 300;
+        int files = 0;
+        for (int i = 0; i < pairs; ++i) {
+            const QString num = QStringLiteral("%1.png").arg(i, 4, 10, QLatin1Char('0'));
+            const QByteArray bytes = "picture " + QByteArray::number(i);
+            Node* a = addFile("a" + num, bytes);
+            Node* b = addFile("b" + num, bytes);
+            QVERIFY(a && b);
+            addRow(a, b);
+            files += 2;
+            if (i % 3 == 0) {
+                Node* c = addFile("c" + num, bytes);
+                QVERIFY(c);
+                addRow(b, c);
+                ++files;
+            }
+        }
+        f->slotReView();
+        QTableWidget* t = f->ui.table;
+        QCOMPARE(t->rowCount(), pairs + pairs / 3);
+        t->clearSelection();
+        if (sideA) {
+            for (int r = 0; r < t->rowCount(); ++r)
+                t->item(r, FrmColumn::NameNA)->setSelected(true);
+        } else {
+            t->selectAll();
+        }
+        QList<Node*> doomed;
+        for (QTableWidgetItem* item : t->selectedItems()) {
+            Node* node = f->mItemNode.value(item, nullptr);
+            if (node && !doomed.contains(node))
+                doomed << node;
+        }
+        QVERIFY(doomed.size() > FrmResult::kCheckedHere);
+        // the same count on the window's thread
+        const FrmResult::LostCopies here = f->lostCopies(doomed);
+        QCOMPARE(here.pictures, pictures);
+        QCOMPARE(here.others, 0);
+        copyThreads.clear();
+        const QMap<QString, QByteArray> before = treeBytes(root);
+        QSignalSpy message(f.get(), &FrmFileResult::sig_StatusMessage);
+        answers.stopCount = stop;
+        answers.lastCopyOk = ok;
+
+        f->slotDelete();
+        QCOMPARE(answers.counts, 1);
+        if (stop) {
+            QVERIFY(answers.lastCopy.isEmpty());
+            QVERIFY(texts(message).contains("Delete stopped: nothing was deleted"));
+        } else {
+            QCOMPARE(answers.lastCopy,
+                     QStringList{
+                         QString("Delete|%1 pictures would lose their last copy. Delete all the same?").arg(pictures)});
+            QVERIFY(!copyThreads.isEmpty());
+            for (QThread* th : qAsConst(copyThreads))
+                QVERIFY(th != QCoreApplication::instance()->thread());
+        }
+        if (!ok || stop) {
+            QCOMPARE(treeBytes(root), before);
+            QCOMPARE(dustCount(), 0);
+            QCOMPARE(CmdMng::undoCount(), 0);
+            QCOMPARE(ds->nodeCount(1), files);
+            return;
+        }
+        QTRY_VERIFY(!f->workerRunning() && CmdMng::undoCount() == 1);
+        QCOMPARE(dustCount(), doomed.size());
     }
 
     // A command whose frame has gone does nothing and answers false: the file stays in the

@@ -39,6 +39,44 @@ using TestSupport::tableRows;
 
 using Frame = TestSupport::LastCopyYes<FrmBinGroupResultBase>;
 
+// The threads the last-copy count made its copies of the groups on; written by the count's
+// worker, read after it has ended.
+QMutex copyThreadsLock;
+QList<QThread*> copyThreads; // guarded by copyThreadsLock
+
+// A frame that records the last-copy questions (answered Cancel) and the threads of the count,
+// and presses Stop in the count's progress box when told to.
+class CountingFrame : public Frame
+{
+public:
+    QStringList questions; // "title|text"
+    int counts = 0;        // the counts' progress boxes opened
+    bool stopCount = false;
+
+protected:
+    bool askLastCopy(const QString& title, const QString& text) override
+    {
+        questions << title + "|" + text;
+        return false;
+    }
+    void openCountProgress(QProgressDialog& progress) override
+    {
+        ++counts;
+        if (stopCount)
+            progress.cancel();
+        else
+            Frame::openCountProgress(progress);
+    }
+    std::unique_ptr<Node> pictureCopy(Node* stored, Node* partner) override
+    {
+        {
+            QMutexLocker lock(&copyThreadsLock);
+            copyThreads << QThread::currentThread();
+        }
+        return Frame::pictureCopy(stored, partner);
+    }
+};
+
 class TestFrmGroupBigDelete : public QObject
 {
     Q_OBJECT
@@ -46,15 +84,15 @@ class TestFrmGroupBigDelete : public QObject
     QTemporaryDir tmp;
     QString dust; // this process's run folder in the test's dust box
     QString root;
+    int made = 0; // the trees made so far, each in a folder of its own
 
     // n pairs of groups of equal bytes, each pair its own: the folder a<i> with two pictures
     // and, as its copy, the folder b<i> or (every fifth pair) the archive b<i>.zip; a frame
     // showing one row per pair, sorted by the names of side A, descending.
-    std::unique_ptr<Frame> pairsFrame(int n)
+    template <class F = Frame> std::unique_ptr<F> pairsFrame(int n)
     {
-        static int made = 0;
         root = tmp.filePath(QStringLiteral("tree%1").arg(++made));
-        auto f = std::make_unique<Frame>();
+        auto f = std::make_unique<F>();
         Data* d = f->data();
         d->setDirBase(root);
         for (int i = 0; i < n; ++i) {
@@ -211,6 +249,74 @@ private slots:
         QCOMPARE(t->rowCount(), n - stopAt + backAt);
         QVERIFY(spiedTexts(status).contains(
             QStringLiteral("Stopped: %1 of %2 files moved back from the dust box").arg(backAt).arg(stopAt)));
+    }
+
+    // The last-copy count of a delete of more groups than the window's thread checks runs in a
+    // worker and counts what the same count on the window's thread counts: side A alone keeps a
+    // copy of every picture in B (no question), every group loses both pictures of each pair
+    // once. Stop in the count's box deletes nothing.
+    void largeCountRunsInAWorker_data()
+    {
+        QTest::addColumn<bool>("everyGroup");
+        QTest::addColumn<bool>("stop");
+        QTest::addColumn<int>("pictures");
+        const int n = FrmResult::kCheckedHere + 4;
+        QTest::newRow("side A, each keeps its copy") << false << false << 0;
+        QTest::newRow("every group") << true << false << 2 * n;
+        QTest::newRow("Stop in the count") << true << true << 2 * n;
+    }
+    void largeCountRunsInAWorker()
+    {
+        QFETCH(bool, everyGroup);
+        QFETCH(bool, stop);
+        QFETCH(int, pictures);
+        const int n = FrmResult::kCheckedHere + 4;
+        auto f = pairsFrame<CountingFrame>(n);
+        QTableWidget* t = f->ui.table;
+        if (everyGroup)
+            t->selectAll();
+        else
+            selectSideA(t);
+        QList<Node*> doomed;
+        for (QTableWidgetItem* item : t->selectedItems()) {
+            Node* node = f->mItemNode.value(item, nullptr);
+            if (node && !doomed.contains(node))
+                doomed << node;
+        }
+        QCOMPARE(doomed.size(), everyGroup ? 2 * n : n);
+        // the same count on the window's thread
+        const FrmResult::LostCopies here = f->lostCopies(doomed);
+        QCOMPARE(here.pictures, pictures);
+        QCOMPARE(here.others, 0);
+        copyThreads.clear();
+        QSignalSpy status(f.get(), &FrmResult::sig_StatusMessage);
+        f->stopCount = stop;
+
+        f->slotDelete();
+        QCOMPARE(f->counts, 1);
+        if (stop) {
+            QVERIFY(f->questions.isEmpty());
+            QVERIFY(spiedTexts(status).contains("Delete stopped: nothing was deleted"));
+        } else {
+            QCOMPARE(f->questions, pictures == 0
+                                       ? QStringList()
+                                       : QStringList{QString("Delete|%1 pictures would lose their last copy. Delete "
+                                                             "all the same?")
+                                                         .arg(pictures)});
+            QVERIFY(!copyThreads.isEmpty());
+            for (QThread* th : qAsConst(copyThreads))
+                QVERIFY(th != QCoreApplication::instance()->thread());
+        }
+        if (pictures > 0) {
+            QCOMPARE(dustCount(), 0);
+            QCOMPARE(groupsLeft(), n);
+            QCOMPARE(CmdMng::undoCount(), 0);
+            QCOMPARE(t->rowCount(), n);
+        } else {
+            QCOMPARE(dustCount(), n);
+            QCOMPARE(groupsLeft(), 0);
+            QCOMPARE(CmdMng::undoCount(), 1);
+        }
     }
 
     // The window's event loop runs while the groups move, into the dust box and back: a zero
