@@ -61,16 +61,14 @@ bool FrmResult::verifyBeforeDelete(const QList<Node*>& doomed, RowEdit edit)
     const bool stopped =
         runDiskCheck(check, trc("Checking the files against the rows..."), move ? trc("Move") : trc("Delete"),
                      here ? nodes.size() : doomed.size(), Qt::WindowModal);
-    AuxLog::info(
-        QStringLiteral("%1: checked %2 nodes against the disk before a %3, %4 computed again, %5 "
-                       "completed from a sample%6")
-            .arg(QLatin1String(metaObject()->className()), move ? QStringLiteral("move") : QStringLiteral("delete"))
-            .arg(check.checkedCount())
-            .arg(check.computedCount())
-            .arg(check.completedCount())
-            .arg(stopped ? (move ? QStringLiteral(", stopped: nothing moved")
-                                 : QStringLiteral(", stopped: nothing deleted"))
-                         : QString()));
+    AuxLog::info(QStringLiteral("%1: checked %2 nodes against the disk before a %3, %4 computed again, %5 "
+                                "completed from a sample%6")
+                     .arg(QLatin1String(metaObject()->className()), QString::number(check.checkedCount()),
+                          move ? QStringLiteral("move") : QStringLiteral("delete"),
+                          QString::number(check.computedCount()), QString::number(check.completedCount()),
+                          stopped ? (move ? QStringLiteral(", stopped: nothing moved")
+                                          : QStringLiteral(", stopped: nothing deleted"))
+                                  : QString()));
     // a run that computed nothing again was quick: what it saw stands for the looks of this
     // delete, as the stats made here would
     if (!stopped && checkingNow && !ds->isGroupLayout() && check.computedCount() == 0 && check.completedCount() == 0) {

@@ -19,6 +19,7 @@
 #include "support/FileFrameModes.h"
 #include "support/FileFrames.h"
 #include "support/FileSizeLimit.h"
+#include "support/LogFile.h"
 #include "support/PhotoFixture.h"
 #include "support/TestSupport.h"
 
@@ -32,6 +33,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -705,10 +707,17 @@ private slots:
         const QMap<QString, QByteArray> before = treeBytes(root);
         QSignalSpy message(f.get(), &FrmFileResult::sig_StatusMessage);
         answers.stopCheck = true;
+        static int n = 0;
+        const TestSupport::LogFile log(tmp.filePath(QStringLiteral("stopcheck%1.log").arg(++n)));
 
         f->ui.table->selectAll();
         f->slotDelete();
         QCOMPARE(answers.checks, 1);
+        // the log names the action and how many nodes were looked at
+        const QRegularExpression logged(QStringLiteral("checked \\d+ nodes against the disk before a delete, \\d+ "
+                                                       "computed again, 0 completed from a sample, stopped: "
+                                                       "nothing deleted"));
+        QVERIFY2(log.text().contains(logged), qPrintable(log.text()));
         QCOMPARE(treeBytes(root), before);
         QCOMPARE(CmdMng::undoCount(), 0);
         QCOMPARE(dustCount(), 0);
