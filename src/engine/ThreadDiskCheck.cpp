@@ -79,6 +79,41 @@ bool ThreadDiskCheck::needsRun(Data* data, Node* node)
     return data->holdsSampleOnly(node) || needsCompute(data, node);
 }
 
+bool ThreadDiskCheck::anyNeedsRun(Data* data, const QList<Node*>& nodes, QVector<Look>& looks)
+{
+    QList<Node*> asked;
+    QStringList paths;
+    QVector<NodeStamp> stamps;
+    for (Node* n : nodes) {
+        if (!data->containsNodeLocked(n, Data::SIDE_BOTH))
+            continue;
+        if (data->holdsSampleOnly(n) || data->isNodeInBlockFile(n))
+            return true;
+        const std::unique_ptr<Node> copy(newNodeForMode(data->modeNumber()));
+        if (!copy)
+            continue;
+        data->getNode(n, copy.get());
+        if (copy->path.isEmpty())
+            continue;
+        asked.append(n);
+        paths.append(copy->path);
+        stamps.append(copy->stamp);
+    }
+    const QVector<Platform::FileStatus> now = Platform::fileStatuses(paths);
+    for (int i = 0; i < asked.size(); ++i) {
+        const Platform::FileStatus& st = now.at(i);
+        if (st.kind == Platform::EntryKind::Missing)
+            continue; // gone: the row check tells
+        const NodeStamp& stamp = stamps.at(i);
+        if (!stamp.isKnown() || NodeStamp::ofStatus(st) != stamp)
+            return true;
+        // a stamp at which the contents were found to differ is the row check's to tell
+        if (!stamp.differs)
+            looks.append(Look{asked.at(i), paths.at(i), st});
+    }
+    return false;
+}
+
 Node* ThreadDiskCheck::computeFresh(const Node* copy, int grpSimType)
 {
     const QString& path = copy->path;

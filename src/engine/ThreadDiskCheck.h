@@ -57,6 +57,17 @@ public:
     // the digests or features of a sample of its images only (Data::holdsSampleOnly), which
     // the check completes after it has checked every node.
     static bool needsRun(Data* data, Node* node);
+    // A look at a node's file: its path and what one stat (links followed) showed there.
+    struct Look
+    {
+        Node* node;
+        QString path;
+        Platform::FileStatus status;
+    };
+    // needsRun of the file layout's nodes, their files looked at by a few threads at once: true
+    // as soon as one needs the run. Each node whose file is as its stamp says (and whose
+    // contents were not found to differ at it) is added to looks.
+    static bool anyNeedsRun(Data* data, const QList<Node*>& nodes, QVector<Look>& looks);
 
     // Asks the check to end after the node it is at. Any thread.
     void stop() { bStop = true; }
@@ -71,15 +82,8 @@ public:
     // The paths of the nodes whose cache block could not be read back: they have left the data
     // set as lost nodes (Data::takeLostNodes). Read after the thread has ended.
     QStringList unreadable() const { return lUnreadable; }
-    // What the file layout's run saw of each node whose file was as its stamp says (one stat,
-    // links followed), so that the same delete need not look again. Read after the thread has
-    // ended.
-    struct Look
-    {
-        Node* node;
-        QString path;
-        Platform::FileStatus status;
-    };
+    // What the file layout's run saw of each node whose file was as its stamp says (links
+    // followed), so that the same delete need not look again. Read after the thread has ended.
     const QVector<Look>& freshLooks() const { return lLooks; }
 
 signals:

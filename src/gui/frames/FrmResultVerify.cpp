@@ -5,9 +5,7 @@
 #include "gui/frames/FrmResult.h"
 
 #include "core/AuxLog.h"
-#include "core/PlatformFile.h"
 #include "data/Data.h"
-#include "data/NodeStamp.h"
 #include "engine/ThreadDiskCheck.h"
 
 #include <QElapsedTimer>
@@ -15,6 +13,17 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QSet>
+
+namespace {
+
+// What a check saw of files that are as their stamps say, kept as the looks of the delete.
+void keepLooks(QHash<Node*, FrmResult::CheckedNode>& checked, const QVector<ThreadDiskCheck::Look>& looks)
+{
+    for (const ThreadDiskCheck::Look& look : looks)
+        checked.insert(look.node, FrmResult::CheckedNode{look.path, look.status});
+}
+
+} // namespace
 
 bool FrmResult::verifyBeforeDelete(const QList<Node*>& doomed, RowEdit edit)
 {
@@ -72,8 +81,7 @@ bool FrmResult::verifyBeforeDelete(const QList<Node*>& doomed, RowEdit edit)
     // a run that computed nothing again was quick: what it saw stands for the looks of this
     // delete, as the stats made here would
     if (!stopped && checkingNow && !ds->isGroupLayout() && check.computedCount() == 0 && check.completedCount() == 0) {
-        for (const ThreadDiskCheck::Look& look : check.freshLooks())
-            checkedNow.insert(look.node, CheckedNode{look.path, look.status});
+        keepLooks(checkedNow, check.freshLooks());
     }
     if (stopped) {
         emit sig_StatusMessage(move ? trc("Move stopped: nothing was moved")
@@ -135,36 +143,16 @@ bool FrmResult::runDiskCheck(ThreadDiskCheck& check, const QString& label, const
 
 bool FrmResult::needsChecksKept(const QList<Node*>& nodes)
 {
-    // what ThreadDiskCheck::needsRun asks, with one stat of each file, all made at once
-    Data* ds = data();
-    QList<Node*> asked;
-    QStringList paths;
-    QVector<NodeStamp> stamps;
+    QList<Node*> unseen;
     for (Node* n : nodes) {
-        if (checkedNow.contains(n) || !ds->containsNodeLocked(n, Data::SIDE_BOTH))
-            continue;
-        if (ds->holdsSampleOnly(n) || ds->isNodeInBlockFile(n))
-            return true;
-        const std::unique_ptr<Node> copy = copyNode(n);
-        if (!copy || copy->path.isEmpty())
-            continue;
-        asked.append(n);
-        paths.append(copy->path);
-        stamps.append(copy->stamp);
+        if (!checkedNow.contains(n))
+            unseen.append(n);
     }
-    const QVector<Platform::FileStatus> now = Platform::fileStatuses(paths);
-    for (int i = 0; i < asked.size(); ++i) {
-        const Platform::FileStatus& st = now.at(i);
-        if (st.kind == Platform::EntryKind::Missing)
-            continue; // gone: the row check tells
-        const NodeStamp& stamp = stamps.at(i);
-        if (!stamp.isKnown() || NodeStamp::ofStatus(st) != stamp)
-            return true;
-        // a stamp at which the contents were found to differ is the row check's to tell
-        if (!stamp.differs)
-            checkedNow.insert(asked.at(i), CheckedNode{paths.at(i), st});
-    }
-    return false;
+    QVector<ThreadDiskCheck::Look> looks;
+    const bool needed = ThreadDiskCheck::anyNeedsRun(data(), unseen, looks);
+    if (!needed)
+        keepLooks(checkedNow, looks);
+    return needed;
 }
 
 FrmResult::DeleteChecks::DeleteChecks(FrmResult& frm) : frm(frm), was(frm.checkingNow)
