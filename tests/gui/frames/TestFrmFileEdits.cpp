@@ -238,6 +238,17 @@ class TestFrmFileEdits : public QObject
         return f;
     }
 
+    // A frame that shows the rows of a data file, as a load from the menu does (no node has a
+    // stamp): null when the file does not load.
+    static std::unique_ptr<FrmFileResult> loaded(int mode, const QString& saved)
+    {
+        auto f = TestSupport::newSearchingFileFrame<Answering>(mode);
+        if (!f->slotLoad(saved))
+            return nullptr;
+        f->slotReView();
+        return f;
+    }
+
     static Node* nodeAt(FrmFileResult& f, const QString& path) { return f.data()->findNode(path, 1); }
 
     // The rows as "a|b" pairs of the paths their cells show, sorted.
@@ -616,9 +627,8 @@ private slots:
         QVERIFY(a->slotSave(saved, true));
         if (edit == "bytes") // the data file still pairs it with p1.png
             QVERIFY(TestSupport::writeFile(root + "/p1copy.png", otherPicture()));
-        auto b = TestSupport::newSearchingFileFrame<Answering>(mode);
-        QVERIFY(b->slotLoad(saved));
-        b->slotReView();
+        auto b = loaded(mode, saved);
+        QVERIFY(b);
         Node* p1 = nodeAt(*b, root + "/p1.png");
         QVERIFY(p1 && b->data()->connectedNodes(p1, 1).contains(nodeAt(*b, root + "/p1copy.png")));
         if (edit == "touch")
@@ -678,9 +688,8 @@ private slots:
         const QString root = newTree();
         const QString saved = root + ".ruvo";
         QVERIFY(searched(mode, root)->slotSave(saved, true));
-        auto f = TestSupport::newSearchingFileFrame<Answering>(mode);
-        QVERIFY(f->slotLoad(saved));
-        f->slotReView();
+        auto f = loaded(mode, saved);
+        QVERIFY(f);
 
         f->requestNodeDelete(nodeAt(*f, root + "/p1copy.png"));
         QVERIFY(!QFileInfo::exists(root + "/p1copy.png"));
@@ -701,9 +710,8 @@ private slots:
         const QString root = newTree();
         const QString saved = root + ".ruvo";
         QVERIFY(searched(mode, root)->slotSave(saved, true));
-        auto f = TestSupport::newSearchingFileFrame<Answering>(mode);
-        QVERIFY(f->slotLoad(saved));
-        f->slotReView();
+        auto f = loaded(mode, saved);
+        QVERIFY(f);
         const QMap<QString, QByteArray> before = treeBytes(root);
         QSignalSpy message(f.get(), &FrmFileResult::sig_StatusMessage);
         answers.stopCheck = true;
